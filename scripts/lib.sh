@@ -1,0 +1,30 @@
+# Shared by the entry points: install what is missing, so a fresh Debian
+# machine (as root) needs nothing done by hand.
+
+# The packages every build needs.
+BRV_PACKAGES=(cmake g++ pkg-config qt6-base-dev libqt6sql6-sqlite libdeflate-dev)
+
+ensure_packages() {
+    local missing=()
+    local p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "missing packages: ${missing[*]} (run as root, or install them)" >&2
+        return 1
+    fi
+    echo "installing: ${missing[*]}" >&2
+    apt-get update -q >/dev/null
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# configure_and_build BUILD_DIR [cmake args...]
+configure_and_build() {
+    local dir=$1; shift
+    cmake -S "$BRV_ROOT" -B "$dir" "$@" >/dev/null
+    cmake --build "$dir" -j"$(nproc)"
+}
+
+BRV_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
