@@ -1,0 +1,394 @@
+#include "CRtreePacker.h"
+
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+#include <QVariant>
+
+#include <algorithm>
+#include <cmath>
+
+// A tree written in bulk must answer exactly like one built by inserting the
+// same boxes one by one through the virtual table: same stored boxes, same
+// query results, and SQLite's own checks must accept it after reopening.
+
+namespace {
+
+struct box_t {
+    qint64 id;
+    double minLat;
+    double maxLat;
+    double minLon;
+    double maxLon;
+};
+
+const QString kCreateTree = QStringLiteral(
+    "CREATE VIRTUAL TABLE chunk_index USING rtree(id, minLat, maxLat, minLon, maxLon)");
+const QString kChunkQuery = QStringLiteral(
+    "SELECT id FROM chunk_index WHERE maxLat >= ? AND minLat <= ? AND maxLon >= ? AND minLon <= ? "
+    "ORDER BY id");
+
+// One named connection for the lifetime of the object, removed afterwards.
+class CConnection
+{
+public:
+    explicit CConnection(const QString& path)
+        : name(QUuid::createUuid().toString(QUuid::WithoutBraces))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.open();
+    }
+    ~CConnection()
+    {
+        QSqlDatabase::database(name, false).close();
+        QSqlDatabase::removeDatabase(name);
+    }
+    QSqlDatabase db() const { return QSqlDatabase::database(name, false); }
+
+private:
+    const QString name;
+};
+
+// Rows of a query as text, doubles with all their digits so that equal text
+// means equal bits. A failing statement yields its error as the only row.
+QStringList rows(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {})
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql)) {
+        return {QStringLiteral("prepare failed: ") + query.lastError().text()};
+    }
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        query.bindValue(int(i), values[i]);
+    }
+    if (!query.exec()) {
+        return {QStringLiteral("exec failed: ") + query.lastError().text()};
+    }
+    QStringList result;
+    while (query.next()) {
+        QStringList fields;
+        for (int i = 0; i < query.record().count(); ++i) {
+            const QVariant value = query.value(i);
+            fields << (value.typeId() == QMetaType::Double ? QString::number(value.toDouble(), 'g', 17)
+                                                           : value.toString());
+        }
+        result << fields.join(u' ');
+    }
+    return result;
+}
+
+bool run(QSqlDatabase db, const QString& sql, QString& error)
+{
+    QSqlQuery query(db);
+    if (!query.exec(sql)) {
+        error = query.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool createTree(QSqlDatabase db, int pageSize, QString& error)
+{
+    return run(db, QStringLiteral("PRAGMA page_size = %1").arg(pageSize), error)
+        && run(db, kCreateTree, error);
+}
+
+bool insertEach(QSqlDatabase db, const QList<box_t>& boxes, QString& error)
+{
+    QSqlQuery insert(db);
+    if (!insert.prepare(QStringLiteral(
+            "INSERT INTO chunk_index (id, minLat, maxLat, minLon, maxLon) VALUES (?, ?, ?, ?, ?)"))) {
+        error = insert.lastError().text();
+        return false;
+    }
+    for (const box_t& box : boxes) {
+        insert.bindValue(0, box.id);
+        insert.bindValue(1, box.minLat);
+        insert.bindValue(2, box.maxLat);
+        insert.bindValue(3, box.minLon);
+        insert.bindValue(4, box.maxLon);
+        if (!insert.exec()) {
+            error = insert.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool writePacked(QSqlDatabase db, const QList<box_t>& boxes, QString& error)
+{
+    CRtreePacker packer;
+    for (const box_t& box : boxes) {
+        packer.add(box.id, box.minLat, box.maxLat, box.minLon, box.maxLon);
+    }
+    return packer.write(db, QStringLiteral("chunk_index"), error);
+}
+
+// A fresh file holding the boxes, written in one transaction either way.
+bool buildFile(const QString& path, int pageSize, const QList<box_t>& boxes, bool packed, QString& error)
+{
+    CConnection connection(path);
+    QSqlDatabase db = connection.db();
+    if (!db.isOpen()) {
+        error = db.lastError().text();
+        return false;
+    }
+    if (!createTree(db, pageSize, error) || !db.transaction()) {
+        return false;
+    }
+    const bool written = packed ? writePacked(db, boxes, error) : insertEach(db, boxes, error);
+    if (!written) {
+        db.rollback();
+        return false;
+    }
+    return db.commit();
+}
+
+// Latitudes and longitudes where rounding to float and the range ends bite:
+// values no float holds exactly, the smallest E7 step, the poles and the
+// antimeridian.
+const QList<double> kEdgeLats = {-90.0, -89.9999999, -45.1234567, -0.5, -0.1, -1e-7, 0.0,
+                                 1e-7, 0.1, 1.0 / 3.0, 42.5063, 47.1234567, 89.9999999, 90.0};
+const QList<double> kEdgeLons = {-180.0, -179.9999999, -100.0000001, -1.5, -0.3, -1e-7, 0.0,
+                                 1e-7, 0.3, 2.0 / 3.0, 1.5218, 123.4567891, 179.9999999, 180.0};
+
+QList<box_t> edgeBoxes(int count)
+{
+    QList<box_t> boxes;
+    const qsizetype n = kEdgeLats.size();
+    for (int i = 0; i < count; ++i) {
+        const double lat1 = kEdgeLats[i % n];
+        const double lat2 = kEdgeLats[(i / n) % n];
+        const double lon1 = kEdgeLons[(i * 5) % n];
+        const double lon2 = kEdgeLons[(i / n + i) % n];
+        boxes.append({i + 1, std::min(lat1, lat2), std::max(lat1, lat2), std::min(lon1, lon2),
+                      std::max(lon1, lon2)});
+    }
+    return boxes;
+}
+
+// Chunk-sized boxes of E7 coordinates in a small region, ids 1, 2, 3, ... as a
+// build gives them.
+QList<box_t> localBoxes(int count, QRandomGenerator& random)
+{
+    QList<box_t> boxes;
+    for (int i = 0; i < count; ++i) {
+        const qint32 lat = qint32(random.bounded(424000000, 427000000));
+        const qint32 lon = qint32(random.bounded(14000000, 18000000));
+        const qint32 dLat = qint32(random.bounded(0, 20000));
+        const qint32 dLon = qint32(random.bounded(0, 20000));
+        boxes.append({i + 1, lat / 1e7, (lat + dLat) / 1e7, lon / 1e7, (lon + dLon) / 1e7});
+    }
+    return boxes;
+}
+
+// Boxes of any size anywhere, arbitrary doubles, ids spread over the signed
+// 64-bit range and added out of order.
+QList<box_t> worldBoxes(int count, QRandomGenerator& random)
+{
+    QList<box_t> boxes;
+    for (int i = 0; i < count; ++i) {
+        const double lat = random.generateDouble() * 180.0 - 90.0;
+        const double lon = random.generateDouble() * 360.0 - 180.0;
+        const double dLat = random.generateDouble() * random.generateDouble() * 10.0;
+        const double dLon = random.generateDouble() * random.generateDouble() * 10.0;
+        const qint64 id = (qint64(count - i) * 4294967311LL - 1000000000000000LL) * ((i & 1) ? 1 : -1);
+        boxes.append({id, lat, std::min(lat + dLat, 90.0), lon, std::min(lon + dLon, 180.0)});
+    }
+    return boxes;
+}
+
+// The same box over and over: every sort key ties.
+QList<box_t> duplicateBoxes(int count)
+{
+    QList<box_t> boxes;
+    for (int i = 0; i < count; ++i) {
+        boxes.append({i + 1, 47.1234567, 47.2345678, 8.7654321, 8.8765432});
+    }
+    return boxes;
+}
+
+// Rectangles of all sizes over the boxes' extent, plus every box's own bounds
+// as a rectangle, which probes the rounded edges exactly.
+QList<QVariantList> rectangles(const QList<box_t>& boxes, int count, QRandomGenerator& random)
+{
+    double minLat = -90, maxLat = 90, minLon = -180, maxLon = 180;
+    if (!boxes.isEmpty()) {
+        minLat = maxLat = boxes[0].minLat;
+        minLon = maxLon = boxes[0].minLon;
+        for (const box_t& box : boxes) {
+            minLat = std::min(minLat, box.minLat);
+            maxLat = std::max(maxLat, box.maxLat);
+            minLon = std::min(minLon, box.minLon);
+            maxLon = std::max(maxLon, box.maxLon);
+        }
+    }
+    QList<QVariantList> result;
+    for (int i = 0; i < count; ++i) {
+        const double scale = std::pow(10.0, -3.0 * random.generateDouble()); // 1 down to 1/1000
+        const double height = (maxLat - minLat) * scale * random.generateDouble();
+        const double width = (maxLon - minLon) * scale * random.generateDouble();
+        const double lat = minLat + (maxLat - minLat - height) * random.generateDouble();
+        const double lon = minLon + (maxLon - minLon - width) * random.generateDouble();
+        result.append({lat, lat + height, lon, lon + width});
+    }
+    for (qsizetype i = 0; i < std::min<qsizetype>(boxes.size(), 200); ++i) {
+        const box_t& box = boxes[i];
+        result.append({box.minLat, box.maxLat, box.minLon, box.maxLon});
+        result.append({box.maxLat, box.maxLat, box.maxLon, box.maxLon});
+    }
+    return result;
+}
+
+QStringList checksAfterReopen(const QString& path)
+{
+    CConnection connection(path);
+    return rows(connection.db(), QStringLiteral("SELECT rtreecheck('chunk_index')"))
+        + rows(connection.db(), QStringLiteral("PRAGMA integrity_check"));
+}
+
+} // namespace
+
+class tst_RtreePacker : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sameAsInserts_data();
+    void sameAsInserts();
+    void refuses_data();
+    void refuses();
+
+private:
+    QTemporaryDir dir;
+};
+
+void tst_RtreePacker::sameAsInserts_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("pageSize");
+    QTest::addColumn<int>("depth");
+
+    // 4096-byte pages hold 51 entries a node, 1024-byte pages 39, 512-byte 18.
+    QTest::newRow("empty") << "local" << 0 << 4096 << 0;
+    QTest::newRow("one box") << "local" << 1 << 4096 << 0;
+    QTest::newRow("one full leaf") << "local" << 51 << 4096 << 0;
+    QTest::newRow("one past a leaf") << "local" << 52 << 4096 << 1;
+    QTest::newRow("full two levels") << "local" << 51 * 51 << 4096 << 1;
+    QTest::newRow("one past two levels") << "local" << 51 * 51 + 1 << 4096 << 2;
+    QTest::newRow("many local") << "local" << 20000 << 4096 << 2;
+    QTest::newRow("world, ids out of order") << "world" << 3000 << 4096 << 2;
+    QTest::newRow("edge values") << "edge" << 14 * 14 << 4096 << 1;
+    QTest::newRow("edge values repeated") << "edge" << 14 * 14 * 3 << 4096 << 1;
+    QTest::newRow("duplicates") << "duplicates" << 120 << 4096 << 1;
+    QTest::newRow("1024-byte pages, full leaf") << "local" << 39 << 1024 << 0;
+    QTest::newRow("1024-byte pages, one past") << "local" << 40 << 1024 << 1;
+    QTest::newRow("512-byte pages, four levels") << "world" << 18 * 18 * 18 + 1 << 512 << 3;
+}
+
+void tst_RtreePacker::sameAsInserts()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, count);
+    QFETCH(int, pageSize);
+    QFETCH(int, depth);
+    QVERIFY(dir.isValid());
+
+    QRandomGenerator random(quint32(count) * 7919u + quint32(pageSize));
+    const QList<box_t> boxes = kind == "edge"         ? edgeBoxes(count)
+                               : kind == "world"      ? worldBoxes(count, random)
+                               : kind == "duplicates" ? duplicateBoxes(count)
+                                                      : localBoxes(count, random);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_');
+    const QString packedPath = dir.filePath(tag + "-packed.sqlite");
+    const QString insertedPath = dir.filePath(tag + "-inserted.sqlite");
+    QString error;
+    QVERIFY2(buildFile(packedPath, pageSize, boxes, true, error), qPrintable(error));
+    QVERIFY2(buildFile(insertedPath, pageSize, boxes, false, error), qPrintable(error));
+
+    const QStringList ok = {QStringLiteral("ok"), QStringLiteral("ok")};
+    QCOMPARE(checksAfterReopen(packedPath), ok);
+    QCOMPARE(checksAfterReopen(insertedPath), ok);
+
+    CConnection packed(packedPath);
+    CConnection inserted(insertedPath);
+    const QString all = QStringLiteral("SELECT * FROM chunk_index ORDER BY id");
+    const QStringList packedRows = rows(packed.db(), all);
+    QCOMPARE(packedRows.size(), count);
+    QCOMPARE(packedRows, rows(inserted.db(), all));
+
+    const QStringList root =
+        rows(packed.db(), QStringLiteral("SELECT hex(substr(data, 1, 2)) FROM chunk_index_node WHERE nodeno = 1"));
+    QCOMPARE(root, QStringList{QStringLiteral("%1").arg(depth, 4, 16, QLatin1Char('0'))});
+
+    qsizetype hits = 0;
+    for (const QVariantList& rect : rectangles(boxes, 2000, random)) {
+        const QStringList ids = rows(packed.db(), kChunkQuery, rect);
+        QCOMPARE(ids, rows(inserted.db(), kChunkQuery, rect));
+        hits += ids.size();
+    }
+    QVERIFY(count == 0 || hits > 0);
+}
+
+void tst_RtreePacker::refuses_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QList<double>>("box");
+    QTest::addColumn<bool>("duplicateId");
+
+    const QList<double> good = {1.0, 2.0, 3.0, 4.0};
+    QTest::newRow("tree already filled")
+        << "INSERT INTO chunk_index VALUES (100, 0, 1, 0, 1)" << "chunk_index" << good << false;
+    QTest::newRow("no such tree") << "" << "other_index" << good << false;
+    QTest::newRow("latitudes crossed") << "" << "chunk_index" << QList<double>{2.0, 1.0, 3.0, 4.0} << false;
+    QTest::newRow("longitudes crossed") << "" << "chunk_index" << QList<double>{1.0, 2.0, 4.0, 3.0} << false;
+    QTest::newRow("minimum not a number")
+        << "" << "chunk_index" << QList<double>{qQNaN(), 2.0, 3.0, 4.0} << false;
+    QTest::newRow("same id twice") << "" << "chunk_index" << good << true;
+}
+
+// A refused write reports why and, once the caller rolls back, leaves the tree
+// as it was.
+void tst_RtreePacker::refuses()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, table);
+    QFETCH(QList<double>, box);
+    QFETCH(bool, duplicateId);
+    QVERIFY(dir.isValid());
+
+    const QString path = dir.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_') + ".sqlite");
+    QString error;
+    QStringList before;
+    {
+        CConnection connection(path);
+        QSqlDatabase db = connection.db();
+        QVERIFY2(createTree(db, 4096, error), qPrintable(error));
+        QVERIFY2(setup.isEmpty() || run(db, setup, error), qPrintable(error));
+        before = rows(db, QStringLiteral("SELECT * FROM chunk_index"));
+
+        CRtreePacker packer;
+        for (qint64 id = 1; id <= 60; ++id) {
+            packer.add(id, 10.0, 10.5, 20.0, 20.5);
+        }
+        packer.add(duplicateId ? 7 : 61, box[0], box[1], box[2], box[3]);
+        QVERIFY(db.transaction());
+        QVERIFY(!packer.write(db, table, error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(db.rollback());
+    }
+    QCOMPARE(checksAfterReopen(path), (QStringList{QStringLiteral("ok"), QStringLiteral("ok")}));
+    CConnection reopened(path);
+    QCOMPARE(rows(reopened.db(), QStringLiteral("SELECT * FROM chunk_index")), before);
+}
+
+QTEST_GUILESS_MAIN(tst_RtreePacker)
+#include "tst_rtreepacker.moc"
