@@ -1,0 +1,660 @@
+#include "CSurfaceDbBuilder.h"
+
+#include "CPbfReader.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QList>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+#include <QVariant>
+#include <QtEndian>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <limits>
+#include <numeric>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The surface database: one SQLite file, written once, read-only afterwards.
+//
+//   meta(key TEXT PRIMARY KEY, value TEXT)
+//       eleven rows, in this order: schema ("1"), name (the region), source
+//       (file name of the extract), osmTimestamp (replication timestamp of
+//       the extract, seconds, "0" when unknown), created (UTC,
+//       YYYY-MM-DDTHH:MM:SSZ), minLat, maxLat, minLon, maxLon (degrees with
+//       exactly 7 decimals, the box of every stored node), ways (kept ways
+//       with at least one chunk), chunks (rows of chunks).
+//   tags(id INTEGER PRIMARY KEY, highway, surface, tracktype, footway TEXT)
+//       one row per distinct combination of the four raw tag values of the
+//       kept ways; ids from 0 in order of first appearance in the extract; an
+//       absent tag is NULL, an empty one '', and both share a row.
+//   chunks(id INTEGER PRIMARY KEY, way INTEGER, tag INTEGER, nodes BLOB)
+//       ids from 1, ways by ascending OSM id (equal ids in file order), each
+//       way's runs of located nodes in order, each run cut into chunks of at
+//       most chunkSize + 1 nodes; consecutive chunks of a run share their end
+//       node, no chunk spans a node without location. `nodes` holds 8 bytes a
+//       node: latitude, then longitude, signed 32-bit little-endian E7.
+//   chunk_index USING rtree(id, minLat, maxLat, minLon, maxLon)
+//       the box of every chunk in degrees, under the chunk's id. The module
+//       stores floats rounded outward, so it is a coarse filter only.
+//
+// Ways are kept when they have a `highway` tag (any value) and two or more
+// node references. Everything is inserted inside one transaction with the
+// journal off: a failed build throws the file away instead of repairing it.
+// The file is built as target + ".part" and renamed over the target only
+// once it is complete and on disk; the old target waits as target + ".old"
+// until the new one is in place.
+
+namespace {
+
+constexpr qint32 kUnknownLat = std::numeric_limits<qint32>::min(); // marks a node without location
+constexpr qsizetype kWaysPerCheck = 16384; // ways written between cancel checks and progress reports
+constexpr double kE7 = 1e7; // E7 units per degree
+constexpr qsizetype kNodeBytes = 8; // latitude and longitude in a chunk blob
+
+// Slots of the four tags a database keeps, in column order.
+enum { eTagHighway, eTagSurface, eTagTracktype, eTagFootway, eTagCount };
+using tagValues_t = std::array<QString, eTagCount>; // null: tag absent
+
+const char* const kCreateStatements[] = {
+    "PRAGMA journal_mode = OFF",
+    "PRAGMA synchronous = OFF",
+    "PRAGMA page_size = 4096",
+    "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT)",
+    "CREATE TABLE tags (id INTEGER PRIMARY KEY, highway TEXT, surface TEXT, tracktype TEXT, footway TEXT)",
+    "CREATE TABLE chunks (id INTEGER PRIMARY KEY, way INTEGER, tag INTEGER, nodes BLOB)",
+    "CREATE VIRTUAL TABLE chunk_index USING rtree(id, minLat, maxLat, minLon, maxLon)",
+};
+
+bool isCanceled(const std::atomic<bool>* cancel)
+{
+    return cancel && cancel->load(std::memory_order_acquire);
+}
+
+int tagSlot(const QByteArray& key)
+{
+    if (key == "highway") {
+        return eTagHighway;
+    }
+    if (key == "surface") {
+        return eTagSurface;
+    }
+    if (key == "tracktype") {
+        return eTagTracktype;
+    }
+    if (key == "footway") {
+        return eTagFootway;
+    }
+    return -1;
+}
+
+// A present tag is never a null string, even with an empty value, so that it
+// is stored as '' and not as NULL.
+QString presentValue(const QByteArray& bytes)
+{
+    const QString value = QString::fromUtf8(bytes);
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
+QVariant textOrNull(const QString& value)
+{
+    return value.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(value);
+}
+
+QString degrees(qint32 e7)
+{
+    return QString::number(e7 / kE7, 'f', 7);
+}
+
+bool statFile(const QString& path, struct stat& info)
+{
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+bool isSameFile(const QString& a, const QString& b)
+{
+    struct stat infoA;
+    struct stat infoB;
+    return statFile(a, infoA) && statFile(b, infoB) && infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino;
+}
+
+bool syncPath(const QString& path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | flags);
+    if (fd < 0) {
+        return false;
+    }
+    const bool synced = ::fsync(fd) == 0;
+    const int syncErrno = errno;
+    ::close(fd);
+    errno = syncErrno;
+    return synced;
+}
+
+// A rename is durable only once the directory that holds the name is synced.
+// File systems that cannot sync a directory offer nothing better, so the
+// outcome is not a failure of the replacement.
+void syncDirectoryOf(const QString& path)
+{
+    syncPath(QFileInfo(path).absolutePath(), O_DIRECTORY);
+}
+
+bool existsAt(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// One run of CSurfaceDbBuilder::build: the collections of the kept ways, the
+// node locations and the writing of the file. Results go into the builder.
+class CBuild
+{
+    Q_DECLARE_TR_FUNCTIONS(CSurfaceDbBuilder)
+public:
+    CBuild(CSurfaceDbBuilder& builder, const CSurfaceDbBuilder::progress_f& progress, const std::atomic<bool>* cancel)
+        : builder(builder), options(builder.options), error(builder.error), progress(progress), cancel(cancel)
+    {
+    }
+
+    bool run();
+
+private:
+    bool checkPaths();
+    bool readPass(CPbfReader& reader, int what, double base, const QString& message,
+                  const CPbfReader::node_f& onNode, const CPbfReader::way_f& onWay);
+    void addWay(const CPbfReader::way_t& way, const QList<QByteArray>& strings);
+    int tagIdFor(const tagValues_t& values);
+    void prepareNodes();
+    void placeNode(qint64 id, qint32 lat, qint32 lon);
+    void writeDatabase();
+    void writeContent(QSqlDatabase& db);
+    void writeTags(QSqlQuery& insertTag);
+    void writeChunks(QSqlQuery& insertChunk, QSqlQuery& insertBox);
+    bool checkWriting(qsizetype k, qsizetype n);
+    bool writeRun(qint64 wayId, int tagId, const QList<qint32>& run, QSqlQuery& insertChunk, QSqlQuery& insertBox);
+    void writeMeta(QSqlQuery& insertMeta);
+    void runStatement(QSqlQuery& query, const QString& sql = QString());
+    void report(double fraction, const QString& message) const;
+
+    CSurfaceDbBuilder& builder;
+    const CSurfaceDbBuilder::options_t& options;
+    QString& error;
+    const CSurfaceDbBuilder::progress_f& progress;
+    const std::atomic<bool>* cancel;
+
+    double total = 1.0;
+    qint64 osmTimestamp = 0;
+    QString partPath;
+    QString connectionName;
+    QString writingMessage;
+
+    QHash<QString, int> tagIds;
+    QList<tagValues_t> tagList;
+    QList<qint64> wayIds;
+    QList<int> wayTags;
+    QList<qsizetype> wayStart;
+    QList<qint64> nodeIds;
+    QList<qint64> sortedIds;
+    QList<qint32> lats;
+    QList<qint32> lons;
+    qsizetype cursor = 0;
+
+    bool hasArea = false;
+    qint32 minLat = std::numeric_limits<qint32>::max();
+    qint32 maxLat = std::numeric_limits<qint32>::min();
+    qint32 minLon = std::numeric_limits<qint32>::max();
+    qint32 maxLon = std::numeric_limits<qint32>::min();
+    std::vector<char> blob; // reused for every chunk and bound without a copy
+};
+
+bool CBuild::run()
+{
+    if (!checkPaths()) {
+        return false;
+    }
+
+    CPbfReader reader(options.source);
+    if (!reader.open()) {
+        error = reader.error;
+        return false;
+    }
+    total = std::max(double(reader.file.size()), 1.0);
+
+    const QString waysMessage = tr("Reading ways...");
+    report(0.0, waysMessage);
+    const auto onWay = [this](const CPbfReader::way_t& way, const QList<QByteArray>& strings) { addWay(way, strings); };
+    if (!readPass(reader, CPbfReader::eReadWays, 0.0, waysMessage, {}, onWay)) {
+        return false;
+    }
+    wayStart.append(nodeIds.size());
+
+    const QString nodesMessage = tr("Reading node locations...");
+    report(0.4, nodesMessage);
+    prepareNodes();
+    const auto onNode = [this](qint64 id, int lat, int lon) { placeNode(id, lat, lon); };
+    if (!readPass(reader, CPbfReader::eReadNodes, 0.4, nodesMessage, onNode, {})) {
+        return false;
+    }
+    osmTimestamp = reader.header.replicationTimestamp;
+
+    writingMessage = tr("Writing database...");
+    report(0.8, writingMessage);
+    partPath = options.target + QStringLiteral(".part");
+    connectionName = QStringLiteral("surface-build-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    writeDatabase();
+
+    // The rename below makes the new file the only copy once the old target
+    // is gone, so its data must be on disk first.
+    if (error.isEmpty() && !syncPath(partPath, 0)) {
+        error = tr("Failed to write %1: %2").arg(partPath, qt_error_string(errno));
+    }
+    if (error.isEmpty() && CSurfaceDbBuilder::replaceFile(partPath, options.target, error)) {
+        report(1.0, tr("Done."));
+        return true;
+    }
+    QFile::remove(partPath);
+    return false;
+}
+
+// Refuses targets whose writing would destroy the extract: the target
+// itself, its ".part" file and its ".old" backup are all deleted on the way.
+bool CBuild::checkPaths()
+{
+    for (const QString& path : {options.target, options.target + QStringLiteral(".part"), options.target + QStringLiteral(".old")}) {
+        if (isSameFile(path, options.source)) {
+            error = tr("The target %1 would overwrite the source extract %2.").arg(options.target, options.source);
+            return false;
+        }
+    }
+    if (QFileInfo(options.target).isDir()) {
+        error = tr("The target %1 is a directory.").arg(options.target);
+        return false;
+    }
+    return true;
+}
+
+bool CBuild::readPass(CPbfReader& reader, int what, double base, const QString& message,
+                      const CPbfReader::node_f& onNode, const CPbfReader::way_f& onWay)
+{
+    const auto onBlob = [&](qint64 offset) {
+        report(base + 0.4 * double(offset) / total, message);
+        return !isCanceled(cancel);
+    };
+    if (reader.readData(what, onNode, onWay, onBlob)) {
+        return true;
+    }
+    error = isCanceled(cancel) ? tr("Canceled.") : reader.error;
+    return false;
+}
+
+void CBuild::addWay(const CPbfReader::way_t& way, const QList<QByteArray>& strings)
+{
+    tagValues_t values;
+    bool hasHighway = false;
+    for (qsizetype j = 0; j < way.keys.size(); ++j) {
+        const int slot = tagSlot(strings[way.keys[j]]);
+        if (slot < 0) {
+            continue;
+        }
+        values[slot] = presentValue(strings[way.vals[j]]);
+        hasHighway = hasHighway || slot == eTagHighway;
+    }
+    if (!hasHighway || way.refs.size() < 2) {
+        return;
+    }
+    wayIds.append(way.id);
+    wayTags.append(tagIdFor(values));
+    wayStart.append(nodeIds.size());
+    nodeIds.append(way.refs);
+}
+
+int CBuild::tagIdFor(const tagValues_t& values)
+{
+    constexpr QChar kSeparator(0x1f);
+    const QString key = values[eTagHighway] + kSeparator + values[eTagSurface] + kSeparator
+                        + values[eTagTracktype] + kSeparator + values[eTagFootway];
+    const auto found = tagIds.constFind(key);
+    if (found != tagIds.constEnd()) {
+        return found.value();
+    }
+    const int id = int(tagList.size());
+    tagIds.insert(key, id);
+    tagList.append(values);
+    return id;
+}
+
+void CBuild::prepareNodes()
+{
+    sortedIds = nodeIds;
+    std::sort(sortedIds.begin(), sortedIds.end());
+    sortedIds.erase(std::unique(sortedIds.begin(), sortedIds.end()), sortedIds.end());
+    sortedIds.squeeze();
+    lats = QList<qint32>(sortedIds.size(), kUnknownLat);
+    lons = QList<qint32>(sortedIds.size(), 0);
+    cursor = 0;
+}
+
+// Extracts are normally sorted by id, so the search starts at the previous
+// hit and only falls back to the whole list when the ids go backwards.
+void CBuild::placeNode(qint64 id, qint32 lat, qint32 lon)
+{
+    const qint64* ids = sortedIds.constData();
+    const qsizetype m = sortedIds.size();
+    qsizetype position = cursor;
+    if (position < m && ids[position] == id) {
+        // the same node again
+    } else if (position < m && id > ids[position]) {
+        position = cursor = std::lower_bound(ids + position, ids + m, id) - ids;
+    } else {
+        position = cursor = std::lower_bound(ids, ids + m, id) - ids;
+    }
+    if (position < m && ids[position] == id) {
+        lats.data()[position] = lat;
+        lons.data()[position] = lon;
+    }
+}
+
+void CBuild::writeDatabase()
+{
+    QFile::remove(partPath);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        db.setDatabaseName(partPath);
+        if (db.open()) {
+            writeContent(db);
+            db.close();
+        } else {
+            error = db.lastError().text();
+        }
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+}
+
+void CBuild::writeContent(QSqlDatabase& db)
+{
+    QSqlQuery schema(db);
+    for (const char* sql : kCreateStatements) {
+        runStatement(schema, QString::fromLatin1(sql));
+    }
+    if (error.isEmpty() && !db.transaction()) {
+        error = db.lastError().text();
+    }
+
+    QSqlQuery insertTag(db);
+    insertTag.prepare(QStringLiteral("INSERT INTO tags (id, highway, surface, tracktype, footway) VALUES (?, ?, ?, ?, ?)"));
+    writeTags(insertTag);
+
+    QSqlQuery insertChunk(db);
+    insertChunk.prepare(QStringLiteral("INSERT INTO chunks (id, way, tag, nodes) VALUES (?, ?, ?, ?)"));
+    QSqlQuery insertBox(db);
+    insertBox.prepare(QStringLiteral("INSERT INTO chunk_index (id, minLat, maxLat, minLon, maxLon) VALUES (?, ?, ?, ?, ?)"));
+    if (error.isEmpty()) {
+        writeChunks(insertChunk, insertBox);
+    }
+    if (error.isEmpty() && builder.chunksWritten == 0) {
+        error = tr("No roads or paths found in %1.").arg(QFileInfo(options.source).fileName());
+    }
+
+    QSqlQuery insertMeta(db);
+    insertMeta.prepare(QStringLiteral("INSERT INTO meta (key, value) VALUES (?, ?)"));
+    writeMeta(insertMeta);
+
+    if (error.isEmpty()) {
+        if (!db.commit()) {
+            error = tr("Failed to write %1: %2").arg(partPath, db.lastError().text());
+        }
+    } else {
+        db.rollback();
+    }
+}
+
+void CBuild::writeTags(QSqlQuery& insertTag)
+{
+    for (qsizetype i = 0; i < tagList.size() && error.isEmpty(); ++i) {
+        const tagValues_t& values = tagList.at(i);
+        insertTag.bindValue(0, int(i));
+        for (int slot = 0; slot < eTagCount; ++slot) {
+            insertTag.bindValue(1 + slot, textOrNull(values[slot]));
+        }
+        runStatement(insertTag);
+    }
+    builder.tagsWritten = tagList.size();
+}
+
+void CBuild::writeChunks(QSqlQuery& insertChunk, QSqlQuery& insertBox)
+{
+    hasArea = options.area.width() > 0 && options.area.height() > 0;
+
+    const qsizetype n = wayIds.size();
+    QList<qsizetype> order(n);
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(), [this](qsizetype a, qsizetype b) { return wayIds.at(a) < wayIds.at(b); });
+
+    const qint64* ids = sortedIds.constData();
+    const qint64* idsEnd = ids + sortedIds.size();
+    QList<qint32> run;
+    for (qsizetype k = 0; k < n && error.isEmpty(); ++k) {
+        if (k % kWaysPerCheck == 0 && !checkWriting(k, n)) {
+            break;
+        }
+        const qsizetype w = order.at(k);
+        const qint64 wayId = wayIds.at(w);
+        const int tagId = wayTags.at(w);
+        bool accepted = false;
+        run.clear();
+        for (qsizetype p = wayStart.at(w); p < wayStart.at(w + 1); ++p) {
+            const qsizetype i = std::lower_bound(ids, idsEnd, nodeIds.at(p)) - ids;
+            if (lats.at(i) == kUnknownLat) {
+                accepted = writeRun(wayId, tagId, run, insertChunk, insertBox) || accepted;
+                run.clear();
+            } else {
+                run.append(lats.at(i));
+                run.append(lons.at(i));
+            }
+        }
+        accepted = writeRun(wayId, tagId, run, insertChunk, insertBox) || accepted;
+        if (accepted) {
+            ++builder.waysWritten;
+        }
+    }
+}
+
+bool CBuild::checkWriting(qsizetype k, qsizetype n)
+{
+    if (isCanceled(cancel)) {
+        error = tr("Canceled.");
+        return false;
+    }
+    report(0.8 + 0.2 * double(k) / double(std::max<qsizetype>(n, 1)), writingMessage);
+    return true;
+}
+
+bool CBuild::writeRun(qint64 wayId, int tagId, const QList<qint32>& run, QSqlQuery& insertChunk, QSqlQuery& insertBox)
+{
+    const qsizetype count = run.size() / 2;
+    if (count < 2) {
+        return false;
+    }
+    if (hasArea) {
+        bool touches = false;
+        for (qsizetype i = 0; i < count && !touches; ++i) {
+            touches = options.area.contains(QPointF(run.at(2 * i + 1) / kE7, run.at(2 * i) / kE7));
+        }
+        if (!touches) {
+            return false;
+        }
+    }
+    builder.nodesWritten += count;
+
+    const qsizetype last = count - 1;
+    for (qsizetype start = 0; error.isEmpty();) {
+        const qsizetype end = std::min(start + options.chunkSize, last);
+        const qsizetype nodes = end - start + 1;
+        const qsizetype bytes = nodes * kNodeBytes;
+        if (qsizetype(blob.size()) < bytes) {
+            blob.resize(bytes);
+        }
+        char* out = blob.data();
+        qint32 chunkMinLat = std::numeric_limits<qint32>::max();
+        qint32 chunkMaxLat = std::numeric_limits<qint32>::min();
+        qint32 chunkMinLon = std::numeric_limits<qint32>::max();
+        qint32 chunkMaxLon = std::numeric_limits<qint32>::min();
+        for (qsizetype i = start; i <= end; ++i) {
+            const qint32 lat = run.at(2 * i);
+            const qint32 lon = run.at(2 * i + 1);
+            qToLittleEndian(lat, out);
+            qToLittleEndian(lon, out + 4);
+            out += kNodeBytes;
+            chunkMinLat = std::min(chunkMinLat, lat);
+            chunkMaxLat = std::max(chunkMaxLat, lat);
+            chunkMinLon = std::min(chunkMinLon, lon);
+            chunkMaxLon = std::max(chunkMaxLon, lon);
+        }
+        minLat = std::min(minLat, chunkMinLat);
+        maxLat = std::max(maxLat, chunkMaxLat);
+        minLon = std::min(minLon, chunkMinLon);
+        maxLon = std::max(maxLon, chunkMaxLon);
+
+        const qint64 chunkId = ++builder.chunksWritten;
+        insertChunk.bindValue(0, chunkId);
+        insertChunk.bindValue(1, wayId);
+        insertChunk.bindValue(2, tagId);
+        insertChunk.bindValue(3, QByteArray::fromRawData(blob.data(), bytes));
+        runStatement(insertChunk);
+
+        insertBox.bindValue(0, chunkId);
+        insertBox.bindValue(1, chunkMinLat / kE7);
+        insertBox.bindValue(2, chunkMaxLat / kE7);
+        insertBox.bindValue(3, chunkMinLon / kE7);
+        insertBox.bindValue(4, chunkMaxLon / kE7);
+        runStatement(insertBox);
+
+        start += options.chunkSize;
+        if (start >= last) {
+            break;
+        }
+    }
+    return true;
+}
+
+void CBuild::writeMeta(QSqlQuery& insertMeta)
+{
+    const QString created = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+    const std::pair<const char*, QString> rows[] = {
+        {"schema", QStringLiteral("1")},
+        {"name", options.name},
+        {"source", QFileInfo(options.source).fileName()},
+        {"osmTimestamp", QString::number(osmTimestamp)},
+        {"created", created},
+        {"minLat", degrees(minLat)},
+        {"maxLat", degrees(maxLat)},
+        {"minLon", degrees(minLon)},
+        {"maxLon", degrees(maxLon)},
+        {"ways", QString::number(builder.waysWritten)},
+        {"chunks", QString::number(builder.chunksWritten)},
+    };
+    for (const auto& [key, value] : rows) {
+        insertMeta.bindValue(0, QString::fromLatin1(key));
+        insertMeta.bindValue(1, value.isNull() ? QStringLiteral("") : value);
+        runStatement(insertMeta);
+    }
+}
+
+// The first failure is the one reported: once `error` is set no statement
+// runs any more, and the build only rolls back.
+void CBuild::runStatement(QSqlQuery& query, const QString& sql)
+{
+    if (!error.isEmpty()) {
+        return;
+    }
+    const bool done = sql.isEmpty() ? query.exec() : query.exec(sql);
+    if (!done) {
+        error = query.lastError().text();
+    }
+}
+
+void CBuild::report(double fraction, const QString& message) const
+{
+    if (progress) {
+        progress(fraction, message);
+    }
+}
+
+} // namespace
+
+CSurfaceDbBuilder::CSurfaceDbBuilder(const options_t& options)
+    : options(options)
+{
+}
+
+bool CSurfaceDbBuilder::build(const progress_f& progress, const std::atomic<bool>* cancel)
+{
+    error.clear();
+    waysWritten = 0;
+    nodesWritten = 0;
+    chunksWritten = 0;
+    tagsWritten = 0;
+    return CBuild(*this, progress, cancel).run();
+}
+
+QString CSurfaceDbBuilder::nameForSource(const QString& source, const QString& previousSource, const QString& name)
+{
+    if (!name.trimmed().isEmpty() && QFileInfo(previousSource).absoluteFilePath() == QFileInfo(source).absoluteFilePath()) {
+        return name;
+    }
+    const QString fileName = source.section(QLatin1Char('/'), -1);
+    QString result = fileName.section(QLatin1Char('.'), 0, 0);
+    result.remove(QStringLiteral("-latest"));
+    if (!result.isEmpty()) {
+        result[0] = result.at(0).toUpper();
+    }
+    return result;
+}
+
+QString CSurfaceDbBuilder::fileName(const QString& name)
+{
+    static const QRegularExpression notNameChars(QStringLiteral("[^\\w.-]+"), QRegularExpression::UseUnicodePropertiesOption);
+    QString result = name.trimmed().normalized(QString::NormalizationForm_C);
+    if (result.isEmpty()) {
+        return QString();
+    }
+    result.replace(notNameChars, QStringLiteral("_"));
+    return result + QLatin1Char('.') + QLatin1String(fileSuffix);
+}
+
+bool CSurfaceDbBuilder::replaceFile(const QString& tmp, const QString& target, QString& error)
+{
+    if (!existsAt(target)) {
+        if (!QFile::rename(tmp, target)) {
+            error = tr("Failed to write %1.").arg(target);
+            return false;
+        }
+        syncDirectoryOf(target);
+        return true;
+    }
+    const QString backup = target + QStringLiteral(".old");
+    QFile::remove(backup);
+    if (!QFile::rename(target, backup)) {
+        error = tr("Failed to replace %1. Is it in use?").arg(target);
+        return false;
+    }
+    if (QFile::rename(tmp, target)) {
+        syncDirectoryOf(target);
+        QFile::remove(backup);
+        return true;
+    }
+    QFile::rename(backup, target);
+    error = tr("Failed to write %1.").arg(target);
+    return false;
+}
