@@ -1,0 +1,61 @@
+#ifndef CSURFACEDBTABLES_H
+#define CSURFACEDBTABLES_H
+
+#include "CSurface.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QRectF>
+#include <QtEndian>
+#include <QString>
+
+#include <functional>
+
+// What the reader does not offer but the info tool shows: chunk and way ids,
+// the raw tag values and the row counts of the tables. A read-only, immutable
+// connection of its own, opened like the reader's, so that the tool never
+// needs more from the reader than its public interface.
+class CSurfaceDbTables
+{
+public:
+    // One stored chunk; nodes is the raw blob of latitude and longitude pairs
+    // (32-bit little-endian, units of 1e-7 degree).
+    struct row_t
+    {
+        qint64 id = 0;
+        qint64 way = 0;
+        qint32 tag = 0;
+        QByteArray nodes;
+
+        int nodeCount() const { return int(nodes.size() / 8); }
+        qint32 lat(int k) const { return qFromLittleEndian<qint32>(nodes.constData() + 8 * k); }
+        qint32 lon(int k) const { return qFromLittleEndian<qint32>(nodes.constData() + 8 * k + 4); }
+    };
+
+    // Return false to stop a stream of rows early.
+    using rowSink_t = std::function<bool(const row_t&)>;
+
+    explicit CSurfaceDbTables(const QString& filename);
+    ~CSurfaceDbTables();
+    CSurfaceDbTables(const CSurfaceDbTables&) = delete;
+    CSurfaceDbTables& operator=(const CSurfaceDbTables&) = delete;
+
+    bool isValid() const { return valid; }
+    QString errorString() const { return error; }
+
+    bool readTags(QHash<int, CSurface::tags_t>& tags);
+    bool countTags(qint64& count);
+    bool countChunks(qint64& count);
+    // Every chunk in ascending id; with a non-null area only those whose index
+    // box meets it (a coarse filter: the index bounds are rounded outward).
+    bool forEachChunk(const QRectF* area, const rowSink_t& sink);
+
+private:
+    bool count(const QString& sql, qint64& result);
+
+    QString connection;
+    bool valid = false;
+    QString error;
+};
+
+#endif // CSURFACEDBTABLES_H

@@ -1,0 +1,79 @@
+#ifndef CSURFACEMAP_H
+#define CSURFACEMAP_H
+
+#include "CSurface.h"
+
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QString>
+
+class CSurfaceDb;
+class QPainter;
+
+// A picture of a surface database: every chunk a line in the colour of its
+// surface class or way type, in an equirectangular projection scaled by the
+// cosine of the middle latitude, with a legend and a scale bar.
+//
+// The area is read tile by tile through the reader's rectangle query, so a
+// large database never sits in memory whole; each chunk is drawn by exactly
+// one tile.
+class CSurfaceMap
+{
+public:
+    enum by_e { eByClass, eByWayType };
+
+    struct options_t
+    {
+        QRectF area; // degrees, x = longitude, y = latitude
+        int width = 2000;
+        by_e by = eByClass;
+    };
+
+    struct legend_t
+    {
+        QColor colour;
+        QString name;
+    };
+
+    // Below this a legend does not fit; above it the image alone would take
+    // hundreds of megabytes.
+    static constexpr int kMinSide = 64;
+    static constexpr int kMaxSide = 10000;
+
+    // The height that keeps the area's proportions on the ground at the
+    // middle latitude; 0 when the area has no extent.
+    static qint64 heightFor(const QRectF& area, int width);
+
+    bool render(CSurfaceDb& db, const QHash<int, CSurface::info_t>& infoByTag, const options_t& options);
+
+    const QImage& image() const { return picture; }
+    // The colours present in the picture, in the order of their values.
+    const QList<legend_t>& legend() const { return entries; }
+    qint64 chunksDrawn() const { return drawn; }
+    QString errorString() const { return error; }
+
+private:
+    bool drawTile(CSurfaceDb& db, QPainter& painter, int column, int row);
+    int keyOf(qint32 tag) const;
+    void drawLegend(QPainter& painter);
+    void drawScaleBar(QPainter& painter) const;
+    void drawAttribution(QPainter& painter) const;
+
+    options_t options;
+    QHash<int, int> keyByTag;
+    QList<legend_t> keys;
+    QList<bool> present;
+    QList<double> lonEdges, latEdges;
+    double scaleX = 0.0, scaleY = 0.0;
+    int fontPixels = 12;
+
+    QImage picture;
+    QList<legend_t> entries;
+    qint64 drawn = 0;
+    QString error;
+};
+
+#endif // CSURFACEMAP_H

@@ -1,0 +1,42 @@
+#ifndef CSURFACESUMMARY_H
+#define CSURFACESUMMARY_H
+
+#include "CSurface.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+class CSurfaceDb;
+class CSurfaceDbTables;
+class QTextStream;
+
+// What a surface database holds, as one table: its metadata, its counts and
+// how the length of its ways divides among surface classes and way types.
+class CSurfaceSummary
+{
+public:
+    // Walks every stored segment once; the database stays on disk.
+    bool collect(CSurfaceDb& db, CSurfaceDbTables& tables);
+    void print(QTextStream& out) const;
+    QString errorString() const { return error; }
+
+private:
+    // Class and way type values run from 0 to these counts - 1; one slot more
+    // takes the chunks whose tag has no row, so no length goes unreported.
+    static constexpr int kClasses = 4;
+    static constexpr int kWayTypes = 8;
+
+    QList<QStringList> metaRows() const;
+    QList<QStringList> lengthRows(const QString& heading, const QList<double>& lengths, bool byClass) const;
+
+    QString error;
+    QHash<QString, QString> meta;
+    QString region, source, timestamp, built, area;
+    qint64 chunks = 0, ways = 0, tagCombinations = 0;
+    QList<double> classLength = QList<double>(kClasses + 1, 0.0);
+    QList<double> wayTypeLength = QList<double>(kWayTypes + 1, 0.0);
+    double totalLength = 0.0;
+};
+
+#endif // CSURFACESUMMARY_H
