@@ -1,0 +1,230 @@
+// Writing the chunk R-tree: one insert per chunk through the virtual table
+// against the packed bulk load, and what each tree costs a reader.
+//
+//   rtree_bench DATABASE [QUERIES]
+//
+// DATABASE is any file with a `chunks` table (a surface database); the boxes
+// are taken from its node blobs. Both trees are written into fresh files in a
+// temporary directory, timed from the first row to the commit, then reopened
+// and asked QUERIES (default 20000) random small rectangles around chunk
+// centres.
+
+#include "CRtreePacker.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QUuid>
+#include <QVariant>
+#include <QtEndian>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+struct box_t {
+    qint64 id;
+    double minLat;
+    double maxLat;
+    double minLon;
+    double maxLon;
+};
+
+QTextStream out(stdout);
+QTextStream err(stderr);
+
+class CConnection
+{
+public:
+    explicit CConnection(const QString& path)
+        : name(QUuid::createUuid().toString(QUuid::WithoutBraces))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (!db.open()) {
+            err << path << ": " << db.lastError().text() << Qt::endl;
+        }
+    }
+    ~CConnection()
+    {
+        QSqlDatabase::database(name, false).close();
+        QSqlDatabase::removeDatabase(name);
+    }
+    QSqlDatabase db() const { return QSqlDatabase::database(name, false); }
+
+private:
+    const QString name;
+};
+
+bool run(QSqlDatabase db, const QString& sql)
+{
+    QSqlQuery query(db);
+    if (!query.exec(sql)) {
+        err << sql << ": " << query.lastError().text() << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
+QList<box_t> readBoxes(const QString& path)
+{
+    CConnection connection(path);
+    QSqlQuery query(connection.db());
+    query.setForwardOnly(true);
+    QList<box_t> boxes;
+    if (!query.exec(QStringLiteral("SELECT id, nodes FROM chunks ORDER BY id"))) {
+        err << path << ": " << query.lastError().text() << Qt::endl;
+        return boxes;
+    }
+    while (query.next()) {
+        const QByteArray nodes = query.value(1).toByteArray();
+        qint32 minLat = std::numeric_limits<qint32>::max(), maxLat = std::numeric_limits<qint32>::min();
+        qint32 minLon = minLat, maxLon = maxLat;
+        for (qsizetype at = 0; at + 8 <= nodes.size(); at += 8) {
+            const qint32 lat = qFromLittleEndian<qint32>(nodes.constData() + at);
+            const qint32 lon = qFromLittleEndian<qint32>(nodes.constData() + at + 4);
+            minLat = std::min(minLat, lat);
+            maxLat = std::max(maxLat, lat);
+            minLon = std::min(minLon, lon);
+            maxLon = std::max(maxLon, lon);
+        }
+        boxes.append({query.value(0).toLongLong(), minLat / 1e7, maxLat / 1e7, minLon / 1e7, maxLon / 1e7});
+    }
+    return boxes;
+}
+
+// The writing phase of a build as far as the tree is concerned: the boxes go
+// in one by one while chunks are written, the tree is complete at the commit.
+double writeTree(const QString& path, const QList<box_t>& boxes, bool packed)
+{
+    CConnection connection(path);
+    QSqlDatabase db = connection.db();
+    if (!run(db, QStringLiteral("PRAGMA journal_mode = OFF")) || !run(db, QStringLiteral("PRAGMA synchronous = OFF"))
+        || !run(db, QStringLiteral("PRAGMA page_size = 4096"))
+        || !run(db, QStringLiteral("CREATE VIRTUAL TABLE chunk_index USING rtree(id, minLat, maxLat, minLon, maxLon)"))
+        || !db.transaction()) {
+        return -1;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    if (packed) {
+        CRtreePacker packer;
+        for (const box_t& box : boxes) {
+            packer.add(box.id, box.minLat, box.maxLat, box.minLon, box.maxLon);
+        }
+        QString error;
+        if (!packer.write(db, QStringLiteral("chunk_index"), error)) {
+            err << path << ": " << error << Qt::endl;
+            return -1;
+        }
+    } else {
+        QSqlQuery insert(db);
+        insert.prepare(QStringLiteral(
+            "INSERT INTO chunk_index (id, minLat, maxLat, minLon, maxLon) VALUES (?, ?, ?, ?, ?)"));
+        for (const box_t& box : boxes) {
+            insert.bindValue(0, box.id);
+            insert.bindValue(1, box.minLat);
+            insert.bindValue(2, box.maxLat);
+            insert.bindValue(3, box.minLon);
+            insert.bindValue(4, box.maxLon);
+            if (!insert.exec()) {
+                err << path << ": " << insert.lastError().text() << Qt::endl;
+                return -1;
+            }
+        }
+    }
+    if (!db.commit()) {
+        err << path << ": " << db.lastError().text() << Qt::endl;
+        return -1;
+    }
+    return timer.nsecsElapsed() / 1e9;
+}
+
+// Rectangles of a lookup's size (about 100 m and 1 km) around chunk centres.
+QList<QVariantList> rectangles(const QList<box_t>& boxes, int count)
+{
+    QRandomGenerator random(4711);
+    QList<QVariantList> result;
+    for (int i = 0; i < count; ++i) {
+        const box_t& box = boxes[qsizetype(random.bounded(quint32(boxes.size())))];
+        const double half = (i % 2 ? 0.0005 : 0.005) * random.generateDouble();
+        const double lat = (box.minLat + box.maxLat) / 2;
+        const double lon = (box.minLon + box.maxLon) / 2;
+        result.append({lat - half, lat + half, lon - half, lon + half});
+    }
+    return result;
+}
+
+// Seconds for all rectangles, and a checksum of the ids found, which must
+// agree between the trees.
+double queryTree(const QString& path, const QList<QVariantList>& rects, qint64& found)
+{
+    CConnection connection(path);
+    QSqlQuery query(connection.db());
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT id FROM chunk_index WHERE maxLat >= ? AND minLat <= ? "
+                                 "AND maxLon >= ? AND minLon <= ? ORDER BY id"));
+    found = 0;
+    QElapsedTimer timer;
+    timer.start();
+    for (const QVariantList& rect : rects) {
+        for (int i = 0; i < 4; ++i) {
+            query.bindValue(i, rect[i]);
+        }
+        query.exec();
+        while (query.next()) {
+            found += query.value(0).toLongLong();
+        }
+    }
+    return timer.nsecsElapsed() / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 2) {
+        err << "usage: rtree_bench DATABASE [QUERIES]" << Qt::endl;
+        return 1;
+    }
+    const int queries = args.size() > 2 ? args[2].toInt() : 20000;
+    const QList<box_t> boxes = readBoxes(args[1]);
+    if (boxes.isEmpty()) {
+        err << args[1] << ": no chunks" << Qt::endl;
+        return 1;
+    }
+    QTemporaryDir dir;
+    const QString insertedPath = dir.filePath(QStringLiteral("inserted.sqlite"));
+    const QString packedPath = dir.filePath(QStringLiteral("packed.sqlite"));
+
+    const double inserted = writeTree(insertedPath, boxes, false);
+    const double packed = writeTree(packedPath, boxes, true);
+    if (inserted < 0 || packed < 0) {
+        return 1;
+    }
+    out << boxes.size() << " boxes" << Qt::endl;
+    out << "R-tree per insert: " << inserted << " s, " << inserted / boxes.size() * 1e6 << " us a box" << Qt::endl;
+    out << "R-tree packed:     " << packed << " s, " << packed / boxes.size() * 1e6 << " us a box" << Qt::endl;
+    out << "packed is " << inserted / packed << " times faster" << Qt::endl;
+
+    const QList<QVariantList> rects = rectangles(boxes, queries);
+    qint64 insertedFound = 0, packedFound = 0;
+    const double insertedQuery = queryTree(insertedPath, rects, insertedFound);
+    const double packedQuery = queryTree(packedPath, rects, packedFound);
+    out << queries << " queries, per-insert tree: " << insertedQuery / queries * 1e6 << " us a query" << Qt::endl;
+    out << queries << " queries, packed tree:     " << packedQuery / queries * 1e6 << " us a query" << Qt::endl;
+    out << "packed queries take " << packedQuery / insertedQuery << " of the time" << Qt::endl;
+    if (insertedFound != packedFound) {
+        err << "the trees answer differently" << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
