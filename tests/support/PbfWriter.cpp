@@ -151,6 +151,12 @@ PbfBlock& PbfBlock::stringTable()
     return *this;
 }
 
+PbfBlock& PbfBlock::strings(const QList<QByteArray>& entries)
+{
+    seeded += entries;
+    return *this;
+}
+
 PbfBlock& PbfBlock::granularity(qint64 nanodegrees)
 {
     gran = nanodegrees;
@@ -227,8 +233,10 @@ PbfBlock& PbfBlock::field(const PbMessage& fields)
 QByteArray PbfBlock::bytes() const
 {
     // Index 0 holds the empty string, as real writers do.
-    QList<QByteArray> strings{QByteArray()};
+    QList<QByteArray> strings = QList<QByteArray>{QByteArray()} + seeded;
     QHash<QByteArray, quint64> index;
+    for (qsizetype i = strings.size() - 1; i >= 0; --i)
+        index.insert(strings[i], quint64(i));
     auto indexOf = [&](const QByteArray& s) {
         auto it = index.find(s);
         if (it == index.end()) {

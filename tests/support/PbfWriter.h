@@ -99,6 +99,9 @@ class PbfBlock
 {
 public:
     PbfBlock& stringTable();
+    // Entries of the string table right after the empty entry 0, before the
+    // tags of the ways; crafted groups refer to them by index from 1 on.
+    PbfBlock& strings(const QList<QByteArray>& entries);
     PbfBlock& granularity(qint64 nanodegrees);
     PbfBlock& latOffset(qint64 nanodegrees);
     PbfBlock& lonOffset(qint64 nanodegrees);
@@ -124,6 +127,7 @@ private:
     using part_t = std::variant<StringTableAt, PbMessage, Dense, Plain, Ways>;
 
     QList<part_t> parts;
+    QList<QByteArray> seeded;
     qint64 gran = 100;
     qint64 latOff = 0;
     qint64 lonOff = 0;
