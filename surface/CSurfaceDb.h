@@ -29,7 +29,9 @@ class QSqlDatabase;
 class CSurfaceDb
 {
 public:
-    enum mode_e { eModeFull = 0, eModeMetaOnly = 1 };
+    // A fixed underlying type, so that any value may be passed: only
+    // eModeMetaOnly asks for less than a full open.
+    enum mode_e : int { eModeFull = 0, eModeMetaOnly = 1 };
 
     // One row of a rectangle query; nodes hold latitude and longitude pairs
     // in units of 1e-7 degree.
