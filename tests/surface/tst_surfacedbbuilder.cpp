@@ -1,0 +1,974 @@
+// Builds small extracts written by PbfWriter and reads the resulting
+// databases back with plain SQL: selection, tag sharing, runs and chunks,
+// clipping, meta data, progress, cancellation, the files left on failure and
+// the naming and replacement helpers.
+
+#include "CSurfaceDbBuilder.h"
+#include "PbfWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QtEndian>
+#include <QtTest>
+
+#include <unistd.h>
+
+namespace {
+
+using coordinates_t = QList<QPair<int, int>>; // latitude, longitude in E7
+
+struct chunkRow_t
+{
+    qint64 id = 0;
+    qint64 way = 0;
+    int tag = 0;
+    coordinates_t nodes;
+};
+
+struct content_t
+{
+    QList<QStringList> tags; // id, then the four values; "<null>" for NULL
+    QList<chunkRow_t> chunks;
+    QList<QPair<QString, QString>> meta;
+
+    QString metaValue(const QString& key) const
+    {
+        for (const auto& [k, v] : meta) {
+            if (k == key) {
+                return v;
+            }
+        }
+        return QStringLiteral("<missing>");
+    }
+};
+
+// A node whose coordinates follow from its id, so that a chunk's blob tells
+// which nodes it holds.
+PbfNode node(qint64 id)
+{
+    return {id, int(id * 1000 + 7), int(-id * 2000 - 3)};
+}
+
+QPair<int, int> location(qint64 id)
+{
+    const PbfNode n = node(id);
+    return {n.lat, n.lon};
+}
+
+coordinates_t locations(const QList<qint64>& ids)
+{
+    coordinates_t result;
+    for (qint64 id : ids) {
+        result.append(location(id));
+    }
+    return result;
+}
+
+QList<PbfNode> nodesFor(const QList<qint64>& ids)
+{
+    QList<PbfNode> result;
+    for (qint64 id : ids) {
+        result.append(node(id));
+    }
+    return result;
+}
+
+QList<qint64> range(qint64 first, qint64 count)
+{
+    QList<qint64> ids;
+    for (qint64 i = 0; i < count; ++i) {
+        ids.append(first + i);
+    }
+    return ids;
+}
+
+PbfWay highway(qint64 id, const QList<qint64>& refs, const QByteArray& value = "residential")
+{
+    return {id, refs, {{"highway", value}}};
+}
+
+coordinates_t decodeBlob(const QByteArray& blob)
+{
+    coordinates_t result;
+    for (qsizetype i = 0; i + 8 <= blob.size(); i += 8) {
+        result.append({qFromLittleEndian<qint32>(blob.constData() + i), qFromLittleEndian<qint32>(blob.constData() + i + 4)});
+    }
+    return result;
+}
+
+content_t readDatabase(const QString& path)
+{
+    content_t content;
+    const QString name = QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open()) {
+            qWarning() << db.lastError().text();
+        }
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SELECT id, highway, surface, tracktype, footway FROM tags ORDER BY id"));
+        while (q.next()) {
+            QStringList row{q.value(0).toString()};
+            for (int c = 1; c < 5; ++c) {
+                row.append(q.value(c).isNull() ? QStringLiteral("<null>") : q.value(c).toString());
+            }
+            content.tags.append(row);
+        }
+        q.exec(QStringLiteral("SELECT id, way, tag, nodes FROM chunks ORDER BY id"));
+        while (q.next()) {
+            content.chunks.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toInt(), decodeBlob(q.value(3).toByteArray())});
+        }
+        q.exec(QStringLiteral("SELECT key, value FROM meta ORDER BY rowid"));
+        while (q.next()) {
+            content.meta.append({q.value(0).toString(), q.value(1).toString()});
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return content;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(PbfNode)
+
+class TestSurfaceDbBuilder : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString source;
+    QString target;
+
+    // Writes the extract and builds it into `target` with the given options.
+    bool build(const PbfWriter& extract, CSurfaceDbBuilder& builder)
+    {
+        if (!extract.save(builder.options.source)) {
+            qWarning() << "cannot write" << builder.options.source;
+            return false;
+        }
+        return builder.build({}, nullptr);
+    }
+
+    CSurfaceDbBuilder::options_t options(int chunkSize = 16, const QRectF& area = QRectF())
+    {
+        CSurfaceDbBuilder::options_t o;
+        o.source = source;
+        o.target = target;
+        o.name = QStringLiteral("Testland");
+        o.area = area;
+        o.chunkSize = chunkSize;
+        return o;
+    }
+
+    // Builds `ways` over the nodes they reference (all of them known).
+    content_t buildWays(const QList<PbfWay>& ways, int chunkSize = 16, const QRectF& area = QRectF())
+    {
+        QList<qint64> ids;
+        for (const PbfWay& way : ways) {
+            ids += way.refs;
+        }
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        CSurfaceDbBuilder builder(options(chunkSize, area));
+        if (!build(PbfWriter().header().denseNodes(nodesFor(ids)).ways(ways), builder)) {
+            qWarning() << builder.error;
+            return {};
+        }
+        return readDatabase(target);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        source = dir.filePath(QStringLiteral("test.osm.pbf"));
+        target = dir.filePath(QStringLiteral("Testland.surface.sqlite"));
+    }
+
+    void cleanup()
+    {
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+    }
+
+    // ---- chunks ---------------------------------------------------------
+
+    void chunking_data()
+    {
+        QTest::addColumn<int>("nodes");
+        QTest::addColumn<int>("chunkSize");
+        QTest::addColumn<QList<int>>("firstNodes"); // index of each chunk's first node
+        QTest::addColumn<QList<int>>("sizes");
+
+        QTest::newRow("2 nodes") << 2 << 16 << QList<int>{0} << QList<int>{2};
+        QTest::newRow("17 nodes, one full chunk") << 17 << 16 << QList<int>{0} << QList<int>{17};
+        QTest::newRow("18 nodes") << 18 << 16 << QList<int>{0, 16} << QList<int>{17, 2};
+        QTest::newRow("33 nodes") << 33 << 16 << QList<int>{0, 16} << QList<int>{17, 17};
+        QTest::newRow("34 nodes") << 34 << 16 << QList<int>{0, 16, 32} << QList<int>{17, 17, 2};
+        QTest::newRow("chunk size 1") << 4 << 1 << QList<int>{0, 1, 2} << QList<int>{2, 2, 2};
+        QTest::newRow("chunk size 3") << 8 << 3 << QList<int>{0, 3, 6} << QList<int>{4, 4, 2};
+        QTest::newRow("chunk size beyond the way") << 5 << 100 << QList<int>{0} << QList<int>{5};
+    }
+
+    void chunking()
+    {
+        QFETCH(int, nodes);
+        QFETCH(int, chunkSize);
+        QFETCH(QList<int>, firstNodes);
+        QFETCH(QList<int>, sizes);
+
+        const QList<qint64> refs = range(1, nodes);
+        const content_t db = buildWays({highway(77, refs)}, chunkSize);
+        QCOMPARE(db.chunks.size(), firstNodes.size());
+        for (qsizetype c = 0; c < db.chunks.size(); ++c) {
+            const chunkRow_t& chunk = db.chunks.at(c);
+            QCOMPARE(chunk.id, c + 1);
+            QCOMPARE(chunk.way, 77);
+            QCOMPARE(chunk.nodes, locations(refs.mid(firstNodes.at(c), sizes.at(c))));
+        }
+        QCOMPARE(db.metaValue("chunks"), QString::number(firstNodes.size()));
+    }
+
+    void runsSplitAtUnknownNodes_data()
+    {
+        QTest::addColumn<QList<qint64>>("refs");
+        QTest::addColumn<QList<qint64>>("missing");
+        QTest::addColumn<QList<QList<qint64>>>("runs");
+
+        const QList<qint64> six = range(1, 6);
+        QTest::newRow("all known") << six << QList<qint64>{} << QList<QList<qint64>>{six};
+        QTest::newRow("third missing") << six << QList<qint64>{3} << QList<QList<qint64>>{{1, 2}, {4, 5, 6}};
+        QTest::newRow("first missing") << six << QList<qint64>{1} << QList<QList<qint64>>{{2, 3, 4, 5, 6}};
+        QTest::newRow("second missing drops the first") << six << QList<qint64>{2} << QList<QList<qint64>>{{3, 4, 5, 6}};
+        QTest::newRow("last missing") << six << QList<qint64>{6} << QList<QList<qint64>>{{1, 2, 3, 4, 5}};
+        QTest::newRow("single nodes between gaps") << six << QList<qint64>{2, 4} << QList<QList<qint64>>{{5, 6}};
+        QTest::newRow("all missing") << six << six << QList<QList<qint64>>{};
+        QTest::newRow("closed way") << QList<qint64>{1, 2, 3, 1} << QList<qint64>{} << QList<QList<qint64>>{{1, 2, 3, 1}};
+        QTest::newRow("long run after a gap")
+            << range(1, 20) << QList<qint64>{2} << QList<QList<qint64>>{range(3, 18)};
+    }
+
+    // Way 10 loses its unknown nodes; way 20 always stays, so the build succeeds.
+    void runsSplitAtUnknownNodes()
+    {
+        QFETCH(QList<qint64>, refs);
+        QFETCH(QList<qint64>, missing);
+        QFETCH(QList<QList<qint64>>, runs);
+
+        QList<qint64> known{100, 101};
+        for (qint64 id : refs) {
+            if (!missing.contains(id) && !known.contains(id)) {
+                known.append(id);
+            }
+        }
+        std::sort(known.begin(), known.end());
+        CSurfaceDbBuilder builder(options());
+        QVERIFY2(build(PbfWriter().header().denseNodes(nodesFor(known)).ways({highway(10, refs, "track"), highway(20, {100, 101})}), builder),
+                 qPrintable(builder.error));
+        const content_t db = readDatabase(target);
+
+        QList<coordinates_t> expected;
+        qint64 nodesInRuns = 2;
+        for (const QList<qint64>& run : runs) {
+            // a run of more than 17 nodes continues in a chunk that starts with its 17th node
+            for (qsizetype start = 0; start < run.size() - 1; start += 16) {
+                expected.append(locations(run.mid(start, 17)));
+            }
+            nodesInRuns += run.size();
+        }
+        expected.append(locations({100, 101}));
+        QList<coordinates_t> actual;
+        for (const chunkRow_t& chunk : db.chunks) {
+            actual.append(chunk.nodes);
+        }
+        QCOMPARE(actual, expected);
+        QCOMPARE(builder.waysWritten, runs.isEmpty() ? 1 : 2);
+        QCOMPARE(builder.nodesWritten, nodesInRuns);
+        QCOMPARE(builder.chunksWritten, expected.size());
+        // the tag row of way 10 exists whether or not the way got a chunk
+        QCOMPARE(builder.tagsWritten, 2);
+        QCOMPARE(db.tags.size(), 2);
+        QCOMPARE(db.metaValue("ways"), QString::number(builder.waysWritten));
+    }
+
+    void wayOrder_data()
+    {
+        QTest::addColumn<QList<qint64>>("fileOrder");
+        QTest::addColumn<QList<int>>("writtenOrder"); // positions in the file
+
+        QTest::newRow("ascending") << QList<qint64>{1, 2, 3} << QList<int>{0, 1, 2};
+        QTest::newRow("descending") << QList<qint64>{3, 2, 1} << QList<int>{2, 1, 0};
+        QTest::newRow("duplicate ids keep file order") << QList<qint64>{30, 10, 30, 20} << QList<int>{1, 3, 0, 2};
+        QTest::newRow("negative ids") << QList<qint64>{5, -7, 0} << QList<int>{1, 2, 0};
+    }
+
+    void wayOrder()
+    {
+        QFETCH(QList<qint64>, fileOrder);
+        QFETCH(QList<int>, writtenOrder);
+
+        // Way at file position i runs over nodes 10i+1 and 10i+2.
+        QList<PbfWay> ways;
+        for (qsizetype i = 0; i < fileOrder.size(); ++i) {
+            ways.append(highway(fileOrder.at(i), {10 * i + 1, 10 * i + 2}));
+        }
+        const content_t db = buildWays(ways);
+        QCOMPARE(db.chunks.size(), writtenOrder.size());
+        for (qsizetype c = 0; c < writtenOrder.size(); ++c) {
+            const qint64 position = writtenOrder.at(c);
+            QCOMPARE(db.chunks.at(c).way, fileOrder.at(position));
+            QCOMPARE(db.chunks.at(c).nodes, locations({10 * position + 1, 10 * position + 2}));
+        }
+        QCOMPARE(db.metaValue("ways"), QString::number(fileOrder.size()));
+    }
+
+    void nodeOrder_data()
+    {
+        QTest::addColumn<QList<PbfNode>>("nodes");
+        QTest::addColumn<coordinates_t>("expected");
+
+        const QList<qint64> ids{3, 9, 12, 40, 41};
+        QList<PbfNode> descending = nodesFor(ids);
+        std::reverse(descending.begin(), descending.end());
+        QTest::newRow("ascending") << nodesFor(ids) << locations(ids);
+        QTest::newRow("descending") << descending << locations(ids);
+        QTest::newRow("shuffled") << nodesFor({12, 3, 41, 9, 40}) << locations(ids);
+        QTest::newRow("unneeded nodes between")
+            << nodesFor({1, 2, 3, 5, 9, 10, 12, 13, 40, 41, 50}) << locations(ids);
+        QList<PbfNode> moved = nodesFor(ids);
+        moved.append({12, 5, 6});
+        QTest::newRow("a later node with the same id wins")
+            << moved << coordinates_t{location(3), location(9), {5, 6}, location(40), location(41)};
+    }
+
+    void nodeOrder()
+    {
+        QFETCH(QList<PbfNode>, nodes);
+        QFETCH(coordinates_t, expected);
+
+        CSurfaceDbBuilder builder(options());
+        QVERIFY2(build(PbfWriter().header().nodes(nodes).ways({highway(1, {3, 9, 12, 40, 41})}), builder), qPrintable(builder.error));
+        const content_t db = readDatabase(target);
+        QCOMPARE(db.chunks.size(), 1);
+        QCOMPARE(db.chunks.at(0).nodes, expected);
+    }
+
+    // ---- tags -----------------------------------------------------------
+
+    void tags_data()
+    {
+        using tags_t = QList<QPair<QByteArray, QByteArray>>;
+        QTest::addColumn<QList<tags_t>>("wayTags");
+        QTest::addColumn<QList<QStringList>>("rows");
+        QTest::addColumn<QList<int>>("wayTagIds"); // tag id of each way in file order, -1 if dropped
+
+        const QString null = QStringLiteral("<null>");
+        QTest::newRow("equal tags share an id")
+            << QList<tags_t>{{{"highway", "track"}, {"tracktype", "grade2"}}, {{"highway", "path"}}, {{"tracktype", "grade2"}, {"highway", "track"}}}
+            << QList<QStringList>{{"0", "track", null, "grade2", null}, {"1", "path", null, null, null}}
+            << QList<int>{0, 1, 0};
+        QTest::newRow("absent first, then empty")
+            << QList<tags_t>{{{"highway", "service"}}, {{"highway", "service"}, {"surface", ""}}}
+            << QList<QStringList>{{"0", "service", null, null, null}}
+            << QList<int>{0, 0};
+        QTest::newRow("empty first, then absent")
+            << QList<tags_t>{{{"highway", "service"}, {"surface", ""}}, {{"highway", "service"}}}
+            << QList<QStringList>{{"0", "service", "", null, null}}
+            << QList<int>{0, 0};
+        QTest::newRow("values differ in case")
+            << QList<tags_t>{{{"highway", "footway"}, {"surface", "Gravel"}}, {{"highway", "footway"}, {"surface", "gravel"}}}
+            << QList<QStringList>{{"0", "footway", "Gravel", null, null}, {"1", "footway", "gravel", null, null}}
+            << QList<int>{0, 1};
+        QTest::newRow("all four tags, others ignored")
+            << QList<tags_t>{{{"name", "Main"}, {"footway", "sidewalk"}, {"highway", "footway"}, {"surface", "paving_stones"}, {"tracktype", "grade1"}, {"Surface", "x"}}}
+            << QList<QStringList>{{"0", "footway", "paving_stones", "grade1", "sidewalk"}}
+            << QList<int>{0};
+        QTest::newRow("empty highway value is kept")
+            << QList<tags_t>{{{"highway", ""}}}
+            << QList<QStringList>{{"0", "", null, null, null}}
+            << QList<int>{0};
+        QTest::newRow("a later duplicate key wins")
+            << QList<tags_t>{{{"highway", "primary"}, {"surface", "sand"}, {"surface", "asphalt"}}}
+            << QList<QStringList>{{"0", "primary", "asphalt", null, null}}
+            << QList<int>{0};
+        QTest::newRow("no highway, not kept")
+            << QList<tags_t>{{{"surface", "asphalt"}}, {{"Highway", "primary"}}, {{"highway", "cycleway"}}}
+            << QList<QStringList>{{"0", "cycleway", null, null, null}}
+            << QList<int>{-1, -1, 0};
+        QTest::newRow("UTF-8 values")
+            << QList<tags_t>{{{"highway", "track"}, {"surface", "gr\xc3\xa4s"}}}
+            << QList<QStringList>{{"0", "track", QStringLiteral("gr\u00e4s"), null, null}}
+            << QList<int>{0};
+    }
+
+    void tags()
+    {
+        using tags_t = QList<QPair<QByteArray, QByteArray>>;
+        QFETCH(QList<tags_t>, wayTags);
+        QFETCH(QList<QStringList>, rows);
+        QFETCH(QList<int>, wayTagIds);
+
+        // Ways get descending ids, so the writing order differs from the
+        // file order in which tag ids are given.
+        QList<PbfWay> ways;
+        for (qsizetype i = 0; i < wayTags.size(); ++i) {
+            ways.append({100 - i, {2 * i + 1, 2 * i + 2}, wayTags.at(i)});
+        }
+        const content_t db = buildWays(ways);
+        QCOMPARE(db.tags, rows);
+        QList<int> expected;
+        for (qsizetype i = wayTags.size() - 1; i >= 0; --i) {
+            if (wayTagIds.at(i) >= 0) {
+                expected.append(wayTagIds.at(i));
+            }
+        }
+        QList<int> actual;
+        for (const chunkRow_t& chunk : db.chunks) {
+            actual.append(chunk.tag);
+        }
+        QCOMPARE(actual, expected);
+    }
+
+    void singleNodeWayIsNotKept()
+    {
+        CSurfaceDbBuilder builder(options());
+        QVERIFY(build(PbfWriter().header().denseNodes(nodesFor({1, 2, 3})).ways({{5, {1}, {{"highway", "steps"}}}, highway(6, {2, 3})}), builder));
+        const content_t db = readDatabase(target);
+        QCOMPARE(builder.tagsWritten, 1);
+        QCOMPARE(db.tags.size(), 1);
+        QCOMPARE(db.tags.at(0).at(1), QStringLiteral("residential"));
+        QCOMPARE(db.chunks.size(), 1);
+        QCOMPARE(db.chunks.at(0).way, 6);
+    }
+
+    // ---- clipping ---------------------------------------------------------
+
+    void area_data()
+    {
+        QTest::addColumn<QRectF>("area");
+        QTest::addColumn<QList<qint64>>("writtenWays");
+
+        // Way 1 runs over nodes 1-3, way 2 over nodes 20-22, way 3 over 40-41;
+        // node n lies at latitude n*1e-4 + 7e-7, longitude -n*2e-4 - 3e-7.
+        const auto box = [](double south, double north, double west, double east) {
+            return QRectF(QPointF(west, south), QPointF(east, north));
+        };
+        QTest::newRow("no area") << QRectF() << QList<qint64>{1, 2, 3};
+        QTest::newRow("zero width is no area") << box(0, 1, -0.0002, -0.0002) << QList<qint64>{1, 2, 3};
+        QTest::newRow("one node of way 1 inside") << box(0.00005, 0.00015, -0.00025, -0.00015) << QList<qint64>{1};
+        QTest::newRow("node exactly on the edge") << box(0.0020007, 0.003, -0.0041, -0.0039) << QList<qint64>{2};
+        QTest::newRow("nothing inside: no roads") << box(1, 2, 1, 2) << QList<qint64>{};
+        QTest::newRow("around ways 2 and 3") << box(0.0019, 0.0042, -0.0083, -0.0039) << QList<qint64>{2, 3};
+    }
+
+    void area()
+    {
+        QFETCH(QRectF, area);
+        QFETCH(QList<qint64>, writtenWays);
+
+        CSurfaceDbBuilder builder(options(16, area));
+        const bool built = build(PbfWriter().header().denseNodes(nodesFor({1, 2, 3, 20, 21, 22, 40, 41}))
+                                     .ways({highway(1, {1, 2, 3}), highway(2, {20, 21, 22}), highway(3, {40, 41})}),
+                                 builder);
+        if (writtenWays.isEmpty()) {
+            QVERIFY(!built);
+            QCOMPARE(builder.error, QStringLiteral("No roads or paths found in test.osm.pbf."));
+            return;
+        }
+        QVERIFY2(built, qPrintable(builder.error));
+        const content_t db = readDatabase(target);
+        QList<qint64> ways;
+        QList<qint64> nodeIds;
+        for (const chunkRow_t& chunk : db.chunks) {
+            ways.append(chunk.way);
+        }
+        QCOMPARE(ways, writtenWays);
+        // whole runs are written, so the meta box reaches beyond the area
+        const QMap<qint64, QList<qint64>> wayNodes{{1, {1, 2, 3}}, {2, {20, 21, 22}}, {3, {40, 41}}};
+        for (qint64 way : writtenWays) {
+            QCOMPARE(db.chunks.at(ways.indexOf(way)).nodes, locations(wayNodes.value(way)));
+            nodeIds += wayNodes.value(way);
+        }
+        QCOMPARE(db.metaValue("minLat"), QString::number(location(nodeIds.first()).first / 1e7, 'f', 7));
+        QCOMPARE(db.metaValue("maxLat"), QString::number(location(nodeIds.last()).first / 1e7, 'f', 7));
+        QCOMPARE(builder.nodesWritten, nodeIds.size());
+    }
+
+    // ---- meta ---------------------------------------------------------------
+
+    void meta_data()
+    {
+        QTest::addColumn<QList<PbfNode>>("nodes");
+        QTest::addColumn<qint64>("timestamp");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("box"); // minLat, maxLat, minLon, maxLon
+
+        QTest::newRow("Brussels") << QList<PbfNode>{{1, 508503000, 43517000}, {2, 508504000, 43516000}} << qint64(1700000000)
+                                  << QStringLiteral("Belgium") << QStringList{"50.8503000", "50.8504000", "4.3516000", "4.3517000"};
+        QTest::newRow("negative half degree, no timestamp")
+            << QList<PbfNode>{{1, -5000000, -1234567}, {2, -1, 1}} << qint64(0) << QString()
+            << QStringList{"-0.5000000", "-0.0000001", "-0.1234567", "0.0000001"};
+        QTest::newRow("the corners of the world")
+            << QList<PbfNode>{{1, -900000000, -1800000000}, {2, 900000000, 1800000000}} << qint64(1) << QStringLiteral("W\u00f6rld")
+            << QStringList{"-90.0000000", "90.0000000", "-180.0000000", "180.0000000"};
+    }
+
+    void meta()
+    {
+        QFETCH(QList<PbfNode>, nodes);
+        QFETCH(qint64, timestamp);
+        QFETCH(QString, name);
+        QFETCH(QStringList, box);
+
+        PbfHeader header;
+        header.replicationTimestamp = timestamp;
+        CSurfaceDbBuilder::options_t o = options();
+        o.name = name;
+        CSurfaceDbBuilder builder(o);
+        QVERIFY2(build(PbfWriter().header(header).denseNodes(nodes).ways({highway(9, {1, 2})}), builder), qPrintable(builder.error));
+        const content_t db = readDatabase(target);
+
+        QStringList keys;
+        for (const auto& row : db.meta) {
+            keys.append(row.first);
+        }
+        QCOMPARE(keys, (QStringList{"schema", "name", "source", "osmTimestamp", "created", "minLat", "maxLat", "minLon", "maxLon", "ways", "chunks"}));
+        QCOMPARE(db.metaValue("schema"), QStringLiteral("1"));
+        QCOMPARE(db.metaValue("name"), name);
+        QCOMPARE(db.metaValue("source"), QStringLiteral("test.osm.pbf"));
+        QCOMPARE(db.metaValue("osmTimestamp"), QString::number(timestamp));
+        const QDateTime created = QDateTime::fromString(db.metaValue("created"), Qt::ISODate);
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ$")).match(db.metaValue("created")).hasMatch());
+        QVERIFY(qAbs(created.secsTo(QDateTime::currentDateTimeUtc())) < 60);
+        QCOMPARE((QStringList{db.metaValue("minLat"), db.metaValue("maxLat"), db.metaValue("minLon"), db.metaValue("maxLon")}), box);
+        QCOMPARE(db.metaValue("ways"), QStringLiteral("1"));
+        QCOMPARE(db.metaValue("chunks"), QStringLiteral("1"));
+        QCOMPARE(db.chunks.at(0).nodes, (coordinates_t{{nodes.at(0).lat, nodes.at(0).lon}, {nodes.at(1).lat, nodes.at(1).lon}}));
+    }
+
+    // The blob layout, byte for byte, with the R-tree box beside it.
+    void blobAndIndexBytes()
+    {
+        CSurfaceDbBuilder builder(options());
+        QVERIFY(build(PbfWriter().header().denseNodes({{1, 508503000, 43517000}, {2, 900000000, -1800000000}}).ways({highway(4, {1, 2})}), builder));
+        const QString name = QStringLiteral("bytes");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(target);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("SELECT nodes FROM chunks")) && q.next());
+            QCOMPARE(q.value(0).toByteArray().toHex(), QByteArray("d8234f1e4804980200e9a435002eb694"));
+            QVERIFY(q.exec(QStringLiteral("SELECT id, minLat, maxLat, minLon, maxLon FROM chunk_index")) && q.next());
+            QCOMPARE(q.value(0).toLongLong(), 1);
+            // float bounds, rounded outward around the exact box
+            QVERIFY(q.value(1).toDouble() <= 50.8503 && q.value(1).toDouble() > 50.8502);
+            QCOMPARE(q.value(2).toDouble(), 90.0);
+            QCOMPARE(q.value(3).toDouble(), -180.0);
+            QVERIFY(q.value(4).toDouble() >= 4.3517 && q.value(4).toDouble() < 4.3518);
+            QVERIFY(q.exec(QStringLiteral("SELECT rtreecheck('chunk_index')")) && q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("ok"));
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    // ---- progress and cancellation ---------------------------------------
+
+    void progress()
+    {
+        // Two data blobs of ways, then one of nodes: the reading fractions
+        // follow the file offsets where the blobs end.
+        PbfWriter extract;
+        extract.header();
+        extract.ways({highway(1, {1, 2})});
+        const qint64 firstWays = extract.bytes().size();
+        extract.ways({highway(2, {2, 3})});
+        const qint64 secondWays = extract.bytes().size();
+        extract.denseNodes(nodesFor({1, 2, 3}));
+        const double size = extract.bytes().size();
+
+        QList<QPair<double, QString>> calls;
+        CSurfaceDbBuilder builder(options());
+        QVERIFY(extract.save(source));
+        QVERIFY(builder.build([&](double fraction, const QString& message) { calls.append({fraction, message}); }, nullptr));
+
+        const QString ways = QStringLiteral("Reading ways...");
+        const QString nodes = QStringLiteral("Reading node locations...");
+        const QString writing = QStringLiteral("Writing database...");
+        const QList<QPair<double, QString>> expected{
+            {0.0, ways}, {0.4 * firstWays / size, ways}, {0.4 * secondWays / size, ways}, {0.4 * size / size, ways},
+            {0.4, nodes}, {0.4 + 0.4 * firstWays / size, nodes}, {0.4 + 0.4 * secondWays / size, nodes}, {0.4 + 0.4 * size / size, nodes},
+            {0.8, writing}, {0.8, writing}, {1.0, QStringLiteral("Done.")}};
+        QCOMPARE(calls, expected);
+    }
+
+    void cancel_data()
+    {
+        QTest::addColumn<QString>("raiseAt"); // message of the progress call that raises the flag; empty: before the build
+        QTest::addColumn<bool>("withProgress");
+
+        QTest::newRow("before the build") << QString() << true;
+        QTest::newRow("before the build, no progress callable") << QString() << false;
+        QTest::newRow("reading ways") << QStringLiteral("Reading ways...") << true;
+        QTest::newRow("reading nodes") << QStringLiteral("Reading node locations...") << true;
+        QTest::newRow("writing") << QStringLiteral("Writing database...") << true;
+    }
+
+    void cancel()
+    {
+        QFETCH(QString, raiseAt);
+        QFETCH(bool, withProgress);
+
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old database") > 0);
+        old.close();
+
+        std::atomic<bool> flag = raiseAt.isEmpty();
+        QStringList messages;
+        const CSurfaceDbBuilder::progress_f progress = [&](double, const QString& message) {
+            messages.append(message);
+            if (message == raiseAt) {
+                flag = true;
+            }
+        };
+        CSurfaceDbBuilder builder(options());
+        QVERIFY(PbfWriter().header().denseNodes(nodesFor({1, 2})).ways({highway(1, {1, 2})}).save(source));
+        QVERIFY(!builder.build(withProgress ? progress : CSurfaceDbBuilder::progress_f(), &flag));
+        QCOMPARE(builder.error, QStringLiteral("Canceled."));
+        QCOMPARE(fileBytes(target), QByteArray("old database"));
+        QVERIFY(!QFile::exists(target + ".part"));
+        QVERIFY(!messages.contains(QStringLiteral("Done.")));
+        if (!raiseAt.isEmpty()) {
+            // the phase after the one that was canceled never starts
+            const QStringList phases{"Reading ways...", "Reading node locations...", "Writing database...", "Done."};
+            QVERIFY(!messages.contains(phases.at(phases.indexOf(raiseAt) + 1)));
+        }
+    }
+
+    // The writing loop looks at the flag every 16384 ways; the counters keep
+    // what was written before it stopped.
+    void cancelDuringWritingTakesEffectAtTheNextCheck()
+    {
+        QList<PbfWay> ways;
+        for (qint64 i = 0; i < 16385; ++i) {
+            ways.append(highway(i + 1, {1, 2}));
+        }
+        std::atomic<bool> flag = false;
+        int writingReports = 0;
+        CSurfaceDbBuilder builder(options());
+        QVERIFY(PbfWriter().header().denseNodes(nodesFor({1, 2})).ways(ways).save(source));
+        // The second report of the phase comes from the loop's check before way 0.
+        const bool built = builder.build(
+            [&](double, const QString& message) {
+                if (message == QStringLiteral("Writing database...") && ++writingReports == 2) {
+                    flag = true;
+                }
+            },
+            &flag);
+        QVERIFY(!built);
+        QCOMPARE(builder.error, QStringLiteral("Canceled."));
+        QCOMPARE(builder.waysWritten, 16384);
+        QCOMPARE(builder.chunksWritten, 16384);
+        QVERIFY(!QFile::exists(target));
+        QVERIFY(!QFile::exists(target + ".part"));
+    }
+
+    // ---- failures ----------------------------------------------------------
+
+    void failures_data()
+    {
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<QString>("error"); // exact, or a regular expression when it starts with ^
+
+        QTest::newRow("missing source") << "missing source" << "No such file or directory";
+        QTest::newRow("source is a directory") << "source is a directory" << "^.+";
+        QTest::newRow("not a PBF file") << "not a PBF file" << "^Broken PBF file at offset \\d+: .+";
+        QTest::newRow("no highway ways") << "no highway ways" << "No roads or paths found in test.osm.pbf.";
+        QTest::newRow("no node locations") << "no node locations" << "No roads or paths found in test.osm.pbf.";
+        QTest::newRow("target directory missing") << "target directory missing" << "^.+";
+        QTest::newRow("target directory not writable") << "target directory not writable" << "^.+";
+        QTest::newRow("old target cannot be moved aside") << "old target cannot be moved aside" << "Failed to replace %1. Is it in use?";
+        QTest::newRow("target is a directory") << "target is a directory" << "The target %1 is a directory.";
+        QTest::newRow("target is the source") << "target is the source" << "The target %1 would overwrite the source extract %2.";
+        QTest::newRow("target is the source, other spelling") << "target is the source, other spelling" << "The target %1 would overwrite the source extract %2.";
+        QTest::newRow("target is a link to the source") << "target is a link to the source" << "The target %1 would overwrite the source extract %2.";
+        QTest::newRow("temporary file is the source") << "temporary file is the source" << "The target %1 would overwrite the source extract %2.";
+        QTest::newRow("backup is the source") << "backup is the source" << "The target %1 would overwrite the source extract %2.";
+    }
+
+    void failures()
+    {
+        QFETCH(QString, scenario);
+        QFETCH(QString, error);
+
+        CSurfaceDbBuilder::options_t o = options();
+        PbfWriter extract;
+        extract.header().denseNodes(nodesFor({1, 2})).ways({highway(1, {1, 2})});
+        const QByteArray oldTarget("old database");
+        bool writeOldTarget = true;
+        if (scenario == "missing source") {
+            o.source = dir.filePath("absent.osm.pbf");
+        } else if (scenario == "source is a directory") {
+            o.source = dir.path();
+        } else if (scenario == "not a PBF file") {
+            extract = PbfWriter();
+            extract.append("<?xml version='1.0'?><osm/>");
+        } else if (scenario == "no highway ways") {
+            extract = PbfWriter();
+            extract.header().denseNodes(nodesFor({1, 2})).ways({{1, {1, 2}, {{"surface", "asphalt"}}}});
+        } else if (scenario == "no node locations") {
+            extract = PbfWriter();
+            extract.header().denseNodes(nodesFor({3, 4})).ways({highway(1, {1, 2})});
+        } else if (scenario == "target directory missing") {
+            o.target = dir.filePath("absent/x.surface.sqlite");
+            writeOldTarget = false;
+        } else if (scenario == "target directory not writable") {
+            // not even root may create files here
+            o.target = QStringLiteral("/proc/brv-test.surface.sqlite");
+            writeOldTarget = false;
+        } else if (scenario == "old target cannot be moved aside") {
+            QVERIFY(QDir().mkpath(o.target + ".old/keep"));
+        } else if (scenario == "target is a directory") {
+            o.target = dir.filePath("db");
+            QVERIFY(QDir().mkpath(o.target + "/keep"));
+            writeOldTarget = false;
+        } else if (scenario == "target is the source") {
+            o.target = o.source;
+            writeOldTarget = false;
+        } else if (scenario == "target is the source, other spelling") {
+            o.target = dir.path() + "/./sub/../test.osm.pbf";
+            QVERIFY(QDir().mkpath(dir.filePath("sub")));
+            writeOldTarget = false;
+        } else if (scenario == "target is a link to the source") {
+            QVERIFY(QFile::link(o.source, o.target));
+            writeOldTarget = false;
+        } else if (scenario == "temporary file is the source") {
+            o.target = dir.filePath("test.osm");
+            o.source = o.target + ".part";
+        } else if (scenario == "backup is the source") {
+            o.target = dir.filePath("test.osm");
+            o.source = o.target + ".old";
+        }
+        error.replace("%1", o.target).replace("%2", o.source);
+        if (scenario != "missing source" && scenario != "source is a directory") {
+            QVERIFY(extract.save(o.source));
+        }
+        const QByteArray sourceBytes = fileBytes(o.source);
+        if (writeOldTarget) {
+            QFile old(o.target);
+            QVERIFY(old.open(QIODevice::WriteOnly) && old.write(oldTarget) > 0);
+        }
+
+        CSurfaceDbBuilder builder(o);
+        QVERIFY(!builder.build({}, nullptr));
+        if (error.startsWith('^')) {
+            QVERIFY2(QRegularExpression(error).match(builder.error).hasMatch(), qPrintable(builder.error));
+        } else {
+            QCOMPARE(builder.error, error);
+        }
+        QCOMPARE(fileBytes(o.source), sourceBytes);
+        if (writeOldTarget) {
+            QCOMPARE(fileBytes(o.target), oldTarget);
+        } else if (!QFileInfo(o.target).isDir() && !isSameFile(o.target, o.source)) {
+            QVERIFY(!QFileInfo::exists(o.target));
+        }
+        QVERIFY(!QFileInfo::exists(o.target + ".part") || o.source == o.target + ".part");
+    }
+
+    void stalePartFileIsReplaced()
+    {
+        QFile stale(target + ".part");
+        QVERIFY(stale.open(QIODevice::WriteOnly) && stale.write("not a database") > 0);
+        stale.close();
+        const content_t db = buildWays({highway(1, {1, 2})});
+        QCOMPARE(db.chunks.size(), 1);
+        QVERIFY(!QFile::exists(target + ".part"));
+    }
+
+    void builderRunsAgainAfterAFailure()
+    {
+        CSurfaceDbBuilder builder(options());
+        QVERIFY(PbfWriter().header().denseNodes(nodesFor({1, 2, 3})).ways({highway(1, {1, 2, 3}), highway(2, {2, 9})}).save(source));
+        std::atomic<bool> canceled = false;
+        QVERIFY(builder.build(
+            [&](double, const QString& message) {
+                if (message == QStringLiteral("Done.")) {
+                    canceled = true;
+                }
+            },
+            &canceled));
+        QCOMPARE(builder.waysWritten, 1);
+        QVERIFY(!builder.build({}, &canceled));
+        QCOMPARE(builder.error, QStringLiteral("Canceled."));
+        QCOMPARE(builder.waysWritten, 0);
+        QCOMPARE(builder.tagsWritten, 0);
+        canceled = false;
+        QVERIFY(builder.build({}, &canceled));
+        QVERIFY(builder.error.isEmpty());
+        QCOMPARE(builder.waysWritten, 1);
+        QCOMPARE(builder.nodesWritten, 3);
+        QCOMPARE(builder.chunksWritten, 1);
+        QCOMPARE(builder.tagsWritten, 1);
+    }
+
+    // Each build writes through a connection of its own, gone afterwards.
+    void connectionNames()
+    {
+        QStringList seen;
+        const CSurfaceDbBuilder::progress_f progress = [&](double, const QString& message) {
+            if (message == QStringLiteral("Writing database...")) {
+                seen += QSqlDatabase::connectionNames();
+            }
+        };
+        CSurfaceDbBuilder builder(options());
+        QVERIFY(PbfWriter().header().denseNodes(nodesFor({1, 2})).ways({highway(1, {1, 2})}).save(source));
+        QVERIFY(builder.build(progress, nullptr));
+        QVERIFY(builder.build(progress, nullptr));
+        seen.removeDuplicates();
+        QCOMPARE(seen.size(), 2);
+        const QRegularExpression pattern(QStringLiteral("^surface-build-[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
+        for (const QString& name : seen) {
+            QVERIFY2(pattern.match(name).hasMatch(), qPrintable(name));
+        }
+        QVERIFY(QSqlDatabase::connectionNames().isEmpty());
+    }
+
+    // ---- naming ------------------------------------------------------------
+
+    void nameForSource_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("previousSource");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("result");
+
+        QTest::newRow("latest") << "/data/belgium-latest.osm.pbf" << "" << "" << "Belgium";
+        QTest::newRow("plain") << "europe.osm.pbf" << "" << "" << "Europe";
+        QTest::newRow("dot file") << "/data/.osm.pbf" << "" << "" << "";
+        QTest::newRow("no dot") << "/data/alps" << "" << "" << "Alps";
+        QTest::newRow("latest inside") << "/x/a-latest-b-latest.osm.pbf" << "" << "" << "A-b";
+        QTest::newRow("LATEST stays") << "/x/nord-LATEST.osm.pbf" << "" << "" << "Nord-LATEST";
+        QTest::newRow("latest after the dot stays") << "/x/nord.x-latest.pbf" << "" << "" << "Nord";
+        QTest::newRow("non-ASCII first letter") << "\u00e9cosse.osm.pbf" << "" << "" << "\u00c9cosse";
+        QTest::newRow("digit first") << "/x/2013-latest.osm.pbf" << "" << "" << "2013";
+        QTest::newRow("same source keeps the padded name") << "/x/a.osm.pbf" << "/x/a.osm.pbf" << "  My Region " << "  My Region ";
+        QTest::newRow("same source, relative spelling") << "a.osm.pbf" << QDir::currentPath() + "/a.osm.pbf" << "Mine" << "Mine";
+        QTest::newRow("other source ignores the name") << "/x/a.osm.pbf" << "/x/b.osm.pbf" << "Mine" << "A";
+        QTest::newRow("blank name is derived") << "/x/a.osm.pbf" << "/x/a.osm.pbf" << "  " << "A";
+        QTest::newRow("case matters") << "/x/a.osm.pbf" << "/x/A.osm.pbf" << "Mine" << "A";
+    }
+
+    void nameForSource()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, previousSource);
+        QFETCH(QString, name);
+        QFETCH(QString, result);
+        QCOMPARE(CSurfaceDbBuilder::nameForSource(source, previousSource, name), result);
+    }
+
+    void fileName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("result");
+
+        QTest::newRow("blank") << "  \t " << "";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("plain") << "Belgium" << "Belgium.surface.sqlite";
+        QTest::newRow("trimmed") << "  Belgium\n" << "Belgium.surface.sqlite";
+        QTest::newRow("blanks and slashes") << "North / South  Holland" << "North_South_Holland.surface.sqlite";
+        QTest::newRow("punctuation runs") << "a!?b:c" << "a_b_c.surface.sqlite";
+        QTest::newRow("dash, dot and underscore stay") << "Baden-W.\u00fc_rtt" << "Baden-W.\u00fc_rtt.surface.sqlite";
+        QTest::newRow("non-ASCII letters stay") << "\u0141\u00f3d\u017a \u6771\u4eac" << "\u0141\u00f3d\u017a_\u6771\u4eac.surface.sqlite";
+        QTest::newRow("composed form") << "Mu\u0308nchen" << "M\u00fcnchen.surface.sqlite";
+    }
+
+    void fileName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, result);
+        QCOMPARE(CSurfaceDbBuilder::fileName(name), result);
+    }
+
+    // ---- replacement -------------------------------------------------------
+
+    void replaceFile_data()
+    {
+        QTest::addColumn<bool>("withTmp");
+        QTest::addColumn<bool>("withTarget");
+        QTest::addColumn<bool>("withBackup");
+        QTest::addColumn<bool>("backupIsDirectory");
+        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("targetAfter"); // content; "-" absent
+        QTest::addColumn<QString>("backupAfter");
+        QTest::addColumn<QString>("tmpAfter");
+
+        QTest::newRow("no target") << true << false << false << false << true << "" << "new" << "-" << "-";
+        QTest::newRow("no target, stale backup stays") << true << false << true << false << true << "" << "new" << "stale" << "-";
+        QTest::newRow("target replaced") << true << true << false << false << true << "" << "new" << "-" << "-";
+        QTest::newRow("target replaced, stale backup deleted") << true << true << true << false << true << "" << "new" << "-" << "-";
+        QTest::newRow("old target cannot move aside")
+            << true << true << true << true << false << "Failed to replace %1. Is it in use?" << "old" << "dir" << "new";
+        QTest::newRow("no tmp, no target") << false << false << false << false << false << "Failed to write %1." << "-" << "-" << "-";
+        QTest::newRow("no tmp, old target restored") << false << true << false << false << false << "Failed to write %1." << "old" << "-" << "-";
+    }
+
+    void replaceFile()
+    {
+        QFETCH(bool, withTmp);
+        QFETCH(bool, withTarget);
+        QFETCH(bool, withBackup);
+        QFETCH(bool, backupIsDirectory);
+        QFETCH(bool, replaced);
+        QFETCH(QString, error);
+        QFETCH(QString, targetAfter);
+        QFETCH(QString, backupAfter);
+        QFETCH(QString, tmpAfter);
+
+        const QString tmp = target + ".part";
+        const QString backup = target + ".old";
+        const auto write = [](const QString& path, const QByteArray& content) {
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
+        };
+        const auto state = [](const QString& path) {
+            const QFileInfo info(path);
+            return !info.exists() ? QStringLiteral("-") : info.isDir() ? QStringLiteral("dir") : QString::fromUtf8(fileBytes(path));
+        };
+        QVERIFY(!withTmp || write(tmp, "new"));
+        QVERIFY(!withTarget || write(target, "old"));
+        QVERIFY(!withBackup || (backupIsDirectory ? QDir().mkpath(backup + "/keep") : write(backup, "stale")));
+
+        QString message = QStringLiteral("earlier text");
+        QCOMPARE(CSurfaceDbBuilder::replaceFile(tmp, target, message), replaced);
+        QCOMPARE(message, replaced ? QStringLiteral("earlier text") : QString(error).replace("%1", target));
+        QCOMPARE(state(target), targetAfter);
+        QCOMPARE(state(backup), backupAfter);
+        QCOMPARE(state(tmp), tmpAfter);
+    }
+
+private:
+    static bool isSameFile(const QString& a, const QString& b)
+    {
+        return QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath() && QFileInfo::exists(a);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSurfaceDbBuilder)
+#include "tst_surfacedbbuilder.moc"
