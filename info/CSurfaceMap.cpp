@@ -59,7 +59,7 @@ bool CSurfaceMap::render(CSurfaceDb& db, const QHash<int, CSurface::info_t>& inf
     options = settings;
     const qint64 height = heightFor(options.area, options.width);
     if (height < kMinSide || height > kMaxSide || options.width < kMinSide || options.width > kMaxSide) {
-        error = tr("The picture would be %1 x %2 pixels; each side must lie between %3 and %4.")
+        error = tr("the picture would be %1 x %2 pixels; each side must lie between %3 and %4.")
                     .arg(options.width)
                     .arg(height)
                     .arg(kMinSide)

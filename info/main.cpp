@@ -3,13 +3,36 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// Only a picture needs Qt Gui, for the fonts of its legend, and with it a
+// platform plugin; the other jobs run on the core application and so work
+// where no Gui session exists at all.
+bool drawsPicture(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--png") == 0 || std::strncmp(argv[i], "--png=", 6) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
-    // Pictures are painted without a display; a platform the user chose
-    // explicitly is left alone.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    if (drawsPicture(argc, argv)) {
+        // Painted without a display; a platform the user chose is left alone.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("brv_surfaceinfo"));
     QCoreApplication::setApplicationVersion(QStringLiteral(BRV_VERSION));
 
