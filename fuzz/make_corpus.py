@@ -1,0 +1,192 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets, all small, into OUT:
+
+  OUT/pbf_file    whole files: a small piece around the middle of every real
+                  extract, written by osmium (raw and zlib blobs, dense and
+                  plain nodes) and by osmconvert; the header blob of every
+                  real extract on its own; the test writer's fixtures.
+  OUT/pbf_block   every data block of those pieces, decompressed, plus the
+                  writer's blocks.
+  OUT/surface_db  databases built by the tool from the pieces, also repacked
+                  with small pages, plus a few with a wrong schema, a missing
+                  table, odd blobs.
+
+usage: make_corpus.py DATA_DIR OUT FUZZ_SEEDS_TOOL [BRV_SURFACEDB_TOOL]
+Runs osmium, osmconvert and sqlite3. Nothing it writes is committed.
+"""
+
+import pathlib
+import shutil
+import sqlite3
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import zlib
+
+MAX_SEED = 64 * 1024  # bytes; larger seeds would slow every execution
+HALF_LAT = 0.001      # degrees around the middle of an extract (about 220 m)
+HALF_LON = 0.0015
+
+
+def run(*args):
+    subprocess.run(args, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+
+
+def varint(data, pos):
+    value = shift = 0
+    while True:
+        byte = data[pos]
+        pos += 1
+        value |= (byte & 0x7F) << shift
+        shift += 7
+        if not byte & 0x80:
+            return value, pos
+
+
+def fields(message):
+    pos = 0
+    while pos < len(message):
+        key, pos = varint(message, pos)
+        wire = key & 7
+        if wire == 0:
+            value, pos = varint(message, pos)
+        elif wire == 2:
+            length, pos = varint(message, pos)
+            value = message[pos:pos + length]
+            pos += length
+        elif wire == 1:
+            value, pos = message[pos:pos + 8], pos + 8
+        elif wire == 5:
+            value, pos = message[pos:pos + 4], pos + 4
+        else:
+            raise ValueError("unexpected wire type %d" % wire)
+        yield key >> 3, value
+
+
+def blobs(data):
+    """(type, framed bytes, decompressed block or None) of every blob."""
+    pos = 0
+    while pos < len(data):
+        (length,) = struct.unpack(">I", data[pos:pos + 4])
+        header = dict(fields(data[pos + 4:pos + 4 + length]))
+        end = pos + 4 + length + header.get(3, 0)
+        blob = dict(fields(data[pos + 4 + length:end]))
+        block = blob.get(1)
+        if block is None and 3 in blob:
+            block = zlib.decompress(blob[3])
+        yield header.get(1, b"").decode(), data[pos:end], block
+        pos = end
+
+
+def middle(extract):
+    """Position of the node in the middle of an extract (by file order): lon, lat."""
+    opl = subprocess.run(["osmium", "cat", "-t", "node", "-f", "opl", str(extract)],
+                         check=True, capture_output=True, text=True).stdout.splitlines()
+    words = opl[len(opl) // 2].split()
+    return (float(next(w for w in words if w.startswith("x"))[1:]),
+            float(next(w for w in words if w.startswith("y"))[1:]))
+
+
+def keep(path, seeds):
+    if path.stat().st_size > MAX_SEED:
+        print("skipped (too large for a seed): %s" % path.name)
+        path.unlink()
+    else:
+        seeds.append(path)
+
+
+def pieces(extract, out, work):
+    """Small extracts around the middle of one real extract."""
+    lon, lat = middle(extract)
+    stem = extract.name.split(".")[0]
+    # osmium extract needs the order of the standard, which not every writer keeps.
+    sorted_extract = work / (stem + "-sorted.osm.pbf")
+    run("osmium", "sort", "-O", str(extract), "-o", str(sorted_extract))
+    piece = work / (stem + ".osm.pbf")
+    scale = 1.0
+    while True:
+        box = "%.7f,%.7f,%.7f,%.7f" % (lon - HALF_LON * scale, lat - HALF_LAT * scale,
+                                       lon + HALF_LON * scale, lat + HALF_LAT * scale)
+        run("osmium", "extract", "-O", "-b", box, str(sorted_extract), "-o", str(piece))
+        if piece.stat().st_size <= MAX_SEED // 4:  # the uncompressed forms are several times larger
+            break
+        scale /= 2
+    made = []
+    for suffix, options in [("osmium-raw", "pbf,pbf_compression=none"),
+                            ("osmium-zlib", "pbf"),
+                            ("osmium-plain", "pbf,pbf_dense_nodes=false,pbf_compression=none,add_metadata=false")]:
+        target = out / ("%s-%s.osm.pbf" % (stem, suffix))
+        run("osmium", "cat", "-O", str(piece), "-f", options, "-o", str(target))
+        keep(target, made)
+    target = out / ("%s-osmconvert.osm.pbf" % stem)
+    run("osmconvert", str(extract), "-b=" + box, "--out-pbf", "-o=" + str(target))
+    keep(target, made)
+    return made
+
+
+def databases(pieces_made, tool, out, work):
+    for piece in pieces_made:
+        if not piece.name.endswith("-osmium-zlib.osm.pbf"):
+            continue
+        built = work / (piece.name.split("-osmium")[0] + ".surface.sqlite")
+        if subprocess.run([tool, "-q", str(piece), str(built)]).returncode != 0:
+            continue
+        shutil.copy(built, out / built.name)
+        small = out / built.name.replace(".surface", "-small.surface")
+        shutil.copy(built, small)
+        with sqlite3.connect(small, isolation_level=None) as db:
+            db.execute("PRAGMA page_size = 512")
+            db.execute("VACUUM")
+        variants = {
+            "schema2": ["UPDATE meta SET value = '2' WHERE key = 'schema'"],
+            "no-tags": ["DROP TABLE tags"],
+            "odd-blobs": ["UPDATE chunks SET nodes = substr(nodes, 1, length(nodes) - 3) WHERE id % 2 = 0",
+                          "UPDATE chunks SET nodes = substr(nodes, 1, 8) WHERE id % 3 = 0",
+                          "UPDATE chunks SET tag = tag + 1000 WHERE id % 5 = 0"],
+            "odd-meta": ["UPDATE meta SET value = 'nan' WHERE key = 'minLat'",
+                         "UPDATE meta SET value = '1e400' WHERE key = 'maxLon'",
+                         "UPDATE meta SET value = 'x' WHERE key = 'created'"],
+        }
+        for name, statements in variants.items():
+            target = out / small.name.replace("-small", "-" + name)
+            shutil.copy(small, target)
+            with sqlite3.connect(target, isolation_level=None) as db:
+                for statement in statements:
+                    db.execute(statement)
+                db.execute("VACUUM")
+
+
+def main():
+    if len(sys.argv) not in (4, 5):
+        sys.exit(__doc__)
+    data, out, seeds_tool = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2]), sys.argv[3]
+    tool = sys.argv[4] if len(sys.argv) == 5 and pathlib.Path(sys.argv[4]).is_file() else None
+    corpus = {name: out / name for name in ("pbf_file", "pbf_block", "surface_db")}
+    for directory in corpus.values():
+        shutil.rmtree(directory, ignore_errors=True)
+        directory.mkdir(parents=True)
+    run(seeds_tool, str(corpus["pbf_file"]), str(corpus["pbf_block"]))
+    with tempfile.TemporaryDirectory() as work:
+        work = pathlib.Path(work)
+        made = []
+        for extract in sorted(data.glob("*.osm.pbf")):
+            stem = extract.name.split(".")[0]
+            kind, frame, _ = next(blobs(extract.read_bytes()))
+            (corpus["pbf_file"] / (stem + "-header-blob")).write_bytes(frame)
+            if ".lz4." in extract.name:
+                continue  # unreadable for the tools too; its header blob is the seed
+            made += pieces(extract, corpus["pbf_file"], work)
+        for piece in made:
+            for number, (kind, _, block) in enumerate(blobs(piece.read_bytes())):
+                if kind == "OSMData" and block is not None and len(block) <= MAX_SEED:
+                    (corpus["pbf_block"] / ("%s-%d" % (piece.stem, number))).write_bytes(block)
+        if tool:
+            databases(made, tool, corpus["surface_db"], work)
+    for name, directory in corpus.items():
+        print("%s: %d seeds" % (name, len(list(directory.iterdir()))))
+
+
+if __name__ == "__main__":
+    main()
