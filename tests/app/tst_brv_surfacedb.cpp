@@ -1,0 +1,389 @@
+// brv_surfacedb as a process: arguments in; exit status, standard error and
+// standard output out, and the files it leaves.
+
+#include "PbfWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+struct result_t
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+QList<PbfNode> twoNodes()
+{
+    return {{1, 508503000, 43517000}, {2, 508504000, 43516000}};
+}
+
+QList<PbfWay> oneRoad()
+{
+    return {{7, {1, 2}, {{"highway", "residential"}, {"surface", "asphalt"}}}};
+}
+
+// Header and one data blob holding both nodes and ways.
+PbfWriter oneBlob(const QList<PbfWay>& ways = oneRoad())
+{
+    PbfWriter w;
+    w.header().block(PbfBlock().denseNodes(twoNodes()).ways(ways));
+    return w;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
+}
+
+QString metaName(const QString& path)
+{
+    QString name;
+    const QString connection = QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        QSqlQuery q(db);
+        if (db.open() && q.exec(QStringLiteral("SELECT value FROM meta WHERE key = 'name'")) && q.next()) {
+            name = q.value(0).toString();
+        } else {
+            name = QStringLiteral("<no meta>");
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return name;
+}
+
+} // namespace
+
+class TestBrvSurfacedb : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString source;
+    QString target;
+
+    result_t run(const QStringList& arguments, const QStringList& wrapper = {})
+    {
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        if (wrapper.isEmpty()) {
+            p.start(QStringLiteral(BRV_TOOL), arguments);
+        } else {
+            p.start(wrapper.first(), wrapper.mid(1) + QStringList{QStringLiteral(BRV_TOOL)} + arguments);
+        }
+        p.closeWriteChannel();
+        if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
+            return {};
+        }
+        return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        QVERIFY(QFileInfo(QStringLiteral(BRV_TOOL)).isExecutable());
+        source = dir.filePath(QStringLiteral("town.osm.pbf"));
+        target = dir.filePath(QStringLiteral("Town.surface.sqlite"));
+    }
+
+    void init()
+    {
+        QVERIFY(oneBlob().save(source));
+    }
+
+    void cleanup()
+    {
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+    }
+
+    void usage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("help"); // standard output is the help text, standard error empty
+
+        QTest::newRow("no arguments") << QStringList{} << 1 << true;
+        QTest::newRow("one positional") << QStringList{"town.osm.pbf"} << 1 << true;
+        QTest::newRow("three positional") << QStringList{"town.osm.pbf", "Town.surface.sqlite", "extra"} << 1 << true;
+        QTest::newRow("help asked for") << QStringList{"--help"} << 0 << true;
+        QTest::newRow("help beside a build") << QStringList{"-h", "town.osm.pbf", "Town.surface.sqlite"} << 0 << true;
+        QTest::newRow("unknown option") << QStringList{"--bogus", "town.osm.pbf", "Town.surface.sqlite"} << 1 << false;
+        QTest::newRow("name without value") << QStringList{"town.osm.pbf", "Town.surface.sqlite", "-n"} << 1 << false;
+    }
+
+    // None of these builds or touches a file.
+    void usage()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(bool, help);
+
+        const result_t r = run(arguments);
+        QCOMPARE(r.exitCode, exitCode);
+        if (help) {
+            QVERIFY2(r.out.startsWith("Usage: "), r.out.constData());
+            QVERIFY(r.out.contains("[options] source target\n"
+                                   "Build a Brelvik surface database (<name>.surface.sqlite) from an OpenStreetMap extract. "
+                                   "Put it in one of the paths set up in Brelvik's \"Create Surface Database\" tool.\n"));
+            QVERIFY(QRegularExpression("\n  -n, --name <name> +name of the region \\(default: from the target file\\)\n").match(r.out).hasMatch());
+            QVERIFY(QRegularExpression("\n  -q, --quiet +no progress output\n").match(r.out).hasMatch());
+            QVERIFY(QRegularExpression("\n  source +OSM extract \\(\\.osm\\.pbf\\)\n").match(r.out).hasMatch());
+            QVERIFY(QRegularExpression("\n  target +database file to write, e\\.g\\. Belgium\\.surface\\.sqlite\n").match(r.out).hasMatch());
+            QCOMPARE(r.err, QByteArray());
+        } else {
+            QCOMPARE(r.out, QByteArray());
+            QVERIFY(r.err.startsWith("brv_surfacedb: "));
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"town.osm.pbf"});
+    }
+
+    void version()
+    {
+        const result_t r = run({"--version"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QByteArray("brv_surfacedb 1.23.0\n"));
+        QCOMPARE(r.err, QByteArray());
+    }
+
+    void output_data()
+    {
+        QTest::addColumn<bool>("quiet");
+        QTest::addColumn<bool>("roads");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("err");
+
+        // One data blob: the node phase starts at 40 % like the end of the
+        // ways, writing at 80 % like the end of the nodes, so neither shows.
+        const QByteArray progress = "\rReading ways... 0%   \rReading ways... 40%   \rReading node locations... 80%   ";
+        const QByteArray summary = "Town.surface.sqlite: 1 ways, 2 nodes, 1 chunks\n";
+        const QByteArray noRoads = "error: No roads or paths found in town.osm.pbf.\n";
+        QTest::newRow("success") << false << true << 0 << progress + "\rDone. 100%   \n" + summary;
+        QTest::newRow("success, quiet") << true << true << 0 << QByteArray();
+        QTest::newRow("failure") << false << false << 1 << progress + "\n" + noRoads;
+        QTest::newRow("failure, quiet") << true << false << 1 << noRoads;
+    }
+
+    void output()
+    {
+        QFETCH(bool, quiet);
+        QFETCH(bool, roads);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, err);
+
+        QVERIFY(oneBlob(roads ? oneRoad() : QList<PbfWay>{{7, {1, 2}, {{"surface", "asphalt"}}}}).save(source));
+        QStringList arguments{"town.osm.pbf", "Town.surface.sqlite"};
+        if (quiet) {
+            arguments.prepend("-q");
+        }
+        const result_t r = run(arguments);
+        QCOMPARE(r.exitCode, exitCode);
+        QCOMPARE(r.err, err);
+        QCOMPARE(r.out, QByteArray());
+        QCOMPARE(QFileInfo::exists(target), roads);
+        QVERIFY(!QFileInfo::exists(target + ".part"));
+    }
+
+    // Many blobs of different sizes: the display shows every new rounded
+    // percentage once, with the message of the phase that reached it.
+    void progressPercentages()
+    {
+        PbfWriter w;
+        w.header();
+        QList<qint64> ends;
+        int count = 0;
+        for (int i = 0; i < 12; ++i) {
+            QList<PbfWay> ways;
+            for (int j = 0; j <= i * i * 3; ++j) {
+                ways.append({++count, {1, 2}, {{"highway", QByteArray::number(j)}}});
+            }
+            w.ways(ways);
+            ends.append(w.bytes().size());
+        }
+        w.denseNodes(twoNodes());
+        ends.append(w.bytes().size());
+        QVERIFY(w.save(source));
+        const double size = w.bytes().size();
+
+        QList<QPair<double, QString>> calls{{0.0, "Reading ways..."}};
+        for (qint64 end : ends) {
+            calls.append({0.4 * end / size, "Reading ways..."});
+        }
+        calls.append({0.4, "Reading node locations..."});
+        for (qint64 end : ends) {
+            calls.append({0.4 + 0.4 * end / size, "Reading node locations..."});
+        }
+        calls.append({0.8, "Writing database..."});
+        calls.append({0.8, "Writing database..."});
+        calls.append({1.0, "Done."});
+        QByteArray expected;
+        int last = -1;
+        for (const auto& [fraction, message] : calls) {
+            const int percent = int(std::lround(fraction * 100));
+            if (percent != last) {
+                expected += "\r" + message.toUtf8() + " " + QByteArray::number(percent) + "%   ";
+                last = percent;
+            }
+        }
+
+        const result_t r = run({"town.osm.pbf", "Town.surface.sqlite"});
+        QCOMPARE(r.exitCode, 0);
+        const QList<QByteArray> lines = r.err.split('\n');
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.at(0), expected);
+        QCOMPARE(lines.at(1), QString("Town.surface.sqlite: %1 ways, %2 nodes, %1 chunks").arg(count).arg(2 * count).toUtf8());
+    }
+
+    void regionName_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("database"); // relative to the working directory
+        QTest::addColumn<QString>("name");
+
+        QTest::newRow("from the target") << QStringList{"town.osm.pbf", "Belgium.surface.sqlite"} << "Belgium.surface.sqlite" << "Belgium";
+        QTest::newRow("target without dot") << QStringList{"town.osm.pbf", "sub/alps"} << "sub/alps" << "alps";
+        QTest::newRow("target begins with a dot") << QStringList{"town.osm.pbf", "sub/.hidden.sqlite"} << "sub/.hidden.sqlite" << "";
+        QTest::newRow("name option") << QStringList{"-n", "Nord Holland", "town.osm.pbf", "x.sqlite"} << "x.sqlite" << "Nord Holland";
+        QTest::newRow("long name option") << QStringList{"town.osm.pbf", "x.sqlite", "--name=\u00c5lesund"} << "x.sqlite" << "\u00c5lesund";
+        QTest::newRow("empty name option") << QStringList{"--name", "", "town.osm.pbf", "Belgium.surface.sqlite"} << "Belgium.surface.sqlite" << "";
+    }
+
+    void regionName()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, database);
+        QFETCH(QString, name);
+
+        QVERIFY(QDir(dir.path()).mkpath("sub"));
+        const result_t r = run(arguments);
+        QCOMPARE(r.exitCode, 0);
+        // the summary names the target exactly as given
+        QVERIFY2(r.err.endsWith("\n" + database.toUtf8() + ": 1 ways, 2 nodes, 1 chunks\n"), r.err.constData());
+        QCOMPARE(metaName(dir.filePath(database)), name);
+    }
+
+    void badInput_data()
+    {
+        QTest::addColumn<QByteArray>("extract"); // "<absent>": no file
+        QTest::addColumn<QString>("targetName");
+        QTest::addColumn<QString>("error"); // regular expression for the text after "error: "
+
+        const QByteArray good = oneBlob().bytes();
+        PbfHeader history;
+        history.requiredFeatures = QStringList{"OsmSchema-V0.6", "HistoricalInformation"};
+        QTest::newRow("missing source") << QByteArray("<absent>") << "Town.surface.sqlite" << "No such file or directory";
+        QTest::newRow("empty source") << QByteArray() << "Town.surface.sqlite" << "The file is empty\\.";
+        QTest::newRow("truncated header") << good.left(3) << "Town.surface.sqlite" << "Broken PBF file at offset 3: truncated block header";
+        QTest::newRow("truncated data blob") << good.chopped(5) << "Town.surface.sqlite"
+                                             << QString("Broken PBF file at offset %1: truncated block").arg(good.size() - 5);
+        QTest::newRow("not a PBF file") << QByteArray("<?xml version='1.0'?>\n<osm/>\n") << "Town.surface.sqlite"
+                                        << "Broken PBF file at offset 4: block header too large";
+        QTest::newRow("history file") << PbfWriter().header(history).bytes() << "Town.surface.sqlite"
+                                      << "This is an OSM history file \\(\\.osh\\.pbf\\), it is not supported\\. "
+                                         "Please use a regular extract \\(\\.osm\\.pbf\\)\\.";
+        QTest::newRow("directory as target") << good << "folder" << "The target folder is a directory\\.";
+        QTest::newRow("target in an unwritable place") << good << "/proc/Town.surface.sqlite" << ".+";
+        QTest::newRow("source as target") << good << "town.osm.pbf" << "The target town.osm.pbf would overwrite the source extract town.osm.pbf\\.";
+    }
+
+    // One error line, status 1, no ".part" and the old target as it was.
+    void badInput()
+    {
+        QFETCH(QByteArray, extract);
+        QFETCH(QString, targetName);
+        QFETCH(QString, error);
+
+        QFile::remove(source);
+        if (extract != "<absent>") {
+            QFile f(source);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(extract);
+        }
+        const QString targetPath = QDir(dir.path()).filePath(targetName);
+        const bool plainTarget = !targetName.startsWith("/") && targetName != "town.osm.pbf";
+        if (targetName == "folder") {
+            QVERIFY(QDir(dir.path()).mkpath("folder/keep"));
+        } else if (plainTarget) {
+            QFile old(targetPath);
+            QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old database") > 0);
+        }
+
+        const result_t r = run({"-q", "town.osm.pbf", targetName});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.out, QByteArray());
+        QVERIFY2(QRegularExpression("^error: " + error + "\n$").match(r.err).hasMatch(), r.err.constData());
+        QVERIFY(!QFileInfo::exists(targetPath + ".part"));
+        if (targetName == "folder") {
+            QVERIFY(QFileInfo::exists(targetPath + "/keep"));
+        } else if (plainTarget) {
+            QCOMPARE(fileBytes(targetPath), QByteArray("old database"));
+        }
+        if (extract != "<absent>") {
+            QCOMPARE(fileBytes(source), extract);
+        }
+    }
+
+    // The new file reaches the disk before it replaces the old one, and the
+    // directory after the rename; the old file goes only after that.
+    void syncsBeforeAndAfterTheRename_data()
+    {
+        QTest::addColumn<bool>("oldTarget");
+        QTest::newRow("new target") << false;
+        QTest::newRow("replacing a target") << true;
+    }
+
+    void syncsBeforeAndAfterTheRename()
+    {
+        QFETCH(bool, oldTarget);
+
+        const QString strace = QStandardPaths::findExecutable("strace");
+        if (strace.isEmpty()) {
+            QSKIP("strace is not installed");
+        }
+        if (oldTarget) {
+            QFile old(target);
+            QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old database") > 0);
+        }
+        const QString log = dir.filePath("trace.log");
+        const result_t r = run({"-q", "town.osm.pbf", "Town.surface.sqlite"},
+                               {strace, "-f", "-y", "-o", log, "-e", "trace=fsync,fdatasync,rename,renameat,renameat2,unlink,unlinkat"});
+        if (r.exitCode != 0 && !QFileInfo::exists(target)) {
+            QSKIP("the process cannot be traced here");
+        }
+        QCOMPARE(r.exitCode, 0);
+        const QString trace = QString::fromUtf8(fileBytes(log));
+        const QString dirPath = QFileInfo(dir.path()).canonicalFilePath();
+        const auto at = [&](const QString& pattern) {
+            const QRegularExpressionMatch m = QRegularExpression(pattern, QRegularExpression::MultilineOption).match(trace);
+            return m.hasMatch() ? m.capturedStart() : -1;
+        };
+        const qsizetype syncPart = at("fsync\\(\\d+<" + QRegularExpression::escape(dirPath + "/Town.surface.sqlite.part") + ">\\) = 0");
+        const qsizetype rename = at("rename\\w*\\(.*\"Town\\.surface\\.sqlite\\.part\".*\"Town\\.surface\\.sqlite\".*\\) = 0");
+        const qsizetype syncDir = at("fsync\\(\\d+<" + QRegularExpression::escape(dirPath) + ">\\) = 0");
+        QVERIFY2(syncPart >= 0 && rename >= 0 && syncDir >= 0, qPrintable(trace));
+        QVERIFY2(syncPart < rename && rename < syncDir, qPrintable(trace));
+        if (oldTarget) {
+            const qsizetype removeOld = at("unlink\\w*\\(.*\"Town\\.surface\\.sqlite\\.old\".*\\) = 0");
+            QVERIFY2(removeOld > syncDir, qPrintable(trace));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBrvSurfacedb)
+#include "tst_brv_surfacedb.moc"
