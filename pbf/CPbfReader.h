@@ -51,11 +51,14 @@ public:
     CPbfReader(const CPbfReader&) = delete;
     CPbfReader& operator=(const CPbfReader&) = delete;
 
+    // Opens the file and accepts its header; a refused file is closed again.
     bool open();
     bool nextBlob(QByteArray& type, QByteArray& data);
     bool readData(int what, const node_f& onNode, const way_f& onWay, const progress_f& progress);
 
     static bool inflate(QByteArrayView compressed, long long rawSize, QByteArray& out);
+    // The two block parsers raise std::exception-derived decoding failures;
+    // open() and readData() turn them into the error text.
     static void parseHeaderBlock(const QByteArray& block, header_t& header);
     static bool parsePrimitiveBlock(const QByteArray& block, int what, const node_f& onNode, const way_f& onWay);
 
