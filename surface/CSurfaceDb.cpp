@@ -8,7 +8,10 @@
 #include <QSqlError>
 #include <QUrl>
 #include <QUuid>
+#include <QVarLengthArray>
+#include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -291,4 +294,356 @@ bool CSurfaceDb::overlaps(const QRectF& a, const QRectF& b)
 {
     // The centre test lets a point or a box of zero width count as inside.
     return a.intersects(b) || a.contains(b.center());
+}
+
+// ---- Rectangle queries and lookups -------------------------------------------
+
+namespace {
+
+constexpr double kRadiansPerDegree = 0.017453292519943295;
+// Metres per degree along a meridian: 6,371,000 m × π / 180.
+constexpr double kMetresPerDegree = 111194.92664455873;
+// Grid cells per degree: about 20 m from south to north, 32 m × cos(lat)
+// from west to east.
+constexpr double kCellsPerDegreeLat = 5500;
+constexpr double kCellsPerDegreeLon = 3500;
+// Degrees by which a cell's search rectangle exceeds the cell, so that a
+// chunk touching the cell's edge is not lost to rounding.
+constexpr double kCellMargin = 0.000001;
+// Metres at most between two samples of a segment.
+constexpr double kSampleSpacing = 10;
+// Entries of a file's cell cache before it is discarded whole.
+constexpr qsizetype kMaxCachedCells = 200000;
+// Degrees by which sampleSpan widens a window: far more than the rounding of
+// a sample's coordinate (below 1e-12 degree), far less than a sample step.
+constexpr double kSpanSlack = 1e-9;
+// Longitudes are compared modulo a full turn.
+constexpr double kFullTurn = 360;
+
+// Nearest integer with ties to even (the default rounding mode), held in 64
+// bits: products beyond that range saturate, a NaN gives 0.
+qint64 gridIndex(double product)
+{
+    const double rounded = std::nearbyint(product);
+    if (std::isnan(rounded))
+        return 0;
+    if (rounded >= 0x1p63)
+        return std::numeric_limits<qint64>::max();
+    if (rounded < -0x1p63)
+        return std::numeric_limits<qint64>::min();
+    return qint64(rounded);
+}
+
+// A range of sample indices, empty when first > last.
+struct span_t
+{
+    qint64 first = 1;
+    qint64 last = 0;
+};
+
+span_t hull(const span_t& a, const span_t& b)
+{
+    if (a.first > a.last)
+        return b;
+    if (b.first > b.last)
+        return a;
+    return {std::min(a.first, b.first), std::max(a.last, b.last)};
+}
+
+span_t intersection(const span_t& a, const span_t& b)
+{
+    return {std::max(a.first, b.first), std::min(a.last, b.last)};
+}
+
+// The samples s of 0 ... n whose value start + (delta × s) / n can lie in
+// [low, high]. A segment of 20,000 km has two million samples, of which a
+// cell holds at most a handful: only those are worth the exact cell test. The
+// range is widened well beyond rounding, so it never leaves out a sample that
+// the exact test would let vote, and every vote stays what it would be if all
+// samples were tested.
+span_t sampleSpan(double start, double delta, qint64 n, double low, double high)
+{
+    low -= kSpanSlack;
+    high += kSpanSlack;
+    if (delta == 0)
+        return start >= low && start <= high ? span_t{0, n} : span_t{};
+    double from = (low - start) / delta * double(n);
+    double to = (high - start) / delta * double(n);
+    if (from > to)
+        std::swap(from, to);
+    from = std::max(std::floor(from) - 1, 0.0);
+    to = std::min(std::ceil(to) + 1, double(n));
+    return from <= to ? span_t{qint64(from), qint64(to)} : span_t{};
+}
+
+// The same for a longitude, which a sample takes as the remainder of its raw
+// value with respect to 360: the window is sought at every shift by a full
+// turn that the raw values reach (one, as a segment spans at most 180
+// degrees).
+span_t longitudeSpan(double start, double delta, qint64 n, double low, double high)
+{
+    const double rawLow = std::min(start, start + delta);
+    const double rawHigh = std::max(start, start + delta);
+    const double firstTurn = std::floor((rawLow - high) / kFullTurn);
+    const double lastTurn = std::ceil((rawHigh - low) / kFullTurn);
+    span_t span;
+    for (double turn = firstTurn; turn <= lastTurn; ++turn)
+        span = hull(span, sampleSpan(start, delta, n, low + turn * kFullTurn, high + turn * kFullTurn));
+    return span;
+}
+
+// Votes per position in infos, in the order of their first vote; room for
+// the few classifications that meet in one cell before it allocates.
+using votes_t = QVarLengthArray<QPair<int, qint64>, 8>;
+
+void vote(votes_t& votes, int position)
+{
+    for (auto& entry : votes) {
+        if (entry.first == position) {
+            ++entry.second;
+            return;
+        }
+    }
+    votes.append({position, 1});
+}
+
+// The highest count wins; among equal counts the earliest first vote.
+int winner(const votes_t& votes)
+{
+    int best = -1;
+    qint64 bestCount = 0;
+    for (const auto& entry : votes) {
+        if (entry.second > bestCount) {
+            best = entry.first;
+            bestCount = entry.second;
+        }
+    }
+    return best;
+}
+
+struct rect_t
+{
+    double minLat, maxLat, minLon, maxLon;
+};
+
+// Samples the segment A-B every 10 m or less, both ends included, and lets
+// each sample in the cell (cx, cy) vote for position.
+void voteSegment(double latA, double lonA, double latB, double lonB, qint64 cx, qint64 cy,
+                 const rect_t& cellRect, int position, votes_t& votes)
+{
+    const double d = CSurfaceDb::distance(latA, lonA, latB, lonB);
+    // d / 10 truncated, at least 1; a NaN distance takes one step
+    const qint64 n = d >= 2 * kSampleSpacing ? qint64(d / kSampleSpacing) : 1;
+    const double dLat = latB - latA;
+    // the shorter way round, also across the 180th meridian
+    const double dLon = std::remainder(lonB - lonA, kFullTurn);
+
+    const span_t span =
+        intersection(sampleSpan(latA, dLat, n, cellRect.minLat, cellRect.maxLat),
+                     longitudeSpan(lonA, dLon, n, cellRect.minLon, cellRect.maxLon));
+    for (qint64 s = span.first; s <= span.last; ++s) {
+        const double lat = latA + (dLat * double(s)) / double(n);
+        const double lon = std::remainder(lonA + (double(s) * dLon) / double(n), kFullTurn);
+        qint64 sx = 0;
+        qint64 sy = 0;
+        CSurfaceDb::cell(lat, lon, sx, sy);
+        if (sx == cx && sy == cy)
+            vote(votes, position);
+    }
+}
+
+bool spansMeet(double a, double b, double low, double high)
+{
+    return std::max(a, b) >= low && std::min(a, b) <= high;
+}
+
+} // namespace
+
+bool CSurfaceDb::query(double minLat, double maxLat, double minLon, double maxLon, QList<chunk_t>& chunks)
+{
+    chunks.clear();
+    // Each bound meets the opposite one of the index box: a chunk is returned
+    // when its box meets the closed rectangle.
+    chunkQuery.bindValue(0, minLat);
+    chunkQuery.bindValue(1, maxLat);
+    chunkQuery.bindValue(2, minLon);
+    chunkQuery.bindValue(3, maxLon);
+    if (!chunkQuery.exec()) {
+        error = chunkQuery.lastError().text();
+        chunkQuery.finish();
+        return false;
+    }
+    while (chunkQuery.next()) {
+        chunk_t chunk;
+        chunk.tag = chunkQuery.value(0).toInt();
+        const QByteArray blob = chunkQuery.value(1).toByteArray();
+        // whole 32-bit values only: 1 to 3 trailing bytes are no coordinate
+        chunk.nodes.resize(blob.size() / 4);
+        qFromLittleEndian<qint32>(blob.constData(), chunk.nodes.size(), chunk.nodes.data());
+        chunks.append(std::move(chunk));
+    }
+    // A result that breaks off in a damaged file counts as a failure.
+    const bool ok = !chunkQuery.lastError().isValid();
+    if (!ok) {
+        error = chunkQuery.lastError().text();
+        chunks.clear();
+    }
+    // No result set stays open between lookups.
+    chunkQuery.finish();
+    return ok;
+}
+
+void CSurfaceDb::cell(double lat, double lon, qint64& cx, qint64& cy)
+{
+    cx = gridIndex(lat * kCellsPerDegreeLat);
+    cy = gridIndex(lon * kCellsPerDegreeLon);
+}
+
+double CSurfaceDb::distance(double lat1, double lon1, double lat2, double lon2)
+{
+    const double phi1 = lat1 * kRadiansPerDegree;
+    const double phi2 = lat2 * kRadiansPerDegree;
+    const double lambda1 = lon1 * kRadiansPerDegree;
+    const double lambda2 = lon2 * kRadiansPerDegree;
+    const double sinLat = std::sin((phi2 - phi1) / 2);
+    const double sinLon = std::sin((lambda2 - lambda1) / 2);
+    const double a = sinLat * sinLat + std::cos(phi1) * std::cos(phi2) * (sinLon * sinLon);
+    // Rounding can push a just past 1 for nearly antipodal points (and out
+    // of range for latitudes beyond the poles), where asin would give NaN.
+    return 12742000 * std::asin(std::sqrt(std::clamp(a, 0.0, 1.0)));
+}
+
+std::optional<CSurface::info_t> CSurfaceDb::lookupCell(double lat, double lon)
+{
+    if (!valid || !shared || !std::isfinite(lat) || !std::isfinite(lon))
+        return std::nullopt;
+
+    qint64 cx = 0;
+    qint64 cy = 0;
+    cell(lat, lon, cx, cy);
+    const QPair<qint64, qint64> key(cx, cy);
+    int position = -1;
+    bool cached = false;
+    {
+        const QMutexLocker lock(&shared->cellMutex);
+        const auto hit = shared->cells.constFind(key);
+        if (hit != shared->cells.constEnd()) {
+            position = *hit;
+            cached = true;
+        }
+    }
+
+    if (!cached) {
+        const rect_t cellRect{(double(cx) - 0.5) / kCellsPerDegreeLat - kCellMargin,
+                              (double(cx) + 0.5) / kCellsPerDegreeLat + kCellMargin,
+                              (double(cy) - 0.5) / kCellsPerDegreeLon - kCellMargin,
+                              (double(cy) + 0.5) / kCellsPerDegreeLon + kCellMargin};
+        QList<chunk_t> chunks;
+        if (!query(cellRect.minLat, cellRect.maxLat, cellRect.minLon, cellRect.maxLon, chunks))
+            return std::nullopt;
+
+        votes_t votes;
+        for (const chunk_t& chunk : chunks) {
+            const int p = shared->indexById.value(chunk.tag, -1);
+            if (p < 0 || chunk.nodes.size() < 4)
+                continue;
+            const qsizetype count = chunk.nodes.size() / 2;
+            for (qsizetype k = 1; k < count; ++k) {
+                const double latA = chunk.nodes[2 * k - 2] / 1e7;
+                const double lonA = chunk.nodes[2 * k - 1] / 1e7;
+                const double latB = chunk.nodes[2 * k] / 1e7;
+                const double lonB = chunk.nodes[2 * k + 1] / 1e7;
+                if (!spansMeet(latA, latB, cellRect.minLat, cellRect.maxLat)
+                    || !spansMeet(lonA, lonB, cellRect.minLon, cellRect.maxLon))
+                    continue;
+                voteSegment(latA, lonA, latB, lonB, cx, cy, cellRect, p, votes);
+            }
+        }
+        position = winner(votes);
+
+        const QMutexLocker lock(&shared->cellMutex);
+        if (shared->cells.size() >= kMaxCachedCells)
+            shared->cells.clear();
+        // Another thread may have stored the same winner meanwhile.
+        shared->cells.insert(key, position);
+    }
+
+    if (position < 0)
+        return std::nullopt;
+    return shared->infos.at(position);
+}
+
+std::optional<CSurface::info_t> CSurfaceDb::lookupNearest(double lat, double lon, double radius)
+{
+    // Beyond the poles there is no point to measure from; a NaN radius fails
+    // the comparison like a negative one.
+    if (!valid || !shared || !(radius > 0) || !std::isfinite(lat) || !std::isfinite(lon)
+        || std::abs(lat) > 90)
+        return std::nullopt;
+
+    // A flat plane around the point, x to the east, y to the north, in metres.
+    const double kx = std::cos(lat * kRadiansPerDegree) * kMetresPerDegree;
+    // 1 % larger than the circle, so that no segment within it is lost.
+    const double h = radius / kMetresPerDegree * 1.01;
+    const double w = radius / kx * 1.01;
+    QList<chunk_t> chunks;
+    if (!query(lat - h, lat + h, lon - w, lon + w, chunks))
+        return std::nullopt;
+
+    // A box that reaches across the 180th meridian continues on its other
+    // side; one as wide as the earth (near a pole) becomes all longitudes.
+    const bool wholeTurn = 2 * w >= kFullTurn;
+    const double shift = lon + w > 180 ? -kFullTurn : lon - w < -180 ? kFullTurn : 0;
+    if (wholeTurn) {
+        if (!query(lat - h, lat + h, -180, 180, chunks))
+            return std::nullopt;
+    } else if (shift != 0) {
+        QList<chunk_t> across;
+        if (!query(lat - h, lat + h, lon - w + shift, lon + w + shift, across))
+            return std::nullopt;
+        chunks.append(std::move(across));
+    }
+
+    // The first segment within the radius is taken; only a strictly nearer
+    // one replaces it, so among equal distances the earliest chunk wins. A
+    // flag, not a tag value, says whether one was found: a damaged file may
+    // store any number as a tag.
+    std::optional<qint32> best;
+    double bestD = radius;
+    for (const chunk_t& chunk : chunks) {
+        if (chunk.nodes.size() < 4)
+            continue;
+        const qsizetype count = chunk.nodes.size() / 2;
+        for (qsizetype k = 1; k < count; ++k) {
+            const double latA = chunk.nodes[2 * k - 2] / 1e7;
+            const double lonA = chunk.nodes[2 * k - 1] / 1e7;
+            const double latB = chunk.nodes[2 * k] / 1e7;
+            const double lonB = chunk.nodes[2 * k + 1] / 1e7;
+            const double ax = std::remainder(lonA - lon, kFullTurn) * kx;
+            const double ay = (latA - lat) * kMetresPerDegree;
+            const double bx = ax + std::remainder(lonB - lonA, kFullTurn) * kx;
+            const double by = (latB - lat) * kMetresPerDegree;
+            const double dx = bx - ax;
+            const double dy = by - ay;
+            const double L = dx * dx + dy * dy;
+            double t = 0;
+            if (L > 0) {
+                t = (-(ax * dx) - ay * dy) / L;
+                // clamped to the segment; a NaN counts as its start
+                t = t > 0 ? std::min(t, 1.0) : 0.0;
+            }
+            const double D = std::hypot(ax + t * dx, ay + t * dy);
+            if (D <= bestD && (!best || D < bestD)) {
+                best = chunk.tag;
+                bestD = D;
+            }
+        }
+    }
+
+    if (!best)
+        return std::nullopt;
+    const auto info = shared->infoById.constFind(*best);
+    if (info == shared->infoById.constEnd())
+        return std::nullopt;
+    return *info;
 }
