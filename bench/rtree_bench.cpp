@@ -146,17 +146,20 @@ double writeTree(const QString& path, const QList<box_t>& boxes, bool packed)
     return timer.nsecsElapsed() / 1e9;
 }
 
-// Rectangles of a lookup's size (about 100 m and 1 km) around chunk centres.
+// Rectangles of a reader's lookups near chunks: alternately a grid cell of
+// the cell lookup (about 20 by 30 m) and the box of a nearest-way search of
+// about 100 m.
 QList<QVariantList> rectangles(const QList<box_t>& boxes, int count)
 {
     QRandomGenerator random(4711);
     QList<QVariantList> result;
     for (int i = 0; i < count; ++i) {
         const box_t& box = boxes[qsizetype(random.bounded(quint32(boxes.size())))];
-        const double half = (i % 2 ? 0.0005 : 0.005) * random.generateDouble();
-        const double lat = (box.minLat + box.maxLat) / 2;
-        const double lon = (box.minLon + box.maxLon) / 2;
-        result.append({lat - half, lat + half, lon - half, lon + half});
+        const double lat = box.minLat + (box.maxLat - box.minLat) * random.generateDouble();
+        const double lon = box.minLon + (box.maxLon - box.minLon) * random.generateDouble();
+        const double halfLat = i % 2 ? 0.5 / 5500 : 0.0009;
+        const double halfLon = i % 2 ? 0.5 / 3500 : 0.0013;
+        result.append({lat - halfLat, lat + halfLat, lon - halfLon, lon + halfLon});
     }
     return result;
 }
@@ -217,8 +220,14 @@ int main(int argc, char** argv)
 
     const QList<QVariantList> rects = rectangles(boxes, queries);
     qint64 insertedFound = 0, packedFound = 0;
-    const double insertedQuery = queryTree(insertedPath, rects, insertedFound);
-    const double packedQuery = queryTree(packedPath, rects, packedFound);
+    // Best of three rounds, so that the first round's page cache misses and
+    // other processes' noise count least.
+    double insertedQuery = std::numeric_limits<double>::max();
+    double packedQuery = std::numeric_limits<double>::max();
+    for (int round = 0; round < 3; ++round) {
+        insertedQuery = std::min(insertedQuery, queryTree(insertedPath, rects, insertedFound));
+        packedQuery = std::min(packedQuery, queryTree(packedPath, rects, packedFound));
+    }
     out << queries << " queries, per-insert tree: " << insertedQuery / queries * 1e6 << " us a query" << Qt::endl;
     out << queries << " queries, packed tree:     " << packedQuery / queries * 1e6 << " us a query" << Qt::endl;
     out << "packed queries take " << packedQuery / insertedQuery << " of the time" << Qt::endl;

@@ -10,6 +10,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -29,12 +30,20 @@
 // row id, on an inner node the child's node number, and the box covers the
 // whole child.
 //
-// The packed tree: the boxes sorted along a Hilbert curve through their
-// centres, cut into full leaves, and each level above built the same way from
-// the boxes of the level below, until one node remains, which becomes node 1.
-// Node numbers count up from 2 level by level, leaves first, so every table
-// is appended to in key order except the rowid table, which follows the
-// curve.
+// The packed tree: every level sorted tile by tile (sort-tile-recursive):
+// the entries cut into vertical slices by the longitude of their centres,
+// each slice sorted by latitude, then cut into full nodes. The leaves are
+// built from the boxes, every level above from the bounds of the nodes
+// below, until one node remains, which becomes node 1. Measured against a
+// Hilbert-curve order and against partly filled nodes, full tiles visit the
+// fewest nodes per lookup; a tree built by inserts visits a little fewer
+// still, but takes ten times longer to write and is no faster to query.
+//
+// Node numbers count up from 2 level by level, leaves first, and the rowid
+// table is written in the order of the ids, so every table is appended to in
+// key order. Each run of consecutive ids (the chunk ids of a build are one)
+// goes in as one statement with its leaf numbers as a JSON array: one row of
+// a Qt statement costs more than SQLite takes to store it.
 
 namespace {
 
@@ -42,6 +51,7 @@ constexpr qsizetype kNodeHeaderBytes = 4; // depth, entry count
 constexpr qsizetype kEntryBytes = 24;     // id and four floats
 constexpr qsizetype kMaxEntries = 51;     // the module never makes nodes wider
 constexpr qint64 kRootNode = 1;
+constexpr qsizetype kRowidsPerStatement = 4096;
 
 // The R-tree module's own outward rounding: scale by one unit in the float's
 // last place, not nextafter(), so the result is bit-identical to its own.
@@ -72,26 +82,6 @@ QString tr(const char* text)
 
 using entry_t = CRtreePacker::entry_t;
 
-// Position of grid cell (x, y) along a Hilbert curve through 2^16 x 2^16 cells.
-quint32 hilbertIndex(quint32 x, quint32 y)
-{
-    constexpr quint32 kSide = 1u << 16;
-    quint32 d = 0;
-    for (quint32 s = kSide / 2; s > 0; s /= 2) {
-        const quint32 rx = (x & s) ? 1 : 0;
-        const quint32 ry = (y & s) ? 1 : 0;
-        d += s * s * ((3 * rx) ^ ry);
-        if (ry == 0) {
-            if (rx == 1) {
-                x = kSide - 1 - x;
-                y = kSide - 1 - y;
-            }
-            std::swap(x, y);
-        }
-    }
-    return d;
-}
-
 entry_t boundsOf(const entry_t* entries, qsizetype count, qint64 id)
 {
     entry_t bounds = entries[0];
@@ -105,26 +95,60 @@ entry_t boundsOf(const entry_t* entries, qsizetype count, qint64 id)
     return bounds;
 }
 
-// The order in which the boxes fill the leaves: by the Hilbert index of their
-// centres on a grid spanning all boxes. Keys carry the box index in their low
-// half, so one integer sort does it.
-std::vector<quint64> hilbertOrder(const QList<entry_t>& boxes)
+// A sort key that orders by a centre coordinate and carries the entry's index
+// in its low half, so that one integer sort orders the entries.
+class CCentreKey
 {
-    const entry_t all = boundsOf(boxes.constData(), boxes.size(), 0);
-    const double cellsPerLat = 65535.0 / std::max(double(all.maxLat) - all.minLat, 1e-9);
-    const double cellsPerLon = 65535.0 / std::max(double(all.maxLon) - all.minLon, 1e-9);
+public:
+    CCentreKey(double min, double max)
+        : min(min)
+        , scale(double(std::numeric_limits<quint32>::max()) / std::max(max - min, 1e-9))
+    {
+    }
 
-    std::vector<quint64> keys;
-    keys.reserve(size_t(boxes.size()));
-    for (qsizetype i = 0; i < boxes.size(); ++i) {
-        const entry_t& box = boxes[i];
-        const double lat = (double(box.minLat) + box.maxLat) / 2 - all.minLat;
-        const double lon = (double(box.minLon) + box.maxLon) / 2 - all.minLon;
-        const quint32 x = quint32(std::min(lon * cellsPerLon, 65535.0));
-        const quint32 y = quint32(std::min(lat * cellsPerLat, 65535.0));
-        keys.push_back(quint64(hilbertIndex(x, y)) << 32 | quint64(i));
+    quint64 operator()(float low, float high, qsizetype index) const
+    {
+        const double offset = ((double(low) + high) / 2 - min) * scale;
+        const quint32 position = quint32(std::clamp(offset, 0.0, double(std::numeric_limits<quint32>::max())));
+        return quint64(position) << 32 | quint64(index);
+    }
+
+private:
+    const double min;
+    const double scale;
+};
+
+qsizetype indexOf(quint64 key)
+{
+    return qsizetype(key & 0xffffffffu);
+}
+
+// The order of `entries` in a level of the tree: slices of whole nodes by
+// longitude, each sorted by latitude, about as many slices as nodes in one.
+std::vector<quint64> tileOrder(const entry_t* entries, qsizetype count, qsizetype capacity)
+{
+    const entry_t all = boundsOf(entries, count, 0);
+    const CCentreKey byLon(all.minLon, all.maxLon);
+    const CCentreKey byLat(all.minLat, all.maxLat);
+
+    std::vector<quint64> keys(static_cast<size_t>(count));
+    for (qsizetype i = 0; i < count; ++i) {
+        keys[size_t(i)] = byLon(entries[i].minLon, entries[i].maxLon, i);
     }
     std::sort(keys.begin(), keys.end());
+
+    const qsizetype nodes = (count + capacity - 1) / capacity;
+    const auto slices = qsizetype(std::ceil(std::sqrt(double(nodes))));
+    const auto sliceSize = size_t(((nodes + slices - 1) / slices) * capacity);
+    for (size_t start = 0; start < keys.size(); start += sliceSize) {
+        const auto first = keys.begin() + qsizetype(start);
+        const auto last = keys.begin() + qsizetype(std::min(keys.size(), start + sliceSize));
+        for (auto key = first; key != last; ++key) {
+            const entry_t& entry = entries[indexOf(*key)];
+            *key = byLat(entry.minLat, entry.maxLat, indexOf(*key));
+        }
+        std::sort(first, last);
+    }
     return keys;
 }
 
@@ -177,7 +201,10 @@ public:
 
         return prepare(node, QStringLiteral("INSERT OR REPLACE INTO %1 (nodeno, data) VALUES (?, ?)").arg(nodeTable), error)
             && prepare(parent, QStringLiteral("INSERT INTO %1 (nodeno, parentnode) VALUES (?, ?)").arg(parentTable), error)
-            && prepare(rowid, QStringLiteral("INSERT INTO %1 (rowid, nodeno) VALUES (?, ?)").arg(rowidTable), error);
+            && prepare(rowid,
+                       QStringLiteral("INSERT INTO %1 (rowid, nodeno) SELECT ? + key, value FROM json_each(?)")
+                           .arg(rowidTable),
+                       error);
     }
 
     qsizetype entriesPerNode() const { return capacity; }
@@ -208,10 +235,21 @@ public:
         return run(parent, error);
     }
 
-    bool writeRowid(qint64 id, qint64 nodeNo, QString& error)
+    // The rows of the ids first, first + 1, ..., each naming its leaf.
+    bool writeRowids(qint64 first, const quint32* leaves, qsizetype count, QString& error)
     {
-        rowid.bindValue(0, id);
-        rowid.bindValue(1, nodeNo);
+        QByteArray json;
+        json.reserve(count * 8 + 2);
+        json += '[';
+        for (qsizetype i = 0; i < count; ++i) {
+            if (i > 0) {
+                json += ',';
+            }
+            json += QByteArray::number(leaves[i]);
+        }
+        json += ']';
+        rowid.bindValue(0, first);
+        rowid.bindValue(1, QString::fromLatin1(json));
         return run(rowid, error);
     }
 
@@ -261,6 +299,19 @@ int treeDepth(qsizetype count, qsizetype capacity)
     return depth;
 }
 
+// Length of the run of consecutive ids that starts at `start`, at most
+// kRowidsPerStatement long.
+qsizetype idRun(const QList<entry_t>& boxes, qsizetype start)
+{
+    const qsizetype end = std::min(boxes.size(), start + kRowidsPerStatement);
+    qsizetype next = start + 1;
+    while (next < end && boxes[next - 1].id < std::numeric_limits<qint64>::max()
+           && boxes[next].id == boxes[next - 1].id + 1) {
+        ++next;
+    }
+    return next - start;
+}
+
 } // namespace
 
 void CRtreePacker::add(qint64 id, double minLat, double maxLat, double minLon, double maxLon)
@@ -300,34 +351,44 @@ bool CRtreePacker::write(QSqlDatabase& db, const QString& table, QString& error)
     qint64 nextNode = kRootNode + 1;
     auto nodeNumber = [&](int level) { return level == depth ? kRootNode : nextNode++; };
 
-    // Leaves, gathered in curve order; the bounds of each go to the level above.
+    // Leaves, from the boxes in tile order; each box notes its leaf for the
+    // rowid table, and each leaf's bounds go to the level above.
+    std::vector<quint32> leafOf(size_t(boxes.size()));
     QList<entry_t> level;
     {
-        const std::vector<quint64> order = hilbertOrder(boxes);
+        const std::vector<quint64> order = tileOrder(boxes.constData(), boxes.size(), capacity);
         QVarLengthArray<entry_t, kMaxEntries> leaf;
         for (size_t start = 0; start < order.size(); start += size_t(capacity)) {
             const size_t end = std::min(start + size_t(capacity), order.size());
+            const qint64 nodeNo = nodeNumber(0);
             leaf.clear();
             for (size_t i = start; i < end; ++i) {
-                leaf.append(boxes[qsizetype(order[i] & 0xffffffffu)]);
+                const qsizetype index = indexOf(order[i]);
+                leaf.append(boxes[index]);
+                leafOf[size_t(index)] = quint32(nodeNo);
             }
-            const qint64 nodeNo = nodeNumber(0);
             if (!writer.writeNode(nodeNo, 0, leaf.constData(), leaf.size(), error)) {
                 return false;
-            }
-            for (const entry_t& entry : leaf) {
-                if (!writer.writeRowid(entry.id, nodeNo, error)) {
-                    return false;
-                }
             }
             level.append(boundsOf(leaf.constData(), leaf.size(), nodeNo));
         }
     }
+    for (qsizetype start = 0; start < boxes.size();) {
+        const qsizetype count = idRun(boxes, start);
+        if (!writer.writeRowids(boxes[start].id, leafOf.data() + start, count, error)) {
+            return false;
+        }
+        start += count;
+    }
 
-    // Inner levels, each from the node bounds of the one below.
+    // Inner levels, each from the node bounds of the one below in tile order.
     for (int height = 1; height <= depth; ++height) {
-        const QList<entry_t> children = std::move(level);
-        level = {};
+        QList<entry_t> children;
+        children.reserve(level.size());
+        for (const quint64 key : tileOrder(level.constData(), level.size(), capacity)) {
+            children.append(level[indexOf(key)]);
+        }
+        level.clear();
         for (qsizetype start = 0; start < children.size(); start += capacity) {
             const qsizetype count = std::min(capacity, children.size() - start);
             const entry_t* entries = children.constData() + start;

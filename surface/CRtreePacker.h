@@ -16,8 +16,9 @@ class QSqlDatabase;
 // table has been created and before anything else touched it. The result is
 // indistinguishable to SQLite from a tree built by inserts: every box is the
 // same rounded float box the module would store, and rtreecheck() accepts it.
-// Only the shape of the tree differs: a packed tree whose nodes are full,
-// filled in the order of a Hilbert curve through the box centres.
+// Only the shape of the tree differs: a packed tree of full nodes, tiled by
+// the boxes' centres. The SQLite in use must have its JSON functions (built
+// in since 3.38).
 class CRtreePacker
 {
 public:
