@@ -84,6 +84,12 @@ class TestBrvSurfacedb : public QObject
         if (wrapper.isEmpty()) {
             p.start(QStringLiteral(BRV_TOOL), arguments);
         } else {
+            // LeakSanitizer needs ptrace to check a process at its exit, which a
+            // traced process cannot give it; the untraced runs check for leaks.
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                               environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+            p.setProcessEnvironment(environment);
             p.start(wrapper.first(), wrapper.mid(1) + QStringList{QStringLiteral(BRV_TOOL)} + arguments);
         }
         p.closeWriteChannel();
