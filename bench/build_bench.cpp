@@ -154,8 +154,9 @@ QList<box_t> chunkBoxes(const QString& path)
 }
 
 // The R-tree phase of the build on its own: the boxes into an empty
-// chunk_index inside one transaction, as the build writes them.
-double writeRtree(const QList<box_t>& boxes, const QString& path)
+// chunk_index inside one transaction, packed as the build writes them or,
+// for comparison, one insert per chunk through the virtual table.
+double writeRtree(const QList<box_t>& boxes, const QString& path, bool packed)
 {
     QFile::remove(path);
     double elapsed = -1;
@@ -171,11 +172,29 @@ double writeRtree(const QList<box_t>& boxes, const QString& path)
             && db.transaction()) {
             QElapsedTimer timer;
             timer.start();
-            CRtreePacker packer;
-            for (const box_t& b : boxes) {
-                packer.add(b.id, b.minLat, b.maxLat, b.minLon, b.maxLon);
+            bool written = true;
+            if (packed) {
+                CRtreePacker packer;
+                for (const box_t& b : boxes) {
+                    packer.add(b.id, b.minLat, b.maxLat, b.minLon, b.maxLon);
+                }
+                written = packer.write(db, QStringLiteral("chunk_index"), error);
+            } else {
+                QSqlQuery insert(db);
+                written = insert.prepare(QStringLiteral(
+                    "INSERT INTO chunk_index (id, minLat, maxLat, minLon, maxLon) VALUES (?, ?, ?, ?, ?)"));
+                for (qsizetype i = 0; written && i < boxes.size(); ++i) {
+                    const box_t& b = boxes[i];
+                    insert.bindValue(0, b.id);
+                    insert.bindValue(1, b.minLat);
+                    insert.bindValue(2, b.maxLat);
+                    insert.bindValue(3, b.minLon);
+                    insert.bindValue(4, b.maxLon);
+                    written = insert.exec();
+                }
+                error = insert.lastError().text();
             }
-            if (packer.write(db, QStringLiteral("chunk_index"), error) && db.commit()) {
+            if (written && db.commit()) {
                 elapsed = seconds(timer);
             } else {
                 out << "R-tree write failed: " << error << db.lastError().text() << Qt::endl;
@@ -245,8 +264,8 @@ int main(int argc, char* argv[])
     const double inflate = inflateTwice(extract);
     const double ogr = runOgr2ogr(extract, work.filePath(QStringLiteral("build_bench.gpkg")));
     const QList<box_t> boxes = chunkBoxes(target);
-    const double rtree = writeRtree(boxes, work.filePath(QStringLiteral("build_bench.rtree.sqlite")));
-    // The per-insert R-tree for comparison goes here, next to the bulk one.
+    const double rtree = writeRtree(boxes, work.filePath(QStringLiteral("build_bench.rtree.sqlite")), true);
+    const double rtreeInserts = writeRtree(boxes, work.filePath(QStringLiteral("build_bench.rtree.sqlite")), false);
 
     out << "extract: " << extract << " (" << size << " bytes)" << Qt::endl;
     out << "counts: " << builder.waysWritten << " ways, " << builder.nodesWritten << " nodes, " << builder.chunksWritten
@@ -255,7 +274,8 @@ int main(int argc, char* argv[])
     out << "  ways pass:  " << QString::number(phase("Reading ways...", "Reading node locations..."), 'f', 3) << " s" << Qt::endl;
     out << "  nodes pass: " << QString::number(phase("Reading node locations...", "Writing database..."), 'f', 3) << " s" << Qt::endl;
     out << "  writing:    " << QString::number(phase("Writing database...", "Done."), 'f', 3) << " s" << Qt::endl;
-    out << "  R-tree of " << boxes.size() << " boxes, written alone: " << QString::number(rtree, 'f', 3) << " s" << Qt::endl;
+    out << "  R-tree of " << boxes.size() << " boxes, written alone: " << QString::number(rtree, 'f', 3) << " s packed, "
+        << QString::number(rtreeInserts, 'f', 3) << " s one insert per chunk" << Qt::endl;
     out << "two passes of framing and inflating: " << QString::number(inflate, 'f', 3) << " s" << Qt::endl;
     if (ogr >= 0) {
         out << "ogr2ogr -f GPKG (highway lines): " << QString::number(ogr, 'f', 3) << " s" << Qt::endl;
@@ -267,6 +287,7 @@ int main(int argc, char* argv[])
         << " MB = 40 bytes x " << refs << " refs + 128 MB) " << (peak <= bound ? "ok" : "MISSED") << Qt::endl;
     out << "ratios:" << Qt::endl;
     printRatio("build / two inflating passes", build / inflate, 3.0);
+    printRatio("R-tree packed / one insert per chunk", rtree / rtreeInserts, 0.1);
     if (ogr > 0) {
         printRatio("build / ogr2ogr", build / ogr, 0.33);
     }
