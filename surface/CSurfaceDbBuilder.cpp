@@ -1,6 +1,7 @@
 #include "CSurfaceDbBuilder.h"
 
 #include "CPbfReader.h"
+#include "CRtreePacker.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -150,6 +151,35 @@ void syncDirectoryOf(const QString& path)
     syncPath(QFileInfo(path).absolutePath(), O_DIRECTORY);
 }
 
+// Index of the first of the ascending `ids` that is not less than `id`,
+// searched outward from `hint` in doubling strides, then by bisection.
+// Consecutive lookups, nodes of a sorted extract or the nodes of one way,
+// mostly ask for ids close to each other, which this finds in a few steps
+// instead of a search of the whole list.
+qsizetype lowerBoundNear(const qint64* ids, qsizetype m, qsizetype hint, qint64 id)
+{
+    if (m == 0) {
+        return 0;
+    }
+    hint = std::min(hint, m - 1);
+    if (ids[hint] < id) {
+        qsizetype low = hint; // ids[low] < id
+        qsizetype high = hint + 1;
+        for (qsizetype step = 1; high < m && ids[high] < id; step *= 2) {
+            low = high;
+            high = low + step;
+        }
+        return std::lower_bound(ids + low + 1, ids + std::min(high, m), id) - ids;
+    }
+    qsizetype high = hint; // ids[high] >= id
+    qsizetype low = hint - 1;
+    for (qsizetype step = 1; low >= 0 && ids[low] >= id; step *= 2) {
+        high = low;
+        low = high - step;
+    }
+    return std::lower_bound(ids + std::max<qsizetype>(low + 1, 0), ids + high, id) - ids;
+}
+
 bool existsAt(const QString& path)
 {
     const QFileInfo info(path);
@@ -180,9 +210,9 @@ private:
     void writeDatabase();
     void writeContent(QSqlDatabase& db);
     void writeTags(QSqlQuery& insertTag);
-    void writeChunks(QSqlQuery& insertChunk, QSqlQuery& insertBox);
+    void writeChunks(QSqlQuery& insertChunk);
     bool checkWriting(qsizetype k, qsizetype n);
-    bool writeRun(qint64 wayId, int tagId, const QList<qint32>& run, QSqlQuery& insertChunk, QSqlQuery& insertBox);
+    bool writeRun(qint64 wayId, int tagId, const QList<qint32>& run, QSqlQuery& insertChunk);
     void writeMeta(QSqlQuery& insertMeta);
     void runStatement(QSqlQuery& query, const QString& sql = QString());
     void report(double fraction, const QString& message) const;
@@ -216,6 +246,7 @@ private:
     qint32 minLon = std::numeric_limits<qint32>::max();
     qint32 maxLon = std::numeric_limits<qint32>::min();
     std::vector<char> blob; // reused for every chunk and bound without a copy
+    CRtreePacker chunkIndex; // the chunk boxes, written as one packed tree after the last chunk
 };
 
 bool CBuild::run()
@@ -345,19 +376,14 @@ void CBuild::prepareNodes()
     cursor = 0;
 }
 
-// Extracts are normally sorted by id, so the search starts at the previous
-// hit and only falls back to the whole list when the ids go backwards.
+// Extracts are normally sorted by id, so the search starts at the previous hit.
 void CBuild::placeNode(qint64 id, qint32 lat, qint32 lon)
 {
     const qint64* ids = sortedIds.constData();
     const qsizetype m = sortedIds.size();
     qsizetype position = cursor;
-    if (position < m && ids[position] == id) {
-        // the same node again
-    } else if (position < m && id > ids[position]) {
-        position = cursor = std::lower_bound(ids + position, ids + m, id) - ids;
-    } else {
-        position = cursor = std::lower_bound(ids, ids + m, id) - ids;
+    if (position >= m || ids[position] != id) {
+        position = cursor = lowerBoundNear(ids, m, cursor, id);
     }
     if (position < m && ids[position] == id) {
         lats.data()[position] = lat;
@@ -397,10 +423,13 @@ void CBuild::writeContent(QSqlDatabase& db)
 
     QSqlQuery insertChunk(db);
     insertChunk.prepare(QStringLiteral("INSERT INTO chunks (id, way, tag, nodes) VALUES (?, ?, ?, ?)"));
-    QSqlQuery insertBox(db);
-    insertBox.prepare(QStringLiteral("INSERT INTO chunk_index (id, minLat, maxLat, minLon, maxLon) VALUES (?, ?, ?, ?, ?)"));
     if (error.isEmpty()) {
-        writeChunks(insertChunk, insertBox);
+        writeChunks(insertChunk);
+    }
+    // One insert per box through the virtual table would cost most of the
+    // build; the packed tree answers every query the same.
+    if (error.isEmpty()) {
+        chunkIndex.write(db, QStringLiteral("chunk_index"), error);
     }
     if (error.isEmpty() && builder.chunksWritten == 0) {
         error = tr("No roads or paths found in %1.").arg(QFileInfo(options.source).fileName());
@@ -432,7 +461,7 @@ void CBuild::writeTags(QSqlQuery& insertTag)
     builder.tagsWritten = tagList.size();
 }
 
-void CBuild::writeChunks(QSqlQuery& insertChunk, QSqlQuery& insertBox)
+void CBuild::writeChunks(QSqlQuery& insertChunk)
 {
     hasArea = options.area.width() > 0 && options.area.height() > 0;
 
@@ -442,7 +471,8 @@ void CBuild::writeChunks(QSqlQuery& insertChunk, QSqlQuery& insertBox)
     std::stable_sort(order.begin(), order.end(), [this](qsizetype a, qsizetype b) { return wayIds.at(a) < wayIds.at(b); });
 
     const qint64* ids = sortedIds.constData();
-    const qint64* idsEnd = ids + sortedIds.size();
+    const qsizetype m = sortedIds.size();
+    qsizetype i = 0;
     QList<qint32> run;
     for (qsizetype k = 0; k < n && error.isEmpty(); ++k) {
         if (k % kWaysPerCheck == 0 && !checkWriting(k, n)) {
@@ -454,16 +484,16 @@ void CBuild::writeChunks(QSqlQuery& insertChunk, QSqlQuery& insertBox)
         bool accepted = false;
         run.clear();
         for (qsizetype p = wayStart.at(w); p < wayStart.at(w + 1); ++p) {
-            const qsizetype i = std::lower_bound(ids, idsEnd, nodeIds.at(p)) - ids;
+            i = lowerBoundNear(ids, m, i, nodeIds.at(p));
             if (lats.at(i) == kUnknownLat) {
-                accepted = writeRun(wayId, tagId, run, insertChunk, insertBox) || accepted;
+                accepted = writeRun(wayId, tagId, run, insertChunk) || accepted;
                 run.clear();
             } else {
                 run.append(lats.at(i));
                 run.append(lons.at(i));
             }
         }
-        accepted = writeRun(wayId, tagId, run, insertChunk, insertBox) || accepted;
+        accepted = writeRun(wayId, tagId, run, insertChunk) || accepted;
         if (accepted) {
             ++builder.waysWritten;
         }
@@ -480,7 +510,7 @@ bool CBuild::checkWriting(qsizetype k, qsizetype n)
     return true;
 }
 
-bool CBuild::writeRun(qint64 wayId, int tagId, const QList<qint32>& run, QSqlQuery& insertChunk, QSqlQuery& insertBox)
+bool CBuild::writeRun(qint64 wayId, int tagId, const QList<qint32>& run, QSqlQuery& insertChunk)
 {
     const qsizetype count = run.size() / 2;
     if (count < 2) {
@@ -533,12 +563,7 @@ bool CBuild::writeRun(qint64 wayId, int tagId, const QList<qint32>& run, QSqlQue
         insertChunk.bindValue(3, QByteArray::fromRawData(blob.data(), bytes));
         runStatement(insertChunk);
 
-        insertBox.bindValue(0, chunkId);
-        insertBox.bindValue(1, chunkMinLat / kE7);
-        insertBox.bindValue(2, chunkMaxLat / kE7);
-        insertBox.bindValue(3, chunkMinLon / kE7);
-        insertBox.bindValue(4, chunkMaxLon / kE7);
-        runStatement(insertBox);
+        chunkIndex.add(chunkId, chunkMinLat / kE7, chunkMaxLat / kE7, chunkMinLon / kE7, chunkMaxLon / kE7);
 
         start += options.chunkSize;
         if (start >= last) {
