@@ -86,34 +86,41 @@ bool CSurfaceDbTables::count(const QString& sql, qint64& result)
     return true;
 }
 
-bool CSurfaceDbTables::forEachChunk(const QRectF* area, const rowSink_t& sink)
+bool CSurfaceDbTables::forEachChunk(const QRectF* area, columns_e columns, const rowSink_t& sink)
 {
+    // Fewer columns are fewer values converted per row: a picture reads
+    // only the tag and the nodes.
+    const bool ids = columns == eColumnsAll;
+    const QString select = ids ? QStringLiteral("SELECT c.id, c.way, c.tag, c.nodes") : QStringLiteral("SELECT c.tag, c.nodes");
     QSqlQuery query(QSqlDatabase::database(connection, false));
     // One forward-only statement: rows are handed on as SQLite steps, so a
     // large database never sits in memory whole.
     query.setForwardOnly(true);
     bool prepared = false;
     if (area) {
-        prepared = query.prepare(QStringLiteral(
-            "SELECT c.id, c.way, c.tag, c.nodes FROM chunk_index AS i JOIN chunks AS c ON c.id = i.id "
-            "WHERE i.maxLat >= ? AND i.minLat <= ? AND i.maxLon >= ? AND i.minLon <= ? ORDER BY c.id"));
+        prepared = query.prepare(select + QStringLiteral(
+            " FROM chunk_index AS i JOIN chunks AS c ON c.id = i.id "
+            "WHERE i.maxLat >= ? AND i.minLat <= ? AND i.maxLon >= ? AND i.minLon <= ?"));
         query.addBindValue(area->top());
         query.addBindValue(area->bottom());
         query.addBindValue(area->left());
         query.addBindValue(area->right());
     } else {
-        prepared = query.prepare(QStringLiteral("SELECT id, way, tag, nodes FROM chunks ORDER BY id"));
+        prepared = query.prepare(select + QStringLiteral(" FROM chunks AS c ORDER BY c.id"));
     }
     if (!prepared || !query.exec()) {
         error = query.lastError().text();
         return false;
     }
     row_t row;
+    const int first = ids ? 2 : 0;
     while (query.next()) {
-        row.id = query.value(0).toLongLong();
-        row.way = query.value(1).toLongLong();
-        row.tag = query.value(2).toInt();
-        row.nodes = query.value(3).toByteArray();
+        if (ids) {
+            row.id = query.value(0).toLongLong();
+            row.way = query.value(1).toLongLong();
+        }
+        row.tag = query.value(first).toInt();
+        row.nodes = query.value(first + 1).toByteArray();
         if (!sink(row))
             break;
     }

@@ -32,6 +32,9 @@ public:
         qint32 lon(int k) const { return qFromLittleEndian<qint32>(nodes.constData() + 8 * k + 4); }
     };
 
+    // eColumnsGeometry leaves id and way at 0.
+    enum columns_e { eColumnsAll, eColumnsGeometry };
+
     // Return false to stop a stream of rows early.
     using rowSink_t = std::function<bool(const row_t&)>;
 
@@ -47,8 +50,9 @@ public:
     bool countTags(qint64& count);
     bool countChunks(qint64& count);
     // Every chunk in ascending id; with a non-null area only those whose index
-    // box meets it (a coarse filter: the index bounds are rounded outward).
-    bool forEachChunk(const QRectF* area, const rowSink_t& sink);
+    // box meets it (a coarse filter: the index bounds are rounded outward), in
+    // the index's order, which needs no sort before the first row.
+    bool forEachChunk(const QRectF* area, columns_e columns, const rowSink_t& sink);
 
 private:
     bool count(const QString& sql, qint64& result);

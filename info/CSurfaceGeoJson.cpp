@@ -87,7 +87,7 @@ bool CSurfaceGeoJson::write(CSurfaceDbTables& tables, const QHash<int, CSurface:
         return written;
     };
 
-    const bool streamed = tables.forEachChunk(area, [&](const CSurfaceDbTables::row_t& row) {
+    const bool streamed = tables.forEachChunk(area, CSurfaceDbTables::eColumnsAll, [&](const CSurfaceDbTables::row_t& row) {
         // A LineString needs two positions.
         if (row.nodeCount() < 2 || (area && !meets(row, *area)))
             return true;

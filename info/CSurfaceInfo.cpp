@@ -198,10 +198,10 @@ bool CSurfaceInfo::checkOptions()
         const QString text = parser.value(widthOption);
         bool ok = false;
         options.width = text.toInt(&ok);
-        if (!ok || options.width < CSurfaceMap::kMinSide || options.width > CSurfaceMap::kMaxSide) {
+        if (!ok || options.width < CSurfaceMap::kMinWidth || options.width > CSurfaceMap::kMaxSide) {
             error = tr("invalid width %1: give pixels from %2 to %3")
                         .arg(text)
-                        .arg(CSurfaceMap::kMinSide)
+                        .arg(CSurfaceMap::kMinWidth)
                         .arg(CSurfaceMap::kMaxSide);
             return false;
         }
@@ -360,7 +360,7 @@ bool CSurfaceInfo::runExports(QTextStream& err)
         for (auto it = tags.cbegin(); it != tags.cend(); ++it)
             infoByTag.insert(it.key(), CSurface::classify(it.value()));
         CSurfaceMap map;
-        if (!map.render(db, infoByTag, {area, options.width, options.by})) {
+        if (!map.render(tables, db.boundingBox(), infoByTag, {area, options.width, options.by})) {
             error = map.errorString();
             return false;
         }

@@ -1,11 +1,12 @@
 #include "CSurfaceMap.h"
 
-#include "CSurfaceDb.h"
+#include "CSurfaceDbTables.h"
 
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <QPointF>
 
@@ -15,10 +16,9 @@ namespace {
 
 constexpr double kDegree = 0.017453292519943295; // radians
 constexpr double kMetresPerDegree = 111194.92664455873; // along a meridian
-// Enough rows for a tile to amortise its query, few enough that a tile of
-// the densest area stays within some megabytes.
-constexpr qint64 kChunksPerTile = 50000;
-constexpr int kMaxTilesPerSide = 64;
+// Lines held before they are stroked: enough to amortise a stroke, few
+// enough to stay within some megabytes.
+constexpr qint64 kChunksPerStroke = 8192;
 
 const QColor kBackground(255, 255, 255);
 const QColor kInk(33, 33, 33);
@@ -39,6 +39,26 @@ double roundLength(double metres)
     return power;
 }
 
+// Nodes closer than this to the last one kept change no pixel of a line two
+// pixels wide, but each would cost a join in the stroker: a zoomed-out
+// picture of a large database draws in a fraction of the time without them.
+constexpr double kMinStepPixels = 0.7;
+
+void addPoint(QList<QPointF>& points, const QPointF& point, bool last)
+{
+    if (!points.isEmpty()) {
+        const QPointF step = point - points.constLast();
+        if (QPointF::dotProduct(step, step) < kMinStepPixels * kMinStepPixels) {
+            // The end of a line stays where it is, so that chunks still meet.
+            if (last && points.size() > 1)
+                points.last() = point;
+            if (!last || points.size() > 1)
+                return;
+        }
+    }
+    points.append(point);
+}
+
 QString lengthText(double metres)
 {
     return metres >= 1000.0 ? tr("%1 km").arg(metres / 1000.0) : tr("%1 m").arg(metres);
@@ -54,15 +74,15 @@ qint64 CSurfaceMap::heightFor(const QRectF& area, int width)
     return qMax<qint64>(1, std::llround(width * area.height() / ground));
 }
 
-bool CSurfaceMap::render(CSurfaceDb& db, const QHash<int, CSurface::info_t>& infoByTag, const options_t& settings)
+bool CSurfaceMap::render(CSurfaceDbTables& tables, const QRectF& dbBox, const QHash<int, CSurface::info_t>& infoByTag,
+                         const options_t& settings)
 {
     options = settings;
     const qint64 height = heightFor(options.area, options.width);
-    if (height < kMinSide || height > kMaxSide || options.width < kMinSide || options.width > kMaxSide) {
-        error = tr("the picture would be %1 x %2 pixels; each side must lie between %3 and %4.")
+    if (height < 1 || height > kMaxSide) {
+        error = tr("the picture would be %1 x %2 pixels; a side may have at most %3")
                     .arg(options.width)
                     .arg(height)
-                    .arg(kMinSide)
                     .arg(kMaxSide);
         return false;
     }
@@ -89,31 +109,28 @@ bool CSurfaceMap::render(CSurfaceDb& db, const QHash<int, CSurface::info_t>& inf
     scaleY = height / options.area.height();
     fontPixels = qBound(10, options.width / 110, 36);
 
-    // Tiles sized by the share of the database's chunks the area is expected
-    // to hold; an even spread is assumed, a dense spot only makes a tile fuller.
-    const QRectF dbBox = db.boundingBox();
-    const QRectF overlap = dbBox.intersected(options.area);
-    const double share = dbBox.width() * dbBox.height() > 0.0
-                             ? overlap.width() * overlap.height() / (dbBox.width() * dbBox.height())
-                             : 1.0;
-    const qint64 expected = std::llround(db.chunkCount() * qMin(1.0, share));
-    const int side = qBound(1, int(std::ceil(std::sqrt(double(expected) / kChunksPerTile))), kMaxTilesPerSide);
-    lonEdges.clear();
-    latEdges.clear();
-    for (int i = 0; i <= side; ++i) {
-        lonEdges.append(i == side ? options.area.right() : options.area.left() + options.area.width() * i / side);
-        latEdges.append(i == side ? options.area.bottom() : options.area.top() + options.area.height() * i / side);
-    }
-
     drawn = 0;
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
-    for (int row = 0; row < side; ++row) {
-        for (int column = 0; column < side; ++column) {
-            if (!drawTile(db, painter, column, row))
-                return false;
-        }
+    paths = QList<QPainterPath>(keys.size());
+    dots = QByteArray(qsizetype(picture.width()) * picture.height(), '\0');
+    pathChunks = 0;
+    // An area that holds the whole database is read in id order, which costs
+    // no index look-up per row; a part of it through the index. Either way the
+    // rows stream past once and only a batch of lines is held at a time.
+    const bool whole = options.area.contains(dbBox);
+    const bool streamed = tables.forEachChunk(whole ? nullptr : &options.area, CSurfaceDbTables::eColumnsGeometry,
+                                              [&](const CSurfaceDbTables::row_t& row) {
+                                                  addChunk(row);
+                                                  if (pathChunks >= kChunksPerStroke)
+                                                      strokePaths(painter);
+                                                  return true;
+                                              });
+    if (!streamed) {
+        error = tables.errorString();
+        return false;
     }
+    strokePaths(painter);
     drawLegend(painter);
     drawScaleBar(painter);
     drawAttribution(painter);
@@ -126,55 +143,70 @@ int CSurfaceMap::keyOf(qint32 tag) const
     return key >= 0 && key < keys.size() - 1 ? key : int(keys.size() - 1);
 }
 
-bool CSurfaceMap::drawTile(CSurfaceDb& db, QPainter& painter, int column, int row)
+void CSurfaceMap::addChunk(const CSurfaceDbTables::row_t& row)
 {
-    QList<CSurfaceDb::chunk_t> chunks;
-    if (!db.query(latEdges[row], latEdges[row + 1], lonEdges[column], lonEdges[column + 1], chunks)) {
-        error = db.errorString();
-        return false;
-    }
-    const double lineWidth = qMax(2.0, options.width / 1000.0);
+    const int count = row.nodeCount();
+    if (count < 2)
+        return;
     const QRectF& area = options.area;
-    QList<QPointF> points;
-    for (const CSurfaceDb::chunk_t& chunk : std::as_const(chunks)) {
-        const qsizetype count = chunk.nodes.size() / 2;
-        if (count < 2)
-            continue;
-        double minLat = 90.0, maxLat = -90.0, minLon = 180.0, maxLon = -180.0;
-        points.resize(count);
-        for (qsizetype k = 0; k < count; ++k) {
-            const double lat = chunk.nodes[2 * k] / 1e7;
-            const double lon = chunk.nodes[2 * k + 1] / 1e7;
-            minLat = qMin(minLat, lat);
-            maxLat = qMax(maxLat, lat);
-            minLon = qMin(minLon, lon);
-            maxLon = qMax(maxLon, lon);
-            points[k] = QPointF((lon - area.left()) * scaleX, (area.bottom() - lat) * scaleY);
-        }
-        // The index bounds are rounded outward: test the exact box.
-        if (maxLat < area.top() || minLat > area.bottom() || maxLon < area.left() || minLon > area.right())
-            continue;
-        // A chunk belongs to the tile holding the corner of its box nearest to
-        // the area's minimum, clamped into the area. That corner lies in the
-        // chunk's box, so the owner's query always returns the chunk, and it
-        // is drawn once however many tiles it crosses.
-        const double cornerLat = qMax(minLat, area.top());
-        const double cornerLon = qMax(minLon, area.left());
-        int ownerRow = 0, ownerColumn = 0;
-        while (ownerRow + 1 < latEdges.size() - 1 && cornerLat >= latEdges[ownerRow + 1])
-            ++ownerRow;
-        while (ownerColumn + 1 < lonEdges.size() - 1 && cornerLon >= lonEdges[ownerColumn + 1])
-            ++ownerColumn;
-        if (ownerRow != row || ownerColumn != column)
-            continue;
-
-        const int key = keyOf(chunk.tag);
-        present[key] = true;
-        painter.setPen(QPen(keys[key].colour, lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawPolyline(points.constData(), int(count));
-        ++drawn;
+    double minLat = 90.0, maxLat = -90.0, minLon = 180.0, maxLon = -180.0;
+    points.clear();
+    for (int k = 0; k < count; ++k) {
+        const double lat = row.lat(k) / 1e7;
+        const double lon = row.lon(k) / 1e7;
+        minLat = qMin(minLat, lat);
+        maxLat = qMax(maxLat, lat);
+        minLon = qMin(minLon, lon);
+        maxLon = qMax(maxLon, lon);
+        addPoint(points, QPointF((lon - area.left()) * scaleX, (area.bottom() - lat) * scaleY), k + 1 == count);
     }
-    return true;
+    // The index bounds are rounded outward: test the exact box.
+    if (maxLat < area.top() || minLat > area.bottom() || maxLon < area.left() || minLon > area.right())
+        return;
+    const int key = keyOf(row.tag);
+    ++drawn;
+    if (repeatsDot(key))
+        return;
+    QPainterPath& path = paths[key];
+    path.moveTo(points[0]);
+    for (qsizetype k = 1; k < points.size(); ++k)
+        path.lineTo(points[k]);
+    ++pathChunks;
+}
+
+bool CSurfaceMap::repeatsDot(int key)
+{
+    // A chunk within one pixel paints the same few pixels as any other such
+    // chunk of its colour in that pixel. Zoomed out, thousands fall on one
+    // pixel; only the first is stroked.
+    const int x = int(std::floor(points[0].x()));
+    const int y = int(std::floor(points[0].y()));
+    if (x < 0 || y < 0 || x >= picture.width() || y >= picture.height())
+        return false;
+    for (const QPointF& point : std::as_const(points)) {
+        if (int(std::floor(point.x())) != x || int(std::floor(point.y())) != y)
+            return false;
+    }
+    char& dot = dots[qsizetype(y) * picture.width() + x];
+    if (dot == char(key + 1))
+        return true;
+    dot = char(key + 1);
+    return false;
+}
+
+void CSurfaceMap::strokePaths(QPainter& painter)
+{
+    // One stroke per colour and batch: the stroker's set-up per call would
+    // cost more than the few pixels of most chunks.
+    const double lineWidth = qMax(2.0, options.width / 1000.0);
+    for (qsizetype key = 0; key < paths.size(); ++key) {
+        if (paths[key].isEmpty())
+            continue;
+        present[key] = true;
+        painter.strokePath(paths[key], QPen(keys[key].colour, lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        paths[key].clear();
+    }
+    pathChunks = 0;
 }
 
 void CSurfaceMap::drawLegend(QPainter& painter)

@@ -3,6 +3,7 @@
 
 #include "CSurface.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QHash>
 #include <QImage>
@@ -10,16 +11,19 @@
 #include <QRectF>
 #include <QString>
 
-class CSurfaceDb;
+#include "CSurfaceDbTables.h"
+
+#include <QPainterPath>
+#include <QPointF>
+
 class QPainter;
 
 // A picture of a surface database: every chunk a line in the colour of its
 // surface class or way type, in an equirectangular projection scaled by the
 // cosine of the middle latitude, with a legend and a scale bar.
 //
-// The area is read tile by tile through the reader's rectangle query, so a
-// large database never sits in memory whole; each chunk is drawn by exactly
-// one tile.
+// The rows stream past once, so a large database never sits in memory
+// whole; the classification of their tags comes from the caller.
 class CSurfaceMap
 {
 public:
@@ -38,16 +42,19 @@ public:
         QString name;
     };
 
-    // Below this a legend does not fit; above it the image alone would take
-    // hundreds of megabytes.
-    static constexpr int kMinSide = 64;
+    // Narrower, the legend does not fit; the height follows the area and may
+    // be less. Above the maximum the image alone would take hundreds of
+    // megabytes.
+    static constexpr int kMinWidth = 64;
     static constexpr int kMaxSide = 10000;
 
     // The height that keeps the area's proportions on the ground at the
     // middle latitude; 0 when the area has no extent.
     static qint64 heightFor(const QRectF& area, int width);
 
-    bool render(CSurfaceDb& db, const QHash<int, CSurface::info_t>& infoByTag, const options_t& options);
+    // dbBox is the box of all the database's nodes.
+    bool render(CSurfaceDbTables& tables, const QRectF& dbBox, const QHash<int, CSurface::info_t>& infoByTag,
+                const options_t& options);
 
     const QImage& image() const { return picture; }
     // The colours present in the picture, in the order of their values.
@@ -56,7 +63,9 @@ public:
     QString errorString() const { return error; }
 
 private:
-    bool drawTile(CSurfaceDb& db, QPainter& painter, int column, int row);
+    void addChunk(const CSurfaceDbTables::row_t& row);
+    bool repeatsDot(int key);
+    void strokePaths(QPainter& painter);
     int keyOf(qint32 tag) const;
     void drawLegend(QPainter& painter);
     void drawScaleBar(QPainter& painter) const;
@@ -66,7 +75,10 @@ private:
     QHash<int, int> keyByTag;
     QList<legend_t> keys;
     QList<bool> present;
-    QList<double> lonEdges, latEdges;
+    QList<QPointF> points;
+    QList<QPainterPath> paths; // by key
+    qint64 pathChunks = 0;
+    QByteArray dots; // per pixel: 1 + the key of the last one-pixel chunk there
     double scaleX = 0.0, scaleY = 0.0;
     int fontPixels = 12;
 

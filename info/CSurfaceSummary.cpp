@@ -64,7 +64,7 @@ bool CSurfaceSummary::collect(CSurfaceDb& db, CSurfaceDbTables& tables)
     for (auto it = tags.cbegin(); it != tags.cend(); ++it)
         infoByTag.insert(it.key(), CSurface::classify(it.value()));
 
-    const bool ok = tables.forEachChunk(nullptr, [&](const CSurfaceDbTables::row_t& row) {
+    const bool ok = tables.forEachChunk(nullptr, CSurfaceDbTables::eColumnsGeometry, [&](const CSurfaceDbTables::row_t& row) {
         double length = 0.0;
         for (int k = 1; k < row.nodeCount(); ++k) {
             length += CSurfaceDb::distance(row.lat(k - 1) / 1e7, row.lon(k - 1) / 1e7, row.lat(k) / 1e7,

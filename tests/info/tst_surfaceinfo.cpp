@@ -768,7 +768,7 @@ private slots:
         QTest::newRow("width 100000") << QStringList{"DB", "--png", "OUT", "--width", "100000"}
                                       << "invalid width 100000";
         QTest::newRow("too high a picture") << QStringList{"DB", "--png", "OUT", "--width", "10000", "--bbox", "40,8,60,8.5"}
-                                            << "each side must lie between 64 and 10000";
+                                            << "a side may have at most 10000";
         QTest::newRow("unknown colouring") << QStringList{"DB", "--png", "OUT", "--by", "surface"}
                                            << "invalid --by value surface";
         QTest::newRow("latitude 91") << QStringList{"DB", "91", "8"} << "invalid latitude 91";
