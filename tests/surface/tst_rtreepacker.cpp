@@ -1,5 +1,8 @@
 #include "CRtreePacker.h"
+#include "CSurfaceDbBuilder.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -9,6 +12,7 @@
 #include <QTest>
 #include <QUuid>
 #include <QVariant>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +36,10 @@ const QString kCreateTree = QStringLiteral(
 const QString kChunkQuery = QStringLiteral(
     "SELECT id FROM chunk_index WHERE maxLat >= ? AND minLat <= ? AND maxLon >= ? AND minLon <= ? "
     "ORDER BY id");
+// What a reader of a surface database asks.
+const QString kReaderQuery = QStringLiteral(
+    "SELECT c.tag, c.nodes FROM chunk_index AS i JOIN chunks AS c ON c.id = i.id "
+    "WHERE i.maxLat >= ? AND i.minLat <= ? AND i.maxLon >= ? AND i.minLon <= ? ORDER BY c.id");
 
 // One named connection for the lifetime of the object, removed afterwards.
 class CConnection
@@ -75,8 +83,16 @@ QStringList rows(const QSqlDatabase& db, const QString& sql, const QVariantList&
         QStringList fields;
         for (int i = 0; i < query.record().count(); ++i) {
             const QVariant value = query.value(i);
-            fields << (value.typeId() == QMetaType::Double ? QString::number(value.toDouble(), 'g', 17)
-                                                           : value.toString());
+            switch (value.typeId()) {
+            case QMetaType::Double:
+                fields << QString::number(value.toDouble(), 'g', 17);
+                break;
+            case QMetaType::QByteArray:
+                fields << QString::fromLatin1(value.toByteArray().toHex());
+                break;
+            default:
+                fields << value.toString();
+            }
         }
         result << fields.join(u' ');
     }
@@ -246,6 +262,59 @@ QList<QVariantList> rectangles(const QList<box_t>& boxes, int count, QRandomGene
     return result;
 }
 
+// Each chunk's box from its node blob: little-endian E7 latitude, longitude
+// pairs.
+QList<box_t> chunkBoxes(const QSqlDatabase& db)
+{
+    QList<box_t> boxes;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT id, nodes FROM chunks ORDER BY id"))) {
+        return boxes;
+    }
+    while (query.next()) {
+        const QByteArray nodes = query.value(1).toByteArray();
+        qint32 minLat = INT32_MAX, maxLat = INT32_MIN, minLon = INT32_MAX, maxLon = INT32_MIN;
+        for (qsizetype at = 0; at + 8 <= nodes.size(); at += 8) {
+            const qint32 lat = qFromLittleEndian<qint32>(nodes.constData() + at);
+            const qint32 lon = qFromLittleEndian<qint32>(nodes.constData() + at + 4);
+            minLat = std::min(minLat, lat);
+            maxLat = std::max(maxLat, lat);
+            minLon = std::min(minLon, lon);
+            maxLon = std::max(maxLon, lon);
+        }
+        boxes.append({query.value(0).toLongLong(), minLat / 1e7, maxLat / 1e7, minLon / 1e7, maxLon / 1e7});
+    }
+    return boxes;
+}
+
+// A copy of a built database whose chunk_index is made anew, one insert per
+// chunk.
+bool rebuildByInserts(const QString& built, const QString& copy, QString& error)
+{
+    QFile::remove(copy);
+    if (!QFile::copy(built, copy)) {
+        error = QStringLiteral("cannot copy ") + built;
+        return false;
+    }
+    CConnection connection(copy);
+    QSqlDatabase db = connection.db();
+    const QList<box_t> boxes = chunkBoxes(db);
+    if (boxes.isEmpty()) {
+        error = QStringLiteral("no chunks in ") + built;
+        return false;
+    }
+    if (!run(db, QStringLiteral("DROP TABLE chunk_index"), error) || !run(db, kCreateTree, error)
+        || !db.transaction()) {
+        return false;
+    }
+    if (!insertEach(db, boxes, error)) {
+        db.rollback();
+        return false;
+    }
+    return db.commit();
+}
+
 QStringList checksAfterReopen(const QString& path)
 {
     CConnection connection(path);
@@ -264,6 +333,8 @@ private slots:
     void sameAsInserts();
     void refuses_data();
     void refuses();
+    void builtFromExtract_data();
+    void builtFromExtract();
 
 private:
     QTemporaryDir dir;
@@ -388,6 +459,58 @@ void tst_RtreePacker::refuses()
     QCOMPARE(checksAfterReopen(path), (QStringList{QStringLiteral("ok"), QStringLiteral("ok")}));
     CConnection reopened(path);
     QCOMPARE(rows(reopened.db(), QStringLiteral("SELECT * FROM chunk_index")), before);
+}
+
+void tst_RtreePacker::builtFromExtract_data()
+{
+    QTest::addColumn<QString>("file");
+
+    QTest::newRow("Monaco") << "monaco-latest.osm.pbf";
+    QTest::newRow("Liechtenstein") << "liechtenstein-2013-08-03.osm.pbf";
+    QTest::newRow("Andorra") << "andorra.osm.pbf";
+    QTest::newRow("Baltimore") << "baltimore.osm.pbf";
+    QTest::newRow("London") << "london.osm.pbf";
+}
+
+// The tree of a real build answers the reader's query exactly like one made
+// by inserting every chunk's box from its nodes.
+void tst_RtreePacker::builtFromExtract()
+{
+    QFETCH(QString, file);
+    const QString source = QStringLiteral(BRV_DATA_DIR "/") + file;
+    if (!QFileInfo::exists(source)) {
+        QSKIP("real extract not available");
+    }
+    QVERIFY(dir.isValid());
+
+    CSurfaceDbBuilder::options_t options;
+    options.source = source;
+    options.target = dir.filePath(file + ".surface.sqlite");
+    options.name = QStringLiteral("Test");
+    CSurfaceDbBuilder builder(options);
+    QVERIFY2(builder.build({}, nullptr), qPrintable(builder.error));
+    const QString inserted = dir.filePath(file + ".inserted.sqlite");
+    QString error;
+    QVERIFY2(rebuildByInserts(options.target, inserted, error), qPrintable(error));
+
+    const QStringList ok = {QStringLiteral("ok"), QStringLiteral("ok")};
+    QCOMPARE(checksAfterReopen(options.target), ok);
+
+    CConnection built(options.target);
+    CConnection reference(inserted);
+    const QString all = QStringLiteral("SELECT * FROM chunk_index ORDER BY id");
+    const QStringList builtRows = rows(built.db(), all);
+    QCOMPARE(builtRows.size(), qsizetype(builder.chunksWritten));
+    QCOMPARE(builtRows, rows(reference.db(), all));
+
+    QRandomGenerator random(quint32(builder.chunksWritten));
+    qsizetype hits = 0;
+    for (const QVariantList& rect : rectangles(chunkBoxes(built.db()), 3000, random)) {
+        const QStringList chunks = rows(built.db(), kReaderQuery, rect);
+        QCOMPARE(chunks, rows(reference.db(), kReaderQuery, rect));
+        hits += chunks.size();
+    }
+    QVERIFY(hits > 0);
 }
 
 QTEST_GUILESS_MAIN(tst_RtreePacker)
