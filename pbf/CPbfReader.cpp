@@ -4,6 +4,7 @@
 
 #include <libdeflate.h>
 
+#include <cstring>
 #include <exception>
 #include <memory>
 
@@ -105,9 +106,25 @@ struct CProtoBuf
 
     quint64 varint()
     {
-        // Keys, tag indexes and most deltas fit into one byte: decoded inline.
-        if (pos != end && !(uchar(*pos) & 0x80))
-            return uchar(*pos++);
+        // With eight bytes at hand a varint of up to eight bytes is decoded
+        // without a branch on its length: coordinate deltas vary between one
+        // and three bytes, and mispredicting that was the hottest spot of a pass.
+        if (end - pos >= 8) {
+            quint64 word;
+            std::memcpy(&word, pos, 8);
+            const quint64 stops = ~word & 0x8080808080808080u;
+            if (stops != 0) {
+                const int bits = __builtin_ctzll(stops) + 1; // 8 per byte of the varint
+                pos += bits / 8;
+                quint64 x = bits == 64 ? word : word & ((quint64(1) << bits) - 1);
+                // Close the gaps left by the continuation bits: 7-bit groups
+                // to 14, 28 and 56 bits.
+                x = ((x & 0x7f007f007f007f00u) >> 1) | (x & 0x007f007f007f007fu);
+                x = ((x & 0x3fff00003fff0000u) >> 2) | (x & 0x00003fff00003fffu);
+                x = ((x & 0x0fffffff00000000u) >> 4) | (x & 0x000000000fffffffu);
+                return x;
+            }
+        }
         return longVarint();
     }
 
@@ -221,6 +238,21 @@ T readElement(CProtoBuf& pb)
         return checked<T, false>(pb);
 }
 
+// The number of bytes without continuation bit, eight at a time.
+qsizetype countVarints(const char* p, const char* end)
+{
+    qsizetype count = 0;
+    for (; end - p >= 8; p += 8) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        // Moves each end bit to the bottom of its byte and sums the bytes.
+        count += qsizetype((((~word & 0x8080808080808080u) >> 7) * 0x0101010101010101u) >> 56);
+    }
+    for (; p != end; ++p)
+        count += !(uchar(*p) & 0x80);
+    return count;
+}
+
 template <typename T, bool Zigzag>
 void readRepeated(CProtoBuf& pb, unsigned int wireType, QList<T>& out)
 {
@@ -229,9 +261,19 @@ void readRepeated(CProtoBuf& pb, unsigned int wireType, QList<T>& out)
         out.append(readElement<T, Zigzag>(pb));
         break;
     case kWireBytes: {
+        // Every element ends in the one byte without continuation bit, so the
+        // run is counted first and decoded straight into place: appending one
+        // by one was the hottest spot of a pass.
         CProtoBuf run(pb.bytes());
-        while (!run.atEnd())
-            out.append(readElement<T, Zigzag>(run));
+        const qsizetype count = countVarints(run.pos, run.end);
+        const qsizetype first = out.size();
+        out.resize(first + count);
+        T* element = out.data() + first;
+        for (qsizetype i = 0; i < count; ++i)
+            element[i] = readElement<T, Zigzag>(run);
+        // Only continuation bytes can be left: an element cut off by the run's end.
+        if (!run.atEnd())
+            run.varint();
         break;
     }
     default:
@@ -497,45 +539,71 @@ void CPbfReader::parseHeaderBlock(const QByteArray& block, header_t& header)
 
 namespace {
 
-// What the first pass over a PrimitiveBlock collects for the second.
+// Walks a StringTable; with a list given, appends a copy of each string.
+qsizetype readStringTable(QByteArrayView bytes, QList<QByteArray>* strings)
+{
+    qsizetype count = 0;
+    CProtoBuf pb(bytes);
+    while (!pb.atEnd()) {
+        const fieldKey_t key = readKey(pb);
+        if (key.field == kStringTableStringBytes && key.wireType == kWireBytes) {
+            const QByteArrayView s = pb.bytes();
+            if (strings)
+                strings->append(s.toByteArray());
+            ++count;
+        } else {
+            pb.skip(key.wireType);
+        }
+    }
+    return count;
+}
+
+// What the first pass over a PrimitiveBlock collects for the second. The
+// string tables are checked and counted while the block is scanned, but
+// copied only when the first way needs them: node blocks never do.
 struct block_t
 {
-    QList<QByteArray> strings;
+    QList<QByteArrayView> tables;
+    qsizetype stringCount = 0;
     qint64 granularity = 100;
     qint64 latOffset = 0;
     qint64 lonOffset = 0;
     QList<QByteArrayView> groups;
-};
 
-void parseStringTable(QByteArrayView bytes, QList<QByteArray>& strings)
-{
-    CProtoBuf pb(bytes);
-    while (!pb.atEnd()) {
-        const fieldKey_t key = readKey(pb);
-        if (key.field == kStringTableStringBytes && key.wireType == kWireBytes)
-            strings.append(pb.bytes().toByteArray());
-        else
-            pb.skip(key.wireType);
+    const QList<QByteArray>& strings()
+    {
+        if (copied.size() != stringCount) {
+            copied.reserve(stringCount);
+            for (QByteArrayView table : std::as_const(tables))
+                readStringTable(table, &copied);
+        }
+        return copied;
     }
-}
+
+private:
+    QList<QByteArray> copied;
+};
 
 void scanBlock(const QByteArray& bytes, block_t& block)
 {
     CProtoBuf pb(bytes);
     while (!pb.atEnd()) {
         const fieldKey_t key = readKey(pb);
-        if (key.field == kPrimitiveBlockStringTableMessage && key.wireType == kWireBytes)
-            parseStringTable(pb.bytes(), block.strings);
-        else if (key.field == kPrimitiveBlockGroupMessage && key.wireType == kWireBytes)
+        if (key.field == kPrimitiveBlockStringTableMessage && key.wireType == kWireBytes) {
+            const QByteArrayView table = pb.bytes();
+            block.tables.append(table);
+            block.stringCount += readStringTable(table, nullptr);
+        } else if (key.field == kPrimitiveBlockGroupMessage && key.wireType == kWireBytes) {
             block.groups.append(pb.bytes());
-        else if (key.field == kPrimitiveBlockGranularityInt32 && key.wireType == kWireVarint)
+        } else if (key.field == kPrimitiveBlockGranularityInt32 && key.wireType == kWireVarint) {
             block.granularity = qint64(pb.varint());
-        else if (key.field == kPrimitiveBlockLatOffsetInt64 && key.wireType == kWireVarint)
+        } else if (key.field == kPrimitiveBlockLatOffsetInt64 && key.wireType == kWireVarint) {
             block.latOffset = qint64(pb.varint());
-        else if (key.field == kPrimitiveBlockLonOffsetInt64 && key.wireType == kWireVarint)
+        } else if (key.field == kPrimitiveBlockLonOffsetInt64 && key.wireType == kWireVarint) {
             block.lonOffset = qint64(pb.varint());
-        else
+        } else {
             pb.skip(key.wireType);
+        }
     }
 }
 
@@ -589,20 +657,24 @@ void parseDenseNodes(QByteArrayView bytes, const block_t& block, dense_t& dense,
     if (dense.lats.size() != dense.ids.size() || dense.lons.size() != dense.lats.size())
         fail(QT_TRANSLATE_NOOP("CPbfReader", "inconsistent dense nodes"));
 
+    // Read-only pointers: indexing the lists would test for sharing every time.
+    const long long* ids = dense.ids.constData();
+    const long long* lats = dense.lats.constData();
+    const long long* lons = dense.lons.constData();
     qint64 id = 0;
     qint64 lat = 0;
     qint64 lon = 0;
-    for (qsizetype i = 0; i < dense.ids.size(); ++i) {
-        id = wrappingAdd(id, dense.ids[i]);
-        lat = wrappingAdd(lat, dense.lats[i]);
-        lon = wrappingAdd(lon, dense.lons[i]);
+    for (qsizetype i = 0, n = dense.ids.size(); i < n; ++i) {
+        id = wrappingAdd(id, ids[i]);
+        lat = wrappingAdd(lat, lats[i]);
+        lon = wrappingAdd(lon, lons[i]);
         const int latE7 = toE7(block.latOffset, block.granularity, lat, 90);
         const int lonE7 = toE7(block.lonOffset, block.granularity, lon, 180);
         onNode(id, latE7, lonE7);
     }
 }
 
-void parseWay(QByteArrayView bytes, const block_t& block, CPbfReader::way_t& way, const CPbfReader::way_f& onWay)
+void parseWay(QByteArrayView bytes, block_t& block, CPbfReader::way_t& way, const CPbfReader::way_f& onWay)
 {
     way.id = 0;
     way.keys.clear();
@@ -629,7 +701,7 @@ void parseWay(QByteArrayView bytes, const block_t& block, CPbfReader::way_t& way
     for (qsizetype i = 1; i < way.refs.size(); ++i)
         refs[i] = wrappingAdd(refs[i], refs[i - 1]);
 
-    const quint32 stringCount = quint32(block.strings.size());
+    const quint32 stringCount = quint32(block.stringCount);
     for (quint32 k : std::as_const(way.keys)) {
         if (k >= stringCount)
             fail(QT_TRANSLATE_NOOP("CPbfReader", "string index out of range"));
@@ -638,7 +710,7 @@ void parseWay(QByteArrayView bytes, const block_t& block, CPbfReader::way_t& way
         if (v >= stringCount)
             fail(QT_TRANSLATE_NOOP("CPbfReader", "string index out of range"));
     }
-    onWay(way, block.strings);
+    onWay(way, block.strings());
 }
 
 } // namespace
