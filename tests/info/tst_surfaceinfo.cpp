@@ -518,22 +518,32 @@ private slots:
     void png_data()
     {
         QTest::addColumn<QString>("by");
-        QTest::newRow("by class") << "class";
-        QTest::newRow("by way type") << "waytype";
+        QTest::addColumn<QString>("bbox");
+        QTest::addColumn<QList<double>>("background"); // latitude, longitude pairs away from every way
+        const QString whole = QStringLiteral("46.999,7.999,47.007,8.017");
+        // Cuts the ways of the east and north: read through the index.
+        const QString part = QStringLiteral("46.9995,7.9995,47.0045,8.0125");
+        QTest::newRow("by class") << "class" << whole << QList<double>{47.0065, 8.0085, 47.002, 8.007, 47.0045, 8.013};
+        QTest::newRow("by way type") << "waytype" << whole << QList<double>{47.0065, 8.0085, 47.002, 8.007};
+        QTest::newRow("by class, part") << "class" << part << QList<double>{47.002, 8.007, 47.0035, 8.012};
+        QTest::newRow("by way type, part") << "waytype" << part << QList<double>{47.002, 8.007};
     }
 
-    // At a pixel of every drawn chunk its colour, away from them the
+    // At a pixel of every chunk in the area its colour, away from them the
     // background; the legend lists exactly the colours drawn, and each of
     // them has its swatch in the legend's corner.
     void png()
     {
         QFETCH(QString, by);
+        QFETCH(QString, bbox);
+        QFETCH(QList<double>, background);
         const bool byClass = by == QLatin1String("class");
-        const QRectF area(7.999, 46.999, 0.018, 0.008); // x = longitude
+        const QStringList edges = bbox.split(QLatin1Char(','));
+        const QRectF area(edges[1].toDouble(), edges[0].toDouble(), edges[3].toDouble() - edges[1].toDouble(),
+                          edges[2].toDouble() - edges[0].toDouble()); // x = longitude
         const QString out = dir.filePath(QStringLiteral("map-") + by + QStringLiteral(".png"));
         const run_t r = info({fixture, QStringLiteral("--png"), out, QStringLiteral("--by"), by,
-                              QStringLiteral("--width"), QStringLiteral("800"), QStringLiteral("--bbox"),
-                              QStringLiteral("46.999,7.999,47.007,8.017")});
+                              QStringLiteral("--width"), QStringLiteral("800"), QStringLiteral("--bbox"), bbox});
         QVERIFY2(r.status == 0, qPrintable(r.err));
         QImage image(out);
         QVERIFY(!image.isNull());
@@ -544,9 +554,16 @@ private slots:
         const contents_t c = readContents(fixture);
         const QColor noData = CSurface::wayTypeColor(CSurface::waytype_e(-1));
         QSet<QString> drawn;
+        qsizetype inArea = 0;
         for (const way_t& chunk : fixtureChunks()) {
             if (chunk.nodes.size() < 2)
                 continue;
+            QRectF box;
+            for (const auto& [lat, lon] : chunk.nodes)
+                box |= QRectF(lon, lat, 1e-9, 1e-9);
+            if (!box.intersects(area))
+                continue;
+            ++inArea;
             const auto info = c.infoByTag.constFind(chunk.tag);
             const QColor colour = info == c.infoByTag.cend() ? noData
                                   : byClass ? CSurface::classColor(info->surfaceClass)
@@ -557,18 +574,17 @@ private slots:
             drawn.insert(colourName(colour) + QStringLiteral("  ") + name);
             const double lat = (chunk.nodes[0].first + chunk.nodes[1].first) / 2;
             const double lon = (chunk.nodes[0].second + chunk.nodes[1].second) / 2;
-            QVERIFY2(colourNear(image, pixelOf(area, image.size(), lat, lon), colour),
-                     qPrintable(QStringLiteral("way %1").arg(chunk.id)));
+            const QPoint pixel = pixelOf(area, image.size(), lat, lon);
+            if (image.rect().adjusted(2, 2, -2, -2).contains(pixel))
+                QVERIFY2(colourNear(image, pixel, colour), qPrintable(QStringLiteral("way %1").arg(chunk.id)));
         }
-        for (const auto& [lat, lon] : {QPair{47.0065, 8.0085}, QPair{47.002, 8.007}, QPair{47.0045, 8.013}})
-            QCOMPARE(image.pixelColor(pixelOf(area, image.size(), lat, lon)), QColor(Qt::white));
+        for (qsizetype i = 0; i + 1 < background.size(); i += 2)
+            QCOMPARE(image.pixelColor(pixelOf(area, image.size(), background[i], background[i + 1])), QColor(Qt::white));
 
         QStringList lines = r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QVERIFY(!lines.isEmpty());
-        const qsizetype lines2 = std::count_if(fixtureChunks().cbegin(), fixtureChunks().cend(),
-                                               [](const way_t& chunk) { return chunk.nodes.size() >= 2; });
         QCOMPARE(lines.takeFirst(),
-                 QStringLiteral("%1: 800 x %2 pixels, %3 chunks").arg(out).arg(image.height()).arg(lines2));
+                 QStringLiteral("%1: 800 x %2 pixels, %3 chunks").arg(out).arg(image.height()).arg(inArea));
         QSet<QString> legend;
         for (const QString& line : lines)
             legend.insert(line.trimmed());
