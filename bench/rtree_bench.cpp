@@ -7,7 +7,9 @@
 // are taken from its node blobs. Both trees are written into fresh files in a
 // temporary directory, timed from the first row to the commit, then reopened
 // and asked QUERIES (default 20000) random small rectangles around chunk
-// centres.
+// centres. When DATABASE has a chunk_index of its own (a build's), that tree
+// is checked against the one made by inserts: same rows, same answers, and
+// rtreecheck() content.
 
 #include "CRtreePacker.h"
 
@@ -17,6 +19,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QUuid>
@@ -164,16 +167,17 @@ QList<QVariantList> rectangles(const QList<box_t>& boxes, int count)
     return result;
 }
 
-// Seconds for all rectangles, and a checksum of the ids found, which must
-// agree between the trees.
-double queryTree(const QString& path, const QList<QVariantList>& rects, qint64& found)
+// Seconds for all rectangles, and a checksum of the ids each one found, which
+// must agree between the trees.
+double queryTree(const QString& path, const QList<QVariantList>& rects, quint64& found)
 {
     CConnection connection(path);
     QSqlQuery query(connection.db());
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("SELECT id FROM chunk_index WHERE maxLat >= ? AND minLat <= ? "
                                  "AND maxLon >= ? AND minLon <= ? ORDER BY id"));
-    found = 0;
+    found = 14695981039346656037ull; // FNV-1a over the ids, a separator per query
+    const auto mix = [&found](quint64 value) { found = (found ^ value) * 1099511628211ull; };
     QElapsedTimer timer;
     timer.start();
     for (const QVariantList& rect : rects) {
@@ -182,10 +186,73 @@ double queryTree(const QString& path, const QList<QVariantList>& rects, qint64& 
         }
         query.exec();
         while (query.next()) {
-            found += query.value(0).toLongLong();
+            mix(quint64(query.value(0).toLongLong()));
         }
+        mix(quint64(-1));
     }
     return timer.nsecsElapsed() / 1e9;
+}
+
+QStringList firstRow(const QString& path, const QString& sql)
+{
+    CConnection connection(path);
+    QSqlQuery query(connection.db());
+    QStringList fields;
+    if (query.exec(sql) && query.next()) {
+        for (int i = 0; i < query.record().count(); ++i) {
+            fields << query.value(i).toString();
+        }
+    }
+    return fields;
+}
+
+// Whether the rows of both trees are the same, boxes compared bit for bit.
+bool sameRows(const QString& path, const QString& otherPath, qint64& count)
+{
+    CConnection connection(path);
+    CConnection other(otherPath);
+    QSqlQuery rows(connection.db());
+    QSqlQuery otherRows(other.db());
+    rows.setForwardOnly(true);
+    otherRows.setForwardOnly(true);
+    const QString all = QStringLiteral("SELECT * FROM chunk_index ORDER BY id");
+    if (!rows.exec(all) || !otherRows.exec(all)) {
+        return false;
+    }
+    count = 0;
+    while (rows.next()) {
+        if (!otherRows.next()) {
+            return false;
+        }
+        if (rows.value(0).toLongLong() != otherRows.value(0).toLongLong()) {
+            return false;
+        }
+        for (int i = 1; i < 5; ++i) {
+            if (rows.value(i).toDouble() != otherRows.value(i).toDouble()) {
+                return false;
+            }
+        }
+        ++count;
+    }
+    return !otherRows.next();
+}
+
+bool checkBuiltTree(const QString& path, const QString& insertedPath, const QList<QVariantList>& rects)
+{
+    const QStringList hasTree = firstRow(path, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'chunk_index'"));
+    if (hasTree != QStringList{QStringLiteral("1")}) {
+        return true;
+    }
+    qint64 rows = 0;
+    const bool same = sameRows(path, insertedPath, rows);
+    const QStringList check = firstRow(path, QStringLiteral("SELECT rtreecheck('chunk_index')"));
+    quint64 builtFound = 0, insertedFound = 0;
+    queryTree(path, rects, builtFound);
+    queryTree(insertedPath, rects, insertedFound);
+    out << "the database's own tree: " << rows << " rows " << (same ? "identical" : "DIFFERENT")
+        << ", rtreecheck " << check.value(0) << ", " << rects.size() << " queries "
+        << (builtFound == insertedFound ? "answered the same" : "answered DIFFERENTLY") << Qt::endl;
+    return same && check == QStringList{QStringLiteral("ok")} && builtFound == insertedFound;
 }
 
 } // namespace
@@ -219,7 +286,7 @@ int main(int argc, char** argv)
     out << "packed is " << inserted / packed << " times faster" << Qt::endl;
 
     const QList<QVariantList> rects = rectangles(boxes, queries);
-    qint64 insertedFound = 0, packedFound = 0;
+    quint64 insertedFound = 0, packedFound = 0;
     // Best of three rounds, so that the first round's page cache misses and
     // other processes' noise count least.
     double insertedQuery = std::numeric_limits<double>::max();
@@ -235,5 +302,5 @@ int main(int argc, char** argv)
         err << "the trees answer differently" << Qt::endl;
         return 1;
     }
-    return 0;
+    return checkBuiltTree(args[1], insertedPath, rects) ? 0 : 1;
 }
