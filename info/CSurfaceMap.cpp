@@ -16,9 +16,11 @@ namespace {
 
 constexpr double kDegree = 0.017453292519943295; // radians
 constexpr double kMetresPerDegree = 111194.92664455873; // along a meridian
-// Lines held before they are stroked: enough to amortise a stroke, few
-// enough to stay within some megabytes.
-constexpr qint64 kChunksPerStroke = 8192;
+// Lines held before they are stroked: enough to amortise the set-up of a
+// stroke, few enough that the rasterizer's sorted edge lists stay short on a
+// picture only a few pixels high (their cost grows with the square of the
+// lines crossing one scanline). Measured best between 256 and 1024.
+constexpr qint64 kChunksPerStroke = 512;
 
 const QColor kBackground(255, 255, 255);
 const QColor kInk(33, 33, 33);
