@@ -267,13 +267,13 @@ qint64 CSurfaceDb::chunkCount() const
 
 namespace {
 
-// Adding +0.0 turns a negative zero into a positive one, which would
-// otherwise print as "-0.00".
+// Zero counts as north or east; a small negative value that rounds to zero
+// still keeps its south or west.
 QString edgeText(double value, const char* below, const char* above)
 {
     if (value < 0)
         return QCoreApplication::translate("CSurfaceDb", below).arg(-value, 0, 'f', 2);
-    return QCoreApplication::translate("CSurfaceDb", above).arg(value + 0.0, 0, 'f', 2);
+    return QCoreApplication::translate("CSurfaceDb", above).arg(value, 0, 'f', 2);
 }
 
 } // namespace

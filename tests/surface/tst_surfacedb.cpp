@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -87,6 +88,7 @@ private slots:
     void boundingBox();
     void connectionLifetime_data();
     void connectionLifetime();
+    void neverWrites_data();
     void neverWrites();
     void equalClassificationsShareAnEntry();
 
@@ -392,17 +394,43 @@ void TestSurfaceDb::connectionLifetime()
     QCOMPARE(QSqlDatabase::connectionNames(), before);
 }
 
+void TestSurfaceDb::neverWrites_data()
+{
+    QTest::addColumn<QString>("journalMode");
+
+    QTest::newRow("rollback journal") << "DELETE";
+    // A reader that is not immutable would create the -shm file of a WAL
+    // database even when it opens it read-only.
+    QTest::newRow("write-ahead log") << "WAL";
+}
+
 void TestSurfaceDb::neverWrites()
 {
-    const QString file = path("readonly.sqlite");
+    QFETCH(QString, journalMode);
+
+    QTemporaryDir own;
+    QVERIFY(own.isValid());
+    const QString file = own.filePath("readonly.sqlite");
     using namespace SurfaceDbFixture;
     QCOMPARE(write(file, schema() + meta() + QStringList{tagRow(0, "track", "", "grade3")}
                              + chunkRows(1, 10, 0, {47.5, 8.0, 47.5001, 8.0001})),
              QString());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "journal");
+        db.setDatabaseName(file);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec("PRAGMA journal_mode = " + journalMode));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString().toUpper(), journalMode);
+    }
+    QSqlDatabase::removeDatabase("journal");
+
     QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
     const QByteArray digest = fileDigest(file);
     const QDateTime modified = QFileInfo(file).lastModified();
-    const QStringList entries = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QStringList entries = QDir(own.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QCOMPARE(entries, QStringList{"readonly.sqlite"});
 
     {
         const CSurfaceDb full(file, CSurfaceDb::eModeFull);
@@ -410,11 +438,11 @@ void TestSurfaceDb::neverWrites()
         QVERIFY2(full.isValid(), qPrintable(full.errorString()));
         QVERIFY(metaOnly.isValid());
         // no journal, lock or shared-memory file beside the database
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), entries);
+        QCOMPARE(QDir(own.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), entries);
     }
     QCOMPARE(fileDigest(file), digest);
     QCOMPARE(QFileInfo(file).lastModified(), modified);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), entries);
+    QCOMPARE(QDir(own.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), entries);
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
@@ -741,7 +769,9 @@ void TestSurfaceDb::damagedFiles()
 
     using namespace SurfaceDbFixture;
     const QString good = path("good.sqlite");
-    QStringList statements = schema() + meta();
+    // a name long enough for overflow pages, so that damage can strike the
+    // meta table in the middle of reading it
+    QStringList statements = schema() + meta({{"name", QString(9000, 'n')}});
     for (int id = 0; id < 60; ++id)
         statements += tagRow(id, id % 2 ? "track" : "residential", id % 3 ? "gravel" : "", QStringLiteral("grade%1").arg(id % 6));
     for (int id = 1; id <= 40; ++id)
@@ -768,6 +798,9 @@ void TestSurfaceDb::damagedFiles()
             const Probe db(damaged, mode);
             // Either a reader that works or a reason why not.
             QVERIFY2(db.isValid() != !db.errorString().isEmpty(), qPrintable(QString::number(offset)));
+            // a meta table that could not be read whole is not half kept
+            if (db.errorString().startsWith("Not a surface database: "))
+                QVERIFY(db.metaData().isEmpty());
             if (!db.isValid())
                 continue;
             ++opened;
