@@ -235,7 +235,7 @@ bool CSurfaceInfo::checkOptions()
             return false;
         }
     }
-    if (!options.png.isEmpty() && samePath(options.png, options.geojson)) {
+    if (!options.png.isEmpty() && !options.geojson.isEmpty() && samePath(options.png, options.geojson)) {
         error = tr("--png and --geojson name the same file");
         return false;
     }
