@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <numbers>
 #include <vector>
 
 // How SQLite keeps an R-tree named T, the layout this file writes:
@@ -32,12 +33,13 @@
 //
 // The packed tree: every level sorted tile by tile (sort-tile-recursive):
 // the entries cut into vertical slices by the longitude of their centres,
-// each slice sorted by latitude, then cut into full nodes. The leaves are
-// built from the boxes, every level above from the bounds of the nodes
-// below, until one node remains, which becomes node 1. Measured against a
-// Hilbert-curve order and against partly filled nodes, full tiles visit the
-// fewest nodes per lookup; a tree built by inserts visits a little fewer
-// still, but takes ten times longer to write and is no faster to query.
+// each slice sorted by latitude, then cut into full nodes. There are as many
+// slices as make the tiles about square on the ground, so that a region much
+// wider than high still gets compact nodes. The leaves are built from the
+// boxes, every level above from the bounds of the nodes below, until one
+// node remains, which becomes node 1. Measured by the nodes a lookup visits,
+// these tiles beat a Hilbert-curve order, partly filled nodes, square-root
+// slicing blind to the region's shape, and the tree that inserts build.
 //
 // Node numbers count up from 2 level by level, leaves first, and the rowid
 // table is written in the order of the ids, so every table is appended to in
@@ -123,8 +125,21 @@ qsizetype indexOf(quint64 key)
     return qsizetype(key & 0xffffffffu);
 }
 
+// How many slices of whole nodes make square tiles of `nodes` nodes over
+// `all`, a degree of longitude being cos(latitude) of a degree of latitude.
+qsizetype sliceCount(const entry_t& all, qsizetype nodes)
+{
+    constexpr double kMinSpan = 1e-9; // degrees, keeps a line or a point finite
+    const double midLat = (double(all.minLat) + all.maxLat) / 2;
+    const double height = std::max(double(all.maxLat) - all.minLat, kMinSpan);
+    const double width =
+        std::max((double(all.maxLon) - all.minLon) * std::cos(midLat * std::numbers::pi / 180), kMinSpan);
+    const double slices = std::ceil(std::sqrt(double(nodes) * width / height));
+    return std::clamp(qsizetype(std::min(slices, double(nodes))), qsizetype(1), nodes);
+}
+
 // The order of `entries` in a level of the tree: slices of whole nodes by
-// longitude, each sorted by latitude, about as many slices as nodes in one.
+// longitude, each sorted by latitude.
 std::vector<quint64> tileOrder(const entry_t* entries, qsizetype count, qsizetype capacity)
 {
     const entry_t all = boundsOf(entries, count, 0);
@@ -138,7 +153,7 @@ std::vector<quint64> tileOrder(const entry_t* entries, qsizetype count, qsizetyp
     std::sort(keys.begin(), keys.end());
 
     const qsizetype nodes = (count + capacity - 1) / capacity;
-    const auto slices = qsizetype(std::ceil(std::sqrt(double(nodes))));
+    const qsizetype slices = sliceCount(all, nodes);
     const auto sliceSize = size_t(((nodes + slices - 1) / slices) * capacity);
     for (size_t start = 0; start < keys.size(); start += sliceSize) {
         const auto first = keys.begin() + qsizetype(start);
