@@ -106,6 +106,10 @@ bool CSurfaceMap::render(CSurfaceDbTables& tables, const QRectF& dbBox, const QH
         keyByTag.insert(it.key(), byClass ? int(it->surfaceClass) : int(it->waytype));
 
     picture = QImage(options.width, int(height), QImage::Format_RGB32);
+    if (picture.isNull()) {
+        error = tr("not enough memory for a picture of %1 x %2 pixels").arg(options.width).arg(height);
+        return false;
+    }
     picture.fill(kBackground);
     scaleX = options.width / options.area.width();
     scaleY = height / options.area.height();
