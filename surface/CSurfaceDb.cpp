@@ -317,6 +317,9 @@ constexpr qsizetype kMaxCachedCells = 200000;
 // Degrees by which sampleSpan widens a window: far more than the rounding of
 // a sample's coordinate (below 1e-12 degree), far less than a sample step.
 constexpr double kSpanSlack = 1e-9;
+// Samples of a segment above which only those that can fall in the cell are
+// tested.
+constexpr qint64 kNarrowedSamples = 32;
 // Longitudes are compared modulo a full turn.
 constexpr double kFullTurn = 360;
 
@@ -438,9 +441,11 @@ void voteSegment(double latA, double lonA, double latB, double lonB, qint64 cx, 
     // the shorter way round, also across the 180th meridian
     const double dLon = std::remainder(lonB - lonA, kFullTurn);
 
-    const span_t span =
-        intersection(sampleSpan(latA, dLat, n, cellRect.minLat, cellRect.maxLat),
-                     longitudeSpan(lonA, dLon, n, cellRect.minLon, cellRect.maxLon));
+    // A short segment is cheaper to sample whole than to narrow down.
+    span_t span{0, n};
+    if (n > kNarrowedSamples)
+        span = intersection(sampleSpan(latA, dLat, n, cellRect.minLat, cellRect.maxLat),
+                            longitudeSpan(lonA, dLon, n, cellRect.minLon, cellRect.maxLon));
     for (qint64 s = span.first; s <= span.last; ++s) {
         const double lat = latA + (dLat * double(s)) / double(n);
         const double lon = std::remainder(lonA + (double(s) * dLon) / double(n), kFullTurn);
@@ -508,8 +513,8 @@ double CSurfaceDb::distance(double lat1, double lon1, double lat2, double lon2)
     const double sinLat = std::sin((phi2 - phi1) / 2);
     const double sinLon = std::sin((lambda2 - lambda1) / 2);
     const double a = sinLat * sinLat + std::cos(phi1) * std::cos(phi2) * (sinLon * sinLon);
-    // Rounding can push a just past 1 for nearly antipodal points (and out
-    // of range for latitudes beyond the poles), where asin would give NaN.
+    // For latitudes beyond the poles rounding can push a below 0 (and near
+    // antipodes past 1), where the square root or asin would give NaN.
     return 12742000 * std::asin(std::sqrt(std::clamp(a, 0.0, 1.0)));
 }
 

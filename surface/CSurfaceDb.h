@@ -80,10 +80,37 @@ public:
     static QString areaText(const QRectF& box);
     static bool overlaps(const QRectF& a, const QRectF& b);
 
+    // The chunks whose index box meets the closed rectangle (degrees), in
+    // ascending chunk id; nodes are the blob's whole little-endian 32-bit
+    // values, 1 to 3 trailing bytes ignored. False with an error text and an
+    // empty list when the statement fails, also on a reader without chunk
+    // query (meta-only or invalid).
     bool query(double minLat, double maxLat, double minLon, double maxLon, QList<chunk_t>& chunks);
+    // Grid cell of a point: lat × 5500 and lon × 3500, rounded to nearest
+    // with ties to even. A NaN gives 0; infinite and other products beyond
+    // 64 bits saturate.
     static void cell(double lat, double lon, qint64& cx, qint64& cy);
+    // Great-circle distance in metres (haversine, radius 6,371,000 m). NaN
+    // in, NaN out; any finite input gives a number from 0 to 20,015,087.
     static double distance(double lat1, double lon1, double lat2, double lon2);
+    // Classification that wins the votes of the chunk segments sampled in
+    // the point's grid cell, cached per cell for all readers of the file.
+    // Empty for a cell without votes, on an invalid or meta-only reader,
+    // for a NaN or infinite coordinate (nothing cached then) and when the
+    // query fails (nothing cached). Latitudes beyond the poles and
+    // longitudes beyond ±180 are cells like any other: empty unless the
+    // file holds coordinates there. Chunks with coordinates out of range
+    // vote like others; a segment's samples cost what its part in the cell
+    // costs, however long it is.
     std::optional<CSurface::info_t> lookupCell(double lat, double lon);
+    // Classification of the chunk whose segment passes nearest to the point
+    // within radius metres, measured on a flat plane around the point; the
+    // earliest chunk wins among equal distances. Empty when nothing lies
+    // within the radius, when the nearest chunk's tag has no row, on an
+    // invalid or meta-only reader, for a radius that is 0, negative or NaN,
+    // for a NaN or infinite coordinate, for a latitude beyond the poles,
+    // and when a query fails. An infinite or huge radius searches (and
+    // loads) the whole file.
     std::optional<CSurface::info_t> lookupNearest(double lat, double lon, double radius);
 
     // Forgets the shared data of every file not named in keep.

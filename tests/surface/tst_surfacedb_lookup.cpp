@@ -289,11 +289,15 @@ void TestSurfaceDbLookup::distance_data()
     QTest::newRow("a degree of equator") << 0.0 << -0.5 << 0.0 << 0.5 << r * M_PI / 180 << 1e-6;
     QTest::newRow("equator to pole") << 0.0 << 30.0 << 90.0 << -120.0 << r * M_PI / 2 << 1e-6;
     QTest::newRow("antipodes") << 0.0 << 0.0 << 0.0 << 180.0 << r * M_PI << 1e-6;
-    // Antipodes whose haversine rounds past 1: a number, not NaN. Near
-    // antipodes the formula loses precision, hence the coarse tolerance.
+    // Antipodes whose haversine rounds past 1. Near antipodes the formula
+    // loses precision, hence the coarse tolerance.
     QTest::newRow("antipodes rounding past 1")
-        << -0.8216843 << -99.0916083 << 0.8216843 << 80.9083917 << r * M_PI << 1.0;
+        << -66.4924714 << -114.7274165 << 66.4924714 << -114.7274165 + 180 << r * M_PI << 1.0;
     QTest::newRow("across the meridian") << 0.0 << 179.5 << 0.0 << -179.5 << r * M_PI / 180 << 1e-6;
+    // Beyond a pole, 95 degrees north is 85 degrees on the other side: the
+    // same point, whose haversine rounds below 0.
+    QTest::newRow("beyond the pole, same point") << 95.0 << 10.0 << 85.0 << -170.0 << 0.0 << 1e-6;
+    QTest::newRow("far beyond the pole, same point") << 135.0 << 20.0 << 45.0 << -160.0 << 0.0 << 1e-6;
 
     // A general pair against the chord between the unit vectors.
     const double lat1 = 47.3769, lon1 = 8.5417, lat2 = 46.9481, lon2 = 7.4474;
@@ -650,8 +654,10 @@ void TestSurfaceDbLookup::nearest_data()
         << QList<way_t>{fiveNorth, {1, {{8, -50}, {8, 50}}, {}}} << 10.0 << 0;
 
     // The nearest point is an end: 6 m away, not 0 m on the line's extension.
-    const way_t eastOfPoint = {0, {{0, 6}, {0, 50}}, {}};
-    const way_t westOfPoint = {0, {{0, -50}, {0, -6}}, {}};
+    // The other sides of the squares, 50 m away, bring the chunk's box to
+    // the point.
+    const way_t eastOfPoint = {0, {{0, 6}, {0, 50}, {-50, 50}, {-50, -50}}, {}};
+    const way_t westOfPoint = {0, {{-50, 50}, {-50, -50}, {0, -50}, {0, -6}}, {}};
     QTest::newRow("clamped to the start") << QList<way_t>{eastOfPoint} << 7.0 << 0;
     QTest::newRow("clamped to the start, short radius") << QList<way_t>{eastOfPoint} << 5.0 << -1;
     QTest::newRow("clamped to the end") << QList<way_t>{westOfPoint} << 7.0 << 0;
