@@ -832,9 +832,20 @@ private slots:
         QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
         QCOMPARE(r.out, QString());
         QCOMPARE(filesIn(work.path()), before);
+
+        // An output file from an earlier run stays as it was.
+        QFile old(work.filePath(QStringLiteral("out")));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("an earlier picture");
+        old.close();
+        QCOMPARE(info(arguments).status, 1);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("an earlier picture"));
+        QCOMPARE(filesIn(work.path()).size(), before.size() + 1);
     }
 
-    // An output file that cannot be written: the old one stays as it was.
+    // An output in a directory that does not exist: a clear error, nothing
+    // written.
     void unwritableOutput()
     {
         QTemporaryDir work;
