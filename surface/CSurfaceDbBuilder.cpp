@@ -10,11 +10,14 @@
 #include <QList>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 #include <QVariant>
 #include <QtEndian>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
@@ -180,6 +183,57 @@ qsizetype lowerBoundNear(const qint64* ids, qsizetype m, qsizetype hint, qint64 
     return std::lower_bound(ids + std::max<qsizetype>(low + 1, 0), ids + high, id) - ids;
 }
 
+// The chunks insert, the one statement that runs for every chunk, straight on
+// the connection's SQLite handle: through QSqlQuery every bound value costs a
+// placeholder name built as text and a hash lookup, which made the chunk rows
+// a third of a build. Binds the blob in place and reports a failure with the
+// same text as the Qt driver.
+class CChunkInsert
+{
+public:
+    explicit CChunkInsert(const QSqlDatabase& db)
+    {
+        const QVariant handle = db.driver()->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+            connection = *static_cast<sqlite3* const*>(handle.constData());
+        }
+        if (connection) {
+            sqlite3_prepare_v2(connection, "INSERT INTO chunks (id, way, tag, nodes) VALUES (?, ?, ?, ?)", -1, &statement, nullptr);
+        }
+    }
+    ~CChunkInsert() { sqlite3_finalize(statement); }
+    CChunkInsert(const CChunkInsert&) = delete;
+    CChunkInsert& operator=(const CChunkInsert&) = delete;
+
+    bool exec(qint64 id, qint64 way, int tag, const char* nodes, int bytes, QString& error)
+    {
+        if (!statement) {
+            error = failure("Unable to execute statement");
+            return false;
+        }
+        sqlite3_bind_int64(statement, 1, id);
+        sqlite3_bind_int64(statement, 2, way);
+        sqlite3_bind_int(statement, 3, tag);
+        sqlite3_bind_blob(statement, 4, nodes, bytes, SQLITE_STATIC);
+        const bool done = sqlite3_step(statement) == SQLITE_DONE;
+        if (!done) {
+            error = failure("Unable to fetch row");
+        }
+        sqlite3_reset(statement);
+        return done;
+    }
+
+private:
+    QString failure(const char* driverText) const
+    {
+        const QString databaseText = connection ? QString::fromUtf8(sqlite3_errmsg(connection)) : QString();
+        return (databaseText + QLatin1Char(' ') + QCoreApplication::translate("QSQLiteResult", driverText)).trimmed();
+    }
+
+    sqlite3* connection = nullptr;
+    sqlite3_stmt* statement = nullptr;
+};
+
 bool existsAt(const QString& path)
 {
     const QFileInfo info(path);
@@ -210,9 +264,9 @@ private:
     void writeDatabase();
     void writeContent(QSqlDatabase& db);
     void writeTags(QSqlQuery& insertTag);
-    void writeChunks(QSqlQuery& insertChunk);
+    void writeChunks(CChunkInsert& insertChunk);
     bool checkWriting(qsizetype k, qsizetype n);
-    bool writeRun(qint64 wayId, int tagId, const QList<qint32>& run, QSqlQuery& insertChunk);
+    bool writeRun(qint64 wayId, int tagId, const QList<qint32>& run, CChunkInsert& insertChunk);
     void writeMeta(QSqlQuery& insertMeta);
     void runStatement(QSqlQuery& query, const QString& sql = QString());
     void report(double fraction, const QString& message) const;
@@ -421,9 +475,8 @@ void CBuild::writeContent(QSqlDatabase& db)
     insertTag.prepare(QStringLiteral("INSERT INTO tags (id, highway, surface, tracktype, footway) VALUES (?, ?, ?, ?, ?)"));
     writeTags(insertTag);
 
-    QSqlQuery insertChunk(db);
-    insertChunk.prepare(QStringLiteral("INSERT INTO chunks (id, way, tag, nodes) VALUES (?, ?, ?, ?)"));
     if (error.isEmpty()) {
+        CChunkInsert insertChunk(db);
         writeChunks(insertChunk);
     }
     // One insert per box through the virtual table would cost most of the
@@ -461,7 +514,7 @@ void CBuild::writeTags(QSqlQuery& insertTag)
     builder.tagsWritten = tagList.size();
 }
 
-void CBuild::writeChunks(QSqlQuery& insertChunk)
+void CBuild::writeChunks(CChunkInsert& insertChunk)
 {
     hasArea = options.area.width() > 0 && options.area.height() > 0;
 
@@ -510,7 +563,7 @@ bool CBuild::checkWriting(qsizetype k, qsizetype n)
     return true;
 }
 
-bool CBuild::writeRun(qint64 wayId, int tagId, const QList<qint32>& run, QSqlQuery& insertChunk)
+bool CBuild::writeRun(qint64 wayId, int tagId, const QList<qint32>& run, CChunkInsert& insertChunk)
 {
     const qsizetype count = run.size() / 2;
     if (count < 2) {
@@ -557,11 +610,7 @@ bool CBuild::writeRun(qint64 wayId, int tagId, const QList<qint32>& run, QSqlQue
         maxLon = std::max(maxLon, chunkMaxLon);
 
         const qint64 chunkId = ++builder.chunksWritten;
-        insertChunk.bindValue(0, chunkId);
-        insertChunk.bindValue(1, wayId);
-        insertChunk.bindValue(2, tagId);
-        insertChunk.bindValue(3, QByteArray::fromRawData(blob.data(), bytes));
-        runStatement(insertChunk);
+        insertChunk.exec(chunkId, wayId, tagId, blob.data(), int(bytes), error);
 
         chunkIndex.add(chunkId, chunkMinLat / kE7, chunkMaxLat / kE7, chunkMinLon / kE7, chunkMaxLon / kE7);
 

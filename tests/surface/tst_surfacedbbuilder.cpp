@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -788,6 +790,50 @@ private slots:
             QVERIFY(!QFileInfo::exists(o.target));
         }
         QVERIFY(!QFileInfo::exists(o.target + ".part") || o.source == o.target + ".part");
+    }
+
+    // A file system that fills up while the database is written: the first
+    // SQL failure is reported, and nothing is left behind. Needs the right to
+    // mount a small tmpfs (root).
+    void diskFull_data()
+    {
+        QTest::addColumn<int>("ways");
+        QTest::addColumn<QString>("error");
+
+        // small enough for SQLite's page cache: the pages go to disk at the commit
+        QTest::newRow("at the commit") << 6000 << "Failed to write %1: database or disk is full Unable to commit transaction";
+        // megabytes of chunks: the cache spills while the chunk rows are inserted
+        QTest::newRow("during the chunk rows") << 40000 << "database or disk is full Unable to fetch row";
+    }
+
+    void diskFull()
+    {
+        QFETCH(int, ways);
+        QFETCH(QString, error);
+
+        const QString mountPoint = dir.filePath("small");
+        QVERIFY(QDir().mkpath(mountPoint));
+        if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=256k", "tmpfs", mountPoint}) != 0) {
+            QSKIP("cannot mount a tmpfs here");
+        }
+        const auto unmount = qScopeGuard([&] { QProcess::execute("umount", {mountPoint}); });
+
+        QList<PbfWay> list;
+        for (int i = 0; i < ways; ++i) {
+            list.append(highway(i + 1, range(1, 17)));
+        }
+        QVERIFY(PbfWriter().header().denseNodes(nodesFor(range(1, 17))).ways(list).save(source));
+        CSurfaceDbBuilder::options_t o = options();
+        o.target = mountPoint + "/Testland.surface.sqlite";
+        QFile old(o.target);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old database") > 0);
+        old.close();
+
+        CSurfaceDbBuilder builder(o);
+        QVERIFY(!builder.build({}, nullptr));
+        QCOMPARE(builder.error, QString(error).replace("%1", o.target + ".part"));
+        QCOMPARE(fileBytes(o.target), QByteArray("old database"));
+        QVERIFY(!QFile::exists(o.target + ".part"));
     }
 
     void stalePartFileIsReplaced()
