@@ -53,7 +53,7 @@ constexpr qsizetype kNodeHeaderBytes = 4; // depth, entry count
 constexpr qsizetype kEntryBytes = 24;     // id and four floats
 constexpr qsizetype kMaxEntries = 51;     // the module never makes nodes wider
 constexpr qint64 kRootNode = 1;
-constexpr qsizetype kRowidsPerStatement = 4096;
+constexpr qsizetype kRowidsPerStatement = 4096; // rows, about 8 bytes of JSON each
 
 // The R-tree module's own outward rounding: scale by one unit in the float's
 // last place, not nextafter(), so the result is bit-identical to its own.
@@ -135,7 +135,7 @@ qsizetype sliceCount(const entry_t& all, qsizetype nodes)
     const double width =
         std::max((double(all.maxLon) - all.minLon) * std::cos(midLat * std::numbers::pi / 180), kMinSpan);
     const double slices = std::ceil(std::sqrt(double(nodes) * width / height));
-    return std::clamp(qsizetype(std::min(slices, double(nodes))), qsizetype(1), nodes);
+    return qsizetype(std::clamp(slices, 1.0, double(nodes)));
 }
 
 // The order of `entries` in a level of the tree: slices of whole nodes by
