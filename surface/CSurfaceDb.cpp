@@ -484,7 +484,10 @@ bool CSurfaceDb::query(double minLat, double maxLat, double minLon, double maxLo
         const QByteArray blob = chunkQuery.value(1).toByteArray();
         // whole 32-bit values only: 1 to 3 trailing bytes are no coordinate
         chunk.nodes.resize(blob.size() / 4);
-        qFromLittleEndian<qint32>(blob.constData(), chunk.nodes.size(), chunk.nodes.data());
+        // A blob of fewer than 4 bytes leaves nodes without storage, and the
+        // copy underneath must not be given a null pointer even for no bytes.
+        if (!chunk.nodes.isEmpty())
+            qFromLittleEndian<qint32>(blob.constData(), chunk.nodes.size(), chunk.nodes.data());
         chunks.append(std::move(chunk));
     }
     // A result that breaks off in a damaged file counts as a failure.
