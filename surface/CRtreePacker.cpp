@@ -41,11 +41,12 @@
 // these tiles beat a Hilbert-curve order, partly filled nodes, square-root
 // slicing blind to the region's shape, and the tree that inserts build.
 //
-// Node numbers count up from 2 level by level, leaves first, and the rowid
-// table is written in the order of the ids, so every table is appended to in
-// key order. Each run of consecutive ids (the chunk ids of a build are one)
-// goes in as one statement with its leaf numbers as a JSON array: one row of
-// a Qt statement costs more than SQLite takes to store it.
+// Node numbers count up from 2 level by level, leaves first, so the node
+// table grows at its end; the rowid rows go in in the order the boxes were
+// added, which for a build is ascending id, so that table grows at its end
+// too. Each run of consecutive ids (the chunk ids of a build are one) goes in
+// as one statement with its leaf numbers as a JSON array: one row of a Qt
+// statement costs more than SQLite takes to store it.
 
 namespace {
 
