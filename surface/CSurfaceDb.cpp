@@ -462,6 +462,38 @@ bool spansMeet(double a, double b, double low, double high)
     return std::max(a, b) >= low && std::min(a, b) <= high;
 }
 
+// The position in infos that the samples of the chunks in cell (cx, cy)
+// vote for, -1 without votes.
+int cellWinner(const CSurfaceDb::shared_t& shared, const QList<CSurfaceDb::chunk_t>& chunks, qint64 cx,
+               qint64 cy, const rect_t& cellRect)
+{
+    votes_t votes;
+    for (const CSurfaceDb::chunk_t& chunk : chunks) {
+        const int p = shared.indexById.value(chunk.tag, -1);
+        if (p < 0 || chunk.nodes.size() < 4)
+            continue;
+        const qsizetype count = chunk.nodes.size() / 2;
+        for (qsizetype k = 1; k < count; ++k) {
+            const double latA = chunk.nodes[2 * k - 2] / 1e7;
+            const double lonA = chunk.nodes[2 * k - 1] / 1e7;
+            const double latB = chunk.nodes[2 * k] / 1e7;
+            const double lonB = chunk.nodes[2 * k + 1] / 1e7;
+            if (!spansMeet(latA, latB, cellRect.minLat, cellRect.maxLat)
+                || !spansMeet(lonA, lonB, cellRect.minLon, cellRect.maxLon))
+                continue;
+            voteSegment(latA, lonA, latB, lonB, cx, cy, cellRect, p, votes);
+        }
+    }
+    return winner(votes);
+}
+
+std::optional<CSurface::info_t> answerOf(const CSurfaceDb::shared_t& shared, int position)
+{
+    if (position < 0)
+        return std::nullopt;
+    return shared.infos.at(position);
+}
+
 } // namespace
 
 bool CSurfaceDb::query(double minLat, double maxLat, double minLon, double maxLon, QList<chunk_t>& chunks)
@@ -530,6 +562,19 @@ std::optional<CSurface::info_t> CSurfaceDb::lookupCell(double lat, double lon)
     qint64 cy = 0;
     cell(lat, lon, cx, cy);
     const QPair<qint64, qint64> key(cx, cy);
+
+    // A discard of the shared cells empties this reader's copy as well.
+    auto followShared = [this] {
+        const quint64 generation = shared->cellsGeneration.load(std::memory_order_acquire);
+        if (generation != ownCellsGeneration) {
+            ownCells.clear();
+            ownCellsGeneration = generation;
+        }
+    };
+    followShared();
+    if (const auto own = ownCells.constFind(key); own != ownCells.constEnd())
+        return answerOf(*shared, *own);
+
     int position = -1;
     bool cached = false;
     {
@@ -549,36 +594,22 @@ std::optional<CSurface::info_t> CSurfaceDb::lookupCell(double lat, double lon)
         QList<chunk_t> chunks;
         if (!query(cellRect.minLat, cellRect.maxLat, cellRect.minLon, cellRect.maxLon, chunks))
             return std::nullopt;
-
-        votes_t votes;
-        for (const chunk_t& chunk : chunks) {
-            const int p = shared->indexById.value(chunk.tag, -1);
-            if (p < 0 || chunk.nodes.size() < 4)
-                continue;
-            const qsizetype count = chunk.nodes.size() / 2;
-            for (qsizetype k = 1; k < count; ++k) {
-                const double latA = chunk.nodes[2 * k - 2] / 1e7;
-                const double lonA = chunk.nodes[2 * k - 1] / 1e7;
-                const double latB = chunk.nodes[2 * k] / 1e7;
-                const double lonB = chunk.nodes[2 * k + 1] / 1e7;
-                if (!spansMeet(latA, latB, cellRect.minLat, cellRect.maxLat)
-                    || !spansMeet(lonA, lonB, cellRect.minLon, cellRect.maxLon))
-                    continue;
-                voteSegment(latA, lonA, latB, lonB, cx, cy, cellRect, p, votes);
-            }
-        }
-        position = winner(votes);
+        position = cellWinner(*shared, chunks, cx, cy, cellRect);
 
         const QMutexLocker lock(&shared->cellMutex);
-        if (shared->cells.size() >= kMaxCachedCells)
+        if (shared->cells.size() >= kMaxCachedCells) {
             shared->cells.clear();
+            shared->cellsGeneration.fetch_add(1, std::memory_order_release);
+        }
         // Another thread may have stored the same winner meanwhile.
         shared->cells.insert(key, position);
     }
 
-    if (position < 0)
-        return std::nullopt;
-    return shared->infos.at(position);
+    followShared();
+    if (ownCells.size() >= kMaxCachedCells)
+        ownCells.clear();
+    ownCells.insert(key, position);
+    return answerOf(*shared, position);
 }
 
 std::optional<CSurface::info_t> CSurfaceDb::lookupNearest(double lat, double lon, double radius)

@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -52,6 +53,9 @@ public:
         QMutex cellMutex;
         // grid cell -> position in infos, -1 for a cell without an answer
         QHash<QPair<qint64, qint64>, int> cells;
+        // Counts the discards of cells, so that the readers' own copies
+        // follow them; raised under cellMutex, read without it.
+        std::atomic<quint64> cellsGeneration{0};
     };
 
     // Absolute path -> (stamp of the build, its classified tags).
@@ -130,6 +134,11 @@ protected:
     QRectF bbox;
     std::shared_ptr<shared_t> shared;
     QSqlQuery chunkQuery;
+    // This reader's copy of the shared cells it has met, valid while the
+    // shared generation equals ownCellsGeneration: a repeated lookup takes
+    // no lock, so that readers in several threads do not queue for one.
+    QHash<QPair<qint64, qint64>, int> ownCells;
+    quint64 ownCellsGeneration = 0;
 
 private:
     bool attachShared(QSqlDatabase& db, const QString& absolutePath, const QString& stamp);
