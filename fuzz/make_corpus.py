@@ -131,7 +131,8 @@ def databases(pieces_made, tool, out, work):
         if not piece.name.endswith("-osmium-zlib.osm.pbf"):
             continue
         built = work / (piece.name.split("-osmium")[0] + ".surface.sqlite")
-        if subprocess.run([tool, "-q", str(piece), str(built)]).returncode != 0:
+        # A piece without roads makes no database; that is no failure here.
+        if subprocess.run([tool, "-q", str(piece), str(built)], stderr=subprocess.DEVNULL).returncode != 0:
             continue
         shutil.copy(built, out / built.name)
         small = out / built.name.replace(".surface", "-small.surface")
