@@ -520,31 +520,33 @@ void TestSurfaceDb::rebuiltFileGetsNewShared()
 
     using namespace SurfaceDbFixture;
     const QString file = path("rebuilt.sqlite");
-    const QStringList oldTags{tagRow(0, "track", "", "grade2")};
-    QCOMPARE(writeDefault(file, oldTags), QString());
+    const QStringList oldRows = QStringList{tagRow(0, "track", "", "grade2")} + chunkRows(1, 10, 0, {47.5, 8.0, 47.5001, 8.0});
+    QCOMPARE(write(file, schema() + meta() + oldRows), QString());
     const QFileInfo oldInfo(file);
     const QDateTime oldTime = oldInfo.lastModified();
     const qint64 oldSize = oldInfo.size();
 
-    const Probe old(file);
+    Probe old(file);
     QVERIFY(old.isValid());
     const auto oldShared = old.sharedData();
 
-    // Every rebuild but the time-only one also changes the classification,
-    // so that the old reader shows whether it kept its own data.
+    // Every rebuild but the time-only one also changes the classification
+    // and moves the way, so that the old reader shows whether it kept its
+    // own data and its own file.
     const QString fresh = path("rebuilt.sqlite.part");
     QStringList statements = schema();
+    const QStringList newRows = QStringList{tagRow(0, "path")} + chunkRows(1, 10, 0, {47.6, 8.0, 47.6001, 8.0});
     if (change == u"created") {
         statements += meta({{"created", "2024-05-02T12:00:00Z"}});
-        statements += tagRow(0, "path");
+        statements += newRows;
     } else if (change == u"size") {
         statements += meta();
-        statements += tagRow(0, "path");
+        statements += newRows;
         for (int id = 1; id < 400; ++id)
             statements += tagRow(id, "residential", QStringLiteral("filler %1").arg(id));
     } else {
         statements += meta();
-        statements += oldTags;
+        statements += oldRows;
     }
     if (change != u"none") {
         QCOMPARE(write(fresh, statements), QString());
@@ -557,7 +559,7 @@ void TestSurfaceDb::rebuiltFileGetsNewShared()
         QCOMPARE(QFileInfo(file).lastModified() != oldTime, change == u"time");
     }
 
-    const Probe rebuilt(file);
+    Probe rebuilt(file);
     QVERIFY(rebuilt.isValid());
     QCOMPARE(rebuilt.sharedData() != oldShared, newShared);
     QCOMPARE(CSurfaceDb::sharedCount(), 1);
@@ -568,6 +570,15 @@ void TestSurfaceDb::rebuiltFileGetsNewShared()
     const bool reclassified = change == u"created" || change == u"size";
     QCOMPARE(rebuilt.sharedData()->infoById.value(0).label,
              reclassified ? CSurface::eLabelUnpavedAssumed : CSurface::eLabelSemiPaved);
+
+    // answers: the old reader from the old file, the new one from the new
+    const auto oldAnswer = old.lookupNearest(47.50005, 8.0, 5);
+    QVERIFY(oldAnswer);
+    QCOMPARE(oldAnswer->label, CSurface::eLabelSemiPaved);
+    QVERIFY(!old.lookupNearest(47.60005, 8.0, 5));
+    const auto newAnswer = rebuilt.lookupNearest(reclassified ? 47.60005 : 47.50005, 8.0, 5);
+    QVERIFY(newAnswer);
+    QCOMPARE(newAnswer->label, reclassified ? CSurface::eLabelUnpavedAssumed : CSurface::eLabelSemiPaved);
 }
 
 void TestSurfaceDb::releaseShared_data()
@@ -593,11 +604,12 @@ void TestSurfaceDb::releaseShared()
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir.path()));
     using namespace SurfaceDbFixture;
-    QCOMPARE(writeDefault(path("a.sqlite"), {tagRow(0, "path")}), QString());
-    QCOMPARE(writeDefault(path("b.sqlite"), {tagRow(0, "steps")}), QString());
+    const QStringList way = chunkRows(1, 10, 0, {47.5, 8.0, 47.5001, 8.0});
+    QCOMPARE(write(path("a.sqlite"), schema() + meta() + QStringList{tagRow(0, "path")} + way), QString());
+    QCOMPARE(write(path("b.sqlite"), schema() + meta() + QStringList{tagRow(0, "steps")} + way), QString());
     {
-        const Probe a("a.sqlite");
-        const Probe b(path("b.sqlite"));
+        Probe a("a.sqlite");
+        Probe b(path("b.sqlite"));
         QCOMPARE(CSurfaceDb::sharedCount(), 2);
         const auto aShared = a.sharedData();
 
@@ -614,6 +626,10 @@ void TestSurfaceDb::releaseShared()
         QCOMPARE(a.sharedData(), aShared);
         QCOMPARE(a.sharedData()->infoById.value(0).waytype, CSurface::eWayTypePath);
         QCOMPARE(b.sharedData()->infoById.value(0).waytype, CSurface::eWayTypeSteps);
+        const auto answer = a.lookupCell(47.5, 8.0);
+        QVERIFY(answer);
+        QCOMPARE(answer->waytype, CSurface::eWayTypePath);
+        QCOMPARE(b.lookupNearest(47.50005, 8.0, 5).value_or(CSurface::info_t()).waytype, CSurface::eWayTypeSteps);
     }
     QVERIFY(QDir::setCurrent(previous));
 }
