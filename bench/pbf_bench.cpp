@@ -3,7 +3,7 @@
 //
 //     pbf_bench EXTRACT.osm.pbf [RUNS]
 //
-// Prints, each the median of RUNS runs (default 5):
+// Prints, each the median of RUNS runs (default 5) in processor time:
 //   (a) the floor of each pass: framing and inflating the blobs it reads,
 //   (b) a ways pass, (c) a nodes pass, both with counting callables,
 // and the ratios b/a and c/a. A nodes pass in a file sorted by type ends at
@@ -13,10 +13,10 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTextStream>
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <optional>
 
@@ -30,16 +30,25 @@ struct counts_t
     qint64 checksum = 0; // keeps the callables from being optimised away
 };
 
-// Median of the runs in milliseconds, or nothing when a run failed.
+double cpuMs()
+{
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Median of the runs in milliseconds of processor time, or nothing when a
+// run failed. Processor time, not wall time: on a shared machine the wall
+// clock mostly measures the neighbours. The passes read from the page cache
+// and run on one thread, so they never wait for the disk.
 std::optional<double> median(int runs, const std::function<bool()>& run)
 {
     QList<double> ms;
     for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
+        const double start = cpuMs();
         if (!run())
             return std::nullopt;
-        ms << double(timer.nsecsElapsed()) / 1e6;
+        ms << cpuMs() - start;
     }
     std::sort(ms.begin(), ms.end());
     return ms[ms.size() / 2];

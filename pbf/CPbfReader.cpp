@@ -106,25 +106,9 @@ struct CProtoBuf
 
     quint64 varint()
     {
-        // With eight bytes at hand a varint of up to eight bytes is decoded
-        // without a branch on its length: coordinate deltas vary between one
-        // and three bytes, and mispredicting that was the hottest spot of a pass.
-        if (end - pos >= 8) {
-            quint64 word;
-            std::memcpy(&word, pos, 8);
-            const quint64 stops = ~word & 0x8080808080808080u;
-            if (stops != 0) {
-                const int bits = __builtin_ctzll(stops) + 1; // 8 per byte of the varint
-                pos += bits / 8;
-                quint64 x = bits == 64 ? word : word & ((quint64(1) << bits) - 1);
-                // Close the gaps left by the continuation bits: 7-bit groups
-                // to 14, 28 and 56 bits.
-                x = ((x & 0x7f007f007f007f00u) >> 1) | (x & 0x007f007f007f007fu);
-                x = ((x & 0x3fff00003fff0000u) >> 2) | (x & 0x00003fff00003fffu);
-                x = ((x & 0x0fffffff00000000u) >> 4) | (x & 0x000000000fffffffu);
-                return x;
-            }
-        }
+        // Keys and lengths mostly fit into one byte: decoded inline.
+        if (pos != end && !(uchar(*pos) & 0x80))
+            return uchar(*pos++);
         return longVarint();
     }
 
@@ -217,40 +201,86 @@ long long zigzag(quint64 raw)
     return (long long)((raw >> 1) ^ (0 - (raw & 1)));
 }
 
-template <typename T, bool Zigzag>
-T checked(CProtoBuf& pb);
-
-template <>
-unsigned int checked<unsigned int, false>(CProtoBuf& pb)
+unsigned int inRange32(quint64 value)
 {
-    const quint64 value = pb.varint();
     if (value > 4294967295u)
         fail(QT_TRANSLATE_NOOP("CPbfReader", "value out of range"));
     return unsigned(value);
 }
 
 template <typename T, bool Zigzag>
-T readElement(CProtoBuf& pb)
+T checked(CProtoBuf& pb);
+
+template <>
+unsigned int checked<unsigned int, false>(CProtoBuf& pb)
 {
-    if constexpr (Zigzag)
-        return T(zigzag(pb.varint()));
-    else
-        return checked<T, false>(pb);
+    return inRange32(pb.varint());
 }
 
-// The number of bytes without continuation bit, eight at a time.
-qsizetype countVarints(const char* p, const char* end)
+// The number of elements of a packed run. It raises what decoding the
+// elements one by one would raise, so that a run it accepts can be decoded
+// without any test: every element ends in the one byte without continuation
+// bit, so the elements are those bytes, eight tested at a time. An element
+// with ten continuation bytes is too long; continuation bytes at the end of
+// the run are an element cut off.
+qsizetype countRun(QByteArrayView run)
 {
+    const char* p = run.data();
+    const char* end = p + run.size();
     qsizetype count = 0;
+    int continued = 0; // continuation bytes since the last element ended
     for (; end - p >= 8; p += 8) {
         quint64 word;
         std::memcpy(&word, p, 8);
+        const quint64 ends = ~word & 0x8080808080808080u;
+        if (ends == 0) {
+            continued += 8;
+            if (continued >= 10)
+                fail(QT_TRANSLATE_NOOP("CPbfReader", "varint too long"));
+            continue;
+        }
+        if (continued + __builtin_ctzll(ends) / 8 >= 10)
+            fail(QT_TRANSLATE_NOOP("CPbfReader", "varint too long"));
         // Moves each end bit to the bottom of its byte and sums the bytes.
-        count += qsizetype((((~word & 0x8080808080808080u) >> 7) * 0x0101010101010101u) >> 56);
+        count += qsizetype(((ends >> 7) * 0x0101010101010101u) >> 56);
+        continued = __builtin_clzll(ends) / 8;
     }
-    for (; p != end; ++p)
-        count += !(uchar(*p) & 0x80);
+    for (; p != end; ++p) {
+        if (!(uchar(*p) & 0x80)) {
+            ++count;
+            continued = 0;
+        } else if (++continued == 10) {
+            fail(QT_TRANSLATE_NOOP("CPbfReader", "varint too long"));
+        }
+    }
+    if (continued > 0)
+        fail(QT_TRANSLATE_NOOP("CPbfReader", "truncated varint"));
     return count;
+}
+
+// One element of a run that countRun() accepted, no test needed. The
+// one-byte case is most ids and tag indexes.
+quint64 runVarint(const uchar*& p)
+{
+    quint64 byte = *p++;
+    if (!(byte & 0x80))
+        return byte;
+    quint64 value = byte & 0x7f;
+    for (unsigned int shift = 7; byte & 0x80; shift += 7) {
+        byte = *p++;
+        // At shift 63 only the lowest payload bit still fits.
+        value |= (byte & 0x7f) << shift;
+    }
+    return value;
+}
+
+template <typename T, bool Zigzag>
+T element(quint64 raw)
+{
+    if constexpr (Zigzag)
+        return T(zigzag(raw));
+    else
+        return T(inRange32(raw));
 }
 
 template <typename T, bool Zigzag>
@@ -258,22 +288,22 @@ void readRepeated(CProtoBuf& pb, unsigned int wireType, QList<T>& out)
 {
     switch (wireType) {
     case kWireVarint:
-        out.append(readElement<T, Zigzag>(pb));
+        if constexpr (Zigzag)
+            out.append(T(zigzag(pb.varint())));
+        else
+            out.append(checked<T, false>(pb));
         break;
     case kWireBytes: {
-        // Every element ends in the one byte without continuation bit, so the
-        // run is counted first and decoded straight into place: appending one
-        // by one was the hottest spot of a pass.
-        CProtoBuf run(pb.bytes());
-        const qsizetype count = countVarints(run.pos, run.end);
+        // Packed runs are the bulk of a block: counted first, then decoded
+        // straight into place.
+        const QByteArrayView run = pb.bytes();
+        const qsizetype count = countRun(run);
         const qsizetype first = out.size();
         out.resize(first + count);
-        T* element = out.data() + first;
+        T* decoded = out.data() + first;
+        const uchar* p = reinterpret_cast<const uchar*>(run.data());
         for (qsizetype i = 0; i < count; ++i)
-            element[i] = readElement<T, Zigzag>(run);
-        // Only continuation bytes can be left: an element cut off by the run's end.
-        if (!run.atEnd())
-            run.varint();
+            decoded[i] = element<T, Zigzag>(runVarint(p));
         break;
     }
     default:
@@ -282,16 +312,28 @@ void readRepeated(CProtoBuf& pb, unsigned int wireType, QList<T>& out)
     }
 }
 
-int toE7(long long offset, long long granularity, long long value, int maxDegrees)
+[[gnu::noinline]] int scaledToE7(long long offset, long long granularity, long long value, long long limit)
 {
     long long nanodegrees;
     if (__builtin_mul_overflow(granularity, value, &nanodegrees) || __builtin_add_overflow(nanodegrees, offset, &nanodegrees))
         fail(QT_TRANSLATE_NOOP("CPbfReader", "coordinate out of range"));
     const long long e7 = nanodegrees / 100;
-    const long long limit = maxDegrees == 90 ? kMaxLatitudeE7 : kMaxLongitudeE7;
     if (e7 > limit || e7 < -limit)
         fail(QT_TRANSLATE_NOOP("CPbfReader", "coordinate out of range"));
     return int(e7);
+}
+
+// Called twice per node, so the usual block, granularity 100 and no offset,
+// is decided inline: the value is kept as it is, and past the limit it fails
+// as the product would.
+inline int toE7(long long offset, long long granularity, long long value, int maxDegrees)
+{
+    const long long limit = maxDegrees == 90 ? kMaxLatitudeE7 : kMaxLongitudeE7;
+    if (granularity != 100 || offset != 0)
+        return scaledToE7(offset, granularity, value, limit);
+    if (value > limit || value < -limit)
+        fail(QT_TRANSLATE_NOOP("CPbfReader", "coordinate out of range"));
+    return int(value);
 }
 
 // Delta-coded sums wrap around instead of overflowing: a hostile file gets
@@ -629,49 +671,82 @@ void parseNode(QByteArrayView bytes, const block_t& block, const CPbfReader::nod
     onNode(id, latE7, lonE7);
 }
 
-// The three lists are reused from one DenseNodes to the next.
-struct dense_t
+// Delivers the nodes of a DenseNodes. Its three fields are checked and
+// counted first, so that a fault keeps every node of it undelivered. The
+// usual message holds each field once, packed: those runs are decoded as the
+// nodes are delivered. Anything else is decoded into lists first.
+void parseDenseNodes(QByteArrayView bytes, const block_t& block, const CPbfReader::node_f& onNode)
 {
-    QList<long long> ids;
-    QList<long long> lats;
-    QList<long long> lons;
-};
-
-void parseDenseNodes(QByteArrayView bytes, const block_t& block, dense_t& dense, const CPbfReader::node_f& onNode)
-{
-    dense.ids.clear();
-    dense.lats.clear();
-    dense.lons.clear();
+    constexpr quint32 fields[3] = {kDenseIdSint64Packed, kDenseLatSint64Packed, kDenseLonSint64Packed};
+    QByteArrayView runs[3];
+    qsizetype counts[3] = {0, 0, 0};
+    int occurrences[3] = {0, 0, 0};
+    bool onlyPacked = true;
     CProtoBuf pb(bytes);
     while (!pb.atEnd()) {
         const fieldKey_t key = readKey(pb);
-        if (key.field == kDenseIdSint64Packed)
-            readRepeated<long long, true>(pb, key.wireType, dense.ids);
-        else if (key.field == kDenseLatSint64Packed)
-            readRepeated<long long, true>(pb, key.wireType, dense.lats);
-        else if (key.field == kDenseLonSint64Packed)
-            readRepeated<long long, true>(pb, key.wireType, dense.lons);
-        else
+        const int k = key.field == fields[0] ? 0 : key.field == fields[1] ? 1 : key.field == fields[2] ? 2 : -1;
+        if (k < 0) {
             pb.skip(key.wireType);
+            continue;
+        }
+        ++occurrences[k];
+        if (key.wireType == kWireBytes) {
+            runs[k] = pb.bytes();
+            counts[k] += countRun(runs[k]);
+            continue;
+        }
+        onlyPacked = false;
+        if (key.wireType == kWireVarint) {
+            pb.varint();
+            ++counts[k];
+        } else {
+            pb.skip(key.wireType);
+        }
     }
-    if (dense.lats.size() != dense.ids.size() || dense.lons.size() != dense.lats.size())
+    if (counts[1] != counts[0] || counts[2] != counts[1])
         fail(QT_TRANSLATE_NOOP("CPbfReader", "inconsistent dense nodes"));
 
-    // Read-only pointers: indexing the lists would test for sharing every time.
-    const long long* ids = dense.ids.constData();
-    const long long* lats = dense.lats.constData();
-    const long long* lons = dense.lons.constData();
+    // Copies the callable cannot touch, so they stay in registers across its calls.
+    const qint64 granularity = block.granularity;
+    const qint64 latOffset = block.latOffset;
+    const qint64 lonOffset = block.lonOffset;
     qint64 id = 0;
     qint64 lat = 0;
     qint64 lon = 0;
-    for (qsizetype i = 0, n = dense.ids.size(); i < n; ++i) {
-        id = wrappingAdd(id, ids[i]);
-        lat = wrappingAdd(lat, lats[i]);
-        lon = wrappingAdd(lon, lons[i]);
-        const int latE7 = toE7(block.latOffset, block.granularity, lat, 90);
-        const int lonE7 = toE7(block.lonOffset, block.granularity, lon, 180);
+    const auto deliver = [&](long long idDelta, long long latDelta, long long lonDelta) {
+        id = wrappingAdd(id, idDelta);
+        lat = wrappingAdd(lat, latDelta);
+        lon = wrappingAdd(lon, lonDelta);
+        const int latE7 = toE7(latOffset, granularity, lat, 90);
+        const int lonE7 = toE7(lonOffset, granularity, lon, 180);
         onNode(id, latE7, lonE7);
+    };
+
+    if (onlyPacked && occurrences[0] <= 1 && occurrences[1] <= 1 && occurrences[2] <= 1) {
+        const uchar* ids = reinterpret_cast<const uchar*>(runs[0].data());
+        const uchar* lats = reinterpret_cast<const uchar*>(runs[1].data());
+        const uchar* lons = reinterpret_cast<const uchar*>(runs[2].data());
+        for (qsizetype i = 0; i < counts[0]; ++i) {
+            const long long idDelta = zigzag(runVarint(ids));
+            const long long latDelta = zigzag(runVarint(lats));
+            deliver(idDelta, latDelta, zigzag(runVarint(lons)));
+        }
+        return;
     }
+
+    QList<long long> lists[3];
+    pb = CProtoBuf(bytes);
+    while (!pb.atEnd()) {
+        const fieldKey_t key = readKey(pb);
+        const int k = key.field == fields[0] ? 0 : key.field == fields[1] ? 1 : key.field == fields[2] ? 2 : -1;
+        if (k >= 0)
+            readRepeated<long long, true>(pb, key.wireType, lists[k]);
+        else
+            pb.skip(key.wireType);
+    }
+    for (qsizetype i = 0; i < counts[0]; ++i)
+        deliver(lists[0][i], lists[1][i], lists[2][i]);
 }
 
 void parseWay(QByteArrayView bytes, block_t& block, CPbfReader::way_t& way, const CPbfReader::way_f& onWay)
@@ -726,7 +801,6 @@ bool CPbfReader::parsePrimitiveBlock(const QByteArray& bytes, int what, const no
     const bool readNodes = what & eReadNodes;
     const bool readWays = what & eReadWays;
     bool hasWaysOrRelations = false;
-    dense_t dense;
     way_t way;
     for (QByteArrayView group : std::as_const(block.groups)) {
         CProtoBuf pb(group);
@@ -735,7 +809,7 @@ bool CPbfReader::parsePrimitiveBlock(const QByteArray& bytes, int what, const no
             if (key.field == kGroupNodesMessage && key.wireType == kWireBytes && readNodes) {
                 parseNode(pb.bytes(), block, onNode);
             } else if (key.field == kGroupDenseMessage && key.wireType == kWireBytes && readNodes) {
-                parseDenseNodes(pb.bytes(), block, dense, onNode);
+                parseDenseNodes(pb.bytes(), block, onNode);
             } else if (key.field == kGroupWaysMessage && key.wireType == kWireBytes && readWays) {
                 parseWay(pb.bytes(), block, way, onWay);
                 hasWaysOrRelations = true;
