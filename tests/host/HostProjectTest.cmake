@@ -1,4 +1,5 @@
-# cmake -DBUILD_DIR=... -DHOST_SOURCE=... -DWORK_DIR=... -DCXX_COMPILER=... -P HostProjectTest.cmake
+# cmake -DBUILD_DIR=... -DHOST_SOURCE=... -DWORK_DIR=... -DCXX_COMPILER=... [-DCXX_FLAGS=...]
+#       [-DLINKER_FLAGS=...] -P HostProjectTest.cmake
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(prefix "${WORK_DIR}/prefix")
 
@@ -26,6 +27,7 @@ endforeach()
 
 run("configure host" ${CMAKE_COMMAND} -S "${HOST_SOURCE}" -B "${WORK_DIR}/build"
     "-DCMAKE_PREFIX_PATH=${prefix}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}"
+    "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}"
     -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DCMAKE_BUILD_TYPE=Release)
 
 file(STRINGS "${WORK_DIR}/build/CMakeCache.txt" found REGEX "^brv_surface_DIR:")
