@@ -272,6 +272,8 @@ private slots:
         QTest::newRow("negative product past 64 bits") << true << (qint64(1) << 62) << qint64(0) << qint64(0) << qint64(0)
                                                        << qint64(-3) << 0 << 0 << range;
         QTest::newRow("sum past 64 bits") << true << qint64(1) << kInt64Max << qint64(0) << qint64(1) << qint64(0) << 0 << 0 << range;
+        QTest::newRow("product past 64 bits at granularity 100") << true << qint64(100) << qint64(0) << qint64(0)
+                                                                 << (qint64(1) << 61) << qint64(0) << 0 << 0 << range;
         QTest::newRow("negative granularity") << true << qint64(-100) << qint64(0) << qint64(0) << qint64(-5) << qint64(5) << 5 << -5
                                               << "";
     }
@@ -327,6 +329,10 @@ private slots:
             PbfBlock(first).group(PbMessage().message(
                 2, PbMessage().packedSint(1, {3}).bytes(5, "info").packedSint(8, {4}).packedUint(10, {1, 2, 0}).packedSint(9, {5}))),
             {"n3 4 5"}, "");
+        row("lons cut off", PbfBlock(first).group(PbMessage().message(2, PbMessage().packedSint(1, {5, 1}).packedSint(8, {1, 1}).raw(pbKey(9, 2) + "\x02\x02\x80"))),
+            {}, "truncated varint");
+        row("denseinfo broken after the runs", PbfBlock(first).group(PbMessage().message(2, PbMessage().packedSint(1, {5}).packedSint(8, {1}).packedSint(9, {1}).raw(pbKey(5, 2) + "\x09"))),
+            {}, "truncated field");
         row("coordinate out of range after good nodes", PbfBlock(first).denseStored({2, 3}, {0, 900000001}, {0, 0}), {"n2 0 0"},
             "coordinate out of range");
         row("fixed-width values skipped",
@@ -337,6 +343,64 @@ private slots:
     }
 
     void dense() { checkBlock(); }
+
+    // Packed runs as ids of a DenseNodes and as refs of a way, elements of
+    // every length at every position of the run's eight-byte words.
+    void packedRuns_data()
+    {
+        QTest::addColumn<QByteArray>("run");
+        QTest::addColumn<QList<qint64>>("values"); // zigzag-decoded elements
+        QTest::addColumn<QString>("error");
+
+        const QByteArray tenBytes = repeat('\x80', 9) + "\x01"; // 2^63, zigzag 2^62
+        const auto ones = [](int k) { return repeat('\x02', k); }; // k times the value 1
+        const auto onesThen = [](int k, qint64 last) {
+            QList<qint64> values(k, 1);
+            values << last;
+            return values;
+        };
+        for (int k : {0, 3, 6, 7, 8, 13})
+            QTest::addRow("ten-byte element after %d", k) << ones(k) + tenBytes << onesThen(k, qint64(1) << 62) << "";
+        for (int k : {0, 5, 7, 8, 14})
+            QTest::addRow("ten continuation bytes after %d", k) << ones(k) + repeat('\x80', 10) + "\x01" << QList<qint64>()
+                                                              << "varint too long";
+        for (int k : {0, 7, 8})
+            QTest::addRow("element cut off after %d", k) << ones(k) + "\x80\x80\x80" << QList<qint64>() << "truncated varint";
+        QTest::newRow("nine continuation bytes at the end") << ones(4) + repeat('\x80', 9) << QList<qint64>() << "truncated varint";
+        QTest::newRow("ten continuation bytes at the end") << ones(4) + repeat('\x80', 10) << QList<qint64>() << "varint too long";
+        QTest::newRow("two-byte elements across words") << QByteArray("\x03\xac\x02").repeated(6)
+                                                        << QList<qint64>{-2, 150, -2, 150, -2, 150, -2, 150, -2, 150, -2, 150} << "";
+        QTest::newRow("empty run") << QByteArray() << QList<qint64>() << "";
+    }
+
+    void packedRuns()
+    {
+        QFETCH(QByteArray, run);
+        QFETCH(QList<qint64>, values);
+        QFETCH(QString, error);
+
+        QStringList nodes;
+        QList<qint64> sums;
+        qint64 sum = 0;
+        for (qint64 v : values) {
+            sum = qint64(quint64(sum) + quint64(v));
+            sums << sum;
+            nodes << QString("n%1 0 0").arg(sum);
+        }
+        const QByteArray zeros(values.size(), '\0');
+        const PbMessage dense = PbMessage().raw(pbKey(1, 2) + pbVarint(quint64(run.size())) + run).bytes(8, zeros).bytes(9, zeros);
+        const outcome_t nodesOut = parseBlock(PbfBlock().group(PbMessage().message(2, dense)).bytes(), CPbfReader::eReadNodes);
+        QCOMPARE(nodesOut.error, error);
+        QCOMPARE(nodesOut.lines, error.isEmpty() ? nodes : QStringList());
+
+        QStringList refs;
+        for (qint64 ref : sums)
+            refs << QString::number(ref);
+        const outcome_t wayOut = parseBlock(wayBlock(PbMessage().varint(1, 7).raw(pbKey(8, 2) + pbVarint(quint64(run.size())) + run)),
+                                            CPbfReader::eReadWays);
+        QCOMPARE(wayOut.error, error);
+        QCOMPARE(wayOut.lines, error.isEmpty() ? QStringList{QString("w7 [%1]").arg(refs.join(','))} : QStringList());
+    }
 
     void ways_data()
     {
