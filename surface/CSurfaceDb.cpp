@@ -42,6 +42,25 @@ double toCoordinate(const QString& text)
     return ok && std::isfinite(value) ? value : 0.0;
 }
 
+// x and width are longitudes, y and height latitudes.
+QRectF boxOf(const QHash<QString, QString>& meta)
+{
+    const double minLon = toCoordinate(meta.value(QStringLiteral("minLon")));
+    const double minLat = toCoordinate(meta.value(QStringLiteral("minLat")));
+    const double maxLon = toCoordinate(meta.value(QStringLiteral("maxLon")));
+    const double maxLat = toCoordinate(meta.value(QStringLiteral("maxLat")));
+    return QRectF(minLon, minLat, maxLon - minLon, maxLat - minLat);
+}
+
+// Tells one build of a file from the next without reading a tag: a rebuilt
+// file has another "created" value, size or modification time.
+QString stampOf(const QString& absolutePath, const QHash<QString, QString>& meta)
+{
+    const QFileInfo info(absolutePath);
+    return QStringLiteral("%1|%2|%3").arg(QString::number(info.lastModified().toMSecsSinceEpoch()),
+                                          QString::number(info.size()), meta.value(QStringLiteral("created")));
+}
+
 // A tag id as stored; a NULL, a text that is no number or a value beyond 32
 // bits is no id, so that it cannot take the place of a valid one.
 std::optional<int> tagId(const QVariant& value)
@@ -95,24 +114,14 @@ CSurfaceDb::CSurfaceDb(const QString& filename, mode_e mode) : filename(filename
         return;
     }
 
-    const double minLon = toCoordinate(meta.value(QStringLiteral("minLon")));
-    const double minLat = toCoordinate(meta.value(QStringLiteral("minLat")));
-    const double maxLon = toCoordinate(meta.value(QStringLiteral("maxLon")));
-    const double maxLat = toCoordinate(meta.value(QStringLiteral("maxLat")));
-    bbox = QRectF(minLon, minLat, maxLon - minLon, maxLat - minLat);
+    bbox = boxOf(meta);
 
     if (mode == eModeMetaOnly) {
         valid = true;
         return;
     }
 
-    // The stamp tells one build of the file from the next without reading a
-    // tag: a rebuilt file has another "created" value, size or time.
-    const QFileInfo info(absolutePath);
-    const QString stamp = QStringLiteral("%1|%2|%3")
-                              .arg(QString::number(info.lastModified().toMSecsSinceEpoch()),
-                                   QString::number(info.size()), meta.value(QStringLiteral("created")));
-    if (!attachShared(db, absolutePath, stamp))
+    if (!attachShared(db, absolutePath, stampOf(absolutePath, meta)))
         return;
 
     chunkQuery = QSqlQuery(db);
