@@ -81,6 +81,13 @@ class TestBrvSurfacedb : public QObject
     {
         QProcess p;
         p.setWorkingDirectory(dir.path());
+        if (!wrapper.isEmpty()) {
+            // A traced process cannot be stopped by the leak checker of a
+            // sanitizer build, which would then fail the run at its exit.
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+            p.setProcessEnvironment(environment);
+        }
         if (wrapper.isEmpty()) {
             p.start(QStringLiteral(BRV_TOOL), arguments);
         } else {
