@@ -4,6 +4,7 @@
 #include "CPbfReader.h"
 #include "PbfWriter.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -463,6 +464,60 @@ private slots:
         // At the end of the file nothing is read and nothing is reported.
         QVERIFY(!reader.nextBlob(type, data));
         QCOMPARE(reader.error, QString("Broken PBF file at offset %1: zlib decompression failed").arg(file.size()));
+    }
+
+    // Every byte of a small file changed in turn: each outcome is a clean
+    // pass or one of the reader's own messages, never a crash or a hang.
+    void corruptedBytes_data()
+    {
+        QTest::addColumn<int>("change"); // 0: set to 0x00, 1: 0xff, 2: 0x80, 3: plus one
+
+        QTest::newRow("zero") << 0;
+        QTest::newRow("all bits") << 1;
+        QTest::newRow("continuation bit only") << 2;
+        QTest::newRow("plus one") << 3;
+    }
+
+    void corruptedBytes()
+    {
+        QFETCH(int, change);
+        PbfHeader h;
+        h.hasBbox = true;
+        h.left = -1000000000;
+        h.optionalFeatures = {"Sort.Type_then_ID"};
+        const QByteArray good = PbfWriter(PbfCompression::eNone)
+                                    .header(h)
+                                    .block(PbfBlock().granularity(1000).denseNodes({{1, 515000000, -1000000}, {2, 515000010, -1000010}}))
+                                    .block(PbfBlock().nodes({{3, 10, 20}}).ways({{7, {1, 2, 3}, {{"highway", "track"}}}}))
+                                    .bytes();
+        const QString decoding = "truncated varint|varint too long|truncated field|unsupported wire type|value out of range";
+        const QRegularExpression known(
+            QString("^(Broken PBF file at offset \\d+: (%1|truncated block header|block header too large|block too large|"
+                    "truncated block|zlib decompression failed|unsupported compression \\(only zlib is supported\\))"
+                    "|Broken PBF data block before offset \\d+: (%1|inconsistent dense nodes|inconsistent way tags|"
+                    "string index out of range|coordinate out of range)"
+                    "|Broken OSM header: (%1)|Not an OSM PBF file: first block is '.*'|Unsupported PBF feature: .*)$")
+                .arg(decoding),
+            QRegularExpression::DotMatchesEverythingOption);
+        QVERIFY(known.isValid());
+
+        int refused = 0;
+        for (qsizetype i = 0; i < good.size(); ++i) {
+            QByteArray bad = good;
+            const char replacement[] = {'\0', '\xff', '\x80', char(good[i] + 1)};
+            bad[i] = replacement[change];
+            CPbfReader reader(save(bad));
+            const bool opened = reader.open();
+            if (opened) {
+                reader.readData(CPbfReader::eReadWays, {}, [](const CPbfReader::way_t&, const QList<QByteArray>&) {}, {});
+                reader.readData(CPbfReader::eReadNodes, [](qint64, int, int) {}, {}, {});
+            }
+            if (!reader.error.isEmpty()) {
+                ++refused;
+                QVERIFY2(known.match(reader.error).hasMatch(), qPrintable(QString("byte %1: %2").arg(i).arg(reader.error)));
+            }
+        }
+        QVERIFY(refused > 0);
     }
 
     void realExtracts_data()
