@@ -1,6 +1,7 @@
 // Readers of one file in several threads share its cell cache: whatever the
-// interleaving of misses and hits, every thread gets the answers one thread
-// alone gets. Run under ThreadSanitizer as well (label "concurrency").
+// interleaving of misses, hits and discards, every thread gets the answers
+// one thread alone gets. Run under ThreadSanitizer as well (label
+// "concurrency").
 
 #include "CSurfaceDb.h"
 #include "LookupFixture.h"
@@ -12,22 +13,66 @@
 #include <QThread>
 #include <QtEndian>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 using namespace LookupFixture;
 
+namespace {
+
+constexpr int kThreads = 8;
+const plane_t kPlane{{47.3769, 8.5417}};
+
+// Runs work(t) for t = 0 ... count - 1, each in a thread of its own with a
+// reader of path made in that thread, all released together once every
+// reader is open. Returns per thread an empty string or what went wrong.
+QStringList runThreads(const QString& path, int count, const std::function<QString(CSurfaceDb&, int)>& work)
+{
+    QAtomicInt ready = 0;
+    QStringList failures(count);
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int t = 0; t < count; ++t) {
+        threads.emplace_back(QThread::create([&, t] {
+            CSurfaceDb db(path);
+            ready.fetchAndAddOrdered(1);
+            while (ready.loadAcquire() < count)
+                QThread::yieldCurrentThread();
+            failures[t] = db.isValid() ? work(db, t) : db.errorString();
+            if (failures[t].isEmpty() && !db.errorString().isEmpty())
+                failures[t] = db.errorString();
+        }));
+    }
+    for (auto& thread : threads)
+        thread->start();
+    for (auto& thread : threads) {
+        if (!thread->wait(300000))
+            failures.append("a thread did not finish");
+    }
+    return failures;
+}
+
+} // namespace
+
 class TestSurfaceDbLookupThreads : public QObject
 {
     Q_OBJECT
 
+private:
+    QTemporaryDir dir;
+    QString path;
+    QList<point_t> points;
+    QStringList reference;
+    QStringList nearestReference;
+
 private slots:
+    void initTestCase();
     void hammerSharedCells();
+    void discardWhileHammering();
 };
 
-void TestSurfaceDbLookupThreads::hammerSharedCells()
+void TestSurfaceDbLookupThreads::initTestCase()
 {
-    QTemporaryDir dir;
     QVERIFY(dir.isValid());
 
     // Random ways over one square kilometre, with tags of every kind, and a
@@ -38,7 +83,6 @@ void TestSurfaceDbLookupThreads::hammerSharedCells()
         {6, "cycleway", "paving_stones", {}, {}}, {7, "bogus1", {}, {}, {}},    {8, "bogus2", {}, {}, {}},
         {9, "steps", "wood", {}, {}},
     };
-    const plane_t plane{{47.3769, 8.5417}};
     QRandomGenerator random(4711);
     QList<chunk_t> chunks;
     for (int id = 1; id <= 600; ++id) {
@@ -47,90 +91,88 @@ void TestSurfaceDbLookupThreads::hammerSharedCells()
         double east = random.bounded(1000.0);
         const int count = 2 + random.bounded(5);
         for (int n = 0; n < count; ++n) {
-            nodes.append(plane.at(north, east));
+            nodes.append(kPlane.at(north, east));
             north += random.bounded(80.0) - 40;
             east += random.bounded(80.0) - 40;
         }
         chunks.append({id, random.bounded(int(tags.size())), blob(nodes)});
     }
-    const QString path = dir.filePath("threads.sqlite");
+    path = dir.filePath("threads.sqlite");
     const QString error = write(path, tags, chunks);
     QVERIFY2(error.isEmpty(), qPrintable(error));
 
     // Points on nodes (always an answer) and anywhere (often none), many of
     // them in the same cells.
-    QList<point_t> points;
     for (int i = 0; i < 1500; ++i) {
         const QByteArray& nodes = chunks[random.bounded(int(chunks.size()))].nodes;
         const qsizetype k = random.bounded(int(nodes.size() / 8));
         points.append({qFromLittleEndian<qint32>(nodes.constData() + 8 * k) / 1e7,
                        qFromLittleEndian<qint32>(nodes.constData() + 8 * k + 4) / 1e7});
-        points.append(plane.at(random.bounded(1000.0), random.bounded(1000.0)));
+        points.append(kPlane.at(random.bounded(1000.0), random.bounded(1000.0)));
     }
 
-    // One thread alone, then the cache is forgotten so that the threads
-    // start from empty cells and race for them.
-    QStringList reference;
-    QStringList nearestReference;
-    {
-        CSurfaceDb db(path);
-        QVERIFY2(db.isValid(), qPrintable(db.errorString()));
-        for (const point_t& p : points) {
-            reference.append(describe(db.lookupCell(p.lat, p.lon)));
-            nearestReference.append(describe(db.lookupNearest(p.lat, p.lon, 15)));
-        }
+    // One thread alone.
+    CSurfaceDb db(path);
+    QVERIFY2(db.isValid(), qPrintable(db.errorString()));
+    for (const point_t& p : points) {
+        reference.append(describe(db.lookupCell(p.lat, p.lon)));
+        nearestReference.append(describe(db.lookupNearest(p.lat, p.lon, 15)));
     }
     QVERIFY(reference.count(describe(std::nullopt)) < reference.size() / 2);
+}
+
+void TestSurfaceDbLookupThreads::hammerSharedCells()
+{
+    // The threads start from empty cells and race for them.
     CSurfaceDb::releaseShared({});
     QCOMPARE(CSurfaceDb::sharedCount(), 0);
 
-    constexpr int kThreads = 8;
-    constexpr int kRounds = 4;
-    QAtomicInt ready = 0;
-    QList<int> mismatches(kThreads, -1);
-    QList<QString> failures(kThreads);
-    std::vector<std::unique_ptr<QThread>> threads;
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back(QThread::create([&, t] {
-            CSurfaceDb db(path);
-            ready.fetchAndAddOrdered(1);
-            while (ready.loadAcquire() < kThreads)
-                QThread::yieldCurrentThread();
-            if (!db.isValid()) {
-                failures[t] = db.errorString();
-                return;
+    const QStringList failures = runThreads(path, kThreads, [this](CSurfaceDb& db, int t) {
+        // Each thread starts at another point and walks the list in its own
+        // direction, so that misses and hits of one cell interleave.
+        int wrong = 0;
+        const qsizetype n = points.size();
+        for (int round = 0; round < 4; ++round) {
+            for (qsizetype i = 0; i < n; ++i) {
+                const qsizetype k = ((t % 2 ? n - 1 - i : i) + (n * t) / kThreads) % n;
+                if (describe(db.lookupCell(points[k].lat, points[k].lon)) != reference[k])
+                    ++wrong;
+                if ((i + round) % 7 == 0
+                    && describe(db.lookupNearest(points[k].lat, points[k].lon, 15)) != nearestReference[k])
+                    ++wrong;
             }
-            // Each thread starts at another point and walks the list in its
-            // own direction, so that misses and hits of one cell interleave.
-            int wrong = 0;
-            const qsizetype n = points.size();
-            for (int round = 0; round < kRounds; ++round) {
-                for (qsizetype i = 0; i < n; ++i) {
-                    const qsizetype at = (t % 2 ? n - 1 - i : i) + (n * t) / kThreads;
-                    const qsizetype k = at % n;
-                    if (describe(db.lookupCell(points[k].lat, points[k].lon)) != reference[k])
-                        ++wrong;
-                    if ((i + round) % 7 == 0
-                        && describe(db.lookupNearest(points[k].lat, points[k].lon, 15)) != nearestReference[k])
-                        ++wrong;
-                }
-            }
-            if (!db.errorString().isEmpty())
-                failures[t] = db.errorString();
-            mismatches[t] = wrong;
-        }));
-    }
-    for (auto& thread : threads)
-        thread->start();
-    for (auto& thread : threads)
-        QVERIFY(thread->wait(120000));
-
-    for (int t = 0; t < kThreads; ++t) {
-        QVERIFY2(failures[t].isEmpty(), qPrintable(failures[t]));
-        QCOMPARE(mismatches[t], 0);
-    }
+        }
+        return wrong ? QString("%1 wrong answers").arg(wrong) : QString();
+    });
+    for (const QString& failure : failures)
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     // The file has one cache entry again, whichever reader made it.
     QCOMPARE(CSurfaceDb::sharedCount(), 1);
+}
+
+void TestSurfaceDbLookupThreads::discardWhileHammering()
+{
+    CSurfaceDb::releaseShared({});
+
+    // Each thread also asks 30,000 empty cells of its own, a degree south of
+    // the ways: together more than the cache holds, so that it is discarded
+    // while the others answer from it and from their own copies.
+    const QStringList failures = runThreads(path, kThreads, [this](CSurfaceDb& db, int t) {
+        int wrong = 0;
+        const qsizetype n = points.size();
+        for (int i = 0; i < 30000; ++i) {
+            const double lat = kPlane.origin.lat - 1 - t * 0.05 - (i % 250) / 5500.0;
+            const double lon = kPlane.origin.lon + (i / 250) / 3500.0;
+            if (db.lookupCell(lat, lon))
+                ++wrong;
+            const qsizetype k = (qsizetype(i) * 7 + t) % n;
+            if (describe(db.lookupCell(points[k].lat, points[k].lon)) != reference[k])
+                ++wrong;
+        }
+        return wrong ? QString("%1 wrong answers").arg(wrong) : QString();
+    });
+    for (const QString& failure : failures)
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 QTEST_GUILESS_MAIN(TestSurfaceDbLookupThreads)
