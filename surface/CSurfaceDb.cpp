@@ -398,9 +398,14 @@ span_t longitudeSpan(double start, double delta, qint64 n, double low, double hi
     const double rawHigh = std::max(start, start + delta);
     const double firstTurn = std::floor((rawLow - high) / kFullTurn);
     const double lastTurn = std::ceil((rawHigh - low) / kFullTurn);
+    // The raw values and the window span less than half a turn together, so
+    // at most three turns come into question; counted, as a double would
+    // not count on beyond 2^53.
     span_t span;
-    for (double turn = firstTurn; turn <= lastTurn; ++turn)
-        span = hull(span, sampleSpan(start, delta, n, low + turn * kFullTurn, high + turn * kFullTurn));
+    for (int i = 0; i < 3 && firstTurn + i <= lastTurn; ++i) {
+        const double shift = (firstTurn + i) * kFullTurn;
+        span = hull(span, sampleSpan(start, delta, n, low + shift, high + shift));
+    }
     return span;
 }
 
