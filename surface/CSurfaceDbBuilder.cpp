@@ -266,7 +266,7 @@ private:
     void writeTags(QSqlQuery& insertTag);
     void writeChunks(CChunkInsert& insertChunk);
     bool checkWriting(qsizetype k, qsizetype n);
-    bool writeRun(qint64 wayId, int tagId, const QList<qint32>& run, CChunkInsert& insertChunk);
+    bool writeRun(qint64 wayId, int tagId, const std::vector<qint32>& run, CChunkInsert& insertChunk);
     void writeMeta(QSqlQuery& insertMeta);
     void runStatement(QSqlQuery& query, const QString& sql = QString());
     void report(double fraction, const QString& message) const;
@@ -526,7 +526,7 @@ void CBuild::writeChunks(CChunkInsert& insertChunk)
     const qint64* ids = sortedIds.constData();
     const qsizetype m = sortedIds.size();
     qsizetype i = 0;
-    QList<qint32> run;
+    std::vector<qint32> run; // reused for every way
     for (qsizetype k = 0; k < n && error.isEmpty(); ++k) {
         if (k % kWaysPerCheck == 0 && !checkWriting(k, n)) {
             break;
@@ -542,8 +542,8 @@ void CBuild::writeChunks(CChunkInsert& insertChunk)
                 accepted = writeRun(wayId, tagId, run, insertChunk) || accepted;
                 run.clear();
             } else {
-                run.append(lats.at(i));
-                run.append(lons.at(i));
+                run.push_back(lats.at(i));
+                run.push_back(lons.at(i));
             }
         }
         accepted = writeRun(wayId, tagId, run, insertChunk) || accepted;
@@ -563,16 +563,16 @@ bool CBuild::checkWriting(qsizetype k, qsizetype n)
     return true;
 }
 
-bool CBuild::writeRun(qint64 wayId, int tagId, const QList<qint32>& run, CChunkInsert& insertChunk)
+bool CBuild::writeRun(qint64 wayId, int tagId, const std::vector<qint32>& run, CChunkInsert& insertChunk)
 {
-    const qsizetype count = run.size() / 2;
+    const qsizetype count = qsizetype(run.size()) / 2;
     if (count < 2) {
         return false;
     }
     if (hasArea) {
         bool touches = false;
         for (qsizetype i = 0; i < count && !touches; ++i) {
-            touches = options.area.contains(QPointF(run.at(2 * i + 1) / kE7, run.at(2 * i) / kE7));
+            touches = options.area.contains(QPointF(run[2 * i + 1] / kE7, run[2 * i] / kE7));
         }
         if (!touches) {
             return false;
@@ -594,8 +594,8 @@ bool CBuild::writeRun(qint64 wayId, int tagId, const QList<qint32>& run, CChunkI
         qint32 chunkMinLon = std::numeric_limits<qint32>::max();
         qint32 chunkMaxLon = std::numeric_limits<qint32>::min();
         for (qsizetype i = start; i <= end; ++i) {
-            const qint32 lat = run.at(2 * i);
-            const qint32 lon = run.at(2 * i + 1);
+            const qint32 lat = run[2 * i];
+            const qint32 lon = run[2 * i + 1];
             qToLittleEndian(lat, out);
             qToLittleEndian(lon, out + 4);
             out += kNodeBytes;
