@@ -104,6 +104,8 @@ private slots:
     void oddTagRows();
     void damagedFiles_data();
     void damagedFiles();
+    void damagedMidway_data();
+    void damagedMidway();
 
 private:
     QTemporaryDir dir;
@@ -833,6 +835,59 @@ void TestSurfaceDb::damagedFiles()
     }
     // the damage must have left some files readable, or nothing was tested
     QVERIFY(opened > 0);
+}
+
+void TestSurfaceDb::damagedMidway_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("meta") << "meta" << "^Not a surface database: .+";
+    QTest::newRow("tags") << "tags" << ".+";
+}
+
+// A table that breaks off after some rows were read must fail as a whole,
+// not leave a reader with part of its rows.
+void TestSurfaceDb::damagedMidway()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, error);
+
+    using namespace SurfaceDbFixture;
+    const QString file = path("midway.sqlite");
+    QStringList statements = schema() + meta();
+    for (int row = 0; row < 300; ++row) {
+        const QString text = QStringLiteral("marker-%1-").arg(row, 3, 10, QLatin1Char('0')) + QString(80, 'x');
+        statements += table == u"meta"
+                          ? QStringLiteral("INSERT INTO meta (key, value) VALUES ('filler%1', '%2')").arg(row).arg(text)
+                          : tagRow(row, "residential", text);
+    }
+    QCOMPARE(write(file, statements), QString());
+
+    QFile in(file);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QByteArray bytes = in.readAll();
+    in.close();
+    // The page of a row far into the table gets an impossible page type.
+    constexpr qsizetype pageSize = 4096;
+    const qsizetype at = bytes.indexOf("marker-250-");
+    QVERIFY(at > 2 * pageSize);
+    QVERIFY(bytes.indexOf("marker-010-") / pageSize < at / pageSize);
+    bytes[at / pageSize * pageSize] = '\x7f';
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(bytes);
+    out.close();
+
+    const Probe db(file);
+    QVERIFY(!db.isValid());
+    QVERIFY2(QRegularExpression(error).match(db.errorString()).hasMatch(), qPrintable(db.errorString()));
+    QVERIFY(!db.sharedData());
+    QCOMPARE(CSurfaceDb::sharedCount(), 0);
+    if (table == u"meta")
+        QVERIFY(db.metaData().isEmpty());
+    else
+        QCOMPARE(db.metaData().value("name"), QStringLiteral("Testland"));
 }
 
 QTEST_GUILESS_MAIN(TestSurfaceDb)
