@@ -101,7 +101,9 @@ private slots:
         h.replicationTimestamp = 1618950000;
         const QJsonObject info = QJsonDocument::fromJson(runOsmium(PbfWriter().header(h).bytes(), {"fileinfo", "-j"}))
                                      .object()["header"].toObject();
-        QCOMPARE(info["boxes"].toArray(), QJsonArray({QJsonArray({-1.0, 47.5, 2.5, 48.0})}));
+        QJsonArray boxes; // one box: west, south, east, north
+        boxes.append(QJsonArray{-1.0, 47.5, 2.5, 48.0});
+        QCOMPARE(info["boxes"].toArray(), boxes);
         const QJsonObject option = info["option"].toObject();
         QCOMPARE(option["generator"].toString(), "fixture");
         QCOMPARE(option["osmosis_replication_timestamp"].toString(), "2021-04-20T20:20:00Z");
