@@ -709,6 +709,7 @@ private slots:
         QTest::newRow("target is the source") << "target is the source" << "The target %1 would overwrite the source extract %2.";
         QTest::newRow("target is the source, other spelling") << "target is the source, other spelling" << "The target %1 would overwrite the source extract %2.";
         QTest::newRow("target is a link to the source") << "target is a link to the source" << "The target %1 would overwrite the source extract %2.";
+        QTest::newRow("target is a hard link to the source") << "target is a hard link to the source" << "The target %1 would overwrite the source extract %2.";
         QTest::newRow("temporary file is the source") << "temporary file is the source" << "The target %1 would overwrite the source extract %2.";
         QTest::newRow("backup is the source") << "backup is the source" << "The target %1 would overwrite the source extract %2.";
     }
@@ -723,6 +724,7 @@ private slots:
         extract.header().denseNodes(nodesFor({1, 2})).ways({highway(1, {1, 2})});
         const QByteArray oldTarget("old database");
         bool writeOldTarget = true;
+        bool hardLink = false;
         if (scenario == "missing source") {
             o.source = dir.filePath("absent.osm.pbf");
         } else if (scenario == "source is a directory") {
@@ -759,6 +761,9 @@ private slots:
         } else if (scenario == "target is a link to the source") {
             QVERIFY(QFile::link(o.source, o.target));
             writeOldTarget = false;
+        } else if (scenario == "target is a hard link to the source") {
+            hardLink = true;
+            writeOldTarget = false;
         } else if (scenario == "temporary file is the source") {
             o.target = dir.filePath("test.osm");
             o.source = o.target + ".part";
@@ -769,6 +774,9 @@ private slots:
         error.replace("%1", o.target).replace("%2", o.source);
         if (scenario != "missing source" && scenario != "source is a directory") {
             QVERIFY(extract.save(o.source));
+        }
+        if (hardLink) {
+            QCOMPARE(::link(QFile::encodeName(o.source).constData(), QFile::encodeName(o.target).constData()), 0);
         }
         const QByteArray sourceBytes = fileBytes(o.source);
         if (writeOldTarget) {
@@ -786,7 +794,7 @@ private slots:
         QCOMPARE(fileBytes(o.source), sourceBytes);
         if (writeOldTarget) {
             QCOMPARE(fileBytes(o.target), oldTarget);
-        } else if (!QFileInfo(o.target).isDir() && !isSameFile(o.target, o.source)) {
+        } else if (!QFileInfo(o.target).isDir() && !error.contains("would overwrite the source")) {
             QVERIFY(!QFileInfo::exists(o.target));
         }
         QVERIFY(!QFileInfo::exists(o.target + ".part") || o.source == o.target + ".part");
@@ -1009,11 +1017,6 @@ private slots:
         QCOMPARE(state(tmp), tmpAfter);
     }
 
-private:
-    static bool isSameFile(const QString& a, const QString& b)
-    {
-        return QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath() && QFileInfo::exists(a);
-    }
 };
 
 QTEST_GUILESS_MAIN(TestSurfaceDbBuilder)
