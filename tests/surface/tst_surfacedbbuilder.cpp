@@ -1016,7 +1016,6 @@ private slots:
         QCOMPARE(state(backup), backupAfter);
         QCOMPARE(state(tmp), tmpAfter);
     }
-
 };
 
 QTEST_GUILESS_MAIN(TestSurfaceDbBuilder)
