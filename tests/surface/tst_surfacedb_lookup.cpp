@@ -179,6 +179,8 @@ private slots:
     void cellAnswersAlike();
     void meridianSegment_data();
     void meridianSegment();
+    void longSegment_data();
+    void longSegment();
     void cachedCellRunsNoSql_data();
     void cachedCellRunsNoSql();
     void cacheBound();
@@ -542,6 +544,66 @@ void TestSurfaceDbLookup::meridianSegment()
     CSurfaceDb db(path);
     QVERIFY2(db.isValid(), qPrintable(db.errorString()));
     QCOMPARE(describe(db.lookupCell(10.0, lon)), expected(answer));
+}
+
+void TestSurfaceDbLookup::longSegment_data()
+{
+    QTest::addColumn<QList<qint32>>("nodes");
+    QTest::addColumn<double>("lat");
+    QTest::addColumn<double>("lon");
+    QTest::addColumn<int>("answer");
+
+    // Segments along a parallel or a meridian through cell centres, long
+    // enough that only their samples near the cell are tested. Samples fall
+    // every 10 m or a little more, so every cell of their row or column
+    // between the ends holds at least one.
+    const QList<qint32> parallel = {473769091, 85000000, 473769091, 85660000}; // 5 km
+    QTest::newRow("5 km along a parallel, middle") << parallel << 47.3769091 << 8.53 << 0;
+    QTest::newRow("5 km along a parallel, near its end") << parallel << 47.3769091 << 8.5658 << 0;
+    QTest::newRow("5 km along a parallel, beyond its end") << parallel << 47.3769091 << 8.5665 << -1;
+    QTest::newRow("5 km along a parallel, a cell north") << parallel << 47.3769091 + 1 / 5500.0 << 8.53 << -1;
+
+    const QList<qint32> meridian = {465000000, 85417143, 483000000, 85417143}; // 200 km
+    QTest::newRow("200 km along a meridian, middle") << meridian << 47.9 << 8.5417143 << 0;
+    QTest::newRow("200 km along a meridian, near its start") << meridian << 46.5001 << 8.5417143 << 0;
+    QTest::newRow("200 km along a meridian, a cell east") << meridian << 47.9 << 8.5417143 + 1 / 3500.0 << -1;
+    // Westward and southward: the same cells, the samples counted backwards.
+    const QList<qint32> westward = {parallel[2], parallel[3], parallel[0], parallel[1]};
+    const QList<qint32> southward = {meridian[2], meridian[3], meridian[0], meridian[1]};
+    QTest::newRow("5 km westward, middle") << westward << 47.3769091 << 8.53 << 0;
+    QTest::newRow("200 km southward, middle") << southward << 47.9 << 8.5417143 << 0;
+    // Falling 0.0001 degree westward over 5 km: all of it in one row of cells.
+    QTest::newRow("5 km westward and falling") << QList<qint32>{473769591, 85660000, 473768591, 85000000}
+                                               << 47.3769091 << 8.53 << 0;
+
+    // Across the 180th meridian the span test compares plain numbers, like
+    // the index box: only the cells of the two ends see the segment, and
+    // the west end's sample is reached a full turn on.
+    const QList<qint32> across = {100000000, 1798000000, 100000000, -1798000000}; // 44 km
+    QTest::newRow("across the meridian, east end") << across << 10.0 << 179.8 << 0;
+    QTest::newRow("across the meridian, west end") << across << 10.0 << -179.8 << 0;
+    QTest::newRow("across the meridian, outside the plain span") << across << 10.0 << 180.0 << -1;
+    QTest::newRow("across the meridian, not the long way") << across << 10.0 << 0.0 << -1;
+
+    // Half the equator, eastward from -90 through 0: two million samples.
+    const QList<qint32> halfEquator = {0, -900000000, 0, 900000000};
+    QTest::newRow("half the equator, on it") << halfEquator << 0.0 << 45.0 << 0;
+    QTest::newRow("half the equator, near its end") << halfEquator << 0.0 << 89.9999 << 0;
+    QTest::newRow("half the equator, the other half") << halfEquator << 0.0 << -135.0 << -1;
+}
+
+void TestSurfaceDbLookup::longSegment()
+{
+    QFETCH(QList<qint32>, nodes);
+    QFETCH(double, lat);
+    QFETCH(double, lon);
+    QFETCH(int, answer);
+
+    const QString path = write({{1, 0, rawBlob(nodes)}});
+    QVERIFY(!path.isEmpty());
+    CSurfaceDb db(path);
+    QVERIFY2(db.isValid(), qPrintable(db.errorString()));
+    QCOMPARE(describe(db.lookupCell(lat, lon)), expected(answer));
 }
 
 void TestSurfaceDbLookup::cachedCellRunsNoSql_data()
