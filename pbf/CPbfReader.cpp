@@ -219,7 +219,7 @@ unsigned int checked<unsigned int, false>(CProtoBuf& pb)
 
 // The number of elements of a packed run. It raises what decoding the
 // elements one by one would raise, so that a run it accepts can be decoded
-// without any test: every element ends in the one byte without continuation
+// without any test (DenseNodes are delivered while their runs are decoded): every element ends in the one byte without continuation
 // bit, so the elements are those bytes, eight tested at a time. An element
 // with ten continuation bytes is too long; continuation bytes at the end of
 // the run are an element cut off.
@@ -294,16 +294,19 @@ void readRepeated(CProtoBuf& pb, unsigned int wireType, QList<T>& out)
             out.append(checked<T, false>(pb));
         break;
     case kWireBytes: {
-        // Packed runs are the bulk of a block: counted first, then decoded
-        // straight into place.
+        // Decoded straight into place: every element takes at least one
+        // byte, so the list grows once by the run's length and is cut back
+        // to what the run held. Measured faster than counting first for the
+        // short runs of ways.
         const QByteArrayView run = pb.bytes();
-        const qsizetype count = countRun(run);
         const qsizetype first = out.size();
-        out.resize(first + count);
+        out.resize(first + run.size());
         T* decoded = out.data() + first;
-        const uchar* p = reinterpret_cast<const uchar*>(run.data());
-        for (qsizetype i = 0; i < count; ++i)
-            decoded[i] = element<T, Zigzag>(runVarint(p));
+        CProtoBuf cursor(run);
+        qsizetype count = 0;
+        while (!cursor.atEnd())
+            decoded[count++] = element<T, Zigzag>(cursor.varint());
+        out.resize(first + count);
         break;
     }
     default:
