@@ -390,8 +390,7 @@ span_t sampleSpan(double start, double delta, qint64 n, double low, double high)
 
 // The same for a longitude, which a sample takes as the remainder of its raw
 // value with respect to 360: the window is sought at every shift by a full
-// turn that the raw values reach (one, as a segment spans at most 180
-// degrees).
+// turn that the raw values can reach.
 span_t longitudeSpan(double start, double delta, qint64 n, double low, double high)
 {
     const double rawLow = std::min(start, start + delta);
@@ -443,8 +442,9 @@ struct rect_t
     double minLat, maxLat, minLon, maxLon;
 };
 
-// Samples the segment A-B every 10 m or less, both ends included, and lets
-// each sample in the cell (cx, cy) vote for position.
+// Samples the segment A-B at n + 1 evenly spaced points, both ends included,
+// with n its length in metres / 10, truncated, at least 1; each sample in the
+// cell (cx, cy) votes for position.
 void voteSegment(double latA, double lonA, double latB, double lonB, qint64 cx, qint64 cy,
                  const rect_t& cellRect, int position, votes_t& votes)
 {
