@@ -23,7 +23,9 @@
 #include <array>
 #include <cerrno>
 #include <limits>
+#include <memory>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -234,6 +236,67 @@ private:
     sqlite3_stmt* statement = nullptr;
 };
 
+// `values` sorted ascending, by the 12-bit digits that their spread needs
+// (two for ids below 16.7 million, three below 69 billion): one pass for the
+// bounds, one counting all digits, then one scattering pass a digit, the
+// first straight out of `values`. std::sort of a copy of the millions of
+// node references was the largest step between the two passes.
+QList<qint64> sortedCopy(const QList<qint64>& values)
+{
+    constexpr int kDigitBits = 12; // 4096 counters a digit stay in the first-level cache
+    constexpr size_t kDigitValues = size_t(1) << kDigitBits;
+    constexpr int kMaxDigits = (64 + kDigitBits - 1) / kDigitBits;
+    constexpr quint64 kSignBit = quint64(1) << 63; // flipped, signed order becomes unsigned order
+    const size_t n = size_t(values.size());
+    const quint64* source = reinterpret_cast<const quint64*>(values.constData());
+    quint64 low = std::numeric_limits<quint64>::max();
+    quint64 high = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const quint64 key = source[i] ^ kSignBit;
+        low = std::min(low, key);
+        high = std::max(high, key);
+    }
+    const quint64 spread = n > 0 ? high - low : 0;
+    int digits = 0;
+    while (digits < kMaxDigits && (spread >> (digits * kDigitBits)) != 0) {
+        ++digits;
+    }
+    if (digits == 0) {
+        return values;
+    }
+    const auto digitOf = [low](quint64 value, int digit) {
+        return size_t((((value ^ kSignBit) - low) >> (digit * kDigitBits)) & (kDigitValues - 1));
+    };
+
+    std::vector<std::array<size_t, kDigitValues>> starts(static_cast<size_t>(digits));
+    for (size_t i = 0; i < n; ++i) {
+        for (int digit = 0; digit < digits; ++digit) {
+            ++starts[size_t(digit)][digitOf(source[i], digit)];
+        }
+    }
+    QList<qint64> sorted(values.size());
+    std::unique_ptr<quint64[]> buffer(digits > 1 ? new quint64[n] : nullptr);
+    // The passes alternate between the two arrays so that the last one fills `sorted`.
+    quint64* to = reinterpret_cast<quint64*>(sorted.data());
+    quint64* other = buffer.get();
+    if (digits % 2 == 0) {
+        std::swap(to, other);
+    }
+    const quint64* from = source;
+    for (int digit = 0; digit < digits; ++digit) {
+        size_t start = 0;
+        for (size_t& count : starts[size_t(digit)]) {
+            start += std::exchange(count, start);
+        }
+        for (size_t i = 0; i < n; ++i) {
+            to[starts[size_t(digit)][digitOf(from[i], digit)]++] = from[i];
+        }
+        from = to;
+        std::swap(to, other);
+    }
+    return sorted;
+}
+
 bool existsAt(const QString& path)
 {
     const QFileInfo info(path);
@@ -421,8 +484,7 @@ int CBuild::tagIdFor(const tagValues_t& values)
 
 void CBuild::prepareNodes()
 {
-    sortedIds = nodeIds;
-    std::sort(sortedIds.begin(), sortedIds.end());
+    sortedIds = sortedCopy(nodeIds);
     sortedIds.erase(std::unique(sortedIds.begin(), sortedIds.end()), sortedIds.end());
     sortedIds.squeeze();
     lats = QList<qint32>(sortedIds.size(), kUnknownLat);
