@@ -442,6 +442,18 @@ struct rect_t
     double minLat, maxLat, minLon, maxLon;
 };
 
+struct segment_t
+{
+    double latA, lonA, latB, lonB;
+};
+
+// The segment from node k - 1 to node k of a chunk, in degrees.
+segment_t segmentOf(const CSurfaceDb::chunk_t& chunk, qsizetype k)
+{
+    const qint32* n = chunk.nodes.constData() + 2 * (k - 1);
+    return {n[0] / 1e7, n[1] / 1e7, n[2] / 1e7, n[3] / 1e7};
+}
+
 // Samples the segment A-B at n + 1 evenly spaced points, both ends included,
 // with n its length in metres / 10, truncated, at least 1; each sample in the
 // cell (cx, cy) votes for position.
@@ -488,10 +500,7 @@ int cellWinner(const CSurfaceDb::shared_t& shared, const QList<CSurfaceDb::chunk
             continue;
         const qsizetype count = chunk.nodes.size() / 2;
         for (qsizetype k = 1; k < count; ++k) {
-            const double latA = chunk.nodes[2 * k - 2] / 1e7;
-            const double lonA = chunk.nodes[2 * k - 1] / 1e7;
-            const double latB = chunk.nodes[2 * k] / 1e7;
-            const double lonB = chunk.nodes[2 * k + 1] / 1e7;
+            const auto [latA, lonA, latB, lonB] = segmentOf(chunk, k);
             if (!spansMeet(latA, latB, cellRect.minLat, cellRect.maxLat)
                 || !spansMeet(lonA, lonB, cellRect.minLon, cellRect.maxLon))
                 continue;
@@ -668,10 +677,7 @@ std::optional<CSurface::info_t> CSurfaceDb::lookupNearest(double lat, double lon
             continue;
         const qsizetype count = chunk.nodes.size() / 2;
         for (qsizetype k = 1; k < count; ++k) {
-            const double latA = chunk.nodes[2 * k - 2] / 1e7;
-            const double lonA = chunk.nodes[2 * k - 1] / 1e7;
-            const double latB = chunk.nodes[2 * k] / 1e7;
-            const double lonB = chunk.nodes[2 * k + 1] / 1e7;
+            const auto [latA, lonA, latB, lonB] = segmentOf(chunk, k);
             const double ax = std::remainder(lonA - lon, kFullTurn) * kx;
             const double ay = (latA - lat) * kMetresPerDegree;
             const double bx = ax + std::remainder(lonB - lonA, kFullTurn) * kx;
