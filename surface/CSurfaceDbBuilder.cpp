@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <limits>
 #include <memory>
@@ -236,65 +237,112 @@ private:
     sqlite3_stmt* statement = nullptr;
 };
 
-// `values` sorted ascending, by the 12-bit digits that their spread needs
-// (two for ids below 16.7 million, three below 69 billion): one pass for the
-// bounds, one counting all digits, then one scattering pass a digit, the
-// first straight out of `values`. std::sort of a copy of the millions of
-// node references was the largest step between the two passes.
-QList<qint64> sortedCopy(const QList<qint64>& values)
+// Node ids as unsigned keys counted from the smallest one: flipping the sign
+// bit turns signed order into unsigned order.
+class CIdKeys
+{
+public:
+    explicit CIdKeys(const QList<qint64>& values)
+    {
+        for (const qint64 value : values) {
+            low = std::min(low, flipped(value));
+            high = std::max(high, flipped(value));
+        }
+    }
+
+    // Largest key; 0 without values.
+    quint64 spread() const { return low <= high ? high - low : 0; }
+    quint64 key(qint64 value) const { return flipped(value) - low; }
+    qint64 value(quint64 key) const { return qint64((key + low) ^ kSignBit); }
+
+private:
+    static constexpr quint64 kSignBit = quint64(1) << 63;
+    static quint64 flipped(qint64 value) { return quint64(value) ^ kSignBit; }
+
+    quint64 low = std::numeric_limits<quint64>::max();
+    quint64 high = 0;
+};
+
+// Ids no further apart than 64 times their number, as in a renumbered or a
+// tiled extract: one bit per possible id, set, then read back in order.
+QList<qint64> distinctByBitmap(const QList<qint64>& values, const CIdKeys& keys)
+{
+    std::vector<quint64> bits(size_t(keys.spread() / 64 + 1));
+    for (const qint64 value : values) {
+        const quint64 key = keys.key(value);
+        bits[size_t(key / 64)] |= quint64(1) << (key % 64);
+    }
+    qsizetype count = 0;
+    for (const quint64 word : bits) {
+        count += std::popcount(word);
+    }
+    QList<qint64> distinct(count);
+    qint64* out = distinct.data();
+    for (size_t i = 0; i < bits.size(); ++i) {
+        for (quint64 word = bits[i]; word != 0; word &= word - 1) {
+            *out++ = keys.value(quint64(i) * 64 + quint64(std::countr_zero(word)));
+        }
+    }
+    return distinct;
+}
+
+// Any other ids: sorted by the 12-bit digits that their spread needs (three
+// below 69 billion), one pass counting all digits, then one scattering pass
+// a digit, the first straight out of `values`.
+QList<qint64> distinctByDigits(const QList<qint64>& values, const CIdKeys& keys)
 {
     constexpr int kDigitBits = 12; // 4096 counters a digit stay in the first-level cache
     constexpr size_t kDigitValues = size_t(1) << kDigitBits;
     constexpr int kMaxDigits = (64 + kDigitBits - 1) / kDigitBits;
-    constexpr quint64 kSignBit = quint64(1) << 63; // flipped, signed order becomes unsigned order
-    const size_t n = size_t(values.size());
-    const quint64* source = reinterpret_cast<const quint64*>(values.constData());
-    quint64 low = std::numeric_limits<quint64>::max();
-    quint64 high = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const quint64 key = source[i] ^ kSignBit;
-        low = std::min(low, key);
-        high = std::max(high, key);
-    }
-    const quint64 spread = n > 0 ? high - low : 0;
     int digits = 0;
-    while (digits < kMaxDigits && (spread >> (digits * kDigitBits)) != 0) {
+    while (digits < kMaxDigits && (keys.spread() >> (digits * kDigitBits)) != 0) {
         ++digits;
     }
-    if (digits == 0) {
-        return values;
-    }
-    const auto digitOf = [low](quint64 value, int digit) {
-        return size_t((((value ^ kSignBit) - low) >> (digit * kDigitBits)) & (kDigitValues - 1));
+    const auto digitOf = [&keys](qint64 value, int digit) {
+        return size_t((keys.key(value) >> (digit * kDigitBits)) & (kDigitValues - 1));
     };
 
     std::vector<std::array<size_t, kDigitValues>> starts(static_cast<size_t>(digits));
-    for (size_t i = 0; i < n; ++i) {
+    for (const qint64 value : values) {
         for (int digit = 0; digit < digits; ++digit) {
-            ++starts[size_t(digit)][digitOf(source[i], digit)];
+            ++starts[size_t(digit)][digitOf(value, digit)];
         }
     }
     QList<qint64> sorted(values.size());
-    std::unique_ptr<quint64[]> buffer(digits > 1 ? new quint64[n] : nullptr);
+    const std::unique_ptr<qint64[]> scratch(digits > 1 ? new qint64[size_t(values.size())] : nullptr);
     // The passes alternate between the two arrays so that the last one fills `sorted`.
-    quint64* to = reinterpret_cast<quint64*>(sorted.data());
-    quint64* other = buffer.get();
+    qint64* to = sorted.data();
+    qint64* other = scratch.get();
     if (digits % 2 == 0) {
         std::swap(to, other);
     }
-    const quint64* from = source;
+    const qint64* from = values.constData();
     for (int digit = 0; digit < digits; ++digit) {
         size_t start = 0;
         for (size_t& count : starts[size_t(digit)]) {
             start += std::exchange(count, start);
         }
-        for (size_t i = 0; i < n; ++i) {
+        for (qsizetype i = 0; i < values.size(); ++i) {
             to[starts[size_t(digit)][digitOf(from[i], digit)]++] = from[i];
         }
         from = to;
         std::swap(to, other);
     }
+    // The spare capacity is not worth a copy of the whole list.
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     return sorted;
+}
+
+// The distinct `values` in ascending order, in a few linear passes: std::sort
+// of a copy of the millions of node references was the largest step between
+// the two reading passes.
+QList<qint64> distinctSorted(const QList<qint64>& values)
+{
+    const CIdKeys keys(values);
+    if (values.isEmpty() || keys.spread() / 64 < quint64(values.size())) {
+        return distinctByBitmap(values, keys);
+    }
+    return distinctByDigits(values, keys);
 }
 
 bool existsAt(const QString& path)
@@ -484,9 +532,7 @@ int CBuild::tagIdFor(const tagValues_t& values)
 
 void CBuild::prepareNodes()
 {
-    sortedIds = sortedCopy(nodeIds);
-    sortedIds.erase(std::unique(sortedIds.begin(), sortedIds.end()), sortedIds.end());
-    sortedIds.squeeze();
+    sortedIds = distinctSorted(nodeIds);
     lats = QList<qint32>(sortedIds.size(), kUnknownLat);
     lons = QList<qint32>(sortedIds.size(), 0);
     cursor = 0;
