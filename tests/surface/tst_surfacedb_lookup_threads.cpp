@@ -30,6 +30,9 @@ const plane_t kPlane{{47.3769, 8.5417}};
 QStringList runThreads(const QString& path, int count, const std::function<QString(CSurfaceDb&, int)>& work)
 {
     QAtomicInt ready = 0;
+    // QThread::wait() synchronises inside Qt, out of ThreadSanitizer's sight;
+    // this counter shows it that every result is written before it is read.
+    QAtomicInt finished = 0;
     QStringList failures(count);
     std::vector<std::unique_ptr<QThread>> threads;
     for (int t = 0; t < count; ++t) {
@@ -41,14 +44,15 @@ QStringList runThreads(const QString& path, int count, const std::function<QStri
             failures[t] = db.isValid() ? work(db, t) : db.errorString();
             if (failures[t].isEmpty() && !db.errorString().isEmpty())
                 failures[t] = db.errorString();
+            finished.fetchAndAddRelease(1);
         }));
     }
     for (auto& thread : threads)
         thread->start();
-    for (auto& thread : threads) {
-        if (!thread->wait(300000))
-            failures.append("a thread did not finish");
-    }
+    for (auto& thread : threads)
+        thread->wait(300000);
+    if (finished.loadAcquire() != count)
+        failures.append("a thread did not finish");
     return failures;
 }
 
