@@ -149,6 +149,18 @@ bool syncPath(const QString& path, int flags)
     return synced;
 }
 
+// Asks the kernel to start writing the file's pages that SQLite has handed
+// over so far, without waiting for them: the disk then works while the rest
+// of the database is built, and the final fsync has less left to wait for.
+void startWriteback(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        ::close(fd);
+    }
+}
+
 // A rename is durable only once the directory that holds the name is synced.
 // File systems that cannot sync a directory offer nothing better, so the
 // outcome is not a failure of the replacement.
@@ -590,6 +602,7 @@ void CBuild::writeContent(QSqlDatabase& db)
     // One insert per box through the virtual table would cost most of the
     // build; the packed tree answers every query the same.
     if (error.isEmpty()) {
+        startWriteback(partPath);
         chunkIndex.write(db, QStringLiteral("chunk_index"), error);
     }
     if (error.isEmpty() && builder.chunksWritten == 0) {
