@@ -73,6 +73,7 @@ constexpr qsizetype kNodeBytes = 8; // latitude and longitude in a chunk blob
 // Slots of the four tags a database keeps, in column order.
 enum { eTagHighway, eTagSurface, eTagTracktype, eTagFootway, eTagCount };
 using tagValues_t = std::array<QString, eTagCount>; // null: tag absent
+using tagBytes_t = std::array<const QByteArray*, eTagCount>; // into a block's strings; null: tag absent
 
 const char* const kCreateStatements[] = {
     "PRAGMA journal_mode = OFF",
@@ -91,19 +92,15 @@ bool isCanceled(const std::atomic<bool>* cancel)
 
 int tagSlot(const QByteArray& key)
 {
-    if (key == "highway") {
-        return eTagHighway;
+    // By length first: most keys of a way are none of the four.
+    switch (key.size()) {
+    case 7:
+        return key == "highway" ? eTagHighway : key == "surface" ? eTagSurface : key == "footway" ? eTagFootway : -1;
+    case 9:
+        return key == "tracktype" ? eTagTracktype : -1;
+    default:
+        return -1;
     }
-    if (key == "surface") {
-        return eTagSurface;
-    }
-    if (key == "tracktype") {
-        return eTagTracktype;
-    }
-    if (key == "footway") {
-        return eTagFootway;
-    }
-    return -1;
 }
 
 // A present tag is never a null string, even with an empty value, so that it
@@ -381,6 +378,7 @@ private:
     bool readPass(CPbfReader& reader, int what, double base, const QString& message,
                   const CPbfReader::node_f& onNode, const CPbfReader::way_f& onWay);
     void addWay(const CPbfReader::way_t& way, const QList<QByteArray>& strings);
+    int tagIdFor(const tagBytes_t& bytes);
     int tagIdFor(const tagValues_t& values);
     void prepareNodes();
     void placeNode(qint64 id, qint32 lat, qint32 lon);
@@ -407,6 +405,8 @@ private:
     QString writingMessage;
 
     QHash<QString, int> tagIds;
+    QHash<QByteArray, int> tagIdsByBytes; // the same ids, keyed by the undecoded values
+    QByteArray bytesKey; // reused for every way
     QList<tagValues_t> tagList;
     QList<qint64> wayIds;
     QList<int> wayTags;
@@ -508,23 +508,49 @@ bool CBuild::readPass(CPbfReader& reader, int what, double base, const QString& 
 
 void CBuild::addWay(const CPbfReader::way_t& way, const QList<QByteArray>& strings)
 {
-    tagValues_t values;
-    bool hasHighway = false;
+    tagBytes_t bytes{};
     for (qsizetype j = 0; j < way.keys.size(); ++j) {
         const int slot = tagSlot(strings[way.keys[j]]);
-        if (slot < 0) {
-            continue;
+        if (slot >= 0) {
+            bytes[slot] = &strings[way.vals[j]];
         }
-        values[slot] = presentValue(strings[way.vals[j]]);
-        hasHighway = hasHighway || slot == eTagHighway;
     }
-    if (!hasHighway || way.refs.size() < 2) {
+    if (!bytes[eTagHighway] || way.refs.size() < 2) {
         return;
     }
     wayIds.append(way.id);
-    wayTags.append(tagIdFor(values));
+    wayTags.append(tagIdFor(bytes));
     wayStart.append(nodeIds.size());
     nodeIds.append(way.refs);
+}
+
+// Ways repeat a few combinations, so they are looked up by their bytes
+// first, with neither decoding nor allocation; only bytes not met before are
+// decoded and keyed as text. Each value is preceded by its length, so equal
+// keys mean equal values.
+int CBuild::tagIdFor(const tagBytes_t& bytes)
+{
+    bytesKey.resize(0);
+    for (const QByteArray* value : bytes) {
+        const qsizetype size = value ? value->size() : 0;
+        bytesKey.append(reinterpret_cast<const char*>(&size), sizeof size);
+        if (value) {
+            bytesKey.append(*value);
+        }
+    }
+    const auto found = tagIdsByBytes.constFind(bytesKey);
+    if (found != tagIdsByBytes.constEnd()) {
+        return found.value();
+    }
+    tagValues_t values;
+    for (int slot = 0; slot < eTagCount; ++slot) {
+        if (bytes[slot]) {
+            values[slot] = presentValue(*bytes[slot]);
+        }
+    }
+    const int id = tagIdFor(values);
+    tagIdsByBytes.insert(bytesKey, id);
+    return id;
 }
 
 int CBuild::tagIdFor(const tagValues_t& values)
