@@ -354,6 +354,50 @@ QList<qint64> distinctSorted(const QList<qint64>& values)
     return distinctByDigits(values, keys);
 }
 
+// Finds ids in the ascending, distinct `ids` through buckets of the ids' top
+// bits, about two ids a bucket: the nodes of the ways in way order jump all
+// over the list, where a search from the previous hit strayed through the
+// whole list for each of them.
+class CIdIndex
+{
+public:
+    explicit CIdIndex(const QList<qint64>& ids)
+        : ids(ids)
+        , keys(ids)
+    {
+        const quint64 buckets = quint64(ids.size()) / 2 + 1;
+        while ((keys.spread() >> shift) >= buckets) {
+            ++shift;
+        }
+        starts.reserve(size_t(keys.spread() >> shift) + 2);
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            while (starts.size() <= size_t(keys.key(ids[i]) >> shift)) {
+                starts.push_back(i);
+            }
+        }
+        starts.push_back(ids.size());
+    }
+
+    // Index of the first id not less than `id`.
+    qsizetype lowerBound(qint64 id) const
+    {
+        if (ids.isEmpty() || id <= ids.first()) {
+            return 0;
+        }
+        if (id > ids.last()) {
+            return ids.size();
+        }
+        const size_t bucket = size_t(keys.key(id) >> shift);
+        return std::lower_bound(ids.constData() + starts[bucket], ids.constData() + starts[bucket + 1], id) - ids.constData();
+    }
+
+private:
+    const QList<qint64>& ids;
+    const CIdKeys keys;
+    int shift = 0;
+    std::vector<qsizetype> starts; // bucket b holds the ids from starts[b] up to starts[b + 1]
+};
+
 bool existsAt(const QString& path)
 {
     const QFileInfo info(path);
@@ -670,9 +714,7 @@ void CBuild::writeChunks(CChunkInsert& insertChunk)
     std::iota(order.begin(), order.end(), qsizetype(0));
     std::stable_sort(order.begin(), order.end(), [this](qsizetype a, qsizetype b) { return wayIds.at(a) < wayIds.at(b); });
 
-    const qint64* ids = sortedIds.constData();
-    const qsizetype m = sortedIds.size();
-    qsizetype i = 0;
+    const CIdIndex index(sortedIds);
     std::vector<qint32> run; // reused for every way
     for (qsizetype k = 0; k < n && error.isEmpty(); ++k) {
         if (k % kWaysPerCheck == 0 && !checkWriting(k, n)) {
@@ -684,7 +726,7 @@ void CBuild::writeChunks(CChunkInsert& insertChunk)
         bool accepted = false;
         run.clear();
         for (qsizetype p = wayStart.at(w); p < wayStart.at(w + 1); ++p) {
-            i = lowerBoundNear(ids, m, i, nodeIds.at(p));
+            const qsizetype i = index.lowerBound(nodeIds.at(p));
             if (lats.at(i) == kUnknownLat) {
                 accepted = writeRun(wayId, tagId, run, insertChunk) || accepted;
                 run.clear();
