@@ -370,6 +370,45 @@ private slots:
         QCOMPARE(db.chunks.at(0).nodes, expected);
     }
 
+    // The node ids are sorted and looked up by their bits, with a shortcut
+    // for ids close together: every spread and sign must find every node.
+    void nodeIdSpread_data()
+    {
+        QTest::addColumn<QList<qint64>>("ids");
+
+        QTest::newRow("dense") << range(1, 16);
+        QTest::newRow("negative") << QList<qint64>{-5, -3, -2, 7, 1, -5};
+        QTest::newRow("far apart") << QList<qint64>{1, 1000000000000, 17, 4000000000, 99999999999, 1};
+        QTest::newRow("both ends of the range")
+            << QList<qint64>{std::numeric_limits<qint64>::min(), -1, 0, std::numeric_limits<qint64>::max(), 12345678901234};
+    }
+
+    void nodeIdSpread()
+    {
+        QFETCH(QList<qint64>, ids);
+
+        // Each distinct id gets a location of its own; a repeated ref repeats it.
+        QHash<qint64, QPair<int, int>> at;
+        QList<PbfNode> nodes;
+        coordinates_t expected;
+        for (qint64 id : ids) {
+            if (!at.contains(id)) {
+                const int i = int(at.size());
+                at.insert(id, {i * 1000 + 1, -i * 2000 - 2});
+                nodes.append({id, at[id].first, at[id].second});
+            }
+            expected.append(at[id]);
+        }
+        std::reverse(nodes.begin(), nodes.end());
+
+        CSurfaceDbBuilder builder(options());
+        QVERIFY2(build(PbfWriter().header().nodes(nodes).ways({highway(1, ids)}), builder), qPrintable(builder.error));
+        const content_t db = readDatabase(target);
+        QCOMPARE(db.chunks.size(), 1);
+        QCOMPARE(db.chunks.at(0).nodes, expected);
+        QCOMPARE(builder.nodesWritten, qint64(ids.size()));
+    }
+
     // ---- tags -----------------------------------------------------------
 
     void tags_data()
