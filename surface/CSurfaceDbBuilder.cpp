@@ -23,6 +23,7 @@
 #include <array>
 #include <bit>
 #include <cerrno>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <numeric>
@@ -402,6 +403,24 @@ bool existsAt(const QString& path)
 {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
+}
+
+enum backup_e { eBackupFailed, eBackupLinked, eBackupMoved };
+
+// Gives the old target its backup name. A hard link leaves the target where
+// it is, so that the new file can replace it in one atomic rename and a
+// process killed in between never leaves the target missing. Where the file
+// system has no hard links (or the target is a directory), the old file is
+// moved aside instead.
+backup_e keepAsBackup(const QString& target, const QString& backup)
+{
+    if (::link(QFile::encodeName(target).constData(), QFile::encodeName(backup).constData()) == 0) {
+        return eBackupLinked;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK) {
+        return eBackupFailed;
+    }
+    return QFile::rename(target, backup) ? eBackupMoved : eBackupFailed;
 }
 
 // One run of CSurfaceDbBuilder::build: the collections of the kept ways, the
@@ -908,16 +927,28 @@ bool CSurfaceDbBuilder::replaceFile(const QString& tmp, const QString& target, Q
     }
     const QString backup = target + QStringLiteral(".old");
     QFile::remove(backup);
-    if (!QFile::rename(target, backup)) {
+    switch (keepAsBackup(target, backup)) {
+    case eBackupFailed:
         error = tr("Failed to replace %1. Is it in use?").arg(target);
         return false;
-    }
-    if (QFile::rename(tmp, target)) {
-        syncDirectoryOf(target);
+    case eBackupLinked:
+        // One atomic rename puts the new file in the old one's place.
+        if (::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(target).constData()) == 0) {
+            syncDirectoryOf(target);
+            QFile::remove(backup);
+            return true;
+        }
         QFile::remove(backup);
-        return true;
+        break;
+    case eBackupMoved:
+        if (QFile::rename(tmp, target)) {
+            syncDirectoryOf(target);
+            QFile::remove(backup);
+            return true;
+        }
+        QFile::rename(backup, target);
+        break;
     }
-    QFile::rename(backup, target);
     error = tr("Failed to write %1.").arg(target);
     return false;
 }

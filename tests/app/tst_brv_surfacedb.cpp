@@ -375,7 +375,7 @@ private slots:
         }
         const QString log = dir.filePath("trace.log");
         const result_t r = run({"-q", "town.osm.pbf", "Town.surface.sqlite"},
-                               {strace, "-f", "-y", "-o", log, "-e", "trace=fsync,fdatasync,rename,renameat,renameat2,unlink,unlinkat"});
+                               {strace, "-f", "-y", "-o", log, "-e", "trace=fsync,fdatasync,link,linkat,rename,renameat,renameat2,unlink,unlinkat"});
         if (r.exitCode != 0 && !QFileInfo::exists(target)) {
             QSKIP("the process cannot be traced here");
         }
@@ -394,6 +394,11 @@ private slots:
         if (oldTarget) {
             const qsizetype removeOld = at("unlink\\w*\\(.*\"Town\\.surface\\.sqlite\\.old\".*\\) = 0");
             QVERIFY2(removeOld > syncDir, qPrintable(trace));
+            // The old file is linked to its backup name, never moved away,
+            // so that the target exists at every moment of the replacement.
+            const qsizetype linkOld = at("link\\w*\\(.*\"Town\\.surface\\.sqlite\".*\"Town\\.surface\\.sqlite\\.old\".*\\) = 0");
+            QVERIFY2(linkOld >= 0 && linkOld < rename, qPrintable(trace));
+            QVERIFY2(at("rename\\w*\\(.*\"Town\\.surface\\.sqlite\".*\"Town\\.surface\\.sqlite\\.old\"") < 0, qPrintable(trace));
         }
     }
 };
