@@ -76,6 +76,14 @@ enum { eTagHighway, eTagSurface, eTagTracktype, eTagFootway, eTagCount };
 using tagValues_t = std::array<QString, eTagCount>; // null: tag absent
 using tagBytes_t = std::array<const QByteArray*, eTagCount>; // into a block's strings; null: tag absent
 
+// Latitude and longitude side by side: the writing loop reads both of a
+// node at once, from all over the list.
+struct location_t
+{
+    qint32 lat;
+    qint32 lon;
+};
+
 const char* const kCreateStatements[] = {
     "PRAGMA journal_mode = OFF",
     "PRAGMA synchronous = OFF",
@@ -476,8 +484,7 @@ private:
     QList<qsizetype> wayStart;
     QList<qint64> nodeIds;
     QList<qint64> sortedIds;
-    QList<qint32> lats;
-    QList<qint32> lons;
+    std::vector<location_t> locations; // of sortedIds, in the same order
     qsizetype cursor = 0;
 
     bool hasArea = false;
@@ -634,8 +641,7 @@ int CBuild::tagIdFor(const tagValues_t& values)
 void CBuild::prepareNodes()
 {
     sortedIds = distinctSorted(nodeIds);
-    lats = QList<qint32>(sortedIds.size(), kUnknownLat);
-    lons = QList<qint32>(sortedIds.size(), 0);
+    locations.assign(size_t(sortedIds.size()), location_t{kUnknownLat, 0});
     cursor = 0;
 }
 
@@ -649,8 +655,7 @@ void CBuild::placeNode(qint64 id, qint32 lat, qint32 lon)
         position = cursor = lowerBoundNear(ids, m, cursor, id);
     }
     if (position < m && ids[position] == id) {
-        lats.data()[position] = lat;
-        lons.data()[position] = lon;
+        locations[size_t(position)] = {lat, lon};
     }
 }
 
@@ -746,12 +751,13 @@ void CBuild::writeChunks(CChunkInsert& insertChunk)
         run.clear();
         for (qsizetype p = wayStart.at(w); p < wayStart.at(w + 1); ++p) {
             const qsizetype i = index.lowerBound(nodeIds.at(p));
-            if (lats.at(i) == kUnknownLat) {
+            const location_t& location = locations[size_t(i)];
+            if (location.lat == kUnknownLat) {
                 accepted = writeRun(wayId, tagId, run, insertChunk) || accepted;
                 run.clear();
             } else {
-                run.push_back(lats.at(i));
-                run.push_back(lons.at(i));
+                run.push_back(location.lat);
+                run.push_back(location.lon);
             }
         }
         accepted = writeRun(wayId, tagId, run, insertChunk) || accepted;
