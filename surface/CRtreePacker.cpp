@@ -10,6 +10,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -254,18 +255,19 @@ public:
     // The rows of the ids first, first + 1, ..., each naming its leaf.
     bool writeRowids(qint64 first, const quint32* leaves, qsizetype count, QString& error)
     {
-        QByteArray json;
-        json.reserve(count * 8 + 2);
-        json += '[';
+        // Ten digits and a comma at most a row, written in place.
+        QByteArray json(count * 11 + 2, Qt::Uninitialized);
+        char* at = json.data();
+        *at++ = '[';
         for (qsizetype i = 0; i < count; ++i) {
             if (i > 0) {
-                json += ',';
+                *at++ = ',';
             }
-            json += QByteArray::number(leaves[i]);
+            at = std::to_chars(at, json.data() + json.size(), leaves[i]).ptr;
         }
-        json += ']';
+        *at++ = ']';
         rowid.bindValue(0, first);
-        rowid.bindValue(1, QString::fromLatin1(json));
+        rowid.bindValue(1, QString::fromLatin1(json.constData(), at - json.constData()));
         return run(rowid, error);
     }
 
