@@ -2,6 +2,8 @@
 // measured in the same run: two passes that only frame and inflate the same
 // file (what any reader of it must pay), and GDAL writing the highway lines
 // of it into a GeoPackage with its R-tree (what a user would otherwise run).
+// Beside them, what SQLite alone costs for the same output: the chunk rows
+// and the R-tree, each written from memory into an empty file.
 //
 // usage: build_bench EXTRACT [WORK_DIR]
 //
@@ -26,6 +28,8 @@
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QtEndian>
+
+#include <sqlite3.h>
 
 #include <cstdio>
 
@@ -205,6 +209,70 @@ double writeRtree(const QList<box_t>& boxes, const QString& path, bool packed)
     return elapsed;
 }
 
+struct chunkRow_t
+{
+    qint64 id;
+    qint64 way;
+    int tag;
+    QByteArray nodes;
+};
+
+// The chunk rows of a built database, in id order.
+QList<chunkRow_t> chunkRows(const QString& path)
+{
+    QList<chunkRow_t> rows;
+    const QString name = QStringLiteral("bench-rows");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        QSqlQuery q(db);
+        if (db.open() && q.exec(QStringLiteral("SELECT id, way, tag, nodes FROM chunks ORDER BY id"))) {
+            while (q.next()) {
+                rows.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toInt(), q.value(3).toByteArray()});
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return rows;
+}
+
+// SQLite's own share of the writing: the same chunk rows, already in memory,
+// into an empty chunks table with the build's PRAGMAs, its statement and one
+// row per execution, inside one transaction, without the final sync.
+double writeChunkRows(const QList<chunkRow_t>& rows, const QString& path)
+{
+    QFile::remove(path);
+    double elapsed = -1;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* insert = nullptr;
+    if (sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK
+        && sqlite3_exec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA page_size = 4096; "
+                            "CREATE TABLE chunks (id INTEGER PRIMARY KEY, way INTEGER, tag INTEGER, nodes BLOB)",
+                        nullptr, nullptr, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(db, "INSERT INTO chunks (id, way, tag, nodes) VALUES (?, ?, ?, ?)", -1, &insert, nullptr) == SQLITE_OK) {
+        QElapsedTimer timer;
+        timer.start();
+        bool written = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+        for (qsizetype i = 0; written && i < rows.size(); ++i) {
+            const chunkRow_t& row = rows[i];
+            sqlite3_bind_int64(insert, 1, row.id);
+            sqlite3_bind_int64(insert, 2, row.way);
+            sqlite3_bind_int(insert, 3, row.tag);
+            sqlite3_bind_blob(insert, 4, row.nodes.constData(), int(row.nodes.size()), SQLITE_STATIC);
+            written = sqlite3_step(insert) == SQLITE_DONE;
+            sqlite3_reset(insert);
+        }
+        if (written && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+            elapsed = seconds(timer);
+        } else {
+            out << "chunk rows failed: " << sqlite3_errmsg(db) << Qt::endl;
+        }
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+    return elapsed;
+}
+
 void printRatio(const char* what, double value, double target)
 {
     out << "  " << what << ": " << QString::number(value, 'f', 2) << " (target <= " << target << ") "
@@ -266,6 +334,7 @@ int main(int argc, char* argv[])
     const QList<box_t> boxes = chunkBoxes(target);
     const double rtree = writeRtree(boxes, work.filePath(QStringLiteral("build_bench.rtree.sqlite")), true);
     const double rtreeInserts = writeRtree(boxes, work.filePath(QStringLiteral("build_bench.rtree.sqlite")), false);
+    const double rows = writeChunkRows(chunkRows(target), work.filePath(QStringLiteral("build_bench.rows.sqlite")));
 
     out << "extract: " << extract << " (" << size << " bytes)" << Qt::endl;
     out << "counts: " << builder.waysWritten << " ways, " << builder.nodesWritten << " nodes, " << builder.chunksWritten
@@ -276,6 +345,7 @@ int main(int argc, char* argv[])
     out << "  writing:    " << QString::number(phase("Writing database...", "Done."), 'f', 3) << " s" << Qt::endl;
     out << "  R-tree of " << boxes.size() << " boxes, written alone: " << QString::number(rtree, 'f', 3) << " s packed, "
         << QString::number(rtreeInserts, 'f', 3) << " s one insert per chunk" << Qt::endl;
+    out << "  chunk rows alone, from memory through the same statement: " << QString::number(rows, 'f', 3) << " s" << Qt::endl;
     out << "two passes of framing and inflating: " << QString::number(inflate, 'f', 3) << " s" << Qt::endl;
     if (ogr >= 0) {
         out << "ogr2ogr -f GPKG (highway lines): " << QString::number(ogr, 'f', 3) << " s" << Qt::endl;
@@ -287,6 +357,8 @@ int main(int argc, char* argv[])
         << " MB = 40 bytes x " << refs << " refs + 128 MB) " << (peak <= bound ? "ok" : "MISSED") << Qt::endl;
     out << "ratios:" << Qt::endl;
     printRatio("build / two inflating passes", build / inflate, 3.0);
+    out << "    inflating twice + chunk rows alone + R-tree alone, before any decoding: "
+        << QString::number((inflate + rows + rtree) / inflate, 'f', 2) << Qt::endl;
     printRatio("R-tree packed / one insert per chunk", rtree / rtreeInserts, 0.1);
     if (ogr > 0) {
         printRatio("build / ogr2ogr", build / ogr, 0.33);
