@@ -128,32 +128,50 @@ struct box_t
     double minLat, maxLat, minLon, maxLon;
 };
 
-// The chunk boxes of a built database, as the build computed them.
-QList<box_t> chunkBoxes(const QString& path)
+struct chunkRow_t
 {
-    QList<box_t> boxes;
-    const QString name = QStringLiteral("bench-boxes");
+    qint64 id;
+    qint64 way;
+    int tag;
+    QByteArray nodes;
+};
+
+// The chunk rows of a built database, in id order.
+QList<chunkRow_t> chunkRows(const QString& path)
+{
+    QList<chunkRow_t> rows;
+    const QString name = QStringLiteral("bench-rows");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         QSqlQuery q(db);
-        if (db.open() && q.exec(QStringLiteral("SELECT id, nodes FROM chunks ORDER BY id"))) {
+        if (db.open() && q.exec(QStringLiteral("SELECT id, way, tag, nodes FROM chunks ORDER BY id"))) {
             while (q.next()) {
-                const QByteArray blob = q.value(1).toByteArray();
-                qint32 box[4] = {INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN};
-                for (qsizetype i = 0; i + 8 <= blob.size(); i += 8) {
-                    const qint32 lat = qFromLittleEndian<qint32>(blob.constData() + i);
-                    const qint32 lon = qFromLittleEndian<qint32>(blob.constData() + i + 4);
-                    box[0] = std::min(box[0], lat);
-                    box[1] = std::max(box[1], lat);
-                    box[2] = std::min(box[2], lon);
-                    box[3] = std::max(box[3], lon);
-                }
-                boxes.append({q.value(0).toLongLong(), box[0] / 1e7, box[1] / 1e7, box[2] / 1e7, box[3] / 1e7});
+                rows.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toInt(), q.value(3).toByteArray()});
             }
         }
     }
     QSqlDatabase::removeDatabase(name);
+    return rows;
+}
+
+// The box of every chunk, as the build computed it from the chunk's nodes.
+QList<box_t> chunkBoxes(const QList<chunkRow_t>& rows)
+{
+    QList<box_t> boxes;
+    boxes.reserve(rows.size());
+    for (const chunkRow_t& row : rows) {
+        qint32 box[4] = {INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN};
+        for (qsizetype i = 0; i + 8 <= row.nodes.size(); i += 8) {
+            const qint32 lat = qFromLittleEndian<qint32>(row.nodes.constData() + i);
+            const qint32 lon = qFromLittleEndian<qint32>(row.nodes.constData() + i + 4);
+            box[0] = std::min(box[0], lat);
+            box[1] = std::max(box[1], lat);
+            box[2] = std::min(box[2], lon);
+            box[3] = std::max(box[3], lon);
+        }
+        boxes.append({row.id, box[0] / 1e7, box[1] / 1e7, box[2] / 1e7, box[3] / 1e7});
+    }
     return boxes;
 }
 
@@ -207,33 +225,6 @@ double writeRtree(const QList<box_t>& boxes, const QString& path, bool packed)
     }
     QSqlDatabase::removeDatabase(name);
     return elapsed;
-}
-
-struct chunkRow_t
-{
-    qint64 id;
-    qint64 way;
-    int tag;
-    QByteArray nodes;
-};
-
-// The chunk rows of a built database, in id order.
-QList<chunkRow_t> chunkRows(const QString& path)
-{
-    QList<chunkRow_t> rows;
-    const QString name = QStringLiteral("bench-rows");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        QSqlQuery q(db);
-        if (db.open() && q.exec(QStringLiteral("SELECT id, way, tag, nodes FROM chunks ORDER BY id"))) {
-            while (q.next()) {
-                rows.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toInt(), q.value(3).toByteArray()});
-            }
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    return rows;
 }
 
 // SQLite's own share of the writing: the same chunk rows, already in memory,
@@ -331,10 +322,11 @@ int main(int argc, char* argv[])
     // ---- yardsticks
     const double inflate = inflateTwice(extract);
     const double ogr = runOgr2ogr(extract, work.filePath(QStringLiteral("build_bench.gpkg")));
-    const QList<box_t> boxes = chunkBoxes(target);
+    const QList<chunkRow_t> chunks = chunkRows(target);
+    const QList<box_t> boxes = chunkBoxes(chunks);
     const double rtree = writeRtree(boxes, work.filePath(QStringLiteral("build_bench.rtree.sqlite")), true);
     const double rtreeInserts = writeRtree(boxes, work.filePath(QStringLiteral("build_bench.rtree.sqlite")), false);
-    const double rows = writeChunkRows(chunkRows(target), work.filePath(QStringLiteral("build_bench.rows.sqlite")));
+    const double rows = writeChunkRows(chunks, work.filePath(QStringLiteral("build_bench.rows.sqlite")));
 
     out << "extract: " << extract << " (" << size << " bytes)" << Qt::endl;
     out << "counts: " << builder.waysWritten << " ways, " << builder.nodesWritten << " nodes, " << builder.chunksWritten
