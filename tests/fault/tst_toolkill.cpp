@@ -175,11 +175,14 @@ void TestToolKill::killedBuildsLeaveTheTarget()
     QVERIFY(partsLeft > 0);
     // A build that finished after the last of them has removed it already; make a new one.
     for (int attempt = 0; !QFile::exists(part) && attempt < 5; ++attempt) {
-        const run_t run = runTool(source, target, 2, lengths[2] / 2);
+        runTool(source, target, 2, lengths[2] / 2);
         QVERIFY(opens(target, chunks));
-        if (!run.killed)
-            hash = sha256(target);
-        QCOMPARE(sha256(target), hash);
+        const QByteArray now = sha256(target);
+        if (now != hash) {
+            // Finished, or killed after the new database had replaced the old one.
+            QVERIFY(!QFile::exists(part));
+            hash = now;
+        }
     }
     QVERIFY(QFile::exists(part));
 
