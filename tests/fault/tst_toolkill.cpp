@@ -174,8 +174,9 @@ void TestToolKill::killedBuildsLeaveTheTarget()
     // Only a kill while writing leaves a ".part"; some must have hit after it was created.
     QVERIFY(partsLeft > 0);
     // A build that finished after the last of them has removed it already; make a new one.
-    for (int attempt = 0; !QFile::exists(part) && attempt < 5; ++attempt) {
-        runTool(source, target, 2, lengths[2] / 2);
+    // Later builds may write faster than the first, so the moments are drawn anew each time.
+    for (int attempt = 0; !QFile::exists(part) && attempt < kAttempts; ++attempt) {
+        runTool(source, target, 2, random.bounded(qMax<qint64>(lengths[2], 1)));
         QVERIFY(opens(target, chunks));
         const QByteArray now = sha256(target);
         if (now != hash) {
