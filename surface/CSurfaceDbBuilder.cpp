@@ -363,16 +363,56 @@ QList<qint64> distinctSorted(const QList<qint64>& values)
     return distinctByDigits(values, keys);
 }
 
-// Finds ids in the ascending, distinct `ids` through buckets of the ids' top
-// bits, about two ids a bucket: the nodes of the ways in way order jump all
-// over the list, where a search from the previous hit strayed through the
-// whole list for each of them.
+// Finds the positions of the ascending, distinct `ids`: the nodes of the
+// ways in way order jump all over the list, where a search from the previous
+// hit strayed through the whole list for each of them. Ids no further apart
+// than 64 times their number, as in a renumbered or a tiled extract, are
+// counted: one bit per possible id and the number of ids before each word of
+// bits, two arrays that stay in the cache where the ids do not. Other ids are
+// searched in buckets of their top bits, about two ids a bucket.
 class CIdIndex
 {
 public:
     explicit CIdIndex(const QList<qint64>& ids)
         : ids(ids)
         , keys(ids)
+    {
+        if (!ids.isEmpty() && keys.spread() / 64 < quint64(ids.size())) {
+            countIds();
+        } else {
+            fillBuckets();
+        }
+    }
+
+    // Position of `id`, one of the ids.
+    qsizetype position(qint64 id) const
+    {
+        const quint64 key = keys.key(id);
+        if (!bits.empty()) {
+            const quint64 below = (quint64(1) << (key % 64)) - 1;
+            return qsizetype(before[size_t(key / 64)]) + std::popcount(bits[size_t(key / 64)] & below);
+        }
+        const size_t bucket = size_t(key >> shift);
+        return std::lower_bound(ids.constData() + starts[bucket], ids.constData() + starts[bucket + 1], id) - ids.constData();
+    }
+
+private:
+    void countIds()
+    {
+        bits.assign(size_t(keys.spread() / 64 + 1), 0);
+        for (const qint64 id : ids) {
+            const quint64 key = keys.key(id);
+            bits[size_t(key / 64)] |= quint64(1) << (key % 64);
+        }
+        before.resize(bits.size());
+        quint32 count = 0;
+        for (size_t i = 0; i < bits.size(); ++i) {
+            before[i] = count;
+            count += quint32(std::popcount(bits[i]));
+        }
+    }
+
+    void fillBuckets()
     {
         const quint64 buckets = quint64(ids.size()) / 2 + 1;
         while ((keys.spread() >> shift) >= buckets) {
@@ -387,22 +427,10 @@ public:
         starts.push_back(ids.size());
     }
 
-    // Index of the first id not less than `id`.
-    qsizetype lowerBound(qint64 id) const
-    {
-        if (ids.isEmpty() || id <= ids.first()) {
-            return 0;
-        }
-        if (id > ids.last()) {
-            return ids.size();
-        }
-        const size_t bucket = size_t(keys.key(id) >> shift);
-        return std::lower_bound(ids.constData() + starts[bucket], ids.constData() + starts[bucket + 1], id) - ids.constData();
-    }
-
-private:
     const QList<qint64>& ids;
     const CIdKeys keys;
+    std::vector<quint64> bits; // bit k % 64 of word k / 64: the id of key k is one of the ids
+    std::vector<quint32> before; // number of ids in the words before each word
     int shift = 0;
     std::vector<qsizetype> starts; // bucket b holds the ids from starts[b] up to starts[b + 1]
 };
@@ -750,7 +778,7 @@ void CBuild::writeChunks(CChunkInsert& insertChunk)
         bool accepted = false;
         run.clear();
         for (qsizetype p = wayStart.at(w); p < wayStart.at(w + 1); ++p) {
-            const qsizetype i = index.lowerBound(nodeIds.at(p));
+            const qsizetype i = index.position(nodeIds.at(p));
             const location_t& location = locations[size_t(i)];
             if (location.lat == kUnknownLat) {
                 accepted = writeRun(wayId, tagId, run, insertChunk) || accepted;

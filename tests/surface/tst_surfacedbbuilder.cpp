@@ -378,6 +378,8 @@ private slots:
 
         QTest::newRow("dense") << range(1, 16);
         QTest::newRow("negative") << QList<qint64>{-5, -3, -2, 7, 1, -5};
+        QTest::newRow("close, on both sides of words of 64")
+            << QList<qint64>{130, 3, 64, 63, 199, 0, 65, 128, 127, 191, 64};
         QTest::newRow("far apart") << QList<qint64>{1, 1000000000000, 17, 4000000000, 99999999999, 1};
         QTest::newRow("both ends of the range")
             << QList<qint64>{std::numeric_limits<qint64>::min(), -1, 0, std::numeric_limits<qint64>::max(), 12345678901234};
