@@ -271,7 +271,6 @@ public:
     // Largest key; 0 without values.
     quint64 spread() const { return low <= high ? high - low : 0; }
     quint64 key(qint64 value) const { return flipped(value) - low; }
-    qint64 value(quint64 key) const { return qint64((key + low) ^ kSignBit); }
 
 private:
     static constexpr quint64 kSignBit = quint64(1) << 63;
@@ -281,32 +280,11 @@ private:
     quint64 high = 0;
 };
 
-// Ids no further apart than 64 times their number, as in a renumbered or a
-// tiled extract: one bit per possible id, set, then read back in order.
-QList<qint64> distinctByBitmap(const QList<qint64>& values, const CIdKeys& keys)
-{
-    std::vector<quint64> bits(size_t(keys.spread() / 64 + 1));
-    for (const qint64 value : values) {
-        const quint64 key = keys.key(value);
-        bits[size_t(key / 64)] |= quint64(1) << (key % 64);
-    }
-    qsizetype count = 0;
-    for (const quint64 word : bits) {
-        count += std::popcount(word);
-    }
-    QList<qint64> distinct(count);
-    qint64* out = distinct.data();
-    for (size_t i = 0; i < bits.size(); ++i) {
-        for (quint64 word = bits[i]; word != 0; word &= word - 1) {
-            *out++ = keys.value(quint64(i) * 64 + quint64(std::countr_zero(word)));
-        }
-    }
-    return distinct;
-}
-
-// Any other ids: sorted by the 12-bit digits that their spread needs (three
-// below 69 billion), one pass counting all digits, then one scattering pass
-// a digit, the first straight out of `values`.
+// The distinct `values` in ascending order, sorted by the 12-bit digits that
+// their spread needs (three below 69 billion): one pass counting all digits,
+// then one scattering pass a digit, the first straight out of `values`.
+// std::sort of a copy of the millions of node references was the largest
+// step between the two reading passes.
 QList<qint64> distinctByDigits(const QList<qint64>& values, const CIdKeys& keys)
 {
     constexpr int kDigitBits = 12; // 4096 counters a digit stay in the first-level cache
@@ -351,37 +329,44 @@ QList<qint64> distinctByDigits(const QList<qint64>& values, const CIdKeys& keys)
     return sorted;
 }
 
-// The distinct `values` in ascending order, in a few linear passes: std::sort
-// of a copy of the millions of node references was the largest step between
-// the two reading passes.
-QList<qint64> distinctSorted(const QList<qint64>& values)
-{
-    const CIdKeys keys(values);
-    if (values.isEmpty() || keys.spread() / 64 < quint64(values.size())) {
-        return distinctByBitmap(values, keys);
-    }
-    return distinctByDigits(values, keys);
-}
-
-// Finds the positions of the ascending, distinct `ids`: the nodes of the
-// ways in way order jump all over the list, where a search from the previous
-// hit strayed through the whole list for each of them. Ids no further apart
+// The distinct node ids of the kept ways, each with a position of its own in
+// ascending order, under which its location is kept. Ids no further apart
 // than 64 times their number, as in a renumbered or a tiled extract, are
 // counted: one bit per possible id and the number of ids before each word of
-// bits, two arrays that stay in the cache where the ids do not. Other ids are
-// searched in buckets of their top bits, about two ids a bucket.
-class CIdIndex
+// bits, so that a position is a count within one word, from two arrays that
+// stay in the cache. Other ids are sorted into a list that the writing loop,
+// whose nodes jump all over it, searches in buckets of the ids' top bits,
+// about two ids a bucket; the nodes pass, whose nodes mostly come sorted,
+// searches it from the previous hit.
+class CNodeIndex
 {
 public:
-    explicit CIdIndex(const QList<qint64>& ids)
-        : ids(ids)
-        , keys(ids)
+    explicit CNodeIndex(const QList<qint64>& refs)
+        : keys(refs)
     {
-        if (!ids.isEmpty() && keys.spread() / 64 < quint64(ids.size())) {
-            countIds();
+        const bool close = keys.spread() / 64 < quint64(refs.size());
+        if (refs.isEmpty() || (close && quint64(refs.size()) <= std::numeric_limits<quint32>::max())) {
+            countIds(refs);
         } else {
+            sorted = distinctByDigits(refs, keys);
+            count = sorted.size();
             fillBuckets();
         }
+    }
+
+    qsizetype size() const { return count; }
+
+    // Position of `id`, -1 when it is none of the ids.
+    qsizetype find(qint64 id)
+    {
+        if (bits.empty()) {
+            return findNear(id);
+        }
+        const quint64 key = keys.key(id);
+        if (key / 64 >= bits.size() || !(bits[size_t(key / 64)] & (quint64(1) << (key % 64)))) {
+            return -1;
+        }
+        return rank(key);
     }
 
     // Position of `id`, one of the ids.
@@ -389,50 +374,65 @@ public:
     {
         const quint64 key = keys.key(id);
         if (!bits.empty()) {
-            const quint64 below = (quint64(1) << (key % 64)) - 1;
-            return qsizetype(before[size_t(key / 64)]) + std::popcount(bits[size_t(key / 64)] & below);
+            return rank(key);
         }
         const size_t bucket = size_t(key >> shift);
-        return std::lower_bound(ids.constData() + starts[bucket], ids.constData() + starts[bucket + 1], id) - ids.constData();
+        return std::lower_bound(sorted.constData() + starts[bucket], sorted.constData() + starts[bucket + 1], id) - sorted.constData();
     }
 
 private:
-    void countIds()
+    void countIds(const QList<qint64>& refs)
     {
         bits.assign(size_t(keys.spread() / 64 + 1), 0);
-        for (const qint64 id : ids) {
+        for (const qint64 id : refs) {
             const quint64 key = keys.key(id);
             bits[size_t(key / 64)] |= quint64(1) << (key % 64);
         }
         before.resize(bits.size());
-        quint32 count = 0;
         for (size_t i = 0; i < bits.size(); ++i) {
-            before[i] = count;
-            count += quint32(std::popcount(bits[i]));
+            before[i] = quint32(count);
+            count += std::popcount(bits[i]);
         }
+    }
+
+    qsizetype rank(quint64 key) const
+    {
+        const quint64 below = (quint64(1) << (key % 64)) - 1;
+        return qsizetype(before[size_t(key / 64)]) + std::popcount(bits[size_t(key / 64)] & below);
     }
 
     void fillBuckets()
     {
-        const quint64 buckets = quint64(ids.size()) / 2 + 1;
+        const quint64 buckets = quint64(count) / 2 + 1;
         while ((keys.spread() >> shift) >= buckets) {
             ++shift;
         }
         starts.reserve(size_t(keys.spread() >> shift) + 2);
-        for (qsizetype i = 0; i < ids.size(); ++i) {
-            while (starts.size() <= size_t(keys.key(ids[i]) >> shift)) {
+        for (qsizetype i = 0; i < count; ++i) {
+            while (starts.size() <= size_t(keys.key(sorted[i]) >> shift)) {
                 starts.push_back(i);
             }
         }
-        starts.push_back(ids.size());
+        starts.push_back(count);
     }
 
-    const QList<qint64>& ids;
+    qsizetype findNear(qint64 id)
+    {
+        const qint64* ids = sorted.constData();
+        if (cursor >= count || ids[cursor] != id) {
+            cursor = lowerBoundNear(ids, count, cursor, id);
+        }
+        return cursor < count && ids[cursor] == id ? cursor : -1;
+    }
+
     const CIdKeys keys;
+    qsizetype count = 0;
     std::vector<quint64> bits; // bit k % 64 of word k / 64: the id of key k is one of the ids
-    std::vector<quint32> before; // number of ids in the words before each word
+    std::vector<quint32> before; // number of ids in the words before each word; fewer ids than refs
+    QList<qint64> sorted;
     int shift = 0;
     std::vector<qsizetype> starts; // bucket b holds the ids from starts[b] up to starts[b + 1]
+    qsizetype cursor = 0; // the previous hit of find()
 };
 
 bool existsAt(const QString& path)
@@ -511,9 +511,8 @@ private:
     QList<int> wayTags;
     QList<qsizetype> wayStart;
     QList<qint64> nodeIds;
-    QList<qint64> sortedIds;
-    std::vector<location_t> locations; // of sortedIds, in the same order
-    qsizetype cursor = 0;
+    std::unique_ptr<CNodeIndex> nodeIndex; // of nodeIds
+    std::vector<location_t> locations; // by position in nodeIndex
 
     bool hasArea = false;
     qint32 minLat = std::numeric_limits<qint32>::max();
@@ -668,21 +667,14 @@ int CBuild::tagIdFor(const tagValues_t& values)
 
 void CBuild::prepareNodes()
 {
-    sortedIds = distinctSorted(nodeIds);
-    locations.assign(size_t(sortedIds.size()), location_t{kUnknownLat, 0});
-    cursor = 0;
+    nodeIndex = std::make_unique<CNodeIndex>(nodeIds);
+    locations.assign(size_t(nodeIndex->size()), location_t{kUnknownLat, 0});
 }
 
-// Extracts are normally sorted by id, so the search starts at the previous hit.
 void CBuild::placeNode(qint64 id, qint32 lat, qint32 lon)
 {
-    const qint64* ids = sortedIds.constData();
-    const qsizetype m = sortedIds.size();
-    qsizetype position = cursor;
-    if (position >= m || ids[position] != id) {
-        position = cursor = lowerBoundNear(ids, m, cursor, id);
-    }
-    if (position < m && ids[position] == id) {
+    const qsizetype position = nodeIndex->find(id);
+    if (position >= 0) {
         locations[size_t(position)] = {lat, lon};
     }
 }
@@ -766,7 +758,6 @@ void CBuild::writeChunks(CChunkInsert& insertChunk)
     std::iota(order.begin(), order.end(), qsizetype(0));
     std::stable_sort(order.begin(), order.end(), [this](qsizetype a, qsizetype b) { return wayIds.at(a) < wayIds.at(b); });
 
-    const CIdIndex index(sortedIds);
     std::vector<qint32> run; // reused for every way
     for (qsizetype k = 0; k < n && error.isEmpty(); ++k) {
         if (k % kWaysPerCheck == 0 && !checkWriting(k, n)) {
@@ -778,7 +769,7 @@ void CBuild::writeChunks(CChunkInsert& insertChunk)
         bool accepted = false;
         run.clear();
         for (qsizetype p = wayStart.at(w); p < wayStart.at(w + 1); ++p) {
-            const qsizetype i = index.position(nodeIds.at(p));
+            const qsizetype i = nodeIndex->position(nodeIds.at(p));
             const location_t& location = locations[size_t(i)];
             if (location.lat == kUnknownLat) {
                 accepted = writeRun(wayId, tagId, run, insertChunk) || accepted;
