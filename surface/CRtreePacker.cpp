@@ -10,11 +10,13 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 // How SQLite keeps an R-tree named T, the layout this file writes:
@@ -127,6 +129,41 @@ qsizetype indexOf(quint64 key)
     return qsizetype(key & 0xffffffffu);
 }
 
+// Sorts integer keys a byte at a time, lowest first, skipping the bytes in
+// which all keys agree (the high bytes of small indexes): a few linear
+// passes where std::sort of a level of boxes took a fifth of writing the tree.
+void sortKeys(quint64* first, quint64* last)
+{
+    constexpr int kBytes = sizeof(quint64);
+    const size_t count = size_t(last - first);
+    std::vector<std::array<size_t, 256>> starts(kBytes, std::array<size_t, 256>{});
+    for (const quint64* key = first; key != last; ++key) {
+        for (int byte = 0; byte < kBytes; ++byte) {
+            ++starts[size_t(byte)][(*key >> (8 * byte)) & 0xff];
+        }
+    }
+    std::vector<quint64> scratch(count);
+    quint64* from = first;
+    quint64* to = scratch.data();
+    for (int byte = 0; byte < kBytes; ++byte) {
+        std::array<size_t, 256>& start = starts[size_t(byte)];
+        if (std::find(start.begin(), start.end(), count) != start.end()) {
+            continue;
+        }
+        size_t position = 0;
+        for (size_t& bucket : start) {
+            position += std::exchange(bucket, position);
+        }
+        for (const quint64* key = from; key != from + count; ++key) {
+            to[start[(*key >> (8 * byte)) & 0xff]++] = *key;
+        }
+        std::swap(from, to);
+    }
+    if (from != first) {
+        std::copy(from, from + count, first);
+    }
+}
+
 // How many slices of whole nodes make square tiles of `nodes` nodes over
 // `all`, a degree of longitude being cos(latitude) of a degree of latitude.
 qsizetype sliceCount(const entry_t& all, qsizetype nodes)
@@ -152,19 +189,19 @@ std::vector<quint64> tileOrder(const entry_t* entries, qsizetype count, qsizetyp
     for (qsizetype i = 0; i < count; ++i) {
         keys[size_t(i)] = byLon(entries[i].minLon, entries[i].maxLon, i);
     }
-    std::sort(keys.begin(), keys.end());
+    sortKeys(keys.data(), keys.data() + keys.size());
 
     const qsizetype nodes = (count + capacity - 1) / capacity;
     const qsizetype slices = sliceCount(all, nodes);
     const auto sliceSize = size_t(((nodes + slices - 1) / slices) * capacity);
     for (size_t start = 0; start < keys.size(); start += sliceSize) {
-        const auto first = keys.begin() + qsizetype(start);
-        const auto last = keys.begin() + qsizetype(std::min(keys.size(), start + sliceSize));
-        for (auto key = first; key != last; ++key) {
+        quint64* const first = keys.data() + start;
+        quint64* const last = keys.data() + std::min(keys.size(), start + sliceSize);
+        for (quint64* key = first; key != last; ++key) {
             const entry_t& entry = entries[indexOf(*key)];
             *key = byLat(entry.minLat, entry.maxLat, indexOf(*key));
         }
-        std::sort(first, last);
+        sortKeys(first, last);
     }
     return keys;
 }
