@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 // A tree written in bulk must answer exactly like one built by inserting the
 // same boxes one by one through the virtual table: same stored boxes, same
@@ -335,6 +336,7 @@ private slots:
     void refuses();
     void builtFromExtract_data();
     void builtFromExtract();
+    void leavesAreTiles();
 
 private:
     QTemporaryDir dir;
@@ -511,6 +513,65 @@ void tst_RtreePacker::builtFromExtract()
         hits += chunks.size();
     }
     QVERIFY(hits > 0);
+}
+
+// Lookups stay cheap only if each leaf covers a compact patch: a grid of
+// cells added in random order must come out as leaves of a few cells each
+// way, not as strips or scatter across the whole grid.
+void tst_RtreePacker::leavesAreTiles()
+{
+    QVERIFY(dir.isValid());
+    constexpr int kSide = 51; // cells a side: 51 full leaves under the root
+    constexpr double kCell = 0.01; // degrees, near the equator so that cells are square
+    QList<box_t> boxes;
+    for (int row = 0; row < kSide; ++row) {
+        for (int column = 0; column < kSide; ++column) {
+            const double lat = row * kCell;
+            const double lon = column * kCell;
+            boxes.append({0, lat, lat + kCell / 2, lon, lon + kCell / 2});
+        }
+    }
+    QRandomGenerator random(51);
+    std::shuffle(boxes.begin(), boxes.end(), random);
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        boxes[i].id = i + 1;
+    }
+    const QString path = dir.filePath(QStringLiteral("grid.sqlite"));
+    QString error;
+    QVERIFY2(buildFile(path, 4096, boxes, true, error), qPrintable(error));
+
+    CConnection connection(path);
+    QSqlQuery leaves(connection.db());
+    QVERIFY(leaves.exec(QStringLiteral("SELECT data FROM chunk_index_node WHERE nodeno <> 1")));
+    int count = 0;
+    while (leaves.next()) {
+        const QByteArray data = leaves.value(0).toByteArray();
+        const int entries = qFromBigEndian<quint16>(data.constData() + 2);
+        QCOMPARE(entries, kSide);
+        const auto coordinate = [&](int entry, int field) {
+            const quint32 bits = qFromBigEndian<quint32>(data.constData() + 4 + 24 * entry + 8 + 4 * field);
+            float value;
+            std::memcpy(&value, &bits, sizeof value);
+            return double(value);
+        };
+        double minLat = 90, maxLat = -90, minLon = 180, maxLon = -180;
+        for (int entry = 0; entry < entries; ++entry) {
+            minLat = std::min(minLat, coordinate(entry, 0));
+            maxLat = std::max(maxLat, coordinate(entry, 1));
+            minLon = std::min(minLon, coordinate(entry, 2));
+            maxLon = std::max(maxLon, coordinate(entry, 3));
+        }
+        // Slices of 7 columns give leaves of about 7 by 7 cells; the 2 columns
+        // left over make two leaves of 2 by 26. Never a whole row or column,
+        // never cells strewn over the grid.
+        const auto cells = [](double span) { return int(std::lround(span / kCell + 0.5)); };
+        const int height = cells(maxLat - minLat);
+        const int width = cells(maxLon - minLon);
+        QVERIFY2(height <= 26 && width <= 26 && height * width <= 64,
+                 qPrintable(QStringLiteral("leaf of %1 by %2 cells").arg(height).arg(width)));
+        ++count;
+    }
+    QCOMPARE(count, kSide);
 }
 
 QTEST_GUILESS_MAIN(tst_RtreePacker)
