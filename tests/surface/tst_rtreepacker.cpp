@@ -564,7 +564,7 @@ void tst_RtreePacker::leavesAreTiles()
         // Slices of 7 columns give leaves of about 7 by 7 cells; the 2 columns
         // left over make two leaves of 2 by 26. Never a whole row or column,
         // never cells strewn over the grid.
-        const auto cells = [](double span) { return int(std::lround(span / kCell + 0.5)); };
+        const auto cells = [](double span) { return int(std::ceil(span / kCell)); };
         const int height = cells(maxLat - minLat);
         const int width = cells(maxLon - minLon);
         QVERIFY2(height <= 26 && width <= 26 && height * width <= 64,
