@@ -25,14 +25,14 @@ enum parse_e { eParseRun, eParseUsage };
 void setUpParser(QCommandLineParser& parser, const QCommandLineOption& nameOption, const QCommandLineOption& quietOption)
 {
     const QString suffix = QLatin1String(CSurfaceDbBuilder::fileSuffix);
-    parser.setApplicationDescription(
-        QCoreApplication::translate("brv_surfacedb", "Build a Brelvik surface database (<name>.") + suffix
-        + QCoreApplication::translate("brv_surfacedb",
-                                      ") from an OpenStreetMap extract. Put it in one of the paths set up in "
-                                      "Brelvik's \"Create Surface Database\" tool."));
+    parser.setApplicationDescription(QCoreApplication::translate("brv_surfacedb", "Build a Brelvik surface database (<name>.") + suffix
+                                     + QCoreApplication::translate("brv_surfacedb",
+                                                                   ") from an OpenStreetMap extract. Put it in one of the paths set up in "
+                                                                   "Brelvik's \"Create Surface Database\" tool."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("source"), QCoreApplication::translate("brv_surfacedb", "OSM extract (.osm.pbf)"), QString());
+    parser.addPositionalArgument(QStringLiteral("source"), QCoreApplication::translate("brv_surfacedb", "OSM extract (.osm.pbf)"),
+                                 QString());
     parser.addPositionalArgument(QStringLiteral("target"),
                                  QCoreApplication::translate("brv_surfacedb", "database file to write, e.g. Belgium.") + suffix, QString());
     parser.addOption(nameOption);
@@ -40,8 +40,8 @@ void setUpParser(QCommandLineParser& parser, const QCommandLineOption& nameOptio
 }
 
 // Fills the build options from a processed command line; touches no file.
-parse_e parseArguments(const QCommandLineParser& parser, const QCommandLineOption& nameOption,
-                       const QCommandLineOption& quietOption, arguments_t& arguments)
+parse_e parseArguments(const QCommandLineParser& parser, const QCommandLineOption& nameOption, const QCommandLineOption& quietOption,
+                       arguments_t& arguments)
 {
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 2) {
@@ -49,9 +49,8 @@ parse_e parseArguments(const QCommandLineParser& parser, const QCommandLineOptio
     }
     arguments.options.source = positional.at(0);
     arguments.options.target = positional.at(1);
-    arguments.options.name = parser.isSet(nameOption)
-                                 ? parser.value(nameOption)
-                                 : QFileInfo(arguments.options.target).fileName().section(QLatin1Char('.'), 0, 0);
+    arguments.options.name = parser.isSet(nameOption) ? parser.value(nameOption)
+                                                      : QFileInfo(arguments.options.target).fileName().section(QLatin1Char('.'), 0, 0);
     arguments.quiet = parser.isSet(quietOption);
     return eParseRun;
 }
@@ -84,8 +83,8 @@ int runBuild(const arguments_t& arguments)
     }
     if (!arguments.quiet) {
         err << QCoreApplication::translate("brv_surfacedb", "%1: %2 ways, %3 nodes, %4 chunks")
-                   .arg(arguments.options.target, QString::number(builder.waysWritten),
-                        QString::number(builder.nodesWritten), QString::number(builder.chunksWritten))
+                   .arg(arguments.options.target, QString::number(builder.waysWritten), QString::number(builder.nodesWritten),
+                        QString::number(builder.chunksWritten))
             << '\n';
     }
     return 0;

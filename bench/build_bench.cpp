@@ -203,8 +203,8 @@ double writeRtree(const QList<box_t>& boxes, const QString& path, bool packed)
                 written = packer.write(db, QStringLiteral("chunk_index"), error);
             } else {
                 QSqlQuery insert(db);
-                written = insert.prepare(QStringLiteral(
-                    "INSERT INTO chunk_index (id, minLat, maxLat, minLon, maxLon) VALUES (?, ?, ?, ?, ?)"));
+                written = insert.prepare(
+                    QStringLiteral("INSERT INTO chunk_index (id, minLat, maxLat, minLon, maxLon) VALUES (?, ?, ?, ?, ?)"));
                 for (qsizetype i = 0; written && i < boxes.size(); ++i) {
                     const box_t& b = boxes[i];
                     insert.bindValue(0, b.id);
@@ -237,9 +237,11 @@ double writeChunkRows(const QList<chunkRow_t>& rows, const QString& path)
     sqlite3* db = nullptr;
     sqlite3_stmt* insert = nullptr;
     if (sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK
-        && sqlite3_exec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA page_size = 4096; "
-                            "CREATE TABLE chunks (id INTEGER PRIMARY KEY, way INTEGER, tag INTEGER, nodes BLOB)",
-                        nullptr, nullptr, nullptr) == SQLITE_OK
+        && sqlite3_exec(db,
+                        "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA page_size = 4096; "
+                        "CREATE TABLE chunks (id INTEGER PRIMARY KEY, way INTEGER, tag INTEGER, nodes BLOB)",
+                        nullptr, nullptr, nullptr)
+               == SQLITE_OK
         && sqlite3_prepare_v2(db, "INSERT INTO chunks (id, way, tag, nodes) VALUES (?, ?, ?, ?)", -1, &insert, nullptr) == SQLITE_OK) {
         QElapsedTimer timer;
         timer.start();
@@ -266,8 +268,8 @@ double writeChunkRows(const QList<chunkRow_t>& rows, const QString& path)
 
 void printRatio(const char* what, double value, double target)
 {
-    out << "  " << what << ": " << QString::number(value, 'f', 2) << " (target <= " << target << ") "
-        << (value <= target ? "ok" : "MISSED") << Qt::endl;
+    out << "  " << what << ": " << QString::number(value, 'f', 2) << " (target <= " << target << ") " << (value <= target ? "ok" : "MISSED")
+        << Qt::endl;
 }
 
 } // namespace
@@ -329,8 +331,8 @@ int main(int argc, char* argv[])
     const double rows = writeChunkRows(chunks, work.filePath(QStringLiteral("build_bench.rows.sqlite")));
 
     out << "extract: " << extract << " (" << size << " bytes)" << Qt::endl;
-    out << "counts: " << builder.waysWritten << " ways, " << builder.nodesWritten << " nodes, " << builder.chunksWritten
-        << " chunks, " << builder.tagsWritten << " tag rows, " << refs << " kept node references" << Qt::endl;
+    out << "counts: " << builder.waysWritten << " ways, " << builder.nodesWritten << " nodes, " << builder.chunksWritten << " chunks, "
+        << builder.tagsWritten << " tag rows, " << refs << " kept node references" << Qt::endl;
     out << "build: " << QString::number(build, 'f', 3) << " s" << Qt::endl;
     out << "  ways pass:  " << QString::number(phase("Reading ways...", "Reading node locations..."), 'f', 3) << " s" << Qt::endl;
     out << "  nodes pass: " << QString::number(phase("Reading node locations...", "Writing database..."), 'f', 3) << " s" << Qt::endl;

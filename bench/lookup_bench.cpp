@@ -66,7 +66,7 @@ using clock_type = std::chrono::steady_clock;
 
 constexpr double kMetresPerDegree = 111194.92664455873;
 constexpr double kNearestRadius = 50; // metres
-constexpr int kCachedRepeats = 64;     // calls per timed batch of cached lookups
+constexpr int kCachedRepeats = 64; // calls per timed batch of cached lookups
 constexpr int kThreads = 8;
 constexpr int kThreadRounds = 200; // passes over all points per thread
 
@@ -132,8 +132,7 @@ rect_t cellRect(const point_t& p)
     qint64 cx = 0;
     qint64 cy = 0;
     CSurfaceDb::cell(p.lat, p.lon, cx, cy);
-    return {(cx - 0.5) / 5500 - 0.000001, (cx + 0.5) / 5500 + 0.000001, (cy - 0.5) / 3500 - 0.000001,
-            (cy + 0.5) / 3500 + 0.000001};
+    return {(cx - 0.5) / 5500 - 0.000001, (cx + 0.5) / 5500 + 0.000001, (cy - 0.5) / 3500 - 0.000001, (cy + 0.5) / 3500 + 0.000001};
 }
 
 rect_t nearestRect(const point_t& p)
@@ -171,8 +170,7 @@ QList<point_t> pickPoints(const QString& path, qint64 chunks, int count)
             const double lat = qFromLittleEndian<qint32>(nodes.constData() + 8 * k) / 1e7;
             const double lon = qFromLittleEndian<qint32>(nodes.constData() + 8 * k + 4) / 1e7;
             const double kx = std::cos(lat * 0.017453292519943295) * kMetresPerDegree;
-            const point_t p{lat + (random.generateDouble() * 30 - 15) / kMetresPerDegree,
-                            lon + (random.generateDouble() * 30 - 15) / kx};
+            const point_t p{lat + (random.generateDouble() * 30 - 15) / kMetresPerDegree, lon + (random.generateDouble() * 30 - 15) / kx};
             qint64 cx = 0;
             qint64 cy = 0;
             CSurfaceDb::cell(p.lat, p.lon, cx, cy);
@@ -308,15 +306,13 @@ int main(int argc, char** argv)
 
     out.setRealNumberNotation(QTextStream::FixedNotation);
     out.setRealNumberPrecision(3);
-    out << "cached lookupCell: median " << median(cached) / 1000 << " us, "
-        << double(cachedAllocations) / cachedCalls << " allocations per call (targets <= 0.2 us, 0)\n";
-    out << "uncached lookupCell: median " << median(cellLookup) / 1000 << " us, bare query of its cell "
-        << median(cellQuery) / 1000 << " us, ratio " << median(cellLookup) / median(cellQuery)
-        << " (target <= 1.5); " << answeredCells << " answered\n";
-    out << "lookupNearest 50 m: median " << median(nearLookup) / 1000 << " us, bare query of its box "
-        << median(nearQuery) / 1000 << " us, ratio " << median(nearLookup) / median(nearQuery)
-        << " (target <= 1.5); " << answeredNearest << " answered\n";
-    out << "cached lookups per second: 1 thread " << one / 1e6 << " M, " << kThreads << " threads " << many / 1e6
-        << " M, ratio " << many / one << " (target >= 4) on " << QThread::idealThreadCount() << " CPUs\n";
+    out << "cached lookupCell: median " << median(cached) / 1000 << " us, " << double(cachedAllocations) / cachedCalls
+        << " allocations per call (targets <= 0.2 us, 0)\n";
+    out << "uncached lookupCell: median " << median(cellLookup) / 1000 << " us, bare query of its cell " << median(cellQuery) / 1000
+        << " us, ratio " << median(cellLookup) / median(cellQuery) << " (target <= 1.5); " << answeredCells << " answered\n";
+    out << "lookupNearest 50 m: median " << median(nearLookup) / 1000 << " us, bare query of its box " << median(nearQuery) / 1000
+        << " us, ratio " << median(nearLookup) / median(nearQuery) << " (target <= 1.5); " << answeredNearest << " answered\n";
+    out << "cached lookups per second: 1 thread " << one / 1e6 << " M, " << kThreads << " threads " << many / 1e6 << " M, ratio "
+        << many / one << " (target >= 4) on " << QThread::idealThreadCount() << " CPUs\n";
     return 0;
 }

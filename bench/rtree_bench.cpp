@@ -31,7 +31,8 @@
 
 namespace {
 
-struct box_t {
+struct box_t
+{
     qint64 id;
     double minLat;
     double maxLat;
@@ -128,8 +129,7 @@ double writeTree(const QString& path, const QList<box_t>& boxes, bool packed)
         }
     } else {
         QSqlQuery insert(db);
-        insert.prepare(QStringLiteral(
-            "INSERT INTO chunk_index (id, minLat, maxLat, minLon, maxLon) VALUES (?, ?, ?, ?, ?)"));
+        insert.prepare(QStringLiteral("INSERT INTO chunk_index (id, minLat, maxLat, minLon, maxLon) VALUES (?, ?, ?, ?, ?)"));
         for (const box_t& box : boxes) {
             insert.bindValue(0, box.id);
             insert.bindValue(1, box.minLat);
@@ -249,9 +249,8 @@ bool checkBuiltTree(const QString& path, const QString& insertedPath, const QLis
     quint64 builtFound = 0, insertedFound = 0;
     queryTree(path, rects, builtFound);
     queryTree(insertedPath, rects, insertedFound);
-    out << "the database's own tree: " << rows << " rows " << (same ? "identical" : "DIFFERENT")
-        << ", rtreecheck " << check.value(0) << ", " << rects.size() << " queries "
-        << (builtFound == insertedFound ? "answered the same" : "answered DIFFERENTLY") << Qt::endl;
+    out << "the database's own tree: " << rows << " rows " << (same ? "identical" : "DIFFERENT") << ", rtreecheck " << check.value(0)
+        << ", " << rects.size() << " queries " << (builtFound == insertedFound ? "answered the same" : "answered DIFFERENTLY") << Qt::endl;
     return same && check == QStringList{QStringLiteral("ok")} && builtFound == insertedFound;
 }
 

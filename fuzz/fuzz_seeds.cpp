@@ -78,7 +78,6 @@ int main(int argc, char** argv)
     ok &= save(files.filePath("writer-sorted"),
                PbfWriter().header(sortedHeader()).denseNodes(kNodes).ways(kWays).denseNodes(kNodes).bytes());
     ok &= save(files.filePath("writer-lz4"), PbfWriter(PbfCompression::eLz4).header().denseNodes(kNodes).bytes());
-    ok &= save(files.filePath("writer-foreign-blob"),
-               PbfWriter().header().blob("OSMIndex", "x").denseNodes(kNodes).ways(kWays).bytes());
+    ok &= save(files.filePath("writer-foreign-blob"), PbfWriter().header().blob("OSMIndex", "x").denseNodes(kNodes).ways(kWays).bytes());
     return ok ? 0 : 1;
 }

@@ -20,14 +20,21 @@ constexpr int kMaxChunkPoints = 64;
 constexpr int kInputPoints = 16;
 
 // Positions a host could ask about: finite and on the globe.
-double clampLat(double lat) { return std::isfinite(lat) ? std::clamp(lat, -90.0, 90.0) : 0.0; }
-double clampLon(double lon) { return std::isfinite(lon) ? std::clamp(lon, -180.0, 180.0) : 0.0; }
+double clampLat(double lat)
+{
+    return std::isfinite(lat) ? std::clamp(lat, -90.0, 90.0) : 0.0;
+}
+double clampLon(double lon)
+{
+    return std::isfinite(lon) ? std::clamp(lon, -180.0, 180.0) : 0.0;
+}
 
 // The same input always asks the same questions.
 class CPoints
 {
 public:
-    CPoints(const uint8_t* data, size_t size) : state(0xcbf29ce484222325ull)
+    CPoints(const uint8_t* data, size_t size)
+        : state(0xcbf29ce484222325ull)
     {
         for (size_t i = 0; i < size; ++i)
             state = (state ^ data[i]) * 0x100000001b3ull;

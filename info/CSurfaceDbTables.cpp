@@ -58,8 +58,7 @@ bool CSurfaceDbTables::readTags(QHash<int, CSurface::tags_t>& tags)
         return false;
     }
     while (query.next()) {
-        tags.insert(query.value(0).toInt(),
-                    {text(query.value(1)), text(query.value(2)), text(query.value(3)), text(query.value(4))});
+        tags.insert(query.value(0).toInt(), {text(query.value(1)), text(query.value(2)), text(query.value(3)), text(query.value(4))});
     }
     return true;
 }
@@ -98,9 +97,9 @@ bool CSurfaceDbTables::forEachChunk(const QRectF* area, columns_e columns, const
     query.setForwardOnly(true);
     bool prepared = false;
     if (area) {
-        prepared = query.prepare(select + QStringLiteral(
-            " FROM chunk_index AS i JOIN chunks AS c ON c.id = i.id "
-            "WHERE i.maxLat >= ? AND i.minLat <= ? AND i.maxLon >= ? AND i.minLon <= ?"));
+        prepared = query.prepare(select
+                                 + QStringLiteral(" FROM chunk_index AS i JOIN chunks AS c ON c.id = i.id "
+                                                  "WHERE i.maxLat >= ? AND i.minLat <= ? AND i.maxLon >= ? AND i.minLon <= ?"));
         query.addBindValue(area->top());
         query.addBindValue(area->bottom());
         query.addBindValue(area->left());

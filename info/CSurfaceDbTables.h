@@ -6,8 +6,8 @@
 #include <QByteArray>
 #include <QHash>
 #include <QRectF>
-#include <QtEndian>
 #include <QString>
+#include <QtEndian>
 
 #include <functional>
 

@@ -65,14 +65,12 @@ bool meets(const CSurfaceDbTables::row_t& row, const QRectF& area)
         minLon = qMin(minLon, row.lon(k));
         maxLon = qMax(maxLon, row.lon(k));
     }
-    return maxLat / 1e7 >= area.top() && minLat / 1e7 <= area.bottom() && maxLon / 1e7 >= area.left()
-           && minLon / 1e7 <= area.right();
+    return maxLat / 1e7 >= area.top() && minLat / 1e7 <= area.bottom() && maxLon / 1e7 >= area.left() && minLon / 1e7 <= area.right();
 }
 
 } // namespace
 
-bool CSurfaceGeoJson::write(CSurfaceDbTables& tables, const QHash<int, CSurface::tags_t>& tags, const QRectF* area,
-                            QIODevice& out)
+bool CSurfaceGeoJson::write(CSurfaceDbTables& tables, const QHash<int, CSurface::tags_t>& tags, const QRectF* area, QIODevice& out)
 {
     QHash<int, CSurface::info_t> infoByTag;
     for (auto it = tags.cbegin(); it != tags.cend(); ++it)
@@ -93,8 +91,7 @@ bool CSurfaceGeoJson::write(CSurfaceDbTables& tables, const QHash<int, CSurface:
             return true;
         if (features > 0)
             buffer += ",\n";
-        buffer += "{\"type\":\"Feature\",\"id\":" + QByteArray::number(row.id)
-                  + ",\"geometry\":{\"type\":\"LineString\",\"coordinates\":[";
+        buffer += "{\"type\":\"Feature\",\"id\":" + QByteArray::number(row.id) + ",\"geometry\":{\"type\":\"LineString\",\"coordinates\":[";
         for (int k = 0; k < row.nodeCount(); ++k) {
             buffer += k ? ",[" : "[";
             appendE7(buffer, row.lon(k));

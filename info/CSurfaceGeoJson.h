@@ -23,8 +23,7 @@ class CSurfaceGeoJson
 {
 public:
     // With a non-null area only the chunks whose nodes' box meets it.
-    bool write(CSurfaceDbTables& tables, const QHash<int, CSurface::tags_t>& tags, const QRectF* area,
-               QIODevice& out);
+    bool write(CSurfaceDbTables& tables, const QHash<int, CSurface::tags_t>& tags, const QRectF* area, QIODevice& out);
 
     qint64 featureCount() const { return features; }
     QString errorString() const { return error; }

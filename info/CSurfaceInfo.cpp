@@ -90,41 +90,32 @@ QRectF paddedArea(const QRectF& box)
 } // namespace
 
 CSurfaceInfo::CSurfaceInfo()
-    : radiusOption({QStringLiteral("r"), QStringLiteral("radius")},
-                   tr("search radius of the nearest-way lookup in metres (default: 25)"), tr("metres"))
-    , jsonOption({QStringLiteral("j"), QStringLiteral("json")},
-                 tr("print the answers at the point as JSON, one object per line"))
+    : radiusOption({QStringLiteral("r"), QStringLiteral("radius")}, tr("search radius of the nearest-way lookup in metres (default: 25)"),
+                   tr("metres"))
+    , jsonOption({QStringLiteral("j"), QStringLiteral("json")}, tr("print the answers at the point as JSON, one object per line"))
     , pngOption(QStringLiteral("png"), tr("draw the chunks into a PNG picture"), tr("file"))
     , byOption(QStringLiteral("by"), tr("colour the picture by surface class or by way type (default: class)"),
                QStringLiteral("class|waytype"))
-    , widthOption({QStringLiteral("w"), QStringLiteral("width")}, tr("width of the picture (default: 2000)"),
-                  tr("pixels"))
+    , widthOption({QStringLiteral("w"), QStringLiteral("width")}, tr("width of the picture (default: 2000)"), tr("pixels"))
     , bboxOption(QStringLiteral("bbox"), tr("area of the picture or export in degrees (default: the database's)"),
                  tr("minlat,minlon,maxlat,maxlon"))
     , geojsonOption(QStringLiteral("geojson"), tr("export the chunks as GeoJSON"), tr("file"))
-{
-}
+{}
 
 bool CSurfaceInfo::parse(const QStringList& arguments)
 {
-    parser.setApplicationDescription(
-        tr("Show what a Brelvik surface database holds: a summary, the surface the reader finds at a point, "
-           "a picture of its ways or a GeoJSON export."));
+    parser.setApplicationDescription(tr("Show what a Brelvik surface database holds: a summary, the surface the reader finds at a point, "
+                                        "a picture of its ways or a GeoJSON export."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("database"), tr("surface database (.surface.sqlite)"),
-                                 QStringLiteral("database"));
-    parser.addPositionalArgument(QStringLiteral("lat"), tr("latitude of a point to look up, in degrees"),
-                                 QStringLiteral("[lat"));
-    parser.addPositionalArgument(QStringLiteral("lon"), tr("longitude of that point, in degrees"),
-                                 QStringLiteral("lon]"));
-    for (const QCommandLineOption* option :
-         {&radiusOption, &jsonOption, &pngOption, &byOption, &widthOption, &bboxOption, &geojsonOption})
+    parser.addPositionalArgument(QStringLiteral("database"), tr("surface database (.surface.sqlite)"), QStringLiteral("database"));
+    parser.addPositionalArgument(QStringLiteral("lat"), tr("latitude of a point to look up, in degrees"), QStringLiteral("[lat"));
+    parser.addPositionalArgument(QStringLiteral("lon"), tr("longitude of that point, in degrees"), QStringLiteral("lon]"));
+    for (const QCommandLineOption* option : {&radiusOption, &jsonOption, &pngOption, &byOption, &widthOption, &bboxOption, &geojsonOption})
         parser.addOption(*option);
 
     QStringList valueOptions;
-    for (const QCommandLineOption* option : {&radiusOption, &pngOption, &byOption, &widthOption, &bboxOption,
-                                             &geojsonOption}) {
+    for (const QCommandLineOption* option : {&radiusOption, &pngOption, &byOption, &widthOption, &bboxOption, &geojsonOption}) {
         for (const QString& name : option->names())
             valueOptions.append((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
     }
@@ -199,10 +190,7 @@ bool CSurfaceInfo::checkOptions()
         bool ok = false;
         options.width = text.toInt(&ok);
         if (!ok || options.width < CSurfaceMap::kMinWidth || options.width > CSurfaceMap::kMaxSide) {
-            error = tr("invalid width %1: give pixels from %2 to %3")
-                        .arg(text)
-                        .arg(CSurfaceMap::kMinWidth)
-                        .arg(CSurfaceMap::kMaxSide);
+            error = tr("invalid width %1: give pixels from %2 to %3").arg(text).arg(CSurfaceMap::kMinWidth).arg(CSurfaceMap::kMaxSide);
             return false;
         }
     }
@@ -319,9 +307,8 @@ bool CSurfaceInfo::runPoint(QTextStream& out)
     QList<QStringList> rows{{tr("lookup"), tr("label"), tr("class"), tr("way type"), tr("colour")}};
     for (const answer_t& answer : answers) {
         if (answer.info) {
-            rows.append({answer.title, CSurface::labelName(answer.info->label),
-                         CSurface::className(answer.info->surfaceClass), CSurface::wayTypeName(answer.info->waytype),
-                         colourText(answer.info->surfaceClass)});
+            rows.append({answer.title, CSurface::labelName(answer.info->label), CSurface::className(answer.info->surfaceClass),
+                         CSurface::wayTypeName(answer.info->waytype), colourText(answer.info->surfaceClass)});
         } else {
             rows.append({answer.title, tr("no data")});
         }

@@ -82,10 +82,7 @@ bool CSurfaceMap::render(CSurfaceDbTables& tables, const QRectF& dbBox, const QH
     options = settings;
     const qint64 height = heightFor(options.area, options.width);
     if (height < 1 || height > kMaxSide) {
-        error = tr("the picture would be %1 x %2 pixels; a side may have at most %3")
-                    .arg(options.width)
-                    .arg(height)
-                    .arg(kMaxSide);
+        error = tr("the picture would be %1 x %2 pixels; a side may have at most %3").arg(options.width).arg(height).arg(kMaxSide);
         return false;
     }
 
@@ -246,8 +243,7 @@ void CSurfaceMap::drawLegend(QPainter& painter)
         y += line;
         const QRect sample(box.left() + margin, y + (line - swatch) / 2, swatch, swatch);
         painter.fillRect(sample, entry.colour);
-        painter.drawText(QRect(sample.right() + 1 + margin, y, textWidth, line), Qt::AlignLeft | Qt::AlignVCenter,
-                         entry.name);
+        painter.drawText(QRect(sample.right() + 1 + margin, y, textWidth, line), Qt::AlignLeft | Qt::AlignVCenter, entry.name);
     }
     painter.restore();
 }
@@ -280,7 +276,6 @@ void CSurfaceMap::drawAttribution(QPainter& painter) const
     const int margin = fontPixels / 2 + 2;
     painter.save();
     painter.setPen(kInk);
-    painter.drawText(QPointF(picture.width() - margin - metrics.horizontalAdvance(text), picture.height() - margin - 1),
-                     text);
+    painter.drawText(QPointF(picture.width() - margin - metrics.horizontalAdvance(text), picture.height() - margin - 1), text);
     painter.restore();
 }

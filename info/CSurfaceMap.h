@@ -53,8 +53,7 @@ public:
     static qint64 heightFor(const QRectF& area, int width);
 
     // dbBox is the box of all the database's nodes.
-    bool render(CSurfaceDbTables& tables, const QRectF& dbBox, const QHash<int, CSurface::info_t>& infoByTag,
-                const options_t& options);
+    bool render(CSurfaceDbTables& tables, const QRectF& dbBox, const QHash<int, CSurface::info_t>& infoByTag, const options_t& options);
 
     const QImage& image() const { return picture; }
     // The colours present in the picture, in the order of their values.

@@ -67,8 +67,7 @@ bool CSurfaceSummary::collect(CSurfaceDb& db, CSurfaceDbTables& tables)
     const bool ok = tables.forEachChunk(nullptr, CSurfaceDbTables::eColumnsGeometry, [&](const CSurfaceDbTables::row_t& row) {
         double length = 0.0;
         for (int k = 1; k < row.nodeCount(); ++k) {
-            length += CSurfaceDb::distance(row.lat(k - 1) / 1e7, row.lon(k - 1) / 1e7, row.lat(k) / 1e7,
-                                           row.lon(k) / 1e7);
+            length += CSurfaceDb::distance(row.lat(k - 1) / 1e7, row.lon(k - 1) / 1e7, row.lat(k) / 1e7, row.lon(k) / 1e7);
         }
         const auto info = infoByTag.constFind(row.tag);
         const bool known = info != infoByTag.cend();
@@ -98,12 +97,10 @@ QList<QStringList> CSurfaceSummary::metaRows() const
     };
 }
 
-QList<QStringList> CSurfaceSummary::lengthRows(const QString& heading, const QList<double>& lengths,
-                                               bool byClass) const
+QList<QStringList> CSurfaceSummary::lengthRows(const QString& heading, const QList<double>& lengths, bool byClass) const
 {
     const auto share = [this](double length) {
-        return totalLength > 0.0 ? QString::number(100.0 * length / totalLength, 'f', 1) + QStringLiteral(" %")
-                                 : QStringLiteral("-");
+        return totalLength > 0.0 ? QString::number(100.0 * length / totalLength, 'f', 1) + QStringLiteral(" %") : QStringLiteral("-");
     };
     QList<QStringList> rows{{heading, tr("length (km)"), tr("share")}};
     const qsizetype named = lengths.size() - 1;

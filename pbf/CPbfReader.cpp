@@ -24,7 +24,7 @@ constexpr quint32 kBlobRawBytes = 1;
 constexpr quint32 kBlobRawSizeInt32 = 2;
 constexpr quint32 kBlobZlibDataBytes = 3;
 constexpr quint32 kBlobFirstOtherCompression = 4; // lzma_data, OBSOLETE_bzip2_data,
-constexpr quint32 kBlobLastOtherCompression = 7;  // lz4_data, zstd_data
+constexpr quint32 kBlobLastOtherCompression = 7; // lz4_data, zstd_data
 
 constexpr quint32 kHeaderBlockBboxMessage = 1;
 constexpr quint32 kHeaderBlockRequiredFeaturesString = 4;
@@ -76,7 +76,9 @@ constexpr long long kMaxLongitudeE7 = 1800000000;
 class CDecodeError : public std::exception
 {
 public:
-    explicit CDecodeError(const char* message) noexcept : message(message) {}
+    explicit CDecodeError(const char* message) noexcept
+        : message(message)
+    {}
     const char* what() const noexcept override { return message; }
 
 private:
@@ -99,8 +101,14 @@ struct CProtoBuf
     const char* pos;
     const char* end;
 
-    CProtoBuf(const char* pos, const char* end) : pos(pos), end(end) {}
-    explicit CProtoBuf(QByteArrayView bytes) : pos(bytes.data()), end(bytes.data() + bytes.size()) {}
+    CProtoBuf(const char* pos, const char* end)
+        : pos(pos)
+        , end(end)
+    {}
+    explicit CProtoBuf(QByteArrayView bytes)
+        : pos(bytes.data())
+        , end(bytes.data() + bytes.size())
+    {}
 
     bool atEnd() const { return pos == end; }
 
@@ -125,20 +133,11 @@ struct CProtoBuf
     void skip(unsigned int wireType)
     {
         switch (wireType) {
-        case kWireVarint:
-            skipVarint();
-            break;
-        case kWireFixed64:
-            advance(8);
-            break;
-        case kWireBytes:
-            bytes();
-            break;
-        case kWireFixed32:
-            advance(4);
-            break;
-        default:
-            fail(QT_TRANSLATE_NOOP("CPbfReader", "unsupported wire type"));
+        case kWireVarint: skipVarint(); break;
+        case kWireFixed64: advance(8); break;
+        case kWireBytes: bytes(); break;
+        case kWireFixed32: advance(4); break;
+        default: fail(QT_TRANSLATE_NOOP("CPbfReader", "unsupported wire type"));
         }
     }
 
@@ -415,9 +414,9 @@ libdeflate_decompressor* decompressor()
 
 } // namespace
 
-CPbfReader::CPbfReader(const QString& path) : file(path)
-{
-}
+CPbfReader::CPbfReader(const QString& path)
+    : file(path)
+{}
 
 CPbfReader::~CPbfReader()
 {
@@ -835,8 +834,7 @@ bool CPbfReader::readData(int what, const node_f& onNode, const way_f& onWay, co
 
     // In a file sorted by type no node follows a block with ways or relations.
     const QString sorted = QStringLiteral("Sort.Type_then_ID");
-    const bool endAfterNodes = what == eReadNodes
-        && (header.requiredFeatures.contains(sorted) || header.optionalFeatures.contains(sorted));
+    const bool endAfterNodes = what == eReadNodes && (header.requiredFeatures.contains(sorted) || header.optionalFeatures.contains(sorted));
 
     QByteArray type;
     QByteArray block;

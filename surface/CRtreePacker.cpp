@@ -5,8 +5,8 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QVariant>
 #include <QVarLengthArray>
+#include <QVariant>
 #include <QtEndian>
 
 #include <algorithm>
@@ -54,8 +54,8 @@
 namespace {
 
 constexpr qsizetype kNodeHeaderBytes = 4; // depth, entry count
-constexpr qsizetype kEntryBytes = 24;     // id and four floats
-constexpr qsizetype kMaxEntries = 51;     // the module never makes nodes wider
+constexpr qsizetype kEntryBytes = 24; // id and four floats
+constexpr qsizetype kMaxEntries = 51; // the module never makes nodes wider
 constexpr qint64 kRootNode = 1;
 constexpr qsizetype kRowidsPerStatement = 4096; // rows, about 8 bytes of JSON each
 
@@ -109,8 +109,7 @@ public:
     CCentreKey(double min, double max)
         : min(min)
         , scale(double(std::numeric_limits<quint32>::max()) / std::max(max - min, 1e-9))
-    {
-    }
+    {}
 
     quint64 operator()(float low, float high, qsizetype index) const
     {
@@ -171,8 +170,7 @@ qsizetype sliceCount(const entry_t& all, qsizetype nodes)
     constexpr double kMinSpan = 1e-9; // degrees, keeps a line or a point finite
     const double midLat = (double(all.minLat) + all.maxLat) / 2;
     const double height = std::max(double(all.maxLat) - all.minLat, kMinSpan);
-    const double width =
-        std::max((double(all.maxLon) - all.minLon) * std::cos(midLat * std::numbers::pi / 180), kMinSpan);
+    const double width = std::max((double(all.maxLon) - all.minLon) * std::cos(midLat * std::numbers::pi / 180), kMinSpan);
     const double slices = std::ceil(std::sqrt(double(nodes) * width / height));
     return qsizetype(std::clamp(slices, 1.0, double(nodes)));
 }
@@ -226,8 +224,7 @@ public:
         , node(db)
         , parent(db)
         , rowid(db)
-    {
-    }
+    {}
 
     // Takes the node length from the empty root and prepares the inserts.
     bool open(QString& error)
@@ -254,11 +251,9 @@ public:
         capacity = std::min((nodeBytes - kNodeHeaderBytes) / kEntryBytes, kMaxEntries);
 
         return prepare(node, QStringLiteral("INSERT OR REPLACE INTO %1 (nodeno, data) VALUES (?, ?)").arg(nodeTable), error)
-            && prepare(parent, QStringLiteral("INSERT INTO %1 (nodeno, parentnode) VALUES (?, ?)").arg(parentTable), error)
-            && prepare(rowid,
-                       QStringLiteral("INSERT INTO %1 (rowid, nodeno) SELECT ? + key, value FROM json_each(?)")
-                           .arg(rowidTable),
-                       error);
+               && prepare(parent, QStringLiteral("INSERT INTO %1 (nodeno, parentnode) VALUES (?, ?)").arg(parentTable), error)
+               && prepare(rowid, QStringLiteral("INSERT INTO %1 (rowid, nodeno) SELECT ? + key, value FROM json_each(?)").arg(rowidTable),
+                          error);
     }
 
     qsizetype entriesPerNode() const { return capacity; }
@@ -309,10 +304,7 @@ public:
     }
 
 private:
-    static QString escaped(QSqlDatabase& db, const QString& name)
-    {
-        return db.driver()->escapeIdentifier(name, QSqlDriver::TableName);
-    }
+    static QString escaped(QSqlDatabase& db, const QString& name) { return db.driver()->escapeIdentifier(name, QSqlDriver::TableName); }
 
     static bool prepare(QSqlQuery& query, const QString& sql, QString& error)
     {
@@ -360,8 +352,7 @@ qsizetype idRun(const QList<entry_t>& boxes, qsizetype start)
 {
     const qsizetype end = std::min(boxes.size(), start + kRowidsPerStatement);
     qsizetype next = start + 1;
-    while (next < end && boxes[next - 1].id < std::numeric_limits<qint64>::max()
-           && boxes[next].id == boxes[next - 1].id + 1) {
+    while (next < end && boxes[next - 1].id < std::numeric_limits<qint64>::max() && boxes[next].id == boxes[next - 1].id + 1) {
         ++next;
     }
     return next - start;

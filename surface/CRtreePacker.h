@@ -36,7 +36,8 @@ public:
 
     // One entry of a node: a row id on a leaf, a child node number above,
     // with the bounds as the module stores them.
-    struct entry_t {
+    struct entry_t
+    {
         qint64 id;
         float minLat;
         float maxLat;

@@ -100,14 +100,10 @@ const QHash<QString, CSurface::waytype_e>& waytypes()
 QString CSurface::className(class_e surfaceClass)
 {
     switch (surfaceClass) {
-    case eClassPaved:
-        return QCoreApplication::translate("CSurface", "paved", "surface class");
-    case eClassSemiPaved:
-        return QCoreApplication::translate("CSurface", "semi-paved", "surface class");
-    case eClassUnpaved:
-        return QCoreApplication::translate("CSurface", "unpaved", "surface class");
-    case eClassUnknown:
-        break;
+    case eClassPaved: return QCoreApplication::translate("CSurface", "paved", "surface class");
+    case eClassSemiPaved: return QCoreApplication::translate("CSurface", "semi-paved", "surface class");
+    case eClassUnpaved: return QCoreApplication::translate("CSurface", "unpaved", "surface class");
+    case eClassUnknown: break;
     }
     return QCoreApplication::translate("CSurface", "unknown", "surface class");
 }
@@ -115,22 +111,14 @@ QString CSurface::className(class_e surfaceClass)
 QString CSurface::wayTypeName(waytype_e waytype)
 {
     switch (waytype) {
-    case eWayTypePath:
-        return QCoreApplication::translate("CSurface", "path", "way type");
-    case eWayTypeTrack:
-        return QCoreApplication::translate("CSurface", "forest/field track", "way type");
-    case eWayTypeCycleway:
-        return QCoreApplication::translate("CSurface", "cycleway", "way type");
-    case eWayTypeSteps:
-        return QCoreApplication::translate("CSurface", "steps", "way type");
-    case eWayTypeStreet:
-        return QCoreApplication::translate("CSurface", "street", "way type");
-    case eWayTypeRoad:
-        return QCoreApplication::translate("CSurface", "road", "way type");
-    case eWayTypeBusyRoad:
-        return QCoreApplication::translate("CSurface", "busy road", "way type");
-    case eWayTypeOther:
-        return QCoreApplication::translate("CSurface", "other", "way type");
+    case eWayTypePath: return QCoreApplication::translate("CSurface", "path", "way type");
+    case eWayTypeTrack: return QCoreApplication::translate("CSurface", "forest/field track", "way type");
+    case eWayTypeCycleway: return QCoreApplication::translate("CSurface", "cycleway", "way type");
+    case eWayTypeSteps: return QCoreApplication::translate("CSurface", "steps", "way type");
+    case eWayTypeStreet: return QCoreApplication::translate("CSurface", "street", "way type");
+    case eWayTypeRoad: return QCoreApplication::translate("CSurface", "road", "way type");
+    case eWayTypeBusyRoad: return QCoreApplication::translate("CSurface", "busy road", "way type");
+    case eWayTypeOther: return QCoreApplication::translate("CSurface", "other", "way type");
     }
     return QCoreApplication::translate("CSurface", "no data", "way type");
 }
@@ -138,60 +126,33 @@ QString CSurface::wayTypeName(waytype_e waytype)
 QString CSurface::labelName(label_e label)
 {
     switch (label) {
-    case eLabelAsphalt:
-        return QCoreApplication::translate("CSurface", "asphalt", "surface");
-    case eLabelPaved:
-        return QCoreApplication::translate("CSurface", "paved", "surface");
-    case eLabelConcrete:
-        return QCoreApplication::translate("CSurface", "concrete", "surface");
-    case eLabelConcreteLanes:
-        return QCoreApplication::translate("CSurface", "concrete lanes", "surface");
-    case eLabelConcretePlates:
-        return QCoreApplication::translate("CSurface", "concrete plates", "surface");
-    case eLabelPavingStones:
-        return QCoreApplication::translate("CSurface", "paving stones", "surface");
-    case eLabelCobblestones:
-        return QCoreApplication::translate("CSurface", "cobblestones", "surface");
-    case eLabelMetal:
-        return QCoreApplication::translate("CSurface", "metal", "surface");
-    case eLabelWood:
-        return QCoreApplication::translate("CSurface", "wood", "surface");
-    case eLabelCompacted:
-        return QCoreApplication::translate("CSurface", "compacted", "surface");
-    case eLabelFineGravel:
-        return QCoreApplication::translate("CSurface", "fine gravel", "surface");
-    case eLabelGravel:
-        return QCoreApplication::translate("CSurface", "gravel", "surface");
-    case eLabelPebblestone:
-        return QCoreApplication::translate("CSurface", "pebblestone", "surface");
-    case eLabelGrassPavers:
-        return QCoreApplication::translate("CSurface", "grass pavers", "surface");
-    case eLabelSemiPaved:
-        return QCoreApplication::translate("CSurface", "semi-paved", "surface");
-    case eLabelUnpaved:
-        return QCoreApplication::translate("CSurface", "unpaved", "surface");
-    case eLabelDirt:
-        return QCoreApplication::translate("CSurface", "dirt", "surface");
-    case eLabelNaturalGround:
-        return QCoreApplication::translate("CSurface", "natural ground", "surface");
-    case eLabelGrass:
-        return QCoreApplication::translate("CSurface", "grass", "surface");
-    case eLabelMud:
-        return QCoreApplication::translate("CSurface", "mud", "surface");
-    case eLabelSand:
-        return QCoreApplication::translate("CSurface", "sand", "surface");
-    case eLabelWoodchips:
-        return QCoreApplication::translate("CSurface", "woodchips", "surface");
-    case eLabelRock:
-        return QCoreApplication::translate("CSurface", "rock", "surface");
-    case eLabelSteppingStones:
-        return QCoreApplication::translate("CSurface", "stepping stones", "surface");
-    case eLabelPavedAssumed:
-        return QCoreApplication::translate("CSurface", "paved (assumed)", "surface");
-    case eLabelUnpavedAssumed:
-        return QCoreApplication::translate("CSurface", "unpaved (assumed)", "surface");
-    case eLabelUnknown:
-        break;
+    case eLabelAsphalt: return QCoreApplication::translate("CSurface", "asphalt", "surface");
+    case eLabelPaved: return QCoreApplication::translate("CSurface", "paved", "surface");
+    case eLabelConcrete: return QCoreApplication::translate("CSurface", "concrete", "surface");
+    case eLabelConcreteLanes: return QCoreApplication::translate("CSurface", "concrete lanes", "surface");
+    case eLabelConcretePlates: return QCoreApplication::translate("CSurface", "concrete plates", "surface");
+    case eLabelPavingStones: return QCoreApplication::translate("CSurface", "paving stones", "surface");
+    case eLabelCobblestones: return QCoreApplication::translate("CSurface", "cobblestones", "surface");
+    case eLabelMetal: return QCoreApplication::translate("CSurface", "metal", "surface");
+    case eLabelWood: return QCoreApplication::translate("CSurface", "wood", "surface");
+    case eLabelCompacted: return QCoreApplication::translate("CSurface", "compacted", "surface");
+    case eLabelFineGravel: return QCoreApplication::translate("CSurface", "fine gravel", "surface");
+    case eLabelGravel: return QCoreApplication::translate("CSurface", "gravel", "surface");
+    case eLabelPebblestone: return QCoreApplication::translate("CSurface", "pebblestone", "surface");
+    case eLabelGrassPavers: return QCoreApplication::translate("CSurface", "grass pavers", "surface");
+    case eLabelSemiPaved: return QCoreApplication::translate("CSurface", "semi-paved", "surface");
+    case eLabelUnpaved: return QCoreApplication::translate("CSurface", "unpaved", "surface");
+    case eLabelDirt: return QCoreApplication::translate("CSurface", "dirt", "surface");
+    case eLabelNaturalGround: return QCoreApplication::translate("CSurface", "natural ground", "surface");
+    case eLabelGrass: return QCoreApplication::translate("CSurface", "grass", "surface");
+    case eLabelMud: return QCoreApplication::translate("CSurface", "mud", "surface");
+    case eLabelSand: return QCoreApplication::translate("CSurface", "sand", "surface");
+    case eLabelWoodchips: return QCoreApplication::translate("CSurface", "woodchips", "surface");
+    case eLabelRock: return QCoreApplication::translate("CSurface", "rock", "surface");
+    case eLabelSteppingStones: return QCoreApplication::translate("CSurface", "stepping stones", "surface");
+    case eLabelPavedAssumed: return QCoreApplication::translate("CSurface", "paved (assumed)", "surface");
+    case eLabelUnpavedAssumed: return QCoreApplication::translate("CSurface", "unpaved (assumed)", "surface");
+    case eLabelUnknown: break;
     }
     return QCoreApplication::translate("CSurface", "unknown", "surface");
 }
@@ -199,14 +160,10 @@ QString CSurface::labelName(label_e label)
 QColor CSurface::classColor(class_e surfaceClass)
 {
     switch (surfaceClass) {
-    case eClassPaved:
-        return QColor(84, 110, 122);
-    case eClassSemiPaved:
-        return QColor(249, 168, 37);
-    case eClassUnpaved:
-        return QColor(121, 85, 72);
-    case eClassUnknown:
-        break;
+    case eClassPaved: return QColor(84, 110, 122);
+    case eClassSemiPaved: return QColor(249, 168, 37);
+    case eClassUnpaved: return QColor(121, 85, 72);
+    case eClassUnknown: break;
     }
     return QColor(224, 64, 251);
 }
@@ -214,22 +171,14 @@ QColor CSurface::classColor(class_e surfaceClass)
 QColor CSurface::wayTypeColor(waytype_e waytype)
 {
     switch (waytype) {
-    case eWayTypePath:
-        return QColor(46, 125, 50);
-    case eWayTypeTrack:
-        return QColor(141, 110, 99);
-    case eWayTypeCycleway:
-        return QColor(30, 136, 229);
-    case eWayTypeSteps:
-        return QColor(106, 27, 154);
-    case eWayTypeStreet:
-        return QColor(253, 216, 53);
-    case eWayTypeRoad:
-        return QColor(251, 140, 0);
-    case eWayTypeBusyRoad:
-        return QColor(211, 47, 47);
-    case eWayTypeOther:
-        return QColor(117, 117, 117);
+    case eWayTypePath: return QColor(46, 125, 50);
+    case eWayTypeTrack: return QColor(141, 110, 99);
+    case eWayTypeCycleway: return QColor(30, 136, 229);
+    case eWayTypeSteps: return QColor(106, 27, 154);
+    case eWayTypeStreet: return QColor(253, 216, 53);
+    case eWayTypeRoad: return QColor(251, 140, 0);
+    case eWayTypeBusyRoad: return QColor(211, 47, 47);
+    case eWayTypeOther: return QColor(117, 117, 117);
     }
     // values outside the enumeration mean "no data", drawn like an unknown class
     return QColor(224, 64, 251);

@@ -15,12 +15,7 @@
 class CSurface
 {
 public:
-    enum class_e : qint8 {
-        eClassPaved = 0,
-        eClassSemiPaved = 1,
-        eClassUnpaved = 2,
-        eClassUnknown = 3
-    };
+    enum class_e : qint8 { eClassPaved = 0, eClassSemiPaved = 1, eClassUnpaved = 2, eClassUnknown = 3 };
 
     enum waytype_e : qint8 {
         eWayTypePath = 0,

@@ -21,18 +21,15 @@
 
 namespace {
 
-constexpr auto chunkSql =
-    "SELECT c.tag, c.nodes FROM chunk_index AS i JOIN chunks AS c ON c.id = i.id "
-    "WHERE i.maxLat >= ? AND i.minLat <= ? AND i.maxLon >= ? AND i.minLon <= ? ORDER BY c.id";
+constexpr auto chunkSql = "SELECT c.tag, c.nodes FROM chunk_index AS i JOIN chunks AS c ON c.id = i.id "
+                          "WHERE i.maxLat >= ? AND i.minLat <= ? AND i.maxLon >= ? AND i.minLon <= ? ORDER BY c.id";
 
 // SQLite only honours "immutable" in a URI. The path is percent-encoded so
 // that "#", "?" and "%" in a file name stay part of the name.
 QString databaseUri(const QString& absolutePath)
 {
-    const QString prefix = absolutePath.startsWith(QLatin1Char('/')) ? QStringLiteral("file://")
-                                                                      : QStringLiteral("file:///");
-    return prefix + QString::fromLatin1(QUrl::toPercentEncoding(absolutePath, "/:"))
-           + QStringLiteral("?immutable=1");
+    const QString prefix = absolutePath.startsWith(QLatin1Char('/')) ? QStringLiteral("file://") : QStringLiteral("file:///");
+    return prefix + QString::fromLatin1(QUrl::toPercentEncoding(absolutePath, "/:")) + QStringLiteral("?immutable=1");
 }
 
 double toCoordinate(const QString& text)
@@ -57,8 +54,8 @@ QRectF boxOf(const QHash<QString, QString>& meta)
 QString stampOf(const QString& absolutePath, const QHash<QString, QString>& meta)
 {
     const QFileInfo info(absolutePath);
-    return QStringLiteral("%1|%2|%3").arg(QString::number(info.lastModified().toMSecsSinceEpoch()),
-                                          QString::number(info.size()), meta.value(QStringLiteral("created")));
+    return QStringLiteral("%1|%2|%3")
+        .arg(QString::number(info.lastModified().toMSecsSinceEpoch()), QString::number(info.size()), meta.value(QStringLiteral("created")));
 }
 
 // A tag id as stored; a NULL, a text that is no number or a value beyond 32
@@ -78,7 +75,8 @@ std::optional<int> tagId(const QVariant& value)
 
 } // namespace
 
-CSurfaceDb::CSurfaceDb(const QString& filename, mode_e mode) : filename(filename)
+CSurfaceDb::CSurfaceDb(const QString& filename, mode_e mode)
+    : filename(filename)
 {
     connection = QStringLiteral("surface-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
@@ -101,8 +99,7 @@ CSurfaceDb::CSurfaceDb(const QString& filename, mode_e mode) : filename(filename
     // A damaged file may fail in the middle of the table as well as at once.
     if (metaQuery.lastError().isValid()) {
         meta.clear();
-        error = QCoreApplication::translate("CSurfaceDb", "Not a surface database: %1")
-                    .arg(metaQuery.lastError().text());
+        error = QCoreApplication::translate("CSurfaceDb", "Not a surface database: %1").arg(metaQuery.lastError().text());
         return;
     }
     metaQuery.finish();
@@ -200,14 +197,13 @@ bool CSurfaceDb::readTags(QSqlDatabase& db)
         const std::optional<int> id = tagId(tagQuery.value(0));
         if (!id)
             continue;
-        const CSurface::tags_t tags{tagQuery.value(1).toString(), tagQuery.value(2).toString(),
-                                    tagQuery.value(3).toString(), tagQuery.value(4).toString()};
+        const CSurface::tags_t tags{tagQuery.value(1).toString(), tagQuery.value(2).toString(), tagQuery.value(3).toString(),
+                                    tagQuery.value(4).toString()};
         const CSurface::info_t info = CSurface::classify(tags);
         built->infoById.insert(*id, info);
 
         const QString key = QStringLiteral("%1|%2|%3|%4")
-                                .arg(QString::number(info.label), QString::number(info.surfaceClass),
-                                     QString::number(info.waytype),
+                                .arg(QString::number(info.label), QString::number(info.surfaceClass), QString::number(info.waytype),
                                      info.waytype == CSurface::eWayTypeOther ? tags.highway : QString());
         auto position = positions.constFind(key);
         if (position == positions.constEnd()) {
@@ -295,8 +291,8 @@ QString CSurfaceDb::areaText(const QRectF& box)
     const char* west = QT_TRANSLATE_NOOP("CSurfaceDb", "%1 W");
     const char* east = QT_TRANSLATE_NOOP("CSurfaceDb", "%1 E");
     return QCoreApplication::translate("CSurfaceDb", "%1..%2, %3..%4")
-        .arg(edgeText(box.y(), south, north), edgeText(box.y() + box.height(), south, north),
-             edgeText(box.x(), west, east), edgeText(box.x() + box.width(), west, east));
+        .arg(edgeText(box.y(), south, north), edgeText(box.y() + box.height(), south, north), edgeText(box.x(), west, east),
+             edgeText(box.x() + box.width(), west, east));
 }
 
 bool CSurfaceDb::overlaps(const QRectF& a, const QRectF& b)
@@ -457,8 +453,8 @@ segment_t segmentOf(const CSurfaceDb::chunk_t& chunk, qsizetype k)
 // Samples the segment A-B at n + 1 evenly spaced points, both ends included,
 // with n its length in metres / 10, truncated, at least 1; each sample in the
 // cell (cx, cy) votes for position.
-void voteSegment(double latA, double lonA, double latB, double lonB, qint64 cx, qint64 cy,
-                 const rect_t& cellRect, int position, votes_t& votes)
+void voteSegment(double latA, double lonA, double latB, double lonB, qint64 cx, qint64 cy, const rect_t& cellRect, int position,
+                 votes_t& votes)
 {
     const double d = CSurfaceDb::distance(latA, lonA, latB, lonB);
     // d / 10 truncated, at least 1; a NaN distance takes one step
@@ -490,8 +486,7 @@ bool spansMeet(double a, double b, double low, double high)
 
 // The position in infos that the samples of the chunks in cell (cx, cy)
 // vote for, -1 without votes.
-int cellWinner(const CSurfaceDb::shared_t& shared, const QList<CSurfaceDb::chunk_t>& chunks, qint64 cx,
-               qint64 cy, const rect_t& cellRect)
+int cellWinner(const CSurfaceDb::shared_t& shared, const QList<CSurfaceDb::chunk_t>& chunks, qint64 cx, qint64 cy, const rect_t& cellRect)
 {
     votes_t votes;
     for (const CSurfaceDb::chunk_t& chunk : chunks) {
@@ -501,8 +496,7 @@ int cellWinner(const CSurfaceDb::shared_t& shared, const QList<CSurfaceDb::chunk
         const qsizetype count = chunk.nodes.size() / 2;
         for (qsizetype k = 1; k < count; ++k) {
             const auto [latA, lonA, latB, lonB] = segmentOf(chunk, k);
-            if (!spansMeet(latA, latB, cellRect.minLat, cellRect.maxLat)
-                || !spansMeet(lonA, lonB, cellRect.minLon, cellRect.maxLon))
+            if (!spansMeet(latA, latB, cellRect.minLat, cellRect.maxLat) || !spansMeet(lonA, lonB, cellRect.minLon, cellRect.maxLon))
                 continue;
             voteSegment(latA, lonA, latB, lonB, cx, cy, cellRect, p, votes);
         }
@@ -610,10 +604,8 @@ std::optional<CSurface::info_t> CSurfaceDb::lookupCell(double lat, double lon)
     }
 
     if (!cached) {
-        const rect_t cellRect{(double(cx) - 0.5) / kCellsPerDegreeLat - kCellMargin,
-                              (double(cx) + 0.5) / kCellsPerDegreeLat + kCellMargin,
-                              (double(cy) - 0.5) / kCellsPerDegreeLon - kCellMargin,
-                              (double(cy) + 0.5) / kCellsPerDegreeLon + kCellMargin};
+        const rect_t cellRect{(double(cx) - 0.5) / kCellsPerDegreeLat - kCellMargin, (double(cx) + 0.5) / kCellsPerDegreeLat + kCellMargin,
+                              (double(cy) - 0.5) / kCellsPerDegreeLon - kCellMargin, (double(cy) + 0.5) / kCellsPerDegreeLon + kCellMargin};
         QList<chunk_t> chunks;
         if (!query(cellRect.minLat, cellRect.maxLat, cellRect.minLon, cellRect.maxLon, chunks))
             return std::nullopt;
@@ -639,8 +631,7 @@ std::optional<CSurface::info_t> CSurfaceDb::lookupNearest(double lat, double lon
 {
     // Beyond the poles there is no point to measure from; a NaN radius fails
     // the comparison like a negative one.
-    if (!valid || !shared || !(radius > 0) || !std::isfinite(lat) || !std::isfinite(lon)
-        || std::abs(lat) > 90)
+    if (!valid || !shared || !(radius > 0) || !std::isfinite(lat) || !std::isfinite(lon) || std::abs(lat) > 90)
         return std::nullopt;
 
     // A flat plane around the point, x to the east, y to the north, in metres.

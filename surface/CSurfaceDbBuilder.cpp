@@ -103,12 +103,9 @@ int tagSlot(const QByteArray& key)
 {
     // By length first: most keys of a way are none of the four.
     switch (key.size()) {
-    case 7:
-        return key == "highway" ? eTagHighway : key == "surface" ? eTagSurface : key == "footway" ? eTagFootway : -1;
-    case 9:
-        return key == "tracktype" ? eTagTracktype : -1;
-    default:
-        return -1;
+    case 7: return key == "highway" ? eTagHighway : key == "surface" ? eTagSurface : key == "footway" ? eTagFootway : -1;
+    case 9: return key == "tracktype" ? eTagTracktype : -1;
+    default: return -1;
     }
 }
 
@@ -466,16 +463,19 @@ class CBuild
     Q_DECLARE_TR_FUNCTIONS(CSurfaceDbBuilder)
 public:
     CBuild(CSurfaceDbBuilder& builder, const CSurfaceDbBuilder::progress_f& progress, const std::atomic<bool>* cancel)
-        : builder(builder), options(builder.options), error(builder.error), progress(progress), cancel(cancel)
-    {
-    }
+        : builder(builder)
+        , options(builder.options)
+        , error(builder.error)
+        , progress(progress)
+        , cancel(cancel)
+    {}
 
     bool run();
 
 private:
     bool checkPaths();
-    bool readPass(CPbfReader& reader, int what, double base, const QString& message,
-                  const CPbfReader::node_f& onNode, const CPbfReader::way_f& onWay);
+    bool readPass(CPbfReader& reader, int what, double base, const QString& message, const CPbfReader::node_f& onNode,
+                  const CPbfReader::way_f& onWay);
     void addWay(const CPbfReader::way_t& way, const QList<QByteArray>& strings);
     int tagIdFor(const tagBytes_t& bytes);
     int tagIdFor(const tagValues_t& values);
@@ -589,8 +589,8 @@ bool CBuild::checkPaths()
     return true;
 }
 
-bool CBuild::readPass(CPbfReader& reader, int what, double base, const QString& message,
-                      const CPbfReader::node_f& onNode, const CPbfReader::way_f& onWay)
+bool CBuild::readPass(CPbfReader& reader, int what, double base, const QString& message, const CPbfReader::node_f& onNode,
+                      const CPbfReader::way_f& onWay)
 {
     const auto onBlob = [&](qint64 offset) {
         report(base + 0.4 * double(offset) / total, message);
@@ -653,8 +653,8 @@ int CBuild::tagIdFor(const tagBytes_t& bytes)
 int CBuild::tagIdFor(const tagValues_t& values)
 {
     constexpr QChar kSeparator(0x1f);
-    const QString key = values[eTagHighway] + kSeparator + values[eTagSurface] + kSeparator
-                        + values[eTagTracktype] + kSeparator + values[eTagFootway];
+    const QString key = values[eTagHighway] + kSeparator + values[eTagSurface] + kSeparator + values[eTagTracktype] + kSeparator
+                        + values[eTagFootway];
     const auto found = tagIds.constFind(key);
     if (found != tagIds.constEnd()) {
         return found.value();
@@ -902,8 +902,7 @@ void CBuild::report(double fraction, const QString& message) const
 
 CSurfaceDbBuilder::CSurfaceDbBuilder(const options_t& options)
     : options(options)
-{
-}
+{}
 
 bool CSurfaceDbBuilder::build(const progress_f& progress, const std::atomic<bool>* cancel)
 {
@@ -953,9 +952,7 @@ bool CSurfaceDbBuilder::replaceFile(const QString& tmp, const QString& target, Q
     const QString backup = target + QStringLiteral(".old");
     QFile::remove(backup);
     switch (keepAsBackup(target, backup)) {
-    case eBackupFailed:
-        error = tr("Failed to replace %1. Is it in use?").arg(target);
-        return false;
+    case eBackupFailed: error = tr("Failed to replace %1. Is it in use?").arg(target); return false;
     case eBackupLinked:
         // One atomic rename puts the new file in the old one's place.
         if (::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(target).constData()) == 0) {

@@ -115,10 +115,7 @@ private slots:
         target = dir.filePath(QStringLiteral("Town.surface.sqlite"));
     }
 
-    void init()
-    {
-        QVERIFY(oneBlob().save(source));
-    }
+    void init() { QVERIFY(oneBlob().save(source)); }
 
     void cleanup()
     {
@@ -155,10 +152,13 @@ private slots:
             QVERIFY(r.out.contains("[options] source target\n"
                                    "Build a Brelvik surface database (<name>.surface.sqlite) from an OpenStreetMap extract. "
                                    "Put it in one of the paths set up in Brelvik's \"Create Surface Database\" tool.\n"));
-            QVERIFY(QRegularExpression("\n  -n, --name <name> +name of the region \\(default: from the target file\\)\n").match(r.out).hasMatch());
+            QVERIFY(QRegularExpression("\n  -n, --name <name> +name of the region \\(default: from the target file\\)\n")
+                        .match(r.out)
+                        .hasMatch());
             QVERIFY(QRegularExpression("\n  -q, --quiet +no progress output\n").match(r.out).hasMatch());
             QVERIFY(QRegularExpression("\n  source +OSM extract \\(\\.osm\\.pbf\\)\n").match(r.out).hasMatch());
-            QVERIFY(QRegularExpression("\n  target +database file to write, e\\.g\\. Belgium\\.surface\\.sqlite\n").match(r.out).hasMatch());
+            QVERIFY(
+                QRegularExpression("\n  target +database file to write, e\\.g\\. Belgium\\.surface\\.sqlite\n").match(r.out).hasMatch());
             QCOMPARE(r.err, QByteArray());
         } else {
             QCOMPARE(r.out, QByteArray());
@@ -269,12 +269,19 @@ private slots:
         QTest::addColumn<QString>("database"); // relative to the working directory
         QTest::addColumn<QString>("name");
 
-        QTest::newRow("from the target") << QStringList{"town.osm.pbf", "Belgium.surface.sqlite"} << "Belgium.surface.sqlite" << "Belgium";
-        QTest::newRow("target without dot") << QStringList{"town.osm.pbf", "sub/alps"} << "sub/alps" << "alps";
-        QTest::newRow("target begins with a dot") << QStringList{"town.osm.pbf", "sub/.hidden.sqlite"} << "sub/.hidden.sqlite" << "";
-        QTest::newRow("name option") << QStringList{"-n", "Nord Holland", "town.osm.pbf", "x.sqlite"} << "x.sqlite" << "Nord Holland";
-        QTest::newRow("long name option") << QStringList{"town.osm.pbf", "x.sqlite", "--name=\u00c5lesund"} << "x.sqlite" << "\u00c5lesund";
-        QTest::newRow("empty name option") << QStringList{"--name", "", "town.osm.pbf", "Belgium.surface.sqlite"} << "Belgium.surface.sqlite" << "";
+        QTest::newRow("from the target") << QStringList{"town.osm.pbf", "Belgium.surface.sqlite"} << "Belgium.surface.sqlite"
+                                         << "Belgium";
+        QTest::newRow("target without dot") << QStringList{"town.osm.pbf", "sub/alps"} << "sub/alps"
+                                            << "alps";
+        QTest::newRow("target begins with a dot") << QStringList{"town.osm.pbf", "sub/.hidden.sqlite"} << "sub/.hidden.sqlite"
+                                                  << "";
+        QTest::newRow("name option") << QStringList{"-n", "Nord Holland", "town.osm.pbf", "x.sqlite"} << "x.sqlite"
+                                     << "Nord Holland";
+        QTest::newRow("long name option") << QStringList{"town.osm.pbf", "x.sqlite", "--name=\u00c5lesund"} << "x.sqlite"
+                                          << "\u00c5lesund";
+        QTest::newRow("empty name option") << QStringList{"--name", "", "town.osm.pbf", "Belgium.surface.sqlite"}
+                                           << "Belgium.surface.sqlite"
+                                           << "";
     }
 
     void regionName()
@@ -300,9 +307,12 @@ private slots:
         const QByteArray good = oneBlob().bytes();
         PbfHeader history;
         history.requiredFeatures = QStringList{"OsmSchema-V0.6", "HistoricalInformation"};
-        QTest::newRow("missing source") << QByteArray("<absent>") << "Town.surface.sqlite" << "No such file or directory";
-        QTest::newRow("empty source") << QByteArray() << "Town.surface.sqlite" << "The file is empty\\.";
-        QTest::newRow("truncated header") << good.left(3) << "Town.surface.sqlite" << "Broken PBF file at offset 3: truncated block header";
+        QTest::newRow("missing source") << QByteArray("<absent>") << "Town.surface.sqlite"
+                                        << "No such file or directory";
+        QTest::newRow("empty source") << QByteArray() << "Town.surface.sqlite"
+                                      << "The file is empty\\.";
+        QTest::newRow("truncated header") << good.left(3) << "Town.surface.sqlite"
+                                          << "Broken PBF file at offset 3: truncated block header";
         QTest::newRow("truncated data blob") << good.chopped(5) << "Town.surface.sqlite"
                                              << QString("Broken PBF file at offset %1: truncated block").arg(good.size() - 5);
         QTest::newRow("not a PBF file") << QByteArray("<?xml version='1.0'?>\n<osm/>\n") << "Town.surface.sqlite"
@@ -310,9 +320,12 @@ private slots:
         QTest::newRow("history file") << PbfWriter().header(history).bytes() << "Town.surface.sqlite"
                                       << "This is an OSM history file \\(\\.osh\\.pbf\\), it is not supported\\. "
                                          "Please use a regular extract \\(\\.osm\\.pbf\\)\\.";
-        QTest::newRow("directory as target") << good << "folder" << "The target folder is a directory\\.";
-        QTest::newRow("target in an unwritable place") << good << "/proc/Town.surface.sqlite" << ".+";
-        QTest::newRow("source as target") << good << "town.osm.pbf" << "The target town.osm.pbf would overwrite the source extract town.osm.pbf\\.";
+        QTest::newRow("directory as target") << good << "folder"
+                                             << "The target folder is a directory\\.";
+        QTest::newRow("target in an unwritable place") << good << "/proc/Town.surface.sqlite"
+                                                       << ".+";
+        QTest::newRow("source as target") << good << "town.osm.pbf"
+                                          << "The target town.osm.pbf would overwrite the source extract town.osm.pbf\\.";
     }
 
     // One error line, status 1, no ".part" and the old target as it was.
@@ -374,8 +387,9 @@ private slots:
             QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old database") > 0);
         }
         const QString log = dir.filePath("trace.log");
-        const result_t r = run({"-q", "town.osm.pbf", "Town.surface.sqlite"},
-                               {strace, "-f", "-y", "-o", log, "-e", "trace=fsync,fdatasync,link,linkat,rename,renameat,renameat2,unlink,unlinkat"});
+        const result_t r = run(
+            {"-q", "town.osm.pbf", "Town.surface.sqlite"},
+            {strace, "-f", "-y", "-o", log, "-e", "trace=fsync,fdatasync,link,linkat,rename,renameat,renameat2,unlink,unlinkat"});
         if (r.exitCode != 0 && !QFileInfo::exists(target)) {
             QSKIP("the process cannot be traced here");
         }

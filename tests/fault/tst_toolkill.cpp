@@ -64,8 +64,7 @@ run_t runTool(const QString& source, const QString& target, int phase, qint64 de
         for (int i = 0; i < kPhaseMarks.size(); ++i)
             if (run.marks[i] < 0 && run.stderrText.contains(kPhaseMarks[i]))
                 run.marks[i] = clock.elapsed();
-        if (phase >= 0 && run.marks[phase] >= 0 && clock.elapsed() >= run.marks[phase] + delay
-            && tool.state() == QProcess::Running) {
+        if (phase >= 0 && run.marks[phase] >= 0 && clock.elapsed() >= run.marks[phase] + delay && tool.state() == QProcess::Running) {
             for (int i = kPhaseMarks.size() - 1; i >= 0; --i)
                 if (run.marks[i] >= 0) {
                     run.phaseAtKill = i;
@@ -155,8 +154,8 @@ void TestToolKill::killedBuildsLeaveTheTarget()
         }
         ++kills;
         ++killsPerPhase[run.phaseAtKill];
-        const QByteArray context = QStringLiteral("kill %1 while %2, %3 ms after its start")
-                                       .arg(kills).arg(kPhaseNames[run.phaseAtKill]).arg(delay).toUtf8();
+        const QByteArray context =
+            QStringLiteral("kill %1 while %2, %3 ms after its start").arg(kills).arg(kPhaseNames[run.phaseAtKill]).arg(delay).toUtf8();
         QVERIFY2(QFile::exists(target), context.constData());
         QVERIFY2(opens(target, chunks), context.constData());
         const QByteArray now = sha256(target);
@@ -168,8 +167,8 @@ void TestToolKill::killedBuildsLeaveTheTarget()
         }
         partsLeft += QFile::exists(part);
     }
-    qInfo("kills while reading ways %d, reading node locations %d, writing %d (%d after the replacement)",
-          killsPerPhase[0], killsPerPhase[1], killsPerPhase[2], replacedBeforeKill);
+    qInfo("kills while reading ways %d, reading node locations %d, writing %d (%d after the replacement)", killsPerPhase[0],
+          killsPerPhase[1], killsPerPhase[2], replacedBeforeKill);
     QCOMPARE(kills, kKills);
     // Only a kill while writing leaves a ".part"; some must have hit after it was created.
     QVERIFY(partsLeft > 0);

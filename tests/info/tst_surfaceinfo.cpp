@@ -84,12 +84,9 @@ struct tag_t
 const QList<tag_t>& fixtureTags()
 {
     static const QList<tag_t> tags{
-        {0, "residential", "asphalt", nullptr, nullptr},
-        {1, "track", nullptr, "grade3", nullptr},
-        {2, "path", nullptr, nullptr, nullptr},
-        {3, "track", nullptr, nullptr, nullptr},
-        {4, "cycleway", "compacted", nullptr, nullptr},
-        {5, "service", nullptr, nullptr, nullptr}, // no chunk uses it
+        {0, "residential", "asphalt", nullptr, nullptr}, {1, "track", nullptr, "grade3", nullptr},
+        {2, "path", nullptr, nullptr, nullptr},          {3, "track", nullptr, nullptr, nullptr},
+        {4, "cycleway", "compacted", nullptr, nullptr},  {5, "service", nullptr, nullptr, nullptr}, // no chunk uses it
     };
     return tags;
 }
@@ -225,8 +222,7 @@ double haversine(double lat1, double lon1, double lat2, double lon2)
 {
     const double rad = M_PI / 180.0;
     const double dLat = (lat2 - lat1) * rad, dLon = (lon2 - lon1) * rad;
-    const double a = std::pow(std::sin(dLat / 2), 2)
-                     + std::cos(lat1 * rad) * std::cos(lat2 * rad) * std::pow(std::sin(dLon / 2), 2);
+    const double a = std::pow(std::sin(dLat / 2), 2) + std::cos(lat1 * rad) * std::cos(lat2 * rad) * std::pow(std::sin(dLon / 2), 2);
     return 2 * 6371000.0 * std::asin(std::sqrt(a));
 }
 
@@ -348,10 +344,7 @@ private:
     QString fixture;
     QString real; // empty when no extract or no builder is at hand
 
-    QString dbFor(const QString& which)
-    {
-        return which == QLatin1String("fixture") ? fixture : real;
-    }
+    QString dbFor(const QString& which) { return which == QLatin1String("fixture") ? fixture : real; }
 
 private slots:
     void initTestCase()
@@ -400,8 +393,7 @@ private slots:
         QCOMPARE(summaryValue(lines, QStringLiteral("chunks")), QString::number(c.chunkRows));
         QCOMPARE(summaryValue(lines, QStringLiteral("ways")), c.meta.value(QStringLiteral("ways")));
         QCOMPARE(summaryValue(lines, QStringLiteral("tag combinations")), QString::number(c.tagRows));
-        const QDateTime timestamp =
-            QDateTime::fromSecsSinceEpoch(c.meta.value(QStringLiteral("osmTimestamp")).toLongLong(), Qt::UTC);
+        const QDateTime timestamp = QDateTime::fromSecsSinceEpoch(c.meta.value(QStringLiteral("osmTimestamp")).toLongLong(), Qt::UTC);
         QCOMPARE(summaryValue(lines, QStringLiteral("OSM timestamp")), timestamp.toString(Qt::ISODate));
         QCOMPARE(summaryValue(lines, QStringLiteral("built")), c.meta.value(QStringLiteral("created")));
         QVERIFY(summaryValue(lines, QStringLiteral("area")).contains(QStringLiteral(" N..")));
@@ -421,7 +413,7 @@ private slots:
             QVERIFY(std::abs(rows.value(QStringLiteral("total")).km - c.totalLength / 1000) < 0.0015);
             double shares = 0.0;
             for (int v = -1; v < table.values; ++v) {
-                const QString name = v < 0       ? QStringLiteral("no data")
+                const QString name = v < 0           ? QStringLiteral("no data")
                                      : table.byClass ? CSurface::className(CSurface::class_e(v))
                                                      : CSurface::wayTypeName(CSurface::waytype_e(v));
                 const double metres = table.lengths->value(v);
@@ -475,8 +467,8 @@ private slots:
 
         CSurfaceDb reader(db);
         QVERIFY2(reader.isValid(), qPrintable(reader.errorString()));
-        const std::optional<CSurface::info_t> expected[2] = {
-            reader.lookupCell(lat, lon), reader.lookupNearest(lat, lon, radius > 0 ? radius : 25.0)};
+        const std::optional<CSurface::info_t> expected[2] = {reader.lookupCell(lat, lon),
+                                                             reader.lookupNearest(lat, lon, radius > 0 ? radius : 25.0)};
 
         QStringList arguments{db, QString::number(lat, 'g', 10), QString::number(lon, 'g', 10)};
         if (radius > 0)
@@ -505,8 +497,7 @@ private slots:
                 QCOMPARE(columns.value(1), QStringLiteral("no data"));
                 continue;
             }
-            const QStringList names{CSurface::labelName(expected[i]->label),
-                                    CSurface::className(expected[i]->surfaceClass),
+            const QStringList names{CSurface::labelName(expected[i]->label), CSurface::className(expected[i]->surfaceClass),
                                     CSurface::wayTypeName(expected[i]->waytype),
                                     colourName(CSurface::classColor(expected[i]->surfaceClass))};
             QCOMPARE(o.value(QStringLiteral("label")).toString(), names[0]);
@@ -546,8 +537,8 @@ private slots:
         const QRectF area(edges[1].toDouble(), edges[0].toDouble(), edges[3].toDouble() - edges[1].toDouble(),
                           edges[2].toDouble() - edges[0].toDouble()); // x = longitude
         const QString out = dir.filePath(QStringLiteral("map-") + by + QStringLiteral(".png"));
-        const run_t r = info({fixture, QStringLiteral("--png"), out, QStringLiteral("--by"), by,
-                              QStringLiteral("--width"), QStringLiteral("800"), QStringLiteral("--bbox"), bbox});
+        const run_t r = info({fixture, QStringLiteral("--png"), out, QStringLiteral("--by"), by, QStringLiteral("--width"),
+                              QStringLiteral("800"), QStringLiteral("--bbox"), bbox});
         QVERIFY2(r.status == 0, qPrintable(r.err));
         QImage image(out);
         QVERIFY(!image.isNull());
@@ -570,11 +561,11 @@ private slots:
             ++inArea;
             const auto info = c.infoByTag.constFind(chunk.tag);
             const QColor colour = info == c.infoByTag.cend() ? noData
-                                  : byClass ? CSurface::classColor(info->surfaceClass)
-                                            : CSurface::wayTypeColor(info->waytype);
+                                  : byClass                  ? CSurface::classColor(info->surfaceClass)
+                                                             : CSurface::wayTypeColor(info->waytype);
             const QString name = info == c.infoByTag.cend() ? QStringLiteral("no data")
-                                 : byClass ? CSurface::className(info->surfaceClass)
-                                           : CSurface::wayTypeName(info->waytype);
+                                 : byClass                  ? CSurface::className(info->surfaceClass)
+                                                            : CSurface::wayTypeName(info->waytype);
             drawn.insert(colourName(colour) + QStringLiteral("  ") + name);
             const double lat = (chunk.nodes[0].first + chunk.nodes[1].first) / 2;
             const double lon = (chunk.nodes[0].second + chunk.nodes[1].second) / 2;
@@ -587,8 +578,7 @@ private slots:
 
         QStringList lines = r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QVERIFY(!lines.isEmpty());
-        QCOMPARE(lines.takeFirst(),
-                 QStringLiteral("%1: 800 x %2 pixels, %3 chunks").arg(out).arg(image.height()).arg(inArea));
+        QCOMPARE(lines.takeFirst(), QStringLiteral("%1: 800 x %2 pixels, %3 chunks").arg(out).arg(image.height()).arg(inArea));
         QSet<QString> legend;
         for (const QString& line : lines)
             legend.insert(line.trimmed());
@@ -618,10 +608,7 @@ private slots:
         const QImage image(out);
         QCOMPARE(image.width(), 2000);
         const contents_t c = readContents(real);
-        QVERIFY2(r.err.startsWith(QStringLiteral("%1: 2000 x %2 pixels, %3 chunks\n")
-                                      .arg(out)
-                                      .arg(image.height())
-                                      .arg(c.chunkRows)),
+        QVERIFY2(r.err.startsWith(QStringLiteral("%1: 2000 x %2 pixels, %3 chunks\n").arg(out).arg(image.height()).arg(c.chunkRows)),
                  qPrintable(r.err));
     }
 
@@ -630,7 +617,8 @@ private slots:
         QTest::addColumn<QString>("which");
         QTest::addColumn<QString>("bbox"); // empty: the whole database
         QTest::newRow("fixture") << "fixture" << QString();
-        QTest::newRow("fixture, box") << "fixture" << "47.0005,8.0005,47.0035,8.0105";
+        QTest::newRow("fixture, box") << "fixture"
+                                      << "47.0005,8.0005,47.0035,8.0105";
         QTest::newRow("andorra") << "andorra" << QString();
     }
 
@@ -695,11 +683,9 @@ private slots:
         QVERIFY2(summary.contains(QStringLiteral("Geometry: Line String")), qPrintable(summary));
         QVERIFY2(summary.contains(QStringLiteral("Feature Count: %1\n").arg(expected.size())), qPrintable(summary));
         // GDAL types the way id as Integer when every id fits 32 bits.
-        for (const char* field : {"way: Integer", "highway: String", "surface: String", "tracktype: String",
-                                  "footway: String", "label: String", "class: String", "waytype: String",
-                                  "color: String"}) {
-            QVERIFY2(summary.contains(QStringLiteral("\n") + QLatin1String(field)),
-                     qPrintable(QLatin1String(field) + summary));
+        for (const char* field : {"way: Integer", "highway: String", "surface: String", "tracktype: String", "footway: String",
+                                  "label: String", "class: String", "waytype: String", "color: String"}) {
+            QVERIFY2(summary.contains(QStringLiteral("\n") + QLatin1String(field)), qPrintable(QLatin1String(field) + summary));
         }
 
         QFile file(out);
@@ -712,9 +698,9 @@ private slots:
             const QJsonObject feature = value.toObject();
             const qint64 id = feature.value(QStringLiteral("id")).toInteger();
             QVERIFY2(expected.contains(id), qPrintable(QString::number(id)));
-            QCOMPARE(feature.value(QStringLiteral("properties")).toObject().value(QStringLiteral("way")).toInteger(),
-                     wayOf.value(id));
-            const QJsonArray coordinates = feature.value(QStringLiteral("geometry")).toObject().value(QStringLiteral("coordinates")).toArray();
+            QCOMPARE(feature.value(QStringLiteral("properties")).toObject().value(QStringLiteral("way")).toInteger(), wayOf.value(id));
+            const QJsonArray coordinates =
+                feature.value(QStringLiteral("geometry")).toObject().value(QStringLiteral("coordinates")).toArray();
             const QList<QPair<qint32, qint32>>& nodes = expected.value(id);
             QCOMPARE(coordinates.size(), nodes.size());
             for (qsizetype k = 0; k < nodes.size(); ++k) {
@@ -754,8 +740,7 @@ private slots:
         for (const QJsonValue& value : features) {
             const QJsonObject feature = value.toObject();
             if (feature.value(QStringLiteral("id")).toInteger() == chunk) {
-                QCOMPARE(feature.value(QStringLiteral("properties")).toObject(),
-                         QJsonDocument::fromJson(properties.toUtf8()).object());
+                QCOMPARE(feature.value(QStringLiteral("properties")).toObject(), QJsonDocument::fromJson(properties.toUtf8()).object());
                 return;
             }
         }
@@ -771,26 +756,23 @@ private slots:
         QTest::newRow("not a database") << QStringList{"NOTDB"} << "Not a surface database: ";
         QTest::newRow("not a database, geojson") << QStringList{"NOTDB", "--geojson", "OUT"} << "Not a surface database: ";
         QTest::newRow("not a database, point") << QStringList{"NOTDB", "47", "8"} << "Not a surface database: ";
-        QTest::newRow("bbox min lat above max") << QStringList{"DB", "--png", "OUT", "--bbox", "47.1,8,47,8.1"}
-                                                << "each minimum must lie below its maximum";
-        QTest::newRow("bbox min lon above max") << QStringList{"DB", "--geojson", "OUT", "--bbox", "47,8.2,47.1,8.1"}
-                                                << "each minimum must lie below its maximum";
-        QTest::newRow("bbox outside the world") << QStringList{"DB", "--png", "OUT", "--bbox", "47,8,95,9"}
-                                                << "latitudes lie from -90 to 90";
-        QTest::newRow("bbox past 180") << QStringList{"DB", "--geojson", "OUT", "--bbox", "47,179,48,181"}
-                                       << "longitudes from -180 to 180";
+        QTest::newRow("bbox min lat above max")
+            << QStringList{"DB", "--png", "OUT", "--bbox", "47.1,8,47,8.1"} << "each minimum must lie below its maximum";
+        QTest::newRow("bbox min lon above max")
+            << QStringList{"DB", "--geojson", "OUT", "--bbox", "47,8.2,47.1,8.1"} << "each minimum must lie below its maximum";
+        QTest::newRow("bbox outside the world")
+            << QStringList{"DB", "--png", "OUT", "--bbox", "47,8,95,9"} << "latitudes lie from -90 to 90";
+        QTest::newRow("bbox past 180") << QStringList{"DB", "--geojson", "OUT", "--bbox", "47,179,48,181"} << "longitudes from -180 to 180";
         QTest::newRow("bbox of three numbers") << QStringList{"DB", "--png", "OUT", "--bbox", "47,8,48"}
                                                << "give minlat,minlon,maxlat,maxlon";
         QTest::newRow("bbox not a number") << QStringList{"DB", "--png", "OUT", "--bbox", "47,8,nan,9"}
                                            << "give minlat,minlon,maxlat,maxlon";
         QTest::newRow("width 0") << QStringList{"DB", "--png", "OUT", "--width", "0"} << "invalid width 0";
         QTest::newRow("width 63") << QStringList{"DB", "--png", "OUT", "--width", "63"} << "invalid width 63";
-        QTest::newRow("width 100000") << QStringList{"DB", "--png", "OUT", "--width", "100000"}
-                                      << "invalid width 100000";
+        QTest::newRow("width 100000") << QStringList{"DB", "--png", "OUT", "--width", "100000"} << "invalid width 100000";
         QTest::newRow("too high a picture") << QStringList{"DB", "--png", "OUT", "--width", "10000", "--bbox", "40,8,60,8.5"}
                                             << "a side may have at most 10000";
-        QTest::newRow("unknown colouring") << QStringList{"DB", "--png", "OUT", "--by", "surface"}
-                                           << "invalid --by value surface";
+        QTest::newRow("unknown colouring") << QStringList{"DB", "--png", "OUT", "--by", "surface"} << "invalid --by value surface";
         QTest::newRow("latitude 91") << QStringList{"DB", "91", "8"} << "invalid latitude 91";
         QTest::newRow("longitude text") << QStringList{"DB", "47", "east"} << "invalid longitude east";
         QTest::newRow("radius 0") << QStringList{"DB", "47", "8", "--radius", "0"} << "invalid radius 0";
@@ -863,15 +845,22 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("out"); // a pattern
         QTest::addColumn<QString>("err");
-        QTest::newRow("version") << QStringList{"--version"} << 0 << "^brv_surfaceinfo 1\\.23\\.0\\n$" << "^$";
-        QTest::newRow("help") << QStringList{"--help"} << 0 << "--png <file>" << "^$";
-        QTest::newRow("no argument") << QStringList{} << 1 << "^Usage: " << "^$";
-        QTest::newRow("two arguments") << QStringList{"DB", "47"} << 1 << "^Usage: " << "^$";
-        QTest::newRow("four arguments") << QStringList{"DB", "47", "8", "9"} << 1 << "^Usage: " << "^$";
-        QTest::newRow("unknown option") << QStringList{"DB", "--colour"} << 1 << "^$" << "colour";
+        QTest::newRow("version") << QStringList{"--version"} << 0 << "^brv_surfaceinfo 1\\.23\\.0\\n$"
+                                 << "^$";
+        QTest::newRow("help") << QStringList{"--help"} << 0 << "--png <file>"
+                              << "^$";
+        QTest::newRow("no argument") << QStringList{} << 1 << "^Usage: "
+                                     << "^$";
+        QTest::newRow("two arguments") << QStringList{"DB", "47"} << 1 << "^Usage: "
+                                       << "^$";
+        QTest::newRow("four arguments") << QStringList{"DB", "47", "8", "9"} << 1 << "^Usage: "
+                                        << "^$";
+        QTest::newRow("unknown option") << QStringList{"DB", "--colour"} << 1 << "^$"
+                                        << "colour";
         // A southern latitude and a western longitude are no options.
         QTest::newRow("negative coordinates") << QStringList{"DB", "-33.9", "-70.6", "--json"} << 0
-                                              << "^\\{.*\"lat\":-33\\.9,.*\"lon\":-70\\.6" << "^$";
+                                              << "^\\{.*\"lat\":-33\\.9,.*\"lon\":-70\\.6"
+                                              << "^$";
     }
 
     void commandLine()

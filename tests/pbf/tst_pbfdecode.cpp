@@ -25,9 +25,7 @@ struct outcome_t
 outcome_t parseBlock(const QByteArray& block, int what)
 {
     outcome_t out;
-    const CPbfReader::node_f onNode = [&](qint64 id, int lat, int lon) {
-        out.lines << QString("n%1 %2 %3").arg(id).arg(lat).arg(lon);
-    };
+    const CPbfReader::node_f onNode = [&](qint64 id, int lat, int lon) { out.lines << QString("n%1 %2 %3").arg(id).arg(lat).arg(lon); };
     const CPbfReader::way_f onWay = [&](const CPbfReader::way_t& way, const QList<QByteArray>& strings) {
         QStringList refs;
         for (qint64 ref : way.refs)
@@ -137,26 +135,42 @@ private slots:
         QTest::addColumn<QString>("error");
 
         const QByteArray v = pbKey(99, 0), f64 = pbKey(99, 1), b = pbKey(99, 2), f32 = pbKey(99, 5);
-        QTest::newRow("varint") << v + pbVarint(300) << false << "ok" << "";
-        QTest::newRow("ten-byte varint") << v + repeat('\xff', 9) + "\x01" << false << "ok" << "";
-        QTest::newRow("eleven-byte varint") << v + repeat('\xff', 10) + "\x01" << false << "" << "varint too long";
-        QTest::newRow("varint cut off") << v + "\x80\x80" << true << "" << "truncated varint";
-        QTest::newRow("fixed64") << f64 + repeat('\x01', 8) << false << "ok" << "";
-        QTest::newRow("fixed64 up to the end") << f64 + repeat('\x01', 8) << true << "" << "";
-        QTest::newRow("fixed64 one short") << f64 + repeat('\x01', 7) << true << "" << "truncated field";
-        QTest::newRow("fixed32") << f32 + repeat('\x01', 4) << false << "ok" << "";
-        QTest::newRow("fixed32 one short") << f32 + repeat('\x01', 3) << true << "" << "truncated field";
-        QTest::newRow("bytes") << b + pbVarint(3) + "abc" << false << "ok" << "";
-        QTest::newRow("bytes up to the end") << b + pbVarint(3) + "abc" << true << "" << "";
-        QTest::newRow("bytes one past the end") << b + pbVarint(4) + "abc" << true << "" << "truncated field";
-        QTest::newRow("bytes of length 2^63") << b + pbVarint(quint64(1) << 63) + "abc" << false << "" << "truncated field";
-        QTest::newRow("bytes of length 2^64-1") << b + pbVarint(~quint64(0)) + "abc" << false << "" << "truncated field";
-        QTest::newRow("bytes length cut off") << b + "\x80" << true << "" << "truncated varint";
+        QTest::newRow("varint") << v + pbVarint(300) << false << "ok"
+                                << "";
+        QTest::newRow("ten-byte varint") << v + repeat('\xff', 9) + "\x01" << false << "ok"
+                                         << "";
+        QTest::newRow("eleven-byte varint") << v + repeat('\xff', 10) + "\x01" << false << ""
+                                            << "varint too long";
+        QTest::newRow("varint cut off") << v + "\x80\x80" << true << ""
+                                        << "truncated varint";
+        QTest::newRow("fixed64") << f64 + repeat('\x01', 8) << false << "ok"
+                                 << "";
+        QTest::newRow("fixed64 up to the end") << f64 + repeat('\x01', 8) << true << ""
+                                               << "";
+        QTest::newRow("fixed64 one short") << f64 + repeat('\x01', 7) << true << ""
+                                           << "truncated field";
+        QTest::newRow("fixed32") << f32 + repeat('\x01', 4) << false << "ok"
+                                 << "";
+        QTest::newRow("fixed32 one short") << f32 + repeat('\x01', 3) << true << ""
+                                           << "truncated field";
+        QTest::newRow("bytes") << b + pbVarint(3) + "abc" << false << "ok"
+                               << "";
+        QTest::newRow("bytes up to the end") << b + pbVarint(3) + "abc" << true << ""
+                                             << "";
+        QTest::newRow("bytes one past the end") << b + pbVarint(4) + "abc" << true << ""
+                                                << "truncated field";
+        QTest::newRow("bytes of length 2^63") << b + pbVarint(quint64(1) << 63) + "abc" << false << ""
+                                              << "truncated field";
+        QTest::newRow("bytes of length 2^64-1") << b + pbVarint(~quint64(0)) + "abc" << false << ""
+                                                << "truncated field";
+        QTest::newRow("bytes length cut off") << b + "\x80" << true << ""
+                                              << "truncated varint";
         for (unsigned int wireType : {3u, 4u, 6u, 7u})
-            QTest::addRow("wire type %u", wireType) << pbKey(99, wireType) + "\x00" << false << "" << "unsupported wire type";
+            QTest::addRow("wire type %u", wireType) << pbKey(99, wireType) + "\x00" << false << ""
+                                                    << "unsupported wire type";
         // Field numbers are the key shifted right by 3, truncated to 32 bits.
-        QTest::newRow("key beyond 32 bits")
-            << pbVarint(((quint64(1) << 32) | 16) << 3 | 2) + pbVarint(3) + "big" << true << "big" << "";
+        QTest::newRow("key beyond 32 bits") << pbVarint(((quint64(1) << 32) | 16) << 3 | 2) + pbVarint(3) + "big" << true << "big"
+                                            << "";
     }
 
     void skip()
@@ -184,30 +198,35 @@ private slots:
         QTest::addColumn<qint64>("timestamp");
 
         const QList<double> none{0, 0, 0, 0};
-        QTest::newRow("empty") << QByteArray() << false << none << QStringList() << QStringList() << "" << "" << qint64(0);
+        QTest::newRow("empty") << QByteArray() << false << none << QStringList() << QStringList() << ""
+                               << "" << qint64(0);
         QTest::newRow("bbox")
             << PbMessage().message(1, PbMessage().sint(1, -1000000000).sint(2, 2500000000).sint(3, 48000000000).sint(4, 47500000000)).data
-            << true << QList<double>{-1.0, 2.5, 48.0, 47.5} << QStringList() << QStringList() << "" << "" << qint64(0);
-        QTest::newRow("empty bbox") << PbMessage().bytes(1, "").data << true << none << QStringList() << QStringList() << "" << ""
-                                    << qint64(0);
+            << true << QList<double>{-1.0, 2.5, 48.0, 47.5} << QStringList() << QStringList() << ""
+            << "" << qint64(0);
+        QTest::newRow("empty bbox") << PbMessage().bytes(1, "").data << true << none << QStringList() << QStringList() << ""
+                                    << "" << qint64(0);
         QTest::newRow("bbox with odd fields")
             << PbMessage().message(1, PbMessage().fixed32(1, 5).sint(5, 7).bytes(2, "x").sint(3, 1000000000).sint(3, -500000000)).data
-            << true << QList<double>{0, 0, -0.5, 0} << QStringList() << QStringList() << "" << "" << qint64(0);
+            << true << QList<double>{0, 0, -0.5, 0} << QStringList() << QStringList() << ""
+            << "" << qint64(0);
         QTest::newRow("bbox as varint") << PbMessage().varint(1, 5).data << false << none << QStringList() << QStringList() << ""
                                         << "" << qint64(0);
         QTest::newRow("features in file order")
             << PbMessage().bytes(4, "OsmSchema-V0.6").bytes(5, "Has_Metadata").bytes(4, "DenseNodes").bytes(5, "Sort.Type_then_ID").data
             << false << none << QStringList{"OsmSchema-V0.6", "DenseNodes"} << QStringList{"Has_Metadata", "Sort.Type_then_ID"} << ""
             << "" << qint64(0);
-        QTest::newRow("texts, the later wins")
-            << PbMessage().bytes(16, "first").bytes(17, "src").bytes(16, "caf\xc3\xa9").data << false << none << QStringList()
-            << QStringList() << "café" << "src" << qint64(0);
+        QTest::newRow("texts, the later wins") << PbMessage().bytes(16, "first").bytes(17, "src").bytes(16, "caf\xc3\xa9").data << false
+                                               << none << QStringList() << QStringList() << "café"
+                                               << "src" << qint64(0);
         QTest::newRow("replication fields")
             << PbMessage().varint(32, 1618950000).varint(33, 2947).bytes(34, "http://example.org/updates").data << false << none
-            << QStringList() << QStringList() << "" << "" << qint64(1618950000);
+            << QStringList() << QStringList() << ""
+            << "" << qint64(1618950000);
         QTest::newRow("listed fields with other wire types")
-            << PbMessage().varint(4, 1).varint(5, 1).varint(16, 1).fixed32(17, 1).bytes(32, "x").data << false << none
-            << QStringList() << QStringList() << "" << "" << qint64(0);
+            << PbMessage().varint(4, 1).varint(5, 1).varint(16, 1).fixed32(17, 1).bytes(32, "x").data << false << none << QStringList()
+            << QStringList() << ""
+            << "" << qint64(0);
     }
 
     void header()
@@ -246,36 +265,32 @@ private slots:
         QTest::addColumn<QString>("error");
 
         const QString range = "coordinate out of range";
-        QTest::newRow("defaults") << false << qint64(0) << qint64(0) << qint64(0) << qint64(515000000) << qint64(-1000000)
-                                  << 515000000 << -1000000 << "";
-        QTest::newRow("north and east limits") << true << qint64(100) << qint64(0) << qint64(0) << qint64(900000000)
-                                               << qint64(1800000000) << 900000000 << 1800000000 << "";
-        QTest::newRow("south and west limits") << true << qint64(100) << qint64(0) << qint64(0) << qint64(-900000000)
-                                               << qint64(-1800000000) << -900000000 << -1800000000 << "";
-        QTest::newRow("past north") << true << qint64(100) << qint64(0) << qint64(0) << qint64(900000001) << qint64(0) << 0 << 0
-                                    << range;
-        QTest::newRow("past south") << true << qint64(100) << qint64(0) << qint64(0) << qint64(-900000001) << qint64(0) << 0 << 0
-                                    << range;
-        QTest::newRow("past west") << true << qint64(100) << qint64(0) << qint64(0) << qint64(0) << qint64(-1800000001) << 0 << 0
-                                   << range;
+        QTest::newRow("defaults") << false << qint64(0) << qint64(0) << qint64(0) << qint64(515000000) << qint64(-1000000) << 515000000
+                                  << -1000000 << "";
+        QTest::newRow("north and east limits") << true << qint64(100) << qint64(0) << qint64(0) << qint64(900000000) << qint64(1800000000)
+                                               << 900000000 << 1800000000 << "";
+        QTest::newRow("south and west limits") << true << qint64(100) << qint64(0) << qint64(0) << qint64(-900000000) << qint64(-1800000000)
+                                               << -900000000 << -1800000000 << "";
+        QTest::newRow("past north") << true << qint64(100) << qint64(0) << qint64(0) << qint64(900000001) << qint64(0) << 0 << 0 << range;
+        QTest::newRow("past south") << true << qint64(100) << qint64(0) << qint64(0) << qint64(-900000001) << qint64(0) << 0 << 0 << range;
+        QTest::newRow("past west") << true << qint64(100) << qint64(0) << qint64(0) << qint64(0) << qint64(-1800000001) << 0 << 0 << range;
         QTest::newRow("longitude beyond the latitude limit")
             << true << qint64(100) << qint64(0) << qint64(0) << qint64(0) << qint64(900000001) << 0 << 900000001 << "";
-        QTest::newRow("nanodegrees truncate") << true << qint64(1) << qint64(0) << qint64(0) << qint64(51123456789)
-                                              << qint64(-51123456789) << 511234567 << -511234567 << "";
+        QTest::newRow("nanodegrees truncate") << true << qint64(1) << qint64(0) << qint64(0) << qint64(51123456789) << qint64(-51123456789)
+                                              << 511234567 << -511234567 << "";
         QTest::newRow("toward zero") << true << qint64(1) << qint64(0) << qint64(0) << qint64(-150) << qint64(-99) << -1 << 0 << "";
         QTest::newRow("offsets") << true << qint64(1000) << qint64(500) << qint64(-700) << qint64(3) << qint64(4) << 35 << 33 << "";
-        QTest::newRow("offset pushes past the limit") << true << qint64(100) << qint64(100) << qint64(0) << qint64(900000000)
-                                                      << qint64(0) << 0 << 0 << range;
+        QTest::newRow("offset pushes past the limit")
+            << true << qint64(100) << qint64(100) << qint64(0) << qint64(900000000) << qint64(0) << 0 << 0 << range;
         QTest::newRow("zero granularity") << true << qint64(0) << qint64(100) << qint64(200) << qint64(7) << qint64(7) << 1 << 2 << "";
-        QTest::newRow("product past 64 bits") << true << (qint64(1) << 62) << qint64(0) << qint64(0) << qint64(2) << qint64(0) << 0
-                                              << 0 << range;
-        QTest::newRow("negative product past 64 bits") << true << (qint64(1) << 62) << qint64(0) << qint64(0) << qint64(0)
-                                                       << qint64(-3) << 0 << 0 << range;
+        QTest::newRow("product past 64 bits") << true << (qint64(1) << 62) << qint64(0) << qint64(0) << qint64(2) << qint64(0) << 0 << 0
+                                              << range;
+        QTest::newRow("negative product past 64 bits")
+            << true << (qint64(1) << 62) << qint64(0) << qint64(0) << qint64(0) << qint64(-3) << 0 << 0 << range;
         QTest::newRow("sum past 64 bits") << true << qint64(1) << kInt64Max << qint64(0) << qint64(1) << qint64(0) << 0 << 0 << range;
-        QTest::newRow("product past 64 bits at granularity 100") << true << qint64(100) << qint64(0) << qint64(0)
-                                                                 << (qint64(1) << 61) << qint64(0) << 0 << 0 << range;
-        QTest::newRow("negative granularity") << true << qint64(-100) << qint64(0) << qint64(0) << qint64(-5) << qint64(5) << 5 << -5
-                                              << "";
+        QTest::newRow("product past 64 bits at granularity 100")
+            << true << qint64(100) << qint64(0) << qint64(0) << (qint64(1) << 61) << qint64(0) << 0 << 0 << range;
+        QTest::newRow("negative granularity") << true << qint64(-100) << qint64(0) << qint64(0) << qint64(-5) << qint64(5) << 5 << -5 << "";
     }
 
     void coordinates()
@@ -293,7 +308,8 @@ private slots:
         PbMessage fields;
         if (blockFields)
             fields.varint(17, quint64(granularity)).varint(19, quint64(latOffset)).varint(20, quint64(lonOffset));
-        const QByteArray plain = PbfBlock().field(fields).group(PbMessage().message(1, PbMessage().sint(1, 42).sint(8, lat).sint(9, lon))).bytes();
+        const QByteArray plain =
+            PbfBlock().field(fields).group(PbMessage().message(1, PbMessage().sint(1, 42).sint(8, lat).sint(9, lon))).bytes();
         const QByteArray dense = PbfBlock().field(fields).denseStored({42}, {lat}, {lon}).bytes();
         const QStringList expected = error.isEmpty() ? QStringList{QString("n42 %1 %2").arg(latE7).arg(lonE7)} : QStringList();
         for (const QByteArray& block : {plain, dense}) {
@@ -329,17 +345,21 @@ private slots:
             PbfBlock(first).group(PbMessage().message(
                 2, PbMessage().packedSint(1, {3}).bytes(5, "info").packedSint(8, {4}).packedUint(10, {1, 2, 0}).packedSint(9, {5}))),
             {"n3 4 5"}, "");
-        row("lons cut off", PbfBlock(first).group(PbMessage().message(2, PbMessage().packedSint(1, {5, 1}).packedSint(8, {1, 1}).raw(pbKey(9, 2) + "\x02\x02\x80"))),
+        row("lons cut off",
+            PbfBlock(first).group(
+                PbMessage().message(2, PbMessage().packedSint(1, {5, 1}).packedSint(8, {1, 1}).raw(pbKey(9, 2) + "\x02\x02\x80"))),
             {}, "truncated varint");
-        row("denseinfo broken after the runs", PbfBlock(first).group(PbMessage().message(2, PbMessage().packedSint(1, {5}).packedSint(8, {1}).packedSint(9, {1}).raw(pbKey(5, 2) + "\x09"))),
+        row("denseinfo broken after the runs",
+            PbfBlock(first).group(
+                PbMessage().message(2, PbMessage().packedSint(1, {5}).packedSint(8, {1}).packedSint(9, {1}).raw(pbKey(5, 2) + "\x09"))),
             {}, "truncated field");
         row("coordinate out of range after good nodes", PbfBlock(first).denseStored({2, 3}, {0, 900000001}, {0, 0}), {"n2 0 0"},
             "coordinate out of range");
         row("fixed-width values skipped",
-            PbfBlock(first).group(PbMessage().message(2, PbMessage().fixed32(1, 9).fixed64(8, 9).packedSint(1, {3}).packedSint(8, {4}).packedSint(9, {5}))),
+            PbfBlock(first).group(
+                PbMessage().message(2, PbMessage().fixed32(1, 9).fixed64(8, 9).packedSint(1, {3}).packedSint(8, {4}).packedSint(9, {5}))),
             {"n3 4 5"}, "");
-        row("group wire type", PbfBlock(first).group(PbMessage().message(2, PbMessage().raw(pbKey(1, 3)))), {},
-            "unsupported wire type");
+        row("group wire type", PbfBlock(first).group(PbMessage().message(2, PbMessage().raw(pbKey(1, 3)))), {}, "unsupported wire type");
     }
 
     void dense() { checkBlock(); }
@@ -362,14 +382,14 @@ private slots:
         for (int k : {0, 3, 6, 7, 8, 13})
             QTest::addRow("ten-byte element after %d", k) << ones(k) + tenBytes << onesThen(k, qint64(1) << 62) << "";
         for (int k : {0, 5, 7, 8, 14})
-            QTest::addRow("ten continuation bytes after %d", k) << ones(k) + repeat('\x80', 10) + "\x01" << QList<qint64>()
-                                                              << "varint too long";
+            QTest::addRow("ten continuation bytes after %d", k)
+                << ones(k) + repeat('\x80', 10) + "\x01" << QList<qint64>() << "varint too long";
         for (int k : {0, 7, 8})
             QTest::addRow("element cut off after %d", k) << ones(k) + "\x80\x80\x80" << QList<qint64>() << "truncated varint";
         QTest::newRow("nine continuation bytes at the end") << ones(4) + repeat('\x80', 9) << QList<qint64>() << "truncated varint";
         QTest::newRow("ten continuation bytes at the end") << ones(4) + repeat('\x80', 10) << QList<qint64>() << "varint too long";
-        QTest::newRow("two-byte elements across words") << QByteArray("\x03\xac\x02").repeated(6)
-                                                        << QList<qint64>{-2, 150, -2, 150, -2, 150, -2, 150, -2, 150, -2, 150} << "";
+        QTest::newRow("two-byte elements across words")
+            << QByteArray("\x03\xac\x02").repeated(6) << QList<qint64>{-2, 150, -2, 150, -2, 150, -2, 150, -2, 150, -2, 150} << "";
         QTest::newRow("empty run") << QByteArray() << QList<qint64>() << "";
     }
 
@@ -409,8 +429,8 @@ private slots:
         const auto row = [&](const char* name, const QByteArray& block, const QStringList& lines, const QString& error) {
             QTest::newRow(name) << block << ways << true << lines << error;
         };
-        row("refs delta coded", PbfBlock().ways({{7, {100, 101, 99}, {{"highway", "track"}}}}).bytes(),
-            {"w7 [100,101,99] highway=track"}, "");
+        row("refs delta coded", PbfBlock().ways({{7, {100, 101, 99}, {{"highway", "track"}}}}).bytes(), {"w7 [100,101,99] highway=track"},
+            "");
         row("no tags, no refs", PbfBlock().ways({{8, {}, {}}}).bytes(), {"w8 []"}, "");
         row("ways in block order", PbfBlock().ways({{3, {1}, {}}, {2, {2}, {{"a", "b"}}}}).ways({{1, {3}, {{"b", "a"}}}}).bytes(),
             {"w3 [1]", "w2 [2] a=b", "w1 [3] b=a"}, "");
@@ -434,18 +454,20 @@ private slots:
             {"w7 [5,6,7] highway=track,track=highway"}, "");
         row("packed run 01 02 03", wayBlock(PbMessage().varint(1, 7).raw(pbKey(8, 2) + "\x03\x01\x02\x03")), {"w7 [-1,0,-2]"}, "");
         row("empty packed run", wayBlock(PbMessage().varint(1, 7).packedSint(8, {})), {"w7 []"}, "");
-        row("fixed-width refs skipped", wayBlock(PbMessage().varint(1, 7).fixed32(8, 9).fixed64(8, 9).packedSint(8, {5})),
-            {"w7 [5]"}, "");
+        row("fixed-width refs skipped", wayBlock(PbMessage().varint(1, 7).fixed32(8, 9).fixed64(8, 9).packedSint(8, {5})), {"w7 [5]"}, "");
         row("refs with wire type 3", wayBlock(PbMessage().varint(1, 7).raw(pbKey(8, 3))), {}, "unsupported wire type");
-        row("element runs past its packed run", wayBlock(PbMessage().raw(pbKey(8, 2) + "\x01\x80").varint(1, 7)), {},
-            "truncated varint");
+        row("element runs past its packed run", wayBlock(PbMessage().raw(pbKey(8, 2) + "\x01\x80").varint(1, 7)), {}, "truncated varint");
         row("packed run past the way", wayBlock(PbMessage().varint(1, 7).raw(pbKey(8, 2) + "\x05\x02")), {}, "truncated field");
         row("ref sum wraps around", PbfBlock().ways({{7, {kInt64Max, kInt64Min}, {}}}).bytes(),
             {QString("w7 [%1,%2]").arg(kInt64Max).arg(kInt64Min)}, "");
         row("info and unknown fields skipped",
             wayBlock(PbMessage().bytes(4, "info").varint(1, 7).fixed32(99, 1).packedSint(9, {1}).packedSint(8, {4})), {"w7 [4]"}, "");
         row("second way fails after the first",
-            PbfBlock().strings({"x"}).ways({{1, {}, {}}}).group(PbMessage().message(3, PbMessage().varint(1, 2).packedUint(2, {9}).packedUint(3, {1}))).bytes(),
+            PbfBlock()
+                .strings({"x"})
+                .ways({{1, {}, {}}})
+                .group(PbMessage().message(3, PbMessage().varint(1, 2).packedUint(2, {9}).packedUint(3, {1})))
+                .bytes(),
             {"w1 []"}, "string index out of range");
     }
 
@@ -460,45 +482,63 @@ private slots:
         QTest::newRow("empty block") << QByteArray() << both << false << QStringList() << "";
         QTest::newRow("only a relation") << PbfBlock().group(PbMessage().bytes(4, "anything")).bytes() << both << true << QStringList()
                                          << "";
-        QTest::newRow("relation of any wire type") << PbfBlock().group(PbMessage().varint(4, 1)).bytes() << nodes << true
-                                                   << QStringList() << "";
+        QTest::newRow("relation of any wire type")
+            << PbfBlock().group(PbMessage().varint(4, 1)).bytes() << nodes << true << QStringList() << "";
         QTest::newRow("ways when reading nodes") << PbfBlock().ways({{5, {1}, {}}}).bytes() << nodes << true << QStringList() << "";
-        QTest::newRow("way with another wire type") << PbfBlock().group(PbMessage().varint(3, 1)).bytes() << ways << true
-                                                    << QStringList() << "";
+        QTest::newRow("way with another wire type")
+            << PbfBlock().group(PbMessage().varint(3, 1)).bytes() << ways << true << QStringList() << "";
         QTest::newRow("nodes only") << PbfBlock().denseNodes({{1, 10, 20}}).bytes() << both << false << QStringList{"n1 10 20"} << "";
-        QTest::newRow("nodes when reading ways") << PbfBlock().denseNodes({{1, 10, 20}}).nodes({{2, 1, 1}}).bytes() << ways << false
-                                                 << QStringList() << "";
-        QTest::newRow("both kinds in block order") << mixed.bytes() << both << true
-                                                   << QStringList{"n1 10 20", "w5 [1] k=v", "n2 30 40"} << "";
+        QTest::newRow("nodes when reading ways")
+            << PbfBlock().denseNodes({{1, 10, 20}}).nodes({{2, 1, 1}}).bytes() << ways << false << QStringList() << "";
+        QTest::newRow("both kinds in block order")
+            << mixed.bytes() << both << true << QStringList{"n1 10 20", "w5 [1] k=v", "n2 30 40"} << "";
         QTest::newRow("other bits ignored") << mixed.bytes() << 4 << true << QStringList() << "";
         QTest::newRow("node groups with another wire type")
             << PbfBlock().group(PbMessage().varint(1, 1).varint(2, 1)).bytes() << nodes << false << QStringList() << "";
         QTest::newRow("groups before table and granularity")
-            << PbfBlock().ways({{5, {1}, {{"surface", "gravel"}}}}).denseNodes({{1, 515000000, -1000000}}).stringTable().granularity(1000).latOffset(1000).bytes()
+            << PbfBlock()
+                   .ways({{5, {1}, {{"surface", "gravel"}}}})
+                   .denseNodes({{1, 515000000, -1000000}})
+                   .stringTable()
+                   .granularity(1000)
+                   .latOffset(1000)
+                   .bytes()
             << both << true << QStringList{"w5 [1] surface=gravel", "n1 515000000 -1000000"} << "";
-        QTest::newRow("block fields repeated, the later wins")
-            << PbfBlock().field(PbMessage().varint(17, 1)).granularity(10).field(PbMessage().varint(19, 5)).latOffset(30).lonOffset(-40).nodes({{1, 2, 3}}).bytes()
-            << nodes << false << QStringList{"n1 2 3"} << "";
+        QTest::newRow("block fields repeated, the later wins") << PbfBlock()
+                                                                      .field(PbMessage().varint(17, 1))
+                                                                      .granularity(10)
+                                                                      .field(PbMessage().varint(19, 5))
+                                                                      .latOffset(30)
+                                                                      .lonOffset(-40)
+                                                                      .nodes({{1, 2, 3}})
+                                                                      .bytes()
+                                                               << nodes << false << QStringList{"n1 2 3"} << "";
         QTest::newRow("second string table continues the first")
-            << PbfBlock().field(PbMessage().message(1, PbMessage().bytes(1, "highway").bytes(1, "track")))
+            << PbfBlock()
+                   .field(PbMessage().message(1, PbMessage().bytes(1, "highway").bytes(1, "track")))
                    .group(PbMessage().message(3, PbMessage().varint(1, 7).packedUint(2, {1}).packedUint(3, {2})))
                    .bytes()
             << ways << true << QStringList{"w7 [] highway=track"} << "";
         QTest::newRow("string table with odd fields")
-            << PbfBlock().stringTable().field(PbMessage().message(1, PbMessage().varint(1, 5).bytes(2, "no").bytes(1, "highway")))
+            << PbfBlock()
+                   .stringTable()
+                   .field(PbMessage().message(1, PbMessage().varint(1, 5).bytes(2, "no").bytes(1, "highway")))
                    .group(PbMessage().message(3, PbMessage().varint(1, 7).packedUint(2, {1}).packedUint(3, {1})))
                    .bytes()
             << ways << true << QStringList{"w7 [] highway=highway"} << "";
-        QTest::newRow("changesets and unknown fields skipped")
-            << PbfBlock().group(PbMessage().bytes(5, "changeset").fixed32(9, 1)).field(PbMessage().varint(18, 1000).bytes(99, "x")).nodes({{1, 2, 3}}).bytes()
-            << both << false << QStringList{"n1 2 3"} << "";
-        QTest::newRow("malformed group") << PbfBlock().nodes({{1, 2, 3}}).group(PbMessage().raw(pbKey(1, 7))).bytes() << nodes
-                                         << false << QStringList{"n1 2 3"} << "unsupported wire type";
+        QTest::newRow("changesets and unknown fields skipped") << PbfBlock()
+                                                                      .group(PbMessage().bytes(5, "changeset").fixed32(9, 1))
+                                                                      .field(PbMessage().varint(18, 1000).bytes(99, "x"))
+                                                                      .nodes({{1, 2, 3}})
+                                                                      .bytes()
+                                                               << both << false << QStringList{"n1 2 3"} << "";
+        QTest::newRow("malformed group") << PbfBlock().nodes({{1, 2, 3}}).group(PbMessage().raw(pbKey(1, 7))).bytes() << nodes << false
+                                         << QStringList{"n1 2 3"} << "unsupported wire type";
         QByteArray cut = mixed.bytes();
         cut.chop(1);
         QTest::newRow("block cut short") << cut << both << false << QStringList() << "truncated field";
-        QTest::newRow("block field of wire type 7") << PbfBlock().nodes({{1, 2, 3}}).field(PbMessage().raw(pbKey(17, 7))).bytes()
-                                                    << both << false << QStringList() << "unsupported wire type";
+        QTest::newRow("block field of wire type 7") << PbfBlock().nodes({{1, 2, 3}}).field(PbMessage().raw(pbKey(17, 7))).bytes() << both
+                                                    << false << QStringList() << "unsupported wire type";
     }
 
     void blocks() { checkBlock(); }
@@ -509,8 +549,12 @@ private slots:
         const QByteArray block = PbfBlock().denseNodes({{1, 2, 3}, {4, 5, 6}}).bytes();
         int calls = 0;
         try {
-            CPbfReader::parsePrimitiveBlock(
-                block, CPbfReader::eReadNodes, [&](qint64, int, int) { ++calls; throw std::runtime_error("stop here"); }, {});
+            CPbfReader::parsePrimitiveBlock(block, CPbfReader::eReadNodes,
+                                            [&](qint64, int, int) {
+                                                ++calls;
+                                                throw std::runtime_error("stop here");
+                                            },
+                                            {});
             QFAIL("no exception");
         } catch (const std::runtime_error& e) {
             QCOMPARE(QString(e.what()), "stop here");

@@ -208,8 +208,7 @@ private slots:
             h.optionalFeatures = optional;
             return headerBlob(h);
         };
-        const QString history =
-            "This is an OSM history file (.osh.pbf), it is not supported. Please use a regular extract (.osm.pbf).";
+        const QString history = "This is an OSM history file (.osh.pbf), it is not supported. Please use a regular extract (.osm.pbf).";
         good("supported features", features({"OsmSchema-V0.6", "DenseNodes", "Sort.Type_then_ID"}), "pbfwriter");
         good("no features", features({}), "pbfwriter");
         good("optional features unchecked", features({}, {"HistoricalInformation", "LocationsOnWays"}), "pbfwriter");
@@ -271,7 +270,8 @@ private slots:
     {
         CPbfReader reader(save(headerBlob()));
         int calls = 0;
-        QVERIFY(!reader.readData(CPbfReader::eReadNodes, [&](qint64, int, int) { ++calls; }, {}, [&](qint64) { return ++calls, true; }));
+        QVERIFY(!reader.readData(
+            CPbfReader::eReadNodes, [&](qint64, int, int) { ++calls; }, {}, [&](qint64) { return ++calls, true; }));
         QCOMPARE(reader.error, "PBF file is not open");
         QCOMPARE(calls, 0);
     }
@@ -315,8 +315,8 @@ private slots:
         const QStringList aLines{"n1 10 20", "n2 11 21"};
 
         const file_t plain = withHeader({}).add(a).add(mixed).add(w).add(late);
-        const auto row = [](const char* name, const file_t& f, int what, int stopAt, bool ok, const QStringList& lines,
-                            qsizetype blobs, const QString& error) {
+        const auto row = [](const char* name, const file_t& f, int what, int stopAt, bool ok, const QStringList& lines, qsizetype blobs,
+                            const QString& error) {
             QTest::newRow(name) << f.bytes << what << stopAt << ok << lines << f.ends.mid(0, blobs) << error;
         };
         row("only a header", withHeader({}), both, 0, true, {}, 0, "");
@@ -327,17 +327,16 @@ private slots:
         const file_t sorted = withHeader(sortedOptional).add(a).add(mixed).add(w).add(late);
         row("sorted: nodes pass ends after the first ways", sorted, nodes, 0, true, aLines + QStringList{"n3 12 22"}, 2, "");
         row("sorted: ways pass reads all", sorted, ways, 0, true, {"w7 [1,2]", "w8 [2,3]"}, 4, "");
-        row("sorted: both read all", sorted, both, 0, true, aLines + QStringList{"n3 12 22", "w7 [1,2]", "w8 [2,3]", "n4 13 23"}, 4,
-            "");
+        row("sorted: both read all", sorted, both, 0, true, aLines + QStringList{"n3 12 22", "w7 [1,2]", "w8 [2,3]", "n4 13 23"}, 4, "");
         row("sorted as required feature", withHeader(sortedRequired).add(a).add(mixed).add(late), nodes, 0, true,
             aLines + QStringList{"n3 12 22"}, 2, "");
-        row("sorted: a relation block ends it too", withHeader(sortedOptional).add(a).add(relation).add(late), nodes, 0, true, aLines,
-            2, "");
+        row("sorted: a relation block ends it too", withHeader(sortedOptional).add(a).add(relation).add(late), nodes, 0, true, aLines, 2,
+            "");
         row("sort feature is case-sensitive", withHeader(sortedLowerCase).add(a).add(mixed).add(late), nodes, 0, true,
             aLines + QStringList{"n3 12 22", "n4 13 23"}, 3, "");
         row("sorted: ways in a foreign blob do not count",
-            withHeader(sortedOptional).add(PbfWriter().blob("OSMData2", PbfBlock().ways({{9, {1}, {}}}).bytes()).bytes()).add(a), nodes,
-            0, true, aLines, 2, "");
+            withHeader(sortedOptional).add(PbfWriter().blob("OSMData2", PbfBlock().ways({{9, {1}, {}}}).bytes()).bytes()).add(a), nodes, 0,
+            true, aLines, 2, "");
         row("foreign blob skipped", withHeader({}).add(PbfWriter().blob("OSMIndex", "\xff\xff garbage").bytes()).add(a), nodes, 0, true,
             aLines, 2, "");
         row("empty data blob", withHeader({}).add(PbfWriter().blob("OSMData", "").bytes()).add(a), nodes, 0, true, aLines, 2, "");
@@ -345,8 +344,11 @@ private slots:
         row("stop at the first blob", plain, nodes, 1, false, aLines, 1, "aborted");
         row("stop at the last blob", plain, nodes, 4, false, aLines + QStringList{"n3 12 22", "n4 13 23"}, 4, "aborted");
         {
-            const file_t f = withHeader({}).add(a).add(PbfWriter().block(PbfBlock().group(
-                                 PbMessage().message(3, PbMessage().varint(1, 5).packedUint(2, {1})))).bytes()).add(late);
+            const file_t f =
+                withHeader({})
+                    .add(a)
+                    .add(PbfWriter().block(PbfBlock().group(PbMessage().message(3, PbMessage().varint(1, 5).packedUint(2, {1})))).bytes())
+                    .add(late);
             row("broken data block", f, ways, 0, false, {}, 1,
                 QString("Broken PBF data block before offset %1: inconsistent way tags").arg(f.ends[1]));
         }
@@ -384,12 +386,8 @@ private slots:
     // Passes start again at the first data blob, whatever the one before did.
     void repeatedPasses()
     {
-        const QByteArray file = PbfWriter()
-                                    .header()
-                                    .denseNodes({{1, 10, 20}, {2, 11, 21}})
-                                    .ways({{7, {1, 2}, {}}})
-                                    .nodes({{3, 12, 22}})
-                                    .bytes();
+        const QByteArray file =
+            PbfWriter().header().denseNodes({{1, 10, 20}, {2, 11, 21}}).ways({{7, {1, 2}, {}}}).nodes({{3, 12, 22}}).bytes();
         CPbfReader reader(save(file));
         QVERIFY(reader.open());
         const pass_t first = runPass(reader, CPbfReader::eReadNodes | CPbfReader::eReadWays);
@@ -446,7 +444,8 @@ private slots:
             });
         QVERIFY(!ok);
         const qint64 end = thrower == "way" ? w.bytes().size() : firstEnd;
-        QCOMPARE(reader.error, thrower == "progress" ? message : QString("Broken PBF data block before offset %1: %2").arg(end).arg(message));
+        QCOMPARE(reader.error,
+                 thrower == "progress" ? message : QString("Broken PBF data block before offset %1: %2").arg(end).arg(message));
     }
 
     // A failed blob hands out nothing.
@@ -567,29 +566,30 @@ private slots:
         //               self.tags += 1
         //               self.tagbytes += len(t.k.encode()) + len(t.v.encode())
         //   h = H(); h.apply_file(sys.argv[1], locations=False)   # sums printed as signed 64-bit
-        QTest::newRow("andorra") << "andorra.osm.pbf" << "Osmium (http://wiki.openstreetmap.org/wiki/Osmium)" << qint64(1369767544)
-                                 << QList<double>{1.422104, 42.43509, 1.780386, 42.65717} << qint64(69644)
-                                 << qint64(79562840945310) << qint64(29630403205769) << qint64(1093804254870)
-                                 << qint64(33798027663515783) << qint64(2725) << qint64(313619669956) << qint64(72968)
-                                 << qint64(83250526560871) << qint64(7981) << qint64(118631) << qint64(2390947150154985595) << false;
-        QTest::newRow("baltimore") << "baltimore.osm.pbf" << "osmconvert 0.8.3" << qint64(0)
-                                   << QList<double>{-76.6081, 39.2586, -76.5288, 39.3065} << qint64(51385)
-                                   << qint64(77558380591747) << qint64(20184935090455) << qint64(-39344964476689)
+        QTest::newRow("andorra") << "andorra.osm.pbf"
+                                 << "Osmium (http://wiki.openstreetmap.org/wiki/Osmium)" << qint64(1369767544)
+                                 << QList<double>{1.422104, 42.43509, 1.780386, 42.65717} << qint64(69644) << qint64(79562840945310)
+                                 << qint64(29630403205769) << qint64(1093804254870) << qint64(33798027663515783) << qint64(2725)
+                                 << qint64(313619669956) << qint64(72968) << qint64(83250526560871) << qint64(7981) << qint64(118631)
+                                 << qint64(2390947150154985595) << false;
+        QTest::newRow("baltimore") << "baltimore.osm.pbf"
+                                   << "osmconvert 0.8.3" << qint64(0) << QList<double>{-76.6081, 39.2586, -76.5288, 39.3065}
+                                   << qint64(51385) << qint64(77558380591747) << qint64(20184935090455) << qint64(-39344964476689)
                                    << qint64(-3479389772018239209) << qint64(7230) << qint64(1080135801421) << qint64(63102)
                                    << qint64(91165962438300) << qint64(41838) << qint64(836180) << qint64(277281306081991517) << true;
-        QTest::newRow("liechtenstein") << "liechtenstein-2013-08-03.osm.pbf" << "osmium/1.15.0" << qint64(1375556402)
-                                       << QList<double>{9.471078, 47.04774, 9.636217, 47.27128} << qint64(65733)
-                                       << qint64(2160446511) << qint64(30986883203190) << qint64(6270007648170)
+        QTest::newRow("liechtenstein") << "liechtenstein-2013-08-03.osm.pbf"
+                                       << "osmium/1.15.0" << qint64(1375556402) << QList<double>{9.471078, 47.04774, 9.636217, 47.27128}
+                                       << qint64(65733) << qint64(2160446511) << qint64(30986883203190) << qint64(6270007648170)
                                        << qint64(-8605241909107344447) << qint64(7121) << qint64(25357881) << qint64(74163)
                                        << qint64(2439227043) << qint64(13460) << qint64(194865) << qint64(1270803172981527392) << false;
-        QTest::newRow("london") << "london.osm.pbf" << "osmx" << qint64(1595241062)
-                                << QList<double>{-0.1141636, 51.5107253, -0.093166, 51.5232569} << qint64(43652)
-                                << qint64(140352854226084) << qint64(22486855647339) << qint64(-50455375804)
+        QTest::newRow("london") << "london.osm.pbf"
+                                << "osmx" << qint64(1595241062) << QList<double>{-0.1141636, 51.5107253, -0.093166, 51.5232569}
+                                << qint64(43652) << qint64(140352854226084) << qint64(22486855647339) << qint64(-50455375804)
                                 << qint64(-2834162243064919527) << qint64(8329) << qint64(2949367266462) << qint64(65669)
                                 << qint64(206874481804388) << qint64(36462) << qint64(607238) << qint64(5565268218133187654) << false;
-        QTest::newRow("monaco") << "monaco-latest.osm.pbf" << "osmium/1.8.0" << qint64(1619036506)
-                                << QList<double>{7.409205, 43.72335, 7.448637, 43.75169} << qint64(25423)
-                                << qint64(84668513869402) << qint64(11118974979247) << qint64(1887174908901)
+        QTest::newRow("monaco") << "monaco-latest.osm.pbf"
+                                << "osmium/1.8.0" << qint64(1619036506) << QList<double>{7.409205, 43.72335, 7.448637, 43.75169}
+                                << qint64(25423) << qint64(84668513869402) << qint64(11118974979247) << qint64(1887174908901)
                                 << qint64(5897487771889875088) << qint64(4106) << qint64(1599628156338) << qint64(30812)
                                 << qint64(98547909384115) << qint64(13791) << qint64(222335) << qint64(9107003835787123857) << false;
     }

@@ -87,8 +87,8 @@ PbMessage& PbMessage::raw(QByteArrayView bytes)
 
 QByteArray pbfZlib(QByteArrayView data)
 {
-    std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
-        libdeflate_alloc_compressor(6), &libdeflate_free_compressor);
+    std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(libdeflate_alloc_compressor(6),
+                                                                                             &libdeflate_free_compressor);
     if (!compressor)
         throw std::bad_alloc();
     QByteArray out(qsizetype(libdeflate_zlib_compress_bound(compressor.get(), size_t(data.size()))), Qt::Uninitialized);
@@ -103,15 +103,9 @@ QByteArray pbfBlob(QByteArrayView block, PbfCompression compression)
 {
     PbMessage blob;
     switch (compression) {
-    case PbfCompression::eNone:
-        blob.bytes(1, block);
-        break;
-    case PbfCompression::eZlib:
-        blob.varint(2, quint64(block.size())).bytes(3, pbfZlib(block));
-        break;
-    case PbfCompression::eLz4:
-        blob.varint(2, quint64(block.size())).bytes(6, block);
-        break;
+    case PbfCompression::eNone: blob.bytes(1, block); break;
+    case PbfCompression::eZlib: blob.varint(2, quint64(block.size())).bytes(3, pbfZlib(block)); break;
+    case PbfCompression::eLz4: blob.varint(2, quint64(block.size())).bytes(6, block); break;
     }
     return blob.data;
 }
@@ -277,7 +271,8 @@ QByteArray PbfBlock::bytes() const
                     keys.append(indexOf(k));
                     vals.append(indexOf(v));
                 }
-                group.message(3, PbMessage().varint(1, quint64(w.id)).packedUint(2, keys).packedUint(3, vals).packedSint(8, deltas(w.refs)));
+                group.message(3,
+                              PbMessage().varint(1, quint64(w.id)).packedUint(2, keys).packedUint(3, vals).packedSint(8, deltas(w.refs)));
             }
             encoded.append(PbMessage().message(2, group).data);
         }

@@ -49,7 +49,7 @@ public:
 enum class PbfCompression {
     eNone, // field 1 raw
     eZlib, // fields 2 raw_size and 3 zlib_data
-    eLz4,  // fields 2 raw_size and 6 lz4_data holding the block as it is
+    eLz4, // fields 2 raw_size and 6 lz4_data holding the block as it is
 };
 
 // zlib stream (RFC 1950) of the bytes.
@@ -120,10 +120,20 @@ public:
     QByteArray bytes() const;
 
 private:
-    struct StringTableAt {};
-    struct Dense { QList<PbfNode> nodes; };
-    struct Plain { QList<PbfNode> nodes; };
-    struct Ways { QList<PbfWay> ways; };
+    struct StringTableAt
+    {};
+    struct Dense
+    {
+        QList<PbfNode> nodes;
+    };
+    struct Plain
+    {
+        QList<PbfNode> nodes;
+    };
+    struct Ways
+    {
+        QList<PbfWay> ways;
+    };
     using part_t = std::variant<StringTableAt, PbMessage, Dense, Plain, Ways>;
 
     QList<part_t> parts;
@@ -137,7 +147,9 @@ private:
 class PbfWriter
 {
 public:
-    explicit PbfWriter(PbfCompression compression = PbfCompression::eZlib) : compression(compression) {}
+    explicit PbfWriter(PbfCompression compression = PbfCompression::eZlib)
+        : compression(compression)
+    {}
 
     PbfWriter& header(const PbfHeader& header = {});
     PbfWriter& block(const PbfBlock& block);

@@ -59,26 +59,24 @@ private slots:
         QTest::newRow("dense raw") << PbfWriter(PbfCompression::eNone).header().denseNodes(nodes).bytes() << nodesOpl;
         QTest::newRow("plain nodes") << PbfWriter().header().nodes(nodes).bytes() << nodesOpl;
         QTest::newRow("granularity and offsets")
-            << PbfWriter().header().block(PbfBlock().granularity(1000).latOffset(-200000000).lonOffset(300000000).denseNodes(coarse)).bytes()
+            << PbfWriter()
+                   .header()
+                   .block(PbfBlock().granularity(1000).latOffset(-200000000).lonOffset(300000000).denseNodes(coarse))
+                   .bytes()
             << QByteArray("n1 T x-0.1 y51.5\nn5 T x151.234567 y-33.876543\nn6 T x-179.999999 y0\n");
         QTest::newRow("groups before table and granularity")
             << PbfWriter()
                    .header()
-                   .block(PbfBlock()
-                              .ways({{9, {6, 5}, {{"surface", "gravel"}}}})
-                              .denseNodes(nodes)
-                              .stringTable()
-                              .granularity(10))
+                   .block(PbfBlock().ways({{9, {6, 5}, {{"surface", "gravel"}}}}).denseNodes(nodes).stringTable().granularity(10))
                    .bytes()
             << "w9 Tsurface=gravel Nn6,n5\n" + nodesOpl;
-        QTest::newRow("ways")
-            << PbfWriter()
-                   .header()
-                   .ways({{7, {100, 101, 99}, {{"highway", "track"}, {"tracktype", "grade2"}}},
-                          {8, {}, {}},
-                          {-3, {5}, {{"highway", "caf\xc3\xa9"}}}})
-                   .bytes()
-            << QByteArray("w7 Thighway=track,tracktype=grade2 Nn100,n101,n99\nw8 T N\nw-3 Thighway=caf\xc3\xa9 Nn5\n");
+        QTest::newRow("ways") << PbfWriter()
+                                     .header()
+                                     .ways({{7, {100, 101, 99}, {{"highway", "track"}, {"tracktype", "grade2"}}},
+                                            {8, {}, {}},
+                                            {-3, {5}, {{"highway", "caf\xc3\xa9"}}}})
+                                     .bytes()
+                              << QByteArray("w7 Thighway=track,tracktype=grade2 Nn100,n101,n99\nw8 T N\nw-3 Thighway=caf\xc3\xa9 Nn5\n");
     }
 
     void content()
@@ -99,8 +97,8 @@ private slots:
         h.optionalFeatures = {"Sort.Type_then_ID"};
         h.writingProgram = "fixture";
         h.replicationTimestamp = 1618950000;
-        const QJsonObject info = QJsonDocument::fromJson(runOsmium(PbfWriter().header(h).bytes(), {"fileinfo", "-j"}))
-                                     .object()["header"].toObject();
+        const QJsonObject info =
+            QJsonDocument::fromJson(runOsmium(PbfWriter().header(h).bytes(), {"fileinfo", "-j"})).object()["header"].toObject();
         QJsonArray boxes; // one box: west, south, east, north
         boxes.append(QJsonArray{-1.0, 47.5, 2.5, 48.0});
         QCOMPARE(info["boxes"].toArray(), boxes);

@@ -93,8 +93,8 @@ QString run(QSqlDatabase& db, const QList<tag_t>& tags, const QList<chunk_t>& ch
             all = box;
             first = false;
         }
-        all = {std::min(all.minLat, box.minLat), std::max(all.maxLat, box.maxLat),
-               std::min(all.minLon, box.minLon), std::max(all.maxLon, box.maxLon)};
+        all = {std::min(all.minLat, box.minLat), std::max(all.maxLat, box.maxLat), std::min(all.minLon, box.minLon),
+               std::max(all.maxLon, box.maxLon)};
     }
 
     const QList<QPair<QString, QString>> meta = {
@@ -179,8 +179,7 @@ QString describe(const std::optional<CSurface::info_t>& info)
     if (!info)
         return "none";
     return QString("%1/%2/%3")
-        .arg(CSurface::labelName(info->label), CSurface::className(info->surfaceClass),
-             CSurface::wayTypeName(info->waytype));
+        .arg(CSurface::labelName(info->label), CSurface::className(info->surfaceClass), CSurface::wayTypeName(info->waytype));
 }
 
 } // namespace LookupFixture

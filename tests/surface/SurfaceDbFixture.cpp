@@ -44,8 +44,7 @@ QStringList meta(const QHash<QString, QString>& overrides)
     return rows;
 }
 
-QString tagRow(const QVariant& id, const QString& highway, const QString& surface, const QString& tracktype,
-               const QString& footway)
+QString tagRow(const QVariant& id, const QString& highway, const QString& surface, const QString& tracktype, const QString& footway)
 {
     return QStringLiteral("INSERT INTO tags (id, highway, surface, tracktype, footway) VALUES (%1, %2, %3, %4, %5)")
         .arg(literal(id), literal(highway), literal(surface), literal(tracktype), literal(footway));
@@ -83,14 +82,10 @@ QString literal(const QVariant& value)
         return QStringLiteral("NULL");
     switch (value.typeId()) {
     case QMetaType::Int:
-    case QMetaType::LongLong:
-        return QString::number(value.toLongLong());
-    case QMetaType::Double:
-        return QString::number(value.toDouble(), 'g', 17);
-    case QMetaType::QByteArray:
-        return QStringLiteral("x'%1'").arg(QString::fromLatin1(value.toByteArray().toHex()));
-    default:
-        return QLatin1Char('\'') + value.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    case QMetaType::LongLong: return QString::number(value.toLongLong());
+    case QMetaType::Double: return QString::number(value.toDouble(), 'g', 17);
+    case QMetaType::QByteArray: return QStringLiteral("x'%1'").arg(QString::fromLatin1(value.toByteArray().toHex()));
+    default: return QLatin1Char('\'') + value.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
     }
 }
 

@@ -20,8 +20,8 @@ QStringList schema();
 QStringList meta(const QHash<QString, QString>& overrides = {});
 
 // One tags row; a null QString is stored as NULL.
-QString tagRow(const QVariant& id, const QString& highway, const QString& surface = QString(),
-               const QString& tracktype = QString(), const QString& footway = QString());
+QString tagRow(const QVariant& id, const QString& highway, const QString& surface = QString(), const QString& tracktype = QString(),
+               const QString& footway = QString());
 
 // One chunk with its index row; nodes are latitude, longitude pairs in
 // degrees.

@@ -24,7 +24,8 @@
 
 namespace {
 
-struct box_t {
+struct box_t
+{
     qint64 id;
     double minLat;
     double maxLat;
@@ -32,15 +33,12 @@ struct box_t {
     double maxLon;
 };
 
-const QString kCreateTree = QStringLiteral(
-    "CREATE VIRTUAL TABLE chunk_index USING rtree(id, minLat, maxLat, minLon, maxLon)");
-const QString kChunkQuery = QStringLiteral(
-    "SELECT id FROM chunk_index WHERE maxLat >= ? AND minLat <= ? AND maxLon >= ? AND minLon <= ? "
-    "ORDER BY id");
+const QString kCreateTree = QStringLiteral("CREATE VIRTUAL TABLE chunk_index USING rtree(id, minLat, maxLat, minLon, maxLon)");
+const QString kChunkQuery = QStringLiteral("SELECT id FROM chunk_index WHERE maxLat >= ? AND minLat <= ? AND maxLon >= ? AND minLon <= ? "
+                                           "ORDER BY id");
 // What a reader of a surface database asks.
-const QString kReaderQuery = QStringLiteral(
-    "SELECT c.tag, c.nodes FROM chunk_index AS i JOIN chunks AS c ON c.id = i.id "
-    "WHERE i.maxLat >= ? AND i.minLat <= ? AND i.maxLon >= ? AND i.minLon <= ? ORDER BY c.id");
+const QString kReaderQuery = QStringLiteral("SELECT c.tag, c.nodes FROM chunk_index AS i JOIN chunks AS c ON c.id = i.id "
+                                            "WHERE i.maxLat >= ? AND i.minLat <= ? AND i.maxLon >= ? AND i.minLon <= ? ORDER BY c.id");
 
 // One named connection for the lifetime of the object, removed afterwards.
 class CConnection
@@ -85,14 +83,9 @@ QStringList rows(const QSqlDatabase& db, const QString& sql, const QVariantList&
         for (int i = 0; i < query.record().count(); ++i) {
             const QVariant value = query.value(i);
             switch (value.typeId()) {
-            case QMetaType::Double:
-                fields << QString::number(value.toDouble(), 'g', 17);
-                break;
-            case QMetaType::QByteArray:
-                fields << QString::fromLatin1(value.toByteArray().toHex());
-                break;
-            default:
-                fields << value.toString();
+            case QMetaType::Double: fields << QString::number(value.toDouble(), 'g', 17); break;
+            case QMetaType::QByteArray: fields << QString::fromLatin1(value.toByteArray().toHex()); break;
+            default: fields << value.toString();
             }
         }
         result << fields.join(u' ');
@@ -112,15 +105,13 @@ bool run(QSqlDatabase db, const QString& sql, QString& error)
 
 bool createTree(QSqlDatabase db, int pageSize, QString& error)
 {
-    return run(db, QStringLiteral("PRAGMA page_size = %1").arg(pageSize), error)
-        && run(db, kCreateTree, error);
+    return run(db, QStringLiteral("PRAGMA page_size = %1").arg(pageSize), error) && run(db, kCreateTree, error);
 }
 
 bool insertEach(QSqlDatabase db, const QList<box_t>& boxes, QString& error)
 {
     QSqlQuery insert(db);
-    if (!insert.prepare(QStringLiteral(
-            "INSERT INTO chunk_index (id, minLat, maxLat, minLon, maxLon) VALUES (?, ?, ?, ?, ?)"))) {
+    if (!insert.prepare(QStringLiteral("INSERT INTO chunk_index (id, minLat, maxLat, minLon, maxLon) VALUES (?, ?, ?, ?, ?)"))) {
         error = insert.lastError().text();
         return false;
     }
@@ -170,10 +161,10 @@ bool buildFile(const QString& path, int pageSize, const QList<box_t>& boxes, boo
 // Latitudes and longitudes where rounding to float and the range ends bite:
 // values no float holds exactly, the smallest E7 step, the poles and the
 // antimeridian.
-const QList<double> kEdgeLats = {-90.0, -89.9999999, -45.1234567, -0.5, -0.1, -1e-7, 0.0,
-                                 1e-7, 0.1, 1.0 / 3.0, 42.5063, 47.1234567, 89.9999999, 90.0};
-const QList<double> kEdgeLons = {-180.0, -179.9999999, -100.0000001, -1.5, -0.3, -1e-7, 0.0,
-                                 1e-7, 0.3, 2.0 / 3.0, 1.5218, 123.4567891, 179.9999999, 180.0};
+const QList<double> kEdgeLats = {-90.0, -89.9999999, -45.1234567, -0.5,    -0.1,       -1e-7,      0.0,
+                                 1e-7,  0.1,         1.0 / 3.0,   42.5063, 47.1234567, 89.9999999, 90.0};
+const QList<double> kEdgeLons = {-180.0, -179.9999999, -100.0000001, -1.5,   -0.3,        -1e-7,       0.0,
+                                 1e-7,   0.3,          2.0 / 3.0,    1.5218, 123.4567891, 179.9999999, 180.0};
 
 QList<box_t> edgeBoxes(int count)
 {
@@ -184,8 +175,7 @@ QList<box_t> edgeBoxes(int count)
         const double lat2 = kEdgeLats[(i / n) % n];
         const double lon1 = kEdgeLons[(i * 5) % n];
         const double lon2 = kEdgeLons[(i / n + i) % n];
-        boxes.append({i + 1, std::min(lat1, lat2), std::max(lat1, lat2), std::min(lon1, lon2),
-                      std::max(lon1, lon2)});
+        boxes.append({i + 1, std::min(lat1, lat2), std::max(lat1, lat2), std::min(lon1, lon2), std::max(lon1, lon2)});
     }
     return boxes;
 }
@@ -305,8 +295,7 @@ bool rebuildByInserts(const QString& built, const QString& copy, QString& error)
         error = QStringLiteral("no chunks in ") + built;
         return false;
     }
-    if (!run(db, QStringLiteral("DROP TABLE chunk_index"), error) || !run(db, kCreateTree, error)
-        || !db.transaction()) {
+    if (!run(db, QStringLiteral("DROP TABLE chunk_index"), error) || !run(db, kCreateTree, error) || !db.transaction()) {
         return false;
     }
     if (!insertEach(db, boxes, error)) {
@@ -320,7 +309,7 @@ QStringList checksAfterReopen(const QString& path)
 {
     CConnection connection(path);
     return rows(connection.db(), QStringLiteral("SELECT rtreecheck('chunk_index')"))
-        + rows(connection.db(), QStringLiteral("PRAGMA integrity_check"));
+           + rows(connection.db(), QStringLiteral("PRAGMA integrity_check"));
 }
 
 } // namespace
@@ -397,8 +386,7 @@ void tst_RtreePacker::sameAsInserts()
     QCOMPARE(packedRows.size(), count);
     QCOMPARE(packedRows, rows(inserted.db(), all));
 
-    const QStringList root =
-        rows(packed.db(), QStringLiteral("SELECT hex(substr(data, 1, 2)) FROM chunk_index_node WHERE nodeno = 1"));
+    const QStringList root = rows(packed.db(), QStringLiteral("SELECT hex(substr(data, 1, 2)) FROM chunk_index_node WHERE nodeno = 1"));
     QCOMPARE(root, QStringList{QStringLiteral("%1").arg(depth, 4, 16, QLatin1Char('0'))});
 
     qsizetype hits = 0;
@@ -418,14 +406,18 @@ void tst_RtreePacker::refuses_data()
     QTest::addColumn<bool>("duplicateId");
 
     const QList<double> good = {1.0, 2.0, 3.0, 4.0};
-    QTest::newRow("tree already filled")
-        << "INSERT INTO chunk_index VALUES (100, 0, 1, 0, 1)" << "chunk_index" << good << false;
-    QTest::newRow("no such tree") << "" << "other_index" << good << false;
-    QTest::newRow("latitudes crossed") << "" << "chunk_index" << QList<double>{2.0, 1.0, 3.0, 4.0} << false;
-    QTest::newRow("longitudes crossed") << "" << "chunk_index" << QList<double>{1.0, 2.0, 4.0, 3.0} << false;
-    QTest::newRow("minimum not a number")
-        << "" << "chunk_index" << QList<double>{qQNaN(), 2.0, 3.0, 4.0} << false;
-    QTest::newRow("same id twice") << "" << "chunk_index" << good << true;
+    QTest::newRow("tree already filled") << "INSERT INTO chunk_index VALUES (100, 0, 1, 0, 1)"
+                                         << "chunk_index" << good << false;
+    QTest::newRow("no such tree") << ""
+                                  << "other_index" << good << false;
+    QTest::newRow("latitudes crossed") << ""
+                                       << "chunk_index" << QList<double>{2.0, 1.0, 3.0, 4.0} << false;
+    QTest::newRow("longitudes crossed") << ""
+                                        << "chunk_index" << QList<double>{1.0, 2.0, 4.0, 3.0} << false;
+    QTest::newRow("minimum not a number") << ""
+                                          << "chunk_index" << QList<double>{qQNaN(), 2.0, 3.0, 4.0} << false;
+    QTest::newRow("same id twice") << ""
+                                   << "chunk_index" << good << true;
 }
 
 // A refused write reports why and, once the caller rolls back, leaves the tree

@@ -58,9 +58,8 @@ void TestSurface::classify_data()
     QTest::addColumn<int>("surfaceClass");
     QTest::addColumn<int>("waytype");
 
-    auto row = [](const char* name, const char* highway, const char* surface, const char* tracktype,
-                  const char* footway, CSurface::label_e label, CSurface::class_e surfaceClass,
-                  CSurface::waytype_e waytype) {
+    auto row = [](const char* name, const char* highway, const char* surface, const char* tracktype, const char* footway,
+                  CSurface::label_e label, CSurface::class_e surfaceClass, CSurface::waytype_e waytype) {
         QTest::newRow(name) << QString::fromUtf8(highway) << QString::fromUtf8(surface) << QString::fromUtf8(tracktype)
                             << QString::fromUtf8(footway) << int(label) << int(surfaceClass) << int(waytype);
     };
@@ -191,11 +190,33 @@ void TestSurface::names_data()
     for (const int outside : {8, 127, -1, -128})
         QTest::addRow("waytype %d", outside) << "waytype" << outside << "no data";
 
-    const QStringList labels{"asphalt", "paved", "concrete", "concrete lanes", "concrete plates", "paving stones",
-                             "cobblestones", "metal", "wood", "compacted", "fine gravel", "gravel", "pebblestone",
-                             "grass pavers", "semi-paved", "unpaved", "dirt", "natural ground", "grass", "mud",
-                             "sand", "woodchips", "rock", "stepping stones", "paved (assumed)",
-                             "unpaved (assumed)", "unknown"};
+    const QStringList labels{"asphalt",
+                             "paved",
+                             "concrete",
+                             "concrete lanes",
+                             "concrete plates",
+                             "paving stones",
+                             "cobblestones",
+                             "metal",
+                             "wood",
+                             "compacted",
+                             "fine gravel",
+                             "gravel",
+                             "pebblestone",
+                             "grass pavers",
+                             "semi-paved",
+                             "unpaved",
+                             "dirt",
+                             "natural ground",
+                             "grass",
+                             "mud",
+                             "sand",
+                             "woodchips",
+                             "rock",
+                             "stepping stones",
+                             "paved (assumed)",
+                             "unpaved (assumed)",
+                             "unknown"};
     for (int i = 0; i < labels.size(); ++i)
         QTest::addRow("label %d", i) << "label" << i << labels[i];
     for (const int outside : {27, 127, -1, -128})
@@ -250,18 +271,30 @@ void TestSurface::catalogueEntries_data()
     QTest::addColumn<QString>("translated");
 
     // The words that name a class and a label must be separate entries.
-    QTest::newRow("paved class") << "class" << int(CSurface::eClassPaved) << "paved" << "[surface class]paved";
-    QTest::newRow("paved label") << "label" << int(CSurface::eLabelPaved) << "paved" << "[surface]paved";
-    QTest::newRow("semi-paved class") << "class" << int(CSurface::eClassSemiPaved) << "semi-paved" << "[surface class]semi-paved";
-    QTest::newRow("semi-paved label") << "label" << int(CSurface::eLabelSemiPaved) << "semi-paved" << "[surface]semi-paved";
-    QTest::newRow("unpaved class") << "class" << int(CSurface::eClassUnpaved) << "unpaved" << "[surface class]unpaved";
-    QTest::newRow("unpaved label") << "label" << int(CSurface::eLabelUnpaved) << "unpaved" << "[surface]unpaved";
-    QTest::newRow("unknown class") << "class" << int(CSurface::eClassUnknown) << "unknown" << "[surface class]unknown";
-    QTest::newRow("unknown class outside") << "class" << -1 << "unknown" << "[surface class]unknown";
-    QTest::newRow("unknown label") << "label" << int(CSurface::eLabelUnknown) << "unknown" << "[surface]unknown";
-    QTest::newRow("unknown label outside") << "label" << 27 << "unknown" << "[surface]unknown";
-    QTest::newRow("way type") << "waytype" << int(CSurface::eWayTypeTrack) << "forest/field track" << "[way type]forest/field track";
-    QTest::newRow("no data") << "waytype" << 8 << "no data" << "[way type]no data";
+    QTest::newRow("paved class") << "class" << int(CSurface::eClassPaved) << "paved"
+                                 << "[surface class]paved";
+    QTest::newRow("paved label") << "label" << int(CSurface::eLabelPaved) << "paved"
+                                 << "[surface]paved";
+    QTest::newRow("semi-paved class") << "class" << int(CSurface::eClassSemiPaved) << "semi-paved"
+                                      << "[surface class]semi-paved";
+    QTest::newRow("semi-paved label") << "label" << int(CSurface::eLabelSemiPaved) << "semi-paved"
+                                      << "[surface]semi-paved";
+    QTest::newRow("unpaved class") << "class" << int(CSurface::eClassUnpaved) << "unpaved"
+                                   << "[surface class]unpaved";
+    QTest::newRow("unpaved label") << "label" << int(CSurface::eLabelUnpaved) << "unpaved"
+                                   << "[surface]unpaved";
+    QTest::newRow("unknown class") << "class" << int(CSurface::eClassUnknown) << "unknown"
+                                   << "[surface class]unknown";
+    QTest::newRow("unknown class outside") << "class" << -1 << "unknown"
+                                           << "[surface class]unknown";
+    QTest::newRow("unknown label") << "label" << int(CSurface::eLabelUnknown) << "unknown"
+                                   << "[surface]unknown";
+    QTest::newRow("unknown label outside") << "label" << 27 << "unknown"
+                                           << "[surface]unknown";
+    QTest::newRow("way type") << "waytype" << int(CSurface::eWayTypeTrack) << "forest/field track"
+                              << "[way type]forest/field track";
+    QTest::newRow("no data") << "waytype" << 8 << "no data"
+                             << "[way type]no data";
 }
 
 void TestSurface::catalogueEntries()

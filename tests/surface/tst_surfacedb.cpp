@@ -44,8 +44,7 @@ QHash<QString, QString> metaOverrides(const QStringList& entries)
 QStringList withoutTable(QStringList statements, const QString& table)
 {
     statements.removeIf([&](const QString& statement) {
-        return statement.contains(QStringLiteral(" TABLE %1 ").arg(table))
-               || statement.contains(QStringLiteral("INTO %1 ").arg(table));
+        return statement.contains(QStringLiteral(" TABLE %1 ").arg(table)) || statement.contains(QStringLiteral("INTO %1 ").arg(table));
     });
     return statements;
 }
@@ -126,15 +125,9 @@ void TestSurfaceDb::opensPaths_data()
     // Each of these would name another (missing) file if it reached SQLite
     // unencoded: "#" starts a fragment, "?" the query, "%20" a space.
     const QList<QPair<const char*, const char*>> names{
-        {"plain", "plain.surface.sqlite"},
-        {"space", "with space.sqlite"},
-        {"hash", "a#b.sqlite"},
-        {"question mark", "a?b.sqlite"},
-        {"percent escape", "a%20b.sqlite"},
-        {"bare percent", "100%.sqlite"},
-        {"colon", "a:b.sqlite"},
-        {"non-ascii", "Zürich ß.sqlite"},
-        {"directory with specials", "dir #1?/x%y.sqlite"},
+        {"plain", "plain.surface.sqlite"}, {"space", "with space.sqlite"},     {"hash", "a#b.sqlite"},
+        {"question mark", "a?b.sqlite"},   {"percent escape", "a%20b.sqlite"}, {"bare percent", "100%.sqlite"},
+        {"colon", "a:b.sqlite"},           {"non-ascii", "Zürich ß.sqlite"},   {"directory with specials", "dir #1?/x%y.sqlite"},
     };
     for (const auto& [row, name] : names) {
         QTest::addRow("%s absolute", row) << QString::fromUtf8(name) << false;
@@ -212,20 +205,20 @@ void TestSurfaceDb::rejects_data()
     const int F = CSurfaceDb::eModeFull;
     const int M = CSurfaceDb::eModeMetaOnly;
 
-    QTest::newRow("text file") << true << QByteArray("no database, only text\n").repeated(200) << QStringList() << F
-                               << false << "^Not a surface database: .+" << false << false << false;
-    QTest::newRow("empty file") << true << QByteArray() << QStringList() << M << false
-                                << "^Not a surface database: .*meta" << false << false << false;
-    QTest::newRow("no meta table") << false << QByteArray() << withoutTable(full, "meta") << M << false
-                                   << "^Not a surface database: .*meta" << false << false << false;
-    QTest::newRow("schema 2") << false << QByteArray() << withMeta({"schema=2"}) << F << false
-                              << "^Unsupported surface database version 2$" << true << false << false;
+    QTest::newRow("text file") << true << QByteArray("no database, only text\n").repeated(200) << QStringList() << F << false
+                               << "^Not a surface database: .+" << false << false << false;
+    QTest::newRow("empty file") << true << QByteArray() << QStringList() << M << false << "^Not a surface database: .*meta" << false
+                                << false << false;
+    QTest::newRow("no meta table") << false << QByteArray() << withoutTable(full, "meta") << M << false << "^Not a surface database: .*meta"
+                                   << false << false << false;
+    QTest::newRow("schema 2") << false << QByteArray() << withMeta({"schema=2"}) << F << false << "^Unsupported surface database version 2$"
+                              << true << false << false;
     QTest::newRow("schema 2 meta only") << false << QByteArray() << withMeta({"schema=2"}) << M << false
                                         << "^Unsupported surface database version 2$" << true << false << false;
-    QTest::newRow("schema 0") << false << QByteArray() << withMeta({"schema=0"}) << F << false
-                              << "^Unsupported surface database version 0$" << true << false << false;
-    QTest::newRow("no schema") << false << QByteArray() << withMeta({"schema"}) << F << false
-                               << "^Unsupported surface database version $" << true << false << false;
+    QTest::newRow("schema 0") << false << QByteArray() << withMeta({"schema=0"}) << F << false << "^Unsupported surface database version 0$"
+                              << true << false << false;
+    QTest::newRow("no schema") << false << QByteArray() << withMeta({"schema"}) << F << false << "^Unsupported surface database version $"
+                               << true << false << false;
     QTest::newRow("empty schema") << false << QByteArray() << withMeta({"schema="}) << F << false
                                   << "^Unsupported surface database version $" << true << false << false;
     QTest::newRow("schema as words") << false << QByteArray() << withMeta({"schema=one"}) << F << false
@@ -234,19 +227,17 @@ void TestSurfaceDb::rejects_data()
                                         << "^Unsupported surface database version 1\\.0$" << true << false << false;
     // 2^32 + 1 would read as 1 if cut to 32 bits.
     QTest::newRow("schema beyond 32 bits") << false << QByteArray() << withMeta({"schema=4294967297"}) << F << false
-                                           << "^Unsupported surface database version 4294967297$" << true << false
-                                           << false;
-    QTest::newRow("no tags table") << false << QByteArray() << withoutTable(full, "tags") << F << false
-                                   << "no such table: tags" << true << true << false;
-    QTest::newRow("no tags table meta only")
-        << false << QByteArray() << withoutTable(full, "tags") << M << true << "^$" << true << true << false;
-    QTest::newRow("no chunks table") << false << QByteArray() << withoutTable(full, "chunks") << F << false
-                                     << "no such table: .*chunks" << true << true << true;
+                                           << "^Unsupported surface database version 4294967297$" << true << false << false;
+    QTest::newRow("no tags table") << false << QByteArray() << withoutTable(full, "tags") << F << false << "no such table: tags" << true
+                                   << true << false;
+    QTest::newRow("no tags table meta only") << false << QByteArray() << withoutTable(full, "tags") << M << true << "^$" << true << true
+                                             << false;
+    QTest::newRow("no chunks table") << false << QByteArray() << withoutTable(full, "chunks") << F << false << "no such table: .*chunks"
+                                     << true << true << true;
     QTest::newRow("no chunk index") << false << QByteArray() << withoutTable(full, "chunk_index") << F << false
                                     << "no such table: .*chunk_index" << true << true << true;
-    QTest::newRow("no chunk tables meta only")
-        << false << QByteArray() << withoutTable(withoutTable(full, "chunks"), "chunk_index") << M << true << "^$"
-        << true << true << false;
+    QTest::newRow("no chunk tables meta only") << false << QByteArray() << withoutTable(withoutTable(full, "chunks"), "chunk_index") << M
+                                               << true << "^$" << true << true << false;
     QTest::newRow("complete") << false << QByteArray() << full << F << true << "^$" << true << true << true;
 }
 
@@ -319,11 +310,10 @@ void TestSurfaceDb::boundingBox_data()
     QTest::addColumn<QRectF>("box");
 
     QTest::newRow("stored") << QStringList() << fixtureBox;
-    QTest::newRow("southern and western")
-        << QStringList{"minLat=-33.9000000", "maxLat=-33.4000000", "minLon=-70.7000000", "maxLon=-70.4000000"}
-        << QRectF(-70.7, -33.9, 0.3, 0.5);
-    QTest::newRow("a point") << QStringList{"minLat=1.5", "maxLat=1.5", "minLon=2.5", "maxLon=2.5"}
-                             << QRectF(2.5, 1.5, 0, 0);
+    QTest::newRow("southern and western") << QStringList{"minLat=-33.9000000", "maxLat=-33.4000000", "minLon=-70.7000000",
+                                                         "maxLon=-70.4000000"}
+                                          << QRectF(-70.7, -33.9, 0.3, 0.5);
+    QTest::newRow("a point") << QStringList{"minLat=1.5", "maxLat=1.5", "minLon=2.5", "maxLon=2.5"} << QRectF(2.5, 1.5, 0, 0);
     QTest::newRow("missing minLat") << QStringList{"minLat"} << QRectF(7.25, 0, 1.85, 48.5);
     QTest::newRow("text maxLon") << QStringList{"maxLon=east"} << QRectF(7.25, 47, -7.25, 1.5);
     QTest::newRow("not a number") << QStringList{"minLon=nan"} << QRectF(0, 47, 9.1, 1.5);
@@ -385,9 +375,7 @@ void TestSurfaceDb::connectionLifetime()
         const Probe db(file, CSurfaceDb::mode_e(mode));
         const Probe other(file, CSurfaceDb::mode_e(mode));
         first = db.connectionName();
-        QVERIFY(QRegularExpression("^surface-[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$")
-                    .match(first)
-                    .hasMatch());
+        QVERIFY(QRegularExpression("^surface-[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$").match(first).hasMatch());
         QVERIFY(db.connectionName() != other.connectionName());
         QVERIFY(QSqlDatabase::contains(first));
         QVERIFY(QSqlDatabase::contains(other.connectionName()));
@@ -414,9 +402,9 @@ void TestSurfaceDb::neverWrites()
     QVERIFY(own.isValid());
     const QString file = own.filePath("readonly.sqlite");
     using namespace SurfaceDbFixture;
-    QCOMPARE(write(file, schema() + meta() + QStringList{tagRow(0, "track", "", "grade3")}
-                             + chunkRows(1, 10, 0, {47.5, 8.0, 47.5001, 8.0001})),
-             QString());
+    QCOMPARE(
+        write(file, schema() + meta() + QStringList{tagRow(0, "track", "", "grade3")} + chunkRows(1, 10, 0, {47.5, 8.0, 47.5001, 8.0001})),
+        QString());
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "journal");
         db.setDatabaseName(file);
@@ -454,14 +442,12 @@ void TestSurfaceDb::equalClassificationsShareAnEntry()
     using namespace SurfaceDbFixture;
     QCOMPARE(writeDefault(file,
                           {
-                              tagRow(0, "residential", "asphalt"),
-                              tagRow(1, "residential", "chipseal"),  // same as 0
-                              tagRow(2, "raceway"),                  // way type other
-                              tagRow(3, "construction"),             // equal value, other highway
-                              tagRow(4, "raceway", ""),              // empty surface is none: same as 2
-                              tagRow(5, "track", "", "grade2"),
-                              tagRow(9, "path"),                     // ids need not be dense
-                              tagRow(7, "service", "asphalt"),       // another way type than 0
+                              tagRow(0, "residential", "asphalt"), tagRow(1, "residential", "chipseal"), // same as 0
+                              tagRow(2, "raceway"), // way type other
+                              tagRow(3, "construction"), // equal value, other highway
+                              tagRow(4, "raceway", ""), // empty surface is none: same as 2
+                              tagRow(5, "track", "", "grade2"), tagRow(9, "path"), // ids need not be dense
+                              tagRow(7, "service", "asphalt"), // another way type than 0
                           }),
              QString());
 
@@ -570,8 +556,7 @@ void TestSurfaceDb::rebuiltFileGetsNewShared()
     QCOMPARE(old.sharedData(), oldShared);
     QCOMPARE(old.sharedData()->infoById.value(0).label, CSurface::eLabelSemiPaved);
     const bool reclassified = change == u"created" || change == u"size";
-    QCOMPARE(rebuilt.sharedData()->infoById.value(0).label,
-             reclassified ? CSurface::eLabelUnpavedAssumed : CSurface::eLabelSemiPaved);
+    QCOMPARE(rebuilt.sharedData()->infoById.value(0).label, reclassified ? CSurface::eLabelUnpavedAssumed : CSurface::eLabelSemiPaved);
 
     // answers: the old reader from the old file, the new one from the new
     const auto oldAnswer = old.lookupNearest(47.50005, 8.0, 5);
@@ -669,19 +654,15 @@ void TestSurfaceDb::oddMetaValues_data()
     QTest::newRow("schema NULL") << rows("NULL", "12") << false << qint64(12) << "Testland";
     QTest::newRow("name NULL") << rows("1", "12", "NULL") << true << qint64(12) << "";
     QTest::newRow("name as number") << rows("1", "12", "7.5") << true << qint64(12) << "7.5";
-    QTest::newRow("largest count") << rows("1", "9223372036854775807") << true
-                                   << std::numeric_limits<qint64>::max() << "Testland";
+    QTest::newRow("largest count") << rows("1", "9223372036854775807") << true << std::numeric_limits<qint64>::max() << "Testland";
     QTest::newRow("count beyond 64 bits") << rows("1", "'99999999999999999999'") << true << qint64(0) << "Testland";
     QTest::newRow("count as real") << rows("1", "1e300") << true << qint64(0) << "Testland";
     QTest::newRow("negative count") << rows("1", "-5") << true << qint64(0) << "Testland";
     QTest::newRow("count NULL") << rows("1", "NULL") << true << qint64(0) << "Testland";
-    QTest::newRow("later schema row wins")
-        << (QStringList{"('schema', '2')"} + rows("'1'", "'3'")) << true << qint64(3) << "Testland";
-    QTest::newRow("later bad schema wins")
-        << (rows("'1'", "'3'") + QStringList{"('schema', '2')"}) << false << qint64(3) << "Testland";
+    QTest::newRow("later schema row wins") << (QStringList{"('schema', '2')"} + rows("'1'", "'3'")) << true << qint64(3) << "Testland";
+    QTest::newRow("later bad schema wins") << (rows("'1'", "'3'") + QStringList{"('schema', '2')"}) << false << qint64(3) << "Testland";
     QTest::newRow("NULL key") << (rows("1", "3") + QStringList{"(NULL, 'x')"}) << true << qint64(3) << "Testland";
-    QTest::newRow("huge name") << rows("1", "3", "'" + QString(1 << 20, 'n') + "'") << true << qint64(3)
-                               << QString(1 << 20, 'n');
+    QTest::newRow("huge name") << rows("1", "3", "'" + QString(1 << 20, 'n') + "'") << true << qint64(3) << QString(1 << 20, 'n');
 }
 
 void TestSurfaceDb::oddMetaValues()
@@ -759,8 +740,7 @@ void TestSurfaceDb::oddTagRows()
         {8, {S::eLabelUnpavedAssumed, S::eClassUnpaved, S::eWayTypePath}},
     };
     QCOMPARE(shared->infoById, expected);
-    QCOMPARE(QSet<int>(shared->indexById.keyBegin(), shared->indexById.keyEnd()),
-             QSet<int>(expected.keyBegin(), expected.keyEnd()));
+    QCOMPARE(QSet<int>(shared->indexById.keyBegin(), shared->indexById.keyEnd()), QSet<int>(expected.keyBegin(), expected.keyEnd()));
     for (auto it = shared->indexById.cbegin(); it != shared->indexById.cend(); ++it)
         QCOMPARE(shared->infos.value(it.value()), expected.value(it.key()));
     // "42" and "" are different highway values of way type other
@@ -842,8 +822,10 @@ void TestSurfaceDb::damagedMidway_data()
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("meta") << "meta" << "^Not a surface database: .+";
-    QTest::newRow("tags") << "tags" << ".+";
+    QTest::newRow("meta") << "meta"
+                          << "^Not a surface database: .+";
+    QTest::newRow("tags") << "tags"
+                          << ".+";
 }
 
 // A table that breaks off after some rows were read must fail as a whole,
@@ -858,9 +840,8 @@ void TestSurfaceDb::damagedMidway()
     QStringList statements = schema() + meta();
     for (int row = 0; row < 300; ++row) {
         const QString text = QStringLiteral("marker-%1-").arg(row, 3, 10, QLatin1Char('0')) + QString(80, 'x');
-        statements += table == u"meta"
-                          ? QStringLiteral("INSERT INTO meta (key, value) VALUES ('filler%1', '%2')").arg(row).arg(text)
-                          : tagRow(row, "residential", text);
+        statements += table == u"meta" ? QStringLiteral("INSERT INTO meta (key, value) VALUES ('filler%1', '%2')").arg(row).arg(text)
+                                       : tagRow(row, "residential", text);
     }
     QCOMPARE(write(file, statements), QString());
 

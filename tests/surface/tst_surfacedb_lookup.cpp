@@ -43,11 +43,8 @@ struct way_t
 const QList<tag_t>& fixtureTags()
 {
     static const QList<tag_t> tags = {
-        {0, "residential", "asphalt", {}, {}},
-        {1, "track", "gravel", {}, {}},
-        {2, "bogus1", "asphalt", {}, {}},
-        {3, "bogus2", "asphalt", {}, {}},
-        {4, "path", "dirt", {}, {}},
+        {0, "residential", "asphalt", {}, {}}, {1, "track", "gravel", {}, {}}, {2, "bogus1", "asphalt", {}, {}},
+        {3, "bogus2", "asphalt", {}, {}},      {4, "path", "dirt", {}, {}},
     };
     return tags;
 }
@@ -214,10 +211,8 @@ void TestSurfaceDbLookup::cell_data()
     QTest::newRow("south pole, meridian") << -90.0 << -180.0 << qint64(-495000) << qint64(-630000);
     // Out of range: defined, never undefined behaviour.
     QTest::newRow("NaN") << kNaN << kNaN << qint64(0) << qint64(0);
-    QTest::newRow("infinite") << kInf << -kInf << std::numeric_limits<qint64>::max()
-                              << std::numeric_limits<qint64>::min();
-    QTest::newRow("huge") << 1e300 << -1e300 << std::numeric_limits<qint64>::max()
-                          << std::numeric_limits<qint64>::min();
+    QTest::newRow("infinite") << kInf << -kInf << std::numeric_limits<qint64>::max() << std::numeric_limits<qint64>::min();
+    QTest::newRow("huge") << 1e300 << -1e300 << std::numeric_limits<qint64>::max() << std::numeric_limits<qint64>::min();
 }
 
 void TestSurfaceDbLookup::cell()
@@ -261,9 +256,8 @@ void TestSurfaceDbLookup::cellBounds()
         double lat, lon;
         qint64 cx, cy;
     } points[] = {
-        {south + e, west + e, cx, cy},     {north - e, east - e, cx, cy},
-        {south + e, east - e, cx, cy},     {north - e, west + e, cx, cy},
-        {south - e, west + e, cx - 1, cy}, {north + e, east - e, cx + 1, cy},
+        {south + e, west + e, cx, cy},     {north - e, east - e, cx, cy},     {south + e, east - e, cx, cy},
+        {north - e, west + e, cx, cy},     {south - e, west + e, cx - 1, cy}, {north + e, east - e, cx + 1, cy},
         {south + e, west - e, cx, cy - 1}, {north - e, east + e, cx, cy + 1},
     };
     for (const auto& p : points) {
@@ -293,8 +287,7 @@ void TestSurfaceDbLookup::distance_data()
     QTest::newRow("antipodes") << 0.0 << 0.0 << 0.0 << 180.0 << r * M_PI << 1e-6;
     // Antipodes whose haversine rounds past 1. Near antipodes the formula
     // loses precision, hence the coarse tolerance.
-    QTest::newRow("antipodes rounding past 1")
-        << -66.4924714 << -114.7274165 << 66.4924714 << -114.7274165 + 180 << r * M_PI << 1.0;
+    QTest::newRow("antipodes rounding past 1") << -66.4924714 << -114.7274165 << 66.4924714 << -114.7274165 + 180 << r * M_PI << 1.0;
     QTest::newRow("across the meridian") << 0.0 << 179.5 << 0.0 << -179.5 << r * M_PI / 180 << 1e-6;
     // Beyond a pole, 95 degrees north is 85 degrees on the other side: the
     // same point, whose haversine rounds below 0.
@@ -355,12 +348,9 @@ void TestSurfaceDbLookup::query()
 
     // The stored nodes of each tag, as the reader must give them back.
     const QHash<int, QList<qint32>> nodes = {
-        {10, {10000000, 20000000, 10010000, 20010000}},
-        {20, {10005000, 20005000, 10020000, 20020000}},
-        {30, {508503000, 43517000, -5000000, -1800000000}},
-        {40, {30000000, 30000000, 30000001, 30000001}},
-        {50, {30000000, 30000000, 30000001, 30000001}},
-        {60, {30000000, 30000000, 30000001, 30000001}},
+        {10, {10000000, 20000000, 10010000, 20010000}},     {20, {10005000, 20005000, 10020000, 20020000}},
+        {30, {508503000, 43517000, -5000000, -1800000000}}, {40, {30000000, 30000000, 30000001, 30000001}},
+        {50, {30000000, 30000000, 30000001, 30000001}},     {60, {30000000, 30000000, 30000001, 30000001}},
     };
     // Written out of id order: the answer is ordered by chunk id all the same.
     QByteArray example = QByteArray::fromHex("d8234f1e48049802");
@@ -430,7 +420,7 @@ void TestSurfaceDbLookup::vote_data()
     // shorter than 20 m gives two samples, its ends; one of 20 m to 30 m
     // gives three. Chunk ids follow the order of the rows' ways.
     const way_t thirtyMetres = {0, {{-8, -9}, {-8, 9}, {4, 9}}, {}}; // 4 samples
-    const way_t twelveMetres = {1, {{6, -6}, {6, 6}}, {}};            // 2 samples
+    const way_t twelveMetres = {1, {{6, -6}, {6, 6}}, {}}; // 2 samples
     QTest::newRow("30 m beat 12 m that voted first") << QList<way_t>{twelveMetres, thirtyMetres} << 0;
     QTest::newRow("30 m beat 12 m that voted later") << QList<way_t>{thirtyMetres, twelveMetres} << 0;
 
@@ -445,19 +435,15 @@ void TestSurfaceDbLookup::vote_data()
     const way_t through = {1, {{-40, 0}, {40, 0}}, {}};
     QTest::newRow("samples between the nodes vote") << QList<way_t>{leaving, through} << 1;
 
-    QTest::newRow("single-node chunks cast no votes")
-        << QList<way_t>{{1, {{0, 0}}, {}}, {1, {{1, 1}}, {}}, {1, {{2, 2}}, {}}, south} << 0;
+    QTest::newRow("single-node chunks cast no votes") << QList<way_t>{{1, {{0, 0}}, {}}, {1, {{1, 1}}, {}}, {1, {{2, 2}}, {}}, south} << 0;
     QTest::newRow("a node and half of one cast no votes")
-        << QList<way_t>{{1, {{0, 0}}, rawBlob({1})}, {1, {{1, 1}}, rawBlob({1})}, {1, {{2, 2}}, rawBlob({1})}, south}
-        << 0;
-    QTest::newRow("a tag without a row casts no votes")
-        << QList<way_t>{{kNoRow, thirtyMetres.nodes, {}}, twelveMetres} << 1;
+        << QList<way_t>{{1, {{0, 0}}, rawBlob({1})}, {1, {{1, 1}}, rawBlob({1})}, {1, {{2, 2}}, rawBlob({1})}, south} << 0;
+    QTest::newRow("a tag without a row casts no votes") << QList<way_t>{{kNoRow, thirtyMetres.nodes, {}}, twelveMetres} << 1;
     QTest::newRow("only a tag without a row") << QList<way_t>{{kNoRow, thirtyMetres.nodes, {}}} << -1;
 
     // Tags 2 and 3 classify alike: together 6 votes, apart 3 each, against 4.
     QTest::newRow("equal classifications count apart")
-        << QList<way_t>{{2, {{-9, -9}, {9, 9}}, {}}, {3, {{-9, 9}, {9, -9}}, {}}, {4, {{-6, -6}, {-6, 6}, {6, 6}}, {}}}
-        << 4;
+        << QList<way_t>{{2, {{-9, -9}, {9, 9}}, {}}, {3, {{-9, 9}, {9, -9}}, {}}, {4, {{-6, -6}, {-6, 6}, {6, 6}}, {}}} << 4;
 
     // Two samples at the node: a tie that the lower id wins.
     QTest::newRow("zero-length segment") << QList<way_t>{{1, {{3, 3}, {3, 3}}, {}}, south} << 1;
@@ -465,8 +451,7 @@ void TestSurfaceDbLookup::vote_data()
 
     // Trailing bytes of a blob are no coordinate; the whole nodes still vote.
     QTest::newRow("blobs with trailing bytes vote")
-        << QList<way_t>{south, {1, {{5, -9}, {5, 9}}, rawBlob({123456789})}, {1, {{2, -9}, {2, 9}}, QByteArray("\1\2\3", 3)}}
-        << 1;
+        << QList<way_t>{south, {1, {{5, -9}, {5, 9}}, rawBlob({123456789})}, {1, {{2, -9}, {2, 9}}, QByteArray("\1\2\3", 3)}} << 1;
 
     QTest::newRow("no chunk reaches the cell") << QList<way_t>{{0, {{60, 60}, {60, 80}}, {}}} << -1;
     QTest::newRow("no chunk at all") << QList<way_t>{} << -1;
@@ -573,8 +558,7 @@ void TestSurfaceDbLookup::longSegment_data()
     QTest::newRow("5 km westward, middle") << westward << 47.3769091 << 8.53 << 0;
     QTest::newRow("200 km southward, middle") << southward << 47.9 << 8.5417143 << 0;
     // Falling 0.0001 degree westward over 5 km: all of it in one row of cells.
-    QTest::newRow("5 km westward and falling") << QList<qint32>{473769591, 85660000, 473768591, 85000000}
-                                               << 47.3769091 << 8.53 << 0;
+    QTest::newRow("5 km westward and falling") << QList<qint32>{473769591, 85660000, 473768591, 85000000} << 47.3769091 << 8.53 << 0;
 
     // Across the 180th meridian the span test compares plain numbers, like
     // the index box: only the cells of the two ends see the segment, and
@@ -704,16 +688,13 @@ void TestSurfaceDbLookup::nearest_data()
     // The way at exactly the radius is taken; just below it, not.
     const double atRadius = kEquator.at(5, 0).lat * kMetresPerDegree;
     QTest::newRow("segment at exactly the radius") << QList<way_t>{fiveNorth} << atRadius << 0;
-    QTest::newRow("radius just short of the segment")
-        << QList<way_t>{fiveNorth} << std::nextafter(atRadius, 0.0) << -1;
+    QTest::newRow("radius just short of the segment") << QList<way_t>{fiveNorth} << std::nextafter(atRadius, 0.0) << -1;
 
     const way_t fiveSouth = {1, {{-5, -50}, {-5, 50}}, {}};
     QTest::newRow("equal distances: lower chunk id wins") << QList<way_t>{fiveSouth, fiveNorth} << 10.0 << 1;
     QTest::newRow("equal distances, swapped") << QList<way_t>{fiveNorth, fiveSouth} << 10.0 << 0;
-    QTest::newRow("a nearer later chunk replaces")
-        << QList<way_t>{{1, {{8, -50}, {8, 50}}, {}}, fiveNorth} << 10.0 << 0;
-    QTest::newRow("a farther later chunk does not")
-        << QList<way_t>{fiveNorth, {1, {{8, -50}, {8, 50}}, {}}} << 10.0 << 0;
+    QTest::newRow("a nearer later chunk replaces") << QList<way_t>{{1, {{8, -50}, {8, 50}}, {}}, fiveNorth} << 10.0 << 0;
+    QTest::newRow("a farther later chunk does not") << QList<way_t>{fiveNorth, {1, {{8, -50}, {8, 50}}, {}}} << 10.0 << 0;
 
     // The nearest point is an end: 6 m away, not 0 m on the line's extension.
     // The other sides of the squares, 50 m away, bring the chunk's box to
@@ -729,12 +710,9 @@ void TestSurfaceDbLookup::nearest_data()
     QTest::newRow("zero-length segment, short radius") << QList<way_t>{node} << 4.5 << -1;
 
     // The nearest chunk decides even when its tag has no row.
-    QTest::newRow("nearest tag without a row")
-        << QList<way_t>{fiveNorth, {kNoRow, {{2, -50}, {2, 50}}, {}}} << 10.0 << -1;
-    QTest::newRow("single-node chunk is no way")
-        << QList<way_t>{{1, {{1, 0}}, {}}, fiveNorth} << 10.0 << 0;
-    QTest::newRow("trailing bytes are no node")
-        << QList<way_t>{fiveNorth, {1, {{3, -50}, {3, 50}}, rawBlob({0})}} << 10.0 << 1;
+    QTest::newRow("nearest tag without a row") << QList<way_t>{fiveNorth, {kNoRow, {{2, -50}, {2, 50}}, {}}} << 10.0 << -1;
+    QTest::newRow("single-node chunk is no way") << QList<way_t>{{1, {{1, 0}}, {}}, fiveNorth} << 10.0 << 0;
+    QTest::newRow("trailing bytes are no node") << QList<way_t>{fiveNorth, {1, {{3, -50}, {3, 50}}, rawBlob({0})}} << 10.0 << 1;
     QTest::newRow("no way at all") << QList<way_t>{} << 1000.0 << -1;
 
     QTest::newRow("radius 0") << QList<way_t>{{0, {{0, -5}, {0, 5}}, {}}} << 0.0 << -1;
@@ -783,11 +761,9 @@ void TestSurfaceDbLookup::nearestWrapsAround_data()
     const QList<qint32> roundPole = {899999000, 1000000000, 899999000, 1010000000};
     QTest::newRow("north pole") << 90.0 << 0.0 << 50.0 << roundPole << 0;
     QTest::newRow("north pole, short radius") << 90.0 << 0.0 << 10.0 << roundPole << -1;
-    QTest::newRow("south pole") << -90.0 << -120.0 << 50.0
-                                << QList<qint32>{-899999000, 450000000, -899999000, 460000000} << 0;
+    QTest::newRow("south pole") << -90.0 << -120.0 << 50.0 << QList<qint32>{-899999000, 450000000, -899999000, 460000000} << 0;
     // At 89.9999 degrees the box spans every longitude.
-    QTest::newRow("almost at the pole") << 89.9999 << 0.0 << 50.0
-                                        << QList<qint32>{899999000, 1700000000, 899999000, 1710000000} << 0;
+    QTest::newRow("almost at the pole") << 89.9999 << 0.0 << 50.0 << QList<qint32>{899999000, 1700000000, 899999000, 1710000000} << 0;
 }
 
 void TestSurfaceDbLookup::nearestWrapsAround()
@@ -874,8 +850,8 @@ void TestSurfaceDbLookup::badInput()
 void TestSurfaceDbLookup::realData_data()
 {
     QTest::addColumn<QString>("extract");
-    for (const char* name : {"monaco-latest.osm.pbf", "liechtenstein-2013-08-03.osm.pbf", "andorra.osm.pbf",
-                             "baltimore.osm.pbf", "london.osm.pbf"})
+    for (const char* name :
+         {"monaco-latest.osm.pbf", "liechtenstein-2013-08-03.osm.pbf", "andorra.osm.pbf", "baltimore.osm.pbf", "london.osm.pbf"})
         QTest::newRow(name) << QString(name);
 }
 
@@ -897,8 +873,7 @@ void TestSurfaceDbLookup::realData()
     QProcess build;
     build.start(tool, {"-q", source, path});
     QVERIFY(build.waitForFinished(120000));
-    QVERIFY2(build.exitStatus() == QProcess::NormalExit && build.exitCode() == 0,
-             build.readAllStandardError().constData());
+    QVERIFY2(build.exitStatus() == QProcess::NormalExit && build.exitCode() == 0, build.readAllStandardError().constData());
 
     // The file read without the reader: tags classified, chunks decoded.
     QHash<int, CSurface::info_t> infos;
@@ -912,9 +887,8 @@ void TestSurfaceDbLookup::realData()
             QSqlQuery q(sql);
             QVERIFY(q.exec("SELECT id, highway, surface, tracktype, footway FROM tags"));
             while (q.next())
-                infos.insert(q.value(0).toInt(),
-                             CSurface::classify({q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                                                 q.value(4).toString()}));
+                infos.insert(q.value(0).toInt(), CSurface::classify({q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                                                                     q.value(4).toString()}));
             QVERIFY(q.exec("SELECT tag, nodes FROM chunks ORDER BY id"));
             while (q.next()) {
                 realChunk_t chunk;
@@ -967,8 +941,8 @@ void TestSurfaceDbLookup::realData()
                 || chunk.minLon > p.lon + margin)
                 continue;
             for (qsizetype n = 1; n < chunk.nodes.size(); ++n) {
-                const double d = planeDistance(p.lat, p.lon, chunk.nodes[n - 1].lat, chunk.nodes[n - 1].lon,
-                                               chunk.nodes[n].lat, chunk.nodes[n].lon);
+                const double d = planeDistance(p.lat, p.lon, chunk.nodes[n - 1].lat, chunk.nodes[n - 1].lon, chunk.nodes[n].lat,
+                                               chunk.nodes[n].lon);
                 candidates.append({d, chunk.tag});
                 nearest = std::min(nearest, d);
             }

@@ -82,9 +82,15 @@ void TestSurfaceDbLookupThreads::initTestCase()
     // Random ways over one square kilometre, with tags of every kind, and a
     // row of "other" ways that classify alike but count apart.
     const QList<tag_t> tags = {
-        {0, "residential", "asphalt", {}, {}}, {1, "track", {}, "grade2", {}},  {2, "path", {}, {}, {}},
-        {3, "footway", {}, {}, "sidewalk"},    {4, "primary", {}, {}, {}},       {5, "track", "gravel", {}, {}},
-        {6, "cycleway", "paving_stones", {}, {}}, {7, "bogus1", {}, {}, {}},    {8, "bogus2", {}, {}, {}},
+        {0, "residential", "asphalt", {}, {}},
+        {1, "track", {}, "grade2", {}},
+        {2, "path", {}, {}, {}},
+        {3, "footway", {}, {}, "sidewalk"},
+        {4, "primary", {}, {}, {}},
+        {5, "track", "gravel", {}, {}},
+        {6, "cycleway", "paving_stones", {}, {}},
+        {7, "bogus1", {}, {}, {}},
+        {8, "bogus2", {}, {}, {}},
         {9, "steps", "wood", {}, {}},
     };
     QRandomGenerator random(4711);
@@ -110,8 +116,8 @@ void TestSurfaceDbLookupThreads::initTestCase()
     for (int i = 0; i < 1500; ++i) {
         const QByteArray& nodes = chunks[random.bounded(int(chunks.size()))].nodes;
         const qsizetype k = random.bounded(int(nodes.size() / 8));
-        points.append({qFromLittleEndian<qint32>(nodes.constData() + 8 * k) / 1e7,
-                       qFromLittleEndian<qint32>(nodes.constData() + 8 * k + 4) / 1e7});
+        points.append(
+            {qFromLittleEndian<qint32>(nodes.constData() + 8 * k) / 1e7, qFromLittleEndian<qint32>(nodes.constData() + 8 * k + 4) / 1e7});
         points.append(kPlane.at(random.bounded(1000.0), random.bounded(1000.0)));
     }
 
@@ -141,8 +147,7 @@ void TestSurfaceDbLookupThreads::hammerSharedCells()
                 const qsizetype k = ((t % 2 ? n - 1 - i : i) + (n * t) / kThreads) % n;
                 if (describe(db.lookupCell(points[k].lat, points[k].lon)) != reference[k])
                     ++wrong;
-                if ((i + round) % 7 == 0
-                    && describe(db.lookupNearest(points[k].lat, points[k].lon, 15)) != nearestReference[k])
+                if ((i + round) % 7 == 0 && describe(db.lookupNearest(points[k].lat, points[k].lon, 15)) != nearestReference[k])
                     ++wrong;
             }
         }

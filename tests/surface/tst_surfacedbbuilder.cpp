@@ -10,8 +10,8 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -127,7 +127,8 @@ content_t readDatabase(const QString& path)
         }
         q.exec(QStringLiteral("SELECT id, way, tag, nodes FROM chunks ORDER BY id"));
         while (q.next()) {
-            content.chunks.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toInt(), decodeBlob(q.value(3).toByteArray())});
+            content.chunks.append(
+                {q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toInt(), decodeBlob(q.value(3).toByteArray())});
         }
         q.exec(QStringLiteral("SELECT key, value FROM meta ORDER BY rowid"));
         while (q.next()) {
@@ -261,8 +262,7 @@ private slots:
         QTest::newRow("single nodes between gaps") << six << QList<qint64>{2, 4} << QList<QList<qint64>>{{5, 6}};
         QTest::newRow("all missing") << six << six << QList<QList<qint64>>{};
         QTest::newRow("closed way") << QList<qint64>{1, 2, 3, 1} << QList<qint64>{} << QList<QList<qint64>>{{1, 2, 3, 1}};
-        QTest::newRow("long run after a gap")
-            << range(1, 20) << QList<qint64>{2} << QList<QList<qint64>>{range(3, 18)};
+        QTest::newRow("long run after a gap") << range(1, 20) << QList<qint64>{2} << QList<QList<qint64>>{range(3, 18)};
     }
 
     // Way 10 loses its unknown nodes; way 20 always stays, so the build succeeds.
@@ -280,8 +280,9 @@ private slots:
         }
         std::sort(known.begin(), known.end());
         CSurfaceDbBuilder builder(options());
-        QVERIFY2(build(PbfWriter().header().denseNodes(nodesFor(known)).ways({highway(10, refs, "track"), highway(20, {100, 101})}), builder),
-                 qPrintable(builder.error));
+        QVERIFY2(
+            build(PbfWriter().header().denseNodes(nodesFor(known)).ways({highway(10, refs, "track"), highway(20, {100, 101})}), builder),
+            qPrintable(builder.error));
         const content_t db = readDatabase(target);
 
         QList<coordinates_t> expected;
@@ -350,8 +351,7 @@ private slots:
         QTest::newRow("ascending") << nodesFor(ids) << locations(ids);
         QTest::newRow("descending") << descending << locations(ids);
         QTest::newRow("shuffled") << nodesFor({12, 3, 41, 9, 40}) << locations(ids);
-        QTest::newRow("unneeded nodes between")
-            << nodesFor({1, 2, 3, 5, 9, 10, 12, 13, 40, 41, 50}) << locations(ids);
+        QTest::newRow("unneeded nodes between") << nodesFor({1, 2, 3, 5, 9, 10, 12, 13, 40, 41, 50}) << locations(ids);
         QList<PbfNode> moved = nodesFor(ids);
         moved.append({12, 5, 6});
         QTest::newRow("a later node with the same id wins")
@@ -378,8 +378,7 @@ private slots:
 
         QTest::newRow("dense") << range(1, 16);
         QTest::newRow("negative") << QList<qint64>{-5, -3, -2, 7, 1, -5};
-        QTest::newRow("close, on both sides of words of 64")
-            << QList<qint64>{130, 3, 64, 63, 199, 0, 65, 128, 127, 191, 64};
+        QTest::newRow("close, on both sides of words of 64") << QList<qint64>{130, 3, 64, 63, 199, 0, 65, 128, 127, 191, 64};
         QTest::newRow("far apart") << QList<qint64>{1, 1000000000000, 17, 4000000000, 99999999999, 1};
         QTest::newRow("both ends of the range")
             << QList<qint64>{std::numeric_limits<qint64>::min(), -1, 0, std::numeric_limits<qint64>::max(), 12345678901234};
@@ -422,41 +421,37 @@ private slots:
 
         const QString null = QStringLiteral("<null>");
         QTest::newRow("equal tags share an id")
-            << QList<tags_t>{{{"highway", "track"}, {"tracktype", "grade2"}}, {{"highway", "path"}}, {{"tracktype", "grade2"}, {"highway", "track"}}}
-            << QList<QStringList>{{"0", "track", null, "grade2", null}, {"1", "path", null, null, null}}
-            << QList<int>{0, 1, 0};
-        QTest::newRow("absent first, then empty")
-            << QList<tags_t>{{{"highway", "service"}}, {{"highway", "service"}, {"surface", ""}}}
-            << QList<QStringList>{{"0", "service", null, null, null}}
-            << QList<int>{0, 0};
-        QTest::newRow("empty first, then absent")
-            << QList<tags_t>{{{"highway", "service"}, {"surface", ""}}, {{"highway", "service"}}}
-            << QList<QStringList>{{"0", "service", "", null, null}}
-            << QList<int>{0, 0};
-        QTest::newRow("values differ in case")
-            << QList<tags_t>{{{"highway", "footway"}, {"surface", "Gravel"}}, {{"highway", "footway"}, {"surface", "gravel"}}}
-            << QList<QStringList>{{"0", "footway", "Gravel", null, null}, {"1", "footway", "gravel", null, null}}
-            << QList<int>{0, 1};
+            << QList<tags_t>{{{"highway", "track"}, {"tracktype", "grade2"}},
+                             {{"highway", "path"}},
+                             {{"tracktype", "grade2"}, {"highway", "track"}}}
+            << QList<QStringList>{{"0", "track", null, "grade2", null}, {"1", "path", null, null, null}} << QList<int>{0, 1, 0};
+        QTest::newRow("absent first, then empty") << QList<tags_t>{{{"highway", "service"}}, {{"highway", "service"}, {"surface", ""}}}
+                                                  << QList<QStringList>{{"0", "service", null, null, null}} << QList<int>{0, 0};
+        QTest::newRow("empty first, then absent") << QList<tags_t>{{{"highway", "service"}, {"surface", ""}}, {{"highway", "service"}}}
+                                                  << QList<QStringList>{{"0", "service", "", null, null}} << QList<int>{0, 0};
+        QTest::newRow("values differ in case") << QList<tags_t>{{{"highway", "footway"}, {"surface", "Gravel"}},
+                                                                {{"highway", "footway"}, {"surface", "gravel"}}}
+                                               << QList<QStringList>{{"0", "footway", "Gravel", null, null},
+                                                                     {"1", "footway", "gravel", null, null}}
+                                               << QList<int>{0, 1};
         QTest::newRow("all four tags, others ignored")
-            << QList<tags_t>{{{"name", "Main"}, {"footway", "sidewalk"}, {"highway", "footway"}, {"surface", "paving_stones"}, {"tracktype", "grade1"}, {"Surface", "x"}}}
-            << QList<QStringList>{{"0", "footway", "paving_stones", "grade1", "sidewalk"}}
-            << QList<int>{0};
+            << QList<tags_t>{{{"name", "Main"},
+                              {"footway", "sidewalk"},
+                              {"highway", "footway"},
+                              {"surface", "paving_stones"},
+                              {"tracktype", "grade1"},
+                              {"Surface", "x"}}}
+            << QList<QStringList>{{"0", "footway", "paving_stones", "grade1", "sidewalk"}} << QList<int>{0};
         QTest::newRow("empty highway value is kept")
-            << QList<tags_t>{{{"highway", ""}}}
-            << QList<QStringList>{{"0", "", null, null, null}}
-            << QList<int>{0};
-        QTest::newRow("a later duplicate key wins")
-            << QList<tags_t>{{{"highway", "primary"}, {"surface", "sand"}, {"surface", "asphalt"}}}
-            << QList<QStringList>{{"0", "primary", "asphalt", null, null}}
-            << QList<int>{0};
-        QTest::newRow("no highway, not kept")
-            << QList<tags_t>{{{"surface", "asphalt"}}, {{"Highway", "primary"}}, {{"highway", "cycleway"}}}
-            << QList<QStringList>{{"0", "cycleway", null, null, null}}
-            << QList<int>{-1, -1, 0};
-        QTest::newRow("UTF-8 values")
-            << QList<tags_t>{{{"highway", "track"}, {"surface", "gr\xc3\xa4s"}}}
-            << QList<QStringList>{{"0", "track", QStringLiteral("gr\u00e4s"), null, null}}
-            << QList<int>{0};
+            << QList<tags_t>{{{"highway", ""}}} << QList<QStringList>{{"0", "", null, null, null}} << QList<int>{0};
+        QTest::newRow("a later duplicate key wins") << QList<tags_t>{{{"highway", "primary"}, {"surface", "sand"}, {"surface", "asphalt"}}}
+                                                    << QList<QStringList>{{"0", "primary", "asphalt", null, null}} << QList<int>{0};
+        QTest::newRow("no highway, not kept") << QList<tags_t>{{{"surface", "asphalt"}},
+                                                               {{"Highway", "primary"}},
+                                                               {{"highway", "cycleway"}}}
+                                              << QList<QStringList>{{"0", "cycleway", null, null, null}} << QList<int>{-1, -1, 0};
+        QTest::newRow("UTF-8 values") << QList<tags_t>{{{"highway", "track"}, {"surface", "gr\xc3\xa4s"}}}
+                                      << QList<QStringList>{{"0", "track", QStringLiteral("gr\u00e4s"), null, null}} << QList<int>{0};
     }
 
     void tags()
@@ -490,7 +485,8 @@ private slots:
     void singleNodeWayIsNotKept()
     {
         CSurfaceDbBuilder builder(options());
-        QVERIFY(build(PbfWriter().header().denseNodes(nodesFor({1, 2, 3})).ways({{5, {1}, {{"highway", "steps"}}}, highway(6, {2, 3})}), builder));
+        QVERIFY(build(PbfWriter().header().denseNodes(nodesFor({1, 2, 3})).ways({{5, {1}, {{"highway", "steps"}}}, highway(6, {2, 3})}),
+                      builder));
         const content_t db = readDatabase(target);
         QCOMPARE(builder.tagsWritten, 1);
         QCOMPARE(db.tags.size(), 1);
@@ -525,7 +521,9 @@ private slots:
         QFETCH(QList<qint64>, writtenWays);
 
         CSurfaceDbBuilder builder(options(16, area));
-        const bool built = build(PbfWriter().header().denseNodes(nodesFor({1, 2, 3, 20, 21, 22, 40, 41}))
+        const bool built = build(PbfWriter()
+                                     .header()
+                                     .denseNodes(nodesFor({1, 2, 3, 20, 21, 22, 40, 41}))
                                      .ways({highway(1, {1, 2, 3}), highway(2, {20, 21, 22}), highway(3, {40, 41})}),
                                  builder);
         if (writtenWays.isEmpty()) {
@@ -563,9 +561,8 @@ private slots:
 
         QTest::newRow("Brussels") << QList<PbfNode>{{1, 508503000, 43517000}, {2, 508504000, 43516000}} << qint64(1700000000)
                                   << QStringLiteral("Belgium") << QStringList{"50.8503000", "50.8504000", "4.3516000", "4.3517000"};
-        QTest::newRow("negative half degree, no timestamp")
-            << QList<PbfNode>{{1, -5000000, -1234567}, {2, -1, 1}} << qint64(0) << QString()
-            << QStringList{"-0.5000000", "-0.0000001", "-0.1234567", "0.0000001"};
+        QTest::newRow("negative half degree, no timestamp") << QList<PbfNode>{{1, -5000000, -1234567}, {2, -1, 1}} << qint64(0) << QString()
+                                                            << QStringList{"-0.5000000", "-0.0000001", "-0.1234567", "0.0000001"};
         QTest::newRow("the corners of the world")
             << QList<PbfNode>{{1, -900000000, -1800000000}, {2, 900000000, 1800000000}} << qint64(1) << QStringLiteral("W\u00f6rld")
             << QStringList{"-90.0000000", "90.0000000", "-180.0000000", "180.0000000"};
@@ -590,13 +587,15 @@ private slots:
         for (const auto& row : db.meta) {
             keys.append(row.first);
         }
-        QCOMPARE(keys, (QStringList{"schema", "name", "source", "osmTimestamp", "created", "minLat", "maxLat", "minLon", "maxLon", "ways", "chunks"}));
+        QCOMPARE(keys, (QStringList{"schema", "name", "source", "osmTimestamp", "created", "minLat", "maxLat", "minLon", "maxLon", "ways",
+                                    "chunks"}));
         QCOMPARE(db.metaValue("schema"), QStringLiteral("1"));
         QCOMPARE(db.metaValue("name"), name);
         QCOMPARE(db.metaValue("source"), QStringLiteral("test.osm.pbf"));
         QCOMPARE(db.metaValue("osmTimestamp"), QString::number(timestamp));
         const QDateTime created = QDateTime::fromString(db.metaValue("created"), Qt::ISODate);
-        QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ$")).match(db.metaValue("created")).hasMatch());
+        QVERIFY(
+            QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ$")).match(db.metaValue("created")).hasMatch());
         QVERIFY(qAbs(created.secsTo(QDateTime::currentDateTimeUtc())) < 60);
         QCOMPARE((QStringList{db.metaValue("minLat"), db.metaValue("maxLat"), db.metaValue("minLon"), db.metaValue("maxLon")}), box);
         QCOMPARE(db.metaValue("ways"), QStringLiteral("1"));
@@ -608,7 +607,8 @@ private slots:
     void blobAndIndexBytes()
     {
         CSurfaceDbBuilder builder(options());
-        QVERIFY(build(PbfWriter().header().denseNodes({{1, 508503000, 43517000}, {2, 900000000, -1800000000}}).ways({highway(4, {1, 2})}), builder));
+        QVERIFY(build(PbfWriter().header().denseNodes({{1, 508503000, 43517000}, {2, 900000000, -1800000000}}).ways({highway(4, {1, 2})}),
+                      builder));
         const QString name = QStringLiteral("bytes");
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -653,10 +653,17 @@ private slots:
         const QString ways = QStringLiteral("Reading ways...");
         const QString nodes = QStringLiteral("Reading node locations...");
         const QString writing = QStringLiteral("Writing database...");
-        const QList<QPair<double, QString>> expected{
-            {0.0, ways}, {0.4 * firstWays / size, ways}, {0.4 * secondWays / size, ways}, {0.4 * size / size, ways},
-            {0.4, nodes}, {0.4 + 0.4 * firstWays / size, nodes}, {0.4 + 0.4 * secondWays / size, nodes}, {0.4 + 0.4 * size / size, nodes},
-            {0.8, writing}, {0.8, writing}, {1.0, QStringLiteral("Done.")}};
+        const QList<QPair<double, QString>> expected{{0.0, ways},
+                                                     {0.4 * firstWays / size, ways},
+                                                     {0.4 * secondWays / size, ways},
+                                                     {0.4 * size / size, ways},
+                                                     {0.4, nodes},
+                                                     {0.4 + 0.4 * firstWays / size, nodes},
+                                                     {0.4 + 0.4 * secondWays / size, nodes},
+                                                     {0.4 + 0.4 * size / size, nodes},
+                                                     {0.8, writing},
+                                                     {0.8, writing},
+                                                     {1.0, QStringLiteral("Done.")}};
         QCOMPARE(calls, expected);
     }
 
@@ -738,21 +745,36 @@ private slots:
         QTest::addColumn<QString>("scenario");
         QTest::addColumn<QString>("error"); // exact, or a regular expression when it starts with ^
 
-        QTest::newRow("missing source") << "missing source" << "No such file or directory";
-        QTest::newRow("source is a directory") << "source is a directory" << "^.+";
-        QTest::newRow("not a PBF file") << "not a PBF file" << "^Broken PBF file at offset \\d+: .+";
-        QTest::newRow("no highway ways") << "no highway ways" << "No roads or paths found in test.osm.pbf.";
-        QTest::newRow("no node locations") << "no node locations" << "No roads or paths found in test.osm.pbf.";
-        QTest::newRow("target directory missing") << "target directory missing" << "^.+";
-        QTest::newRow("target directory not writable") << "target directory not writable" << "^.+";
-        QTest::newRow("old target cannot be moved aside") << "old target cannot be moved aside" << "Failed to replace %1. Is it in use?";
-        QTest::newRow("target is a directory") << "target is a directory" << "The target %1 is a directory.";
-        QTest::newRow("target is the source") << "target is the source" << "The target %1 would overwrite the source extract %2.";
-        QTest::newRow("target is the source, other spelling") << "target is the source, other spelling" << "The target %1 would overwrite the source extract %2.";
-        QTest::newRow("target is a link to the source") << "target is a link to the source" << "The target %1 would overwrite the source extract %2.";
-        QTest::newRow("target is a hard link to the source") << "target is a hard link to the source" << "The target %1 would overwrite the source extract %2.";
-        QTest::newRow("temporary file is the source") << "temporary file is the source" << "The target %1 would overwrite the source extract %2.";
-        QTest::newRow("backup is the source") << "backup is the source" << "The target %1 would overwrite the source extract %2.";
+        QTest::newRow("missing source") << "missing source"
+                                        << "No such file or directory";
+        QTest::newRow("source is a directory") << "source is a directory"
+                                               << "^.+";
+        QTest::newRow("not a PBF file") << "not a PBF file"
+                                        << "^Broken PBF file at offset \\d+: .+";
+        QTest::newRow("no highway ways") << "no highway ways"
+                                         << "No roads or paths found in test.osm.pbf.";
+        QTest::newRow("no node locations") << "no node locations"
+                                           << "No roads or paths found in test.osm.pbf.";
+        QTest::newRow("target directory missing") << "target directory missing"
+                                                  << "^.+";
+        QTest::newRow("target directory not writable") << "target directory not writable"
+                                                       << "^.+";
+        QTest::newRow("old target cannot be moved aside") << "old target cannot be moved aside"
+                                                          << "Failed to replace %1. Is it in use?";
+        QTest::newRow("target is a directory") << "target is a directory"
+                                               << "The target %1 is a directory.";
+        QTest::newRow("target is the source") << "target is the source"
+                                              << "The target %1 would overwrite the source extract %2.";
+        QTest::newRow("target is the source, other spelling") << "target is the source, other spelling"
+                                                              << "The target %1 would overwrite the source extract %2.";
+        QTest::newRow("target is a link to the source") << "target is a link to the source"
+                                                        << "The target %1 would overwrite the source extract %2.";
+        QTest::newRow("target is a hard link to the source") << "target is a hard link to the source"
+                                                             << "The target %1 would overwrite the source extract %2.";
+        QTest::newRow("temporary file is the source") << "temporary file is the source"
+                                                      << "The target %1 would overwrite the source extract %2.";
+        QTest::newRow("backup is the source") << "backup is the source"
+                                              << "The target %1 would overwrite the source extract %2.";
     }
 
     void failures()
@@ -952,20 +974,61 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("result");
 
-        QTest::newRow("latest") << "/data/belgium-latest.osm.pbf" << "" << "" << "Belgium";
-        QTest::newRow("plain") << "europe.osm.pbf" << "" << "" << "Europe";
-        QTest::newRow("dot file") << "/data/.osm.pbf" << "" << "" << "";
-        QTest::newRow("no dot") << "/data/alps" << "" << "" << "Alps";
-        QTest::newRow("latest inside") << "/x/a-latest-b-latest.osm.pbf" << "" << "" << "A-b";
-        QTest::newRow("LATEST stays") << "/x/nord-LATEST.osm.pbf" << "" << "" << "Nord-LATEST";
-        QTest::newRow("latest after the dot stays") << "/x/nord.x-latest.pbf" << "" << "" << "Nord";
-        QTest::newRow("non-ASCII first letter") << "\u00e9cosse.osm.pbf" << "" << "" << "\u00c9cosse";
-        QTest::newRow("digit first") << "/x/2013-latest.osm.pbf" << "" << "" << "2013";
-        QTest::newRow("same source keeps the padded name") << "/x/a.osm.pbf" << "/x/a.osm.pbf" << "  My Region " << "  My Region ";
-        QTest::newRow("same source, relative spelling") << "a.osm.pbf" << QDir::currentPath() + "/a.osm.pbf" << "Mine" << "Mine";
-        QTest::newRow("other source ignores the name") << "/x/a.osm.pbf" << "/x/b.osm.pbf" << "Mine" << "A";
-        QTest::newRow("blank name is derived") << "/x/a.osm.pbf" << "/x/a.osm.pbf" << "  " << "A";
-        QTest::newRow("case matters") << "/x/a.osm.pbf" << "/x/A.osm.pbf" << "Mine" << "A";
+        QTest::newRow("latest") << "/data/belgium-latest.osm.pbf"
+                                << ""
+                                << ""
+                                << "Belgium";
+        QTest::newRow("plain") << "europe.osm.pbf"
+                               << ""
+                               << ""
+                               << "Europe";
+        QTest::newRow("dot file") << "/data/.osm.pbf"
+                                  << ""
+                                  << ""
+                                  << "";
+        QTest::newRow("no dot") << "/data/alps"
+                                << ""
+                                << ""
+                                << "Alps";
+        QTest::newRow("latest inside") << "/x/a-latest-b-latest.osm.pbf"
+                                       << ""
+                                       << ""
+                                       << "A-b";
+        QTest::newRow("LATEST stays") << "/x/nord-LATEST.osm.pbf"
+                                      << ""
+                                      << ""
+                                      << "Nord-LATEST";
+        QTest::newRow("latest after the dot stays") << "/x/nord.x-latest.pbf"
+                                                    << ""
+                                                    << ""
+                                                    << "Nord";
+        QTest::newRow("non-ASCII first letter") << "\u00e9cosse.osm.pbf"
+                                                << ""
+                                                << ""
+                                                << "\u00c9cosse";
+        QTest::newRow("digit first") << "/x/2013-latest.osm.pbf"
+                                     << ""
+                                     << ""
+                                     << "2013";
+        QTest::newRow("same source keeps the padded name") << "/x/a.osm.pbf"
+                                                           << "/x/a.osm.pbf"
+                                                           << "  My Region "
+                                                           << "  My Region ";
+        QTest::newRow("same source, relative spelling") << "a.osm.pbf" << QDir::currentPath() + "/a.osm.pbf"
+                                                        << "Mine"
+                                                        << "Mine";
+        QTest::newRow("other source ignores the name") << "/x/a.osm.pbf"
+                                                       << "/x/b.osm.pbf"
+                                                       << "Mine"
+                                                       << "A";
+        QTest::newRow("blank name is derived") << "/x/a.osm.pbf"
+                                               << "/x/a.osm.pbf"
+                                               << "  "
+                                               << "A";
+        QTest::newRow("case matters") << "/x/a.osm.pbf"
+                                      << "/x/A.osm.pbf"
+                                      << "Mine"
+                                      << "A";
     }
 
     void nameForSource()
@@ -982,15 +1045,24 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("result");
 
-        QTest::newRow("blank") << "  \t " << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("plain") << "Belgium" << "Belgium.surface.sqlite";
-        QTest::newRow("trimmed") << "  Belgium\n" << "Belgium.surface.sqlite";
-        QTest::newRow("blanks and slashes") << "North / South  Holland" << "North_South_Holland.surface.sqlite";
-        QTest::newRow("punctuation runs") << "a!?b:c" << "a_b_c.surface.sqlite";
-        QTest::newRow("dash, dot and underscore stay") << "Baden-W.\u00fc_rtt" << "Baden-W.\u00fc_rtt.surface.sqlite";
-        QTest::newRow("non-ASCII letters stay") << "\u0141\u00f3d\u017a \u6771\u4eac" << "\u0141\u00f3d\u017a_\u6771\u4eac.surface.sqlite";
-        QTest::newRow("composed form") << "Mu\u0308nchen" << "M\u00fcnchen.surface.sqlite";
+        QTest::newRow("blank") << "  \t "
+                               << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("plain") << "Belgium"
+                               << "Belgium.surface.sqlite";
+        QTest::newRow("trimmed") << "  Belgium\n"
+                                 << "Belgium.surface.sqlite";
+        QTest::newRow("blanks and slashes") << "North / South  Holland"
+                                            << "North_South_Holland.surface.sqlite";
+        QTest::newRow("punctuation runs") << "a!?b:c"
+                                          << "a_b_c.surface.sqlite";
+        QTest::newRow("dash, dot and underscore stay") << "Baden-W.\u00fc_rtt"
+                                                       << "Baden-W.\u00fc_rtt.surface.sqlite";
+        QTest::newRow("non-ASCII letters stay") << "\u0141\u00f3d\u017a \u6771\u4eac"
+                                                << "\u0141\u00f3d\u017a_\u6771\u4eac.surface.sqlite";
+        QTest::newRow("composed form") << "Mu\u0308nchen"
+                                       << "M\u00fcnchen.surface.sqlite";
     }
 
     void fileName()
@@ -1014,14 +1086,34 @@ private slots:
         QTest::addColumn<QString>("backupAfter");
         QTest::addColumn<QString>("tmpAfter");
 
-        QTest::newRow("no target") << true << false << false << false << true << "" << "new" << "-" << "-";
-        QTest::newRow("no target, stale backup stays") << true << false << true << false << true << "" << "new" << "stale" << "-";
-        QTest::newRow("target replaced") << true << true << false << false << true << "" << "new" << "-" << "-";
-        QTest::newRow("target replaced, stale backup deleted") << true << true << true << false << true << "" << "new" << "-" << "-";
-        QTest::newRow("old target cannot move aside")
-            << true << true << true << true << false << "Failed to replace %1. Is it in use?" << "old" << "dir" << "new";
-        QTest::newRow("no tmp, no target") << false << false << false << false << false << "Failed to write %1." << "-" << "-" << "-";
-        QTest::newRow("no tmp, old target restored") << false << true << false << false << false << "Failed to write %1." << "old" << "-" << "-";
+        QTest::newRow("no target") << true << false << false << false << true << ""
+                                   << "new"
+                                   << "-"
+                                   << "-";
+        QTest::newRow("no target, stale backup stays") << true << false << true << false << true << ""
+                                                       << "new"
+                                                       << "stale"
+                                                       << "-";
+        QTest::newRow("target replaced") << true << true << false << false << true << ""
+                                         << "new"
+                                         << "-"
+                                         << "-";
+        QTest::newRow("target replaced, stale backup deleted") << true << true << true << false << true << ""
+                                                               << "new"
+                                                               << "-"
+                                                               << "-";
+        QTest::newRow("old target cannot move aside") << true << true << true << true << false << "Failed to replace %1. Is it in use?"
+                                                      << "old"
+                                                      << "dir"
+                                                      << "new";
+        QTest::newRow("no tmp, no target") << false << false << false << false << false << "Failed to write %1."
+                                           << "-"
+                                           << "-"
+                                           << "-";
+        QTest::newRow("no tmp, old target restored") << false << true << false << false << false << "Failed to write %1."
+                                                     << "old"
+                                                     << "-"
+                                                     << "-";
     }
 
     void replaceFile()

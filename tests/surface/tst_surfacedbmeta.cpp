@@ -19,8 +19,7 @@ public:
         if (qstrcmp(context, "CSurfaceDb") != 0)
             return QString();
         const QHash<QString, QString> texts{
-            {"%1 N", "%1 nord"}, {"%1 S", "%1 sud"}, {"%1 E", "%1 est"},
-            {"%1 W", "%1 ouest"}, {"%1..%2, %3..%4", "%3 – %4 / %1 – %2"},
+            {"%1 N", "%1 nord"}, {"%1 S", "%1 sud"}, {"%1 E", "%1 est"}, {"%1 W", "%1 ouest"}, {"%1..%2, %3..%4", "%3 – %4 / %1 – %2"},
         };
         return texts.value(QString::fromUtf8(source));
     }
@@ -60,29 +59,40 @@ void TestSurfaceDbMeta::metadata_data()
     const QDateTime built(QDate(2024, 5, 1), QTime(12, 0), Qt::UTC);
     const qint64 one = 1;
 
-    QTest::newRow("as stored") << "name" << "Testland" << stamp << built << one;
-    QTest::newRow("timestamp 1") << "osmTimestamp" << "1" << QDateTime(QDate(1970, 1, 1), QTime(0, 0, 1), Qt::UTC)
-                                 << built << one;
-    QTest::newRow("timestamp 0") << "osmTimestamp" << "0" << QDateTime() << built << one;
-    QTest::newRow("timestamp negative") << "osmTimestamp" << "-1700000000" << QDateTime() << built << one;
-    QTest::newRow("timestamp text") << "osmTimestamp" << "yesterday" << QDateTime() << built << one;
-    QTest::newRow("timestamp fraction") << "osmTimestamp" << "1700000000.5" << QDateTime() << built << one;
+    QTest::newRow("as stored") << "name"
+                               << "Testland" << stamp << built << one;
+    QTest::newRow("timestamp 1") << "osmTimestamp"
+                                 << "1" << QDateTime(QDate(1970, 1, 1), QTime(0, 0, 1), Qt::UTC) << built << one;
+    QTest::newRow("timestamp 0") << "osmTimestamp"
+                                 << "0" << QDateTime() << built << one;
+    QTest::newRow("timestamp negative") << "osmTimestamp"
+                                        << "-1700000000" << QDateTime() << built << one;
+    QTest::newRow("timestamp text") << "osmTimestamp"
+                                    << "yesterday" << QDateTime() << built << one;
+    QTest::newRow("timestamp fraction") << "osmTimestamp"
+                                        << "1700000000.5" << QDateTime() << built << one;
     QTest::newRow("timestamp missing") << "osmTimestamp" << QString() << QDateTime() << built << one;
-    QTest::newRow("timestamp beyond 64 bits") << "osmTimestamp" << "99999999999999999999" << QDateTime() << built
-                                              << one;
+    QTest::newRow("timestamp beyond 64 bits") << "osmTimestamp"
+                                              << "99999999999999999999" << QDateTime() << built << one;
     // so far in the future that it has no date in milliseconds
-    QTest::newRow("timestamp largest") << "osmTimestamp" << "9223372036854775807" << QDateTime() << built << one;
-    QTest::newRow("created with offset")
-        << "created" << "2024-05-01T14:00:00+02:00" << stamp
-        << QDateTime(QDate(2024, 5, 1), QTime(14, 0), Qt::OffsetFromUTC, 7200) << one;
-    QTest::newRow("created not ISO") << "created" << "1 May 2024" << stamp << QDateTime() << one;
-    QTest::newRow("created empty") << "created" << "" << stamp << QDateTime() << one;
+    QTest::newRow("timestamp largest") << "osmTimestamp"
+                                       << "9223372036854775807" << QDateTime() << built << one;
+    QTest::newRow("created with offset") << "created"
+                                         << "2024-05-01T14:00:00+02:00" << stamp
+                                         << QDateTime(QDate(2024, 5, 1), QTime(14, 0), Qt::OffsetFromUTC, 7200) << one;
+    QTest::newRow("created not ISO") << "created"
+                                     << "1 May 2024" << stamp << QDateTime() << one;
+    QTest::newRow("created empty") << "created"
+                                   << "" << stamp << QDateTime() << one;
     QTest::newRow("created missing") << "created" << QString() << stamp << QDateTime() << one;
-    QTest::newRow("created impossible day") << "created" << "2024-02-30T12:00:00Z" << stamp << QDateTime() << one;
-    QTest::newRow("chunks") << "chunks" << "123456" << stamp << built << qint64(123456);
-    QTest::newRow("chunks beyond 53 bits") << "chunks" << "9007199254740993" << stamp << built
-                                           << qint64(9007199254740993);
-    QTest::newRow("chunks text") << "chunks" << "many" << stamp << built << qint64(0);
+    QTest::newRow("created impossible day") << "created"
+                                            << "2024-02-30T12:00:00Z" << stamp << QDateTime() << one;
+    QTest::newRow("chunks") << "chunks"
+                            << "123456" << stamp << built << qint64(123456);
+    QTest::newRow("chunks beyond 53 bits") << "chunks"
+                                           << "9007199254740993" << stamp << built << qint64(9007199254740993);
+    QTest::newRow("chunks text") << "chunks"
+                                 << "many" << stamp << built << qint64(0);
     QTest::newRow("chunks missing") << "chunks" << QString() << stamp << built << qint64(0);
 }
 

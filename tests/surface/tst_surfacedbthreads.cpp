@@ -34,8 +34,8 @@ QString writeManyTags(const QString& path, int rows)
     const QStringList surfaces{"", "gravel", "asphalt", "mud", "odd"};
     QStringList statements = schema() + meta();
     for (int id = 0; id < rows; ++id)
-        statements += tagRow(id, highways[id % highways.size()], surfaces[id % surfaces.size()],
-                             QStringLiteral("grade%1").arg(id % 7), id % 4 ? "" : "sidewalk");
+        statements += tagRow(id, highways[id % highways.size()], surfaces[id % surfaces.size()], QStringLiteral("grade%1").arg(id % 7),
+                             id % 4 ? "" : "sidewalk");
     return write(path, statements);
 }
 

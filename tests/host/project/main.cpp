@@ -61,8 +61,8 @@ int main(int argc, char* argv[])
     const auto info = db.lookupCell(47.00005, 8.0);
     if (!info)
         return 1;
-    std::printf("%s, %s, %s\n", qPrintable(CSurface::labelName(info->label)),
-                qPrintable(CSurface::className(info->surfaceClass)), qPrintable(CSurface::wayTypeName(info->waytype)));
+    std::printf("%s, %s, %s\n", qPrintable(CSurface::labelName(info->label)), qPrintable(CSurface::className(info->surfaceClass)),
+                qPrintable(CSurface::wayTypeName(info->waytype)));
     const bool expected = info->label == CSurface::eLabelSemiPaved && info->waytype == CSurface::eWayTypeTrack
                           && CSurface::classColor(info->surfaceClass) == QColor(249, 168, 37);
     return expected ? 0 : 1;
