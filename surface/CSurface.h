@@ -75,7 +75,12 @@ public:
         class_e surfaceClass = eClassUnknown;
         waytype_e waytype = eWayTypeOther;
 
-        bool operator==(const info_t&) const = default;
+        // Written out rather than defaulted, which would need C++20 of hosts.
+        bool operator==(const info_t& other) const
+        {
+            return label == other.label && surfaceClass == other.surfaceClass && waytype == other.waytype;
+        }
+        bool operator!=(const info_t& other) const { return !(*this == other); }
     };
 
     CSurface() = delete;
