@@ -1,7 +1,16 @@
-# cmake -DBUILD_DIR=... -DHOST_SOURCE=... -DWORK_DIR=... -DCXX_COMPILER=... [-DCXX_FLAGS=...]
+# cmake -DBUILD_DIR=... -DHOST_SOURCE=... -DWORK_DIR=... -DCOMPONENTS=a,b -DHEADERS=A.h,B.h
+#       -DCXX_COMPILER=... [-DREADER_ONLY=ON] [-DRUN=ON [-DRUN_ARGS=a,b]] [-DCXX_FLAGS=...]
 #       [-DLINKER_FLAGS=...] -P HostProjectTest.cmake
+# Installs COMPONENTS into a fresh prefix, checks that exactly HEADERS came
+# with them, builds the host project HOST_SOURCE against that copy alone and
+# with RUN runs its program surface_*_host with RUN_ARGS (file names in WORK_DIR, or absolute paths). A reading
+# host (READER_ONLY) must configure without ever looking for SQLite3 or
+# libdeflate; any other host must have looked for both.
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(prefix "${WORK_DIR}/prefix")
+string(REPLACE "," ";" COMPONENTS "${COMPONENTS}")
+string(REPLACE "," ";" HEADERS "${HEADERS}")
+string(REPLACE "," ";" RUN_ARGS "${RUN_ARGS}")
 
 function(run step)
     execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -11,7 +20,16 @@ function(run step)
     endif()
 endfunction()
 
-run("install" ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}" --component brv_surface)
+foreach(component IN LISTS COMPONENTS)
+    run("install ${component}" ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}" --component ${component})
+endforeach()
+
+file(GLOB installed_headers RELATIVE "${prefix}/include/brv_surface" "${prefix}/include/brv_surface/*")
+list(SORT installed_headers)
+list(SORT HEADERS)
+if(NOT installed_headers STREQUAL HEADERS)
+    message(FATAL_ERROR "installed headers: ${installed_headers}, expected: ${HEADERS}")
+endif()
 
 # The installed copy must stand on its own: no source or build tree paths.
 file(GLOB_RECURSE package_files "${prefix}/*.cmake")
@@ -25,15 +43,51 @@ foreach(file IN LISTS package_files)
     endforeach()
 endforeach()
 
+set(configure_options)
+if(READER_ONLY)
+    # Unfindable for this configure: a package that asked for SQLite3 would fail it.
+    list(APPEND configure_options -DCMAKE_DISABLE_FIND_PACKAGE_SQLite3=ON)
+endif()
 run("configure host" ${CMAKE_COMMAND} -S "${HOST_SOURCE}" -B "${WORK_DIR}/build"
     "-DCMAKE_PREFIX_PATH=${prefix}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}"
     "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}"
-    -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DCMAKE_BUILD_TYPE=Release)
+    -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DCMAKE_BUILD_TYPE=Release ${configure_options})
 
 file(STRINGS "${WORK_DIR}/build/CMakeCache.txt" found REGEX "^brv_surface_DIR:")
 if(NOT found MATCHES "=${prefix}/")
     message(FATAL_ERROR "the host found another copy: ${found}")
 endif()
 
+# Every search for SQLite3 (FindSQLite3's paths) or libdeflate (pkg-config's
+# module check, the package's own find_library) leaves an entry in the cache.
+file(STRINGS "${WORK_DIR}/build/CMakeCache.txt" searched
+    REGEX "^[^#/]*([Ss][Qq][Ll][Ii][Tt][Ee]3|[Dd][Ee][Ff][Ll][Aa][Tt][Ee])[^=]*=")
+list(FILTER searched EXCLUDE REGEX "^CMAKE_DISABLE_FIND_PACKAGE_")
+foreach(library IN ITEMS SQLite3 LIBDEFLATE)
+    string(TOLOWER "${library}" pattern)
+    string(TOLOWER "${searched}" lower)
+    string(FIND "${lower}" "${pattern}" at)
+    if(READER_ONLY AND NOT at EQUAL -1)
+        message(FATAL_ERROR "the reading host looked for ${library}:\n${searched}")
+    elseif(NOT READER_ONLY AND at EQUAL -1)
+        message(FATAL_ERROR "the building host did not look for ${library}:\n${searched}")
+    endif()
+endforeach()
+
 run("build host" ${CMAKE_COMMAND} --build "${WORK_DIR}/build")
-run("run host" "${WORK_DIR}/build/surface_host" "${WORK_DIR}/host probe #1.sqlite")
+if(NOT RUN)
+    return()
+endif()
+set(arguments)
+foreach(argument IN LISTS RUN_ARGS)
+    if(IS_ABSOLUTE "${argument}")
+        list(APPEND arguments "${argument}")
+    else()
+        list(APPEND arguments "${WORK_DIR}/${argument}")
+    endif()
+endforeach()
+file(GLOB host "${WORK_DIR}/build/surface_*_host")
+if(NOT host)
+    message(FATAL_ERROR "the host project made no surface_*_host program")
+endif()
+run("run host" ${host} ${arguments})

@@ -47,7 +47,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     if (argc != 2 || !writeDatabase(QString::fromLocal8Bit(argv[1]))) {
-        std::fprintf(stderr, "usage: surface_host NEW-DATABASE-FILE\n");
+        std::fprintf(stderr, "usage: surface_reader_host NEW-DATABASE-FILE\n");
         return 2;
     }
 
