@@ -2,6 +2,7 @@
 
 #include "CPbfReader.h"
 #include "CRtreePacker.h"
+#include "SurfaceDbFormat.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -34,32 +35,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// The surface database: one SQLite file, written once, read-only afterwards.
+// The file written here is described in SurfaceDbFormat.h.
 //
-//   meta(key TEXT PRIMARY KEY, value TEXT)
-//       eleven rows, in this order: schema ("1"), name (the region), source
-//       (file name of the extract), osmTimestamp (replication timestamp of
-//       the extract, seconds, "0" when unknown), created (UTC,
-//       YYYY-MM-DDTHH:MM:SSZ), minLat, maxLat, minLon, maxLon (degrees with
-//       exactly 7 decimals, the box of every stored node), ways (kept ways
-//       with at least one chunk), chunks (rows of chunks).
-//   tags(id INTEGER PRIMARY KEY, highway, surface, tracktype, footway TEXT)
-//       one row per distinct combination of the four raw tag values of the
-//       kept ways; ids from 0 in order of first appearance in the extract; an
-//       absent tag is NULL, an empty one '', and both share a row.
-//   chunks(id INTEGER PRIMARY KEY, way INTEGER, tag INTEGER, nodes BLOB)
-//       ids from 1, ways by ascending OSM id (equal ids in file order), each
-//       way's runs of located nodes in order, each run cut into chunks of at
-//       most chunkSize + 1 nodes; consecutive chunks of a run share their end
-//       node, no chunk spans a node without location. `nodes` holds 8 bytes a
-//       node: latitude, then longitude, signed 32-bit little-endian E7.
-//   chunk_index USING rtree(id, minLat, maxLat, minLon, maxLon)
-//       the box of every chunk in degrees, under the chunk's id. The module
-//       stores floats rounded outward, so it is a coarse filter only.
-//
-// Ways are kept when they have a `highway` tag (any value) and two or more
-// node references. Everything is inserted inside one transaction with the
-// journal off: a failed build throws the file away instead of repairing it.
+// Everything is inserted inside one transaction with the journal off: a
+// failed build throws the file away instead of repairing it.
 // The file is built as target + ".part" and renamed over the target only
 // once it is complete and on disk; the old target waits as target + ".old"
 // until the new one is in place.
@@ -68,8 +47,8 @@ namespace {
 
 constexpr qint32 kUnknownLat = std::numeric_limits<qint32>::min(); // marks a node without location
 constexpr qsizetype kWaysPerCheck = 16384; // ways written between cancel checks and progress reports
-constexpr double kE7 = 1e7; // E7 units per degree
-constexpr qsizetype kNodeBytes = 8; // latitude and longitude in a chunk blob
+using SurfaceDbFormat::kE7;
+constexpr qsizetype kNodeBytes = SurfaceDbFormat::kNodeBytes;
 
 // Slots of the four tags a database keeps, in column order.
 enum { eTagHighway, eTagSurface, eTagTracktype, eTagFootway, eTagCount };
@@ -84,14 +63,11 @@ struct location_t
     qint32 lon;
 };
 
-const char* const kCreateStatements[] = {
+// Settings of the build's own connection, run before the tables are made.
+const char* const kBuildPragmas[] = {
     "PRAGMA journal_mode = OFF",
     "PRAGMA synchronous = OFF",
     "PRAGMA page_size = 4096",
-    "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT)",
-    "CREATE TABLE tags (id INTEGER PRIMARY KEY, highway TEXT, surface TEXT, tracktype TEXT, footway TEXT)",
-    "CREATE TABLE chunks (id INTEGER PRIMARY KEY, way INTEGER, tag INTEGER, nodes BLOB)",
-    "CREATE VIRTUAL TABLE chunk_index USING rtree(id, minLat, maxLat, minLon, maxLon)",
 };
 
 bool isCanceled(const std::atomic<bool>* cancel)
@@ -216,7 +192,7 @@ public:
             connection = *static_cast<sqlite3* const*>(handle.constData());
         }
         if (connection) {
-            sqlite3_prepare_v2(connection, "INSERT INTO chunks (id, way, tag, nodes) VALUES (?, ?, ?, ?)", -1, &statement, nullptr);
+            sqlite3_prepare_v2(connection, SurfaceDbFormat::kInsertChunk, -1, &statement, nullptr);
         }
     }
     ~CChunkInsert() { sqlite3_finalize(statement); }
@@ -698,7 +674,10 @@ void CBuild::writeDatabase()
 void CBuild::writeContent(QSqlDatabase& db)
 {
     QSqlQuery schema(db);
-    for (const char* sql : kCreateStatements) {
+    for (const char* sql : kBuildPragmas) {
+        runStatement(schema, QString::fromLatin1(sql));
+    }
+    for (const char* sql : SurfaceDbFormat::kCreateTables) {
         runStatement(schema, QString::fromLatin1(sql));
     }
     if (error.isEmpty() && !db.transaction()) {
@@ -706,7 +685,7 @@ void CBuild::writeContent(QSqlDatabase& db)
     }
 
     QSqlQuery insertTag(db);
-    insertTag.prepare(QStringLiteral("INSERT INTO tags (id, highway, surface, tracktype, footway) VALUES (?, ?, ?, ?, ?)"));
+    insertTag.prepare(QString::fromLatin1(SurfaceDbFormat::kInsertTag));
     writeTags(insertTag);
 
     if (error.isEmpty()) {
@@ -717,14 +696,14 @@ void CBuild::writeContent(QSqlDatabase& db)
     // build; the packed tree answers every query the same.
     if (error.isEmpty()) {
         startWriteback(partPath);
-        chunkIndex.write(db, QStringLiteral("chunk_index"), error);
+        chunkIndex.write(db, QString::fromLatin1(SurfaceDbFormat::kIndexTable), error);
     }
     if (error.isEmpty() && builder.chunksWritten == 0) {
         error = tr("No roads or paths found in %1.").arg(QFileInfo(options.source).fileName());
     }
 
     QSqlQuery insertMeta(db);
-    insertMeta.prepare(QStringLiteral("INSERT INTO meta (key, value) VALUES (?, ?)"));
+    insertMeta.prepare(QString::fromLatin1(SurfaceDbFormat::kInsertMeta));
     writeMeta(insertMeta);
 
     if (error.isEmpty()) {
@@ -857,23 +836,22 @@ bool CBuild::writeRun(qint64 wayId, int tagId, const std::vector<qint32>& run, C
 
 void CBuild::writeMeta(QSqlQuery& insertMeta)
 {
-    const QString created = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
-    const std::pair<const char*, QString> rows[] = {
-        {"schema", QStringLiteral("1")},
-        {"name", options.name},
-        {"source", QFileInfo(options.source).fileName()},
-        {"osmTimestamp", QString::number(osmTimestamp)},
-        {"created", created},
-        {"minLat", degrees(minLat)},
-        {"maxLat", degrees(maxLat)},
-        {"minLon", degrees(minLon)},
-        {"maxLon", degrees(maxLon)},
-        {"ways", QString::number(builder.waysWritten)},
-        {"chunks", QString::number(builder.chunksWritten)},
-    };
-    for (const auto& [key, value] : rows) {
-        insertMeta.bindValue(0, QString::fromLatin1(key));
-        insertMeta.bindValue(1, value.isNull() ? QStringLiteral("") : value);
+    using namespace SurfaceDbFormat;
+    std::array<QString, eMetaCount> values;
+    values[eMetaSchema] = QString::number(kSchemaVersion);
+    values[eMetaName] = options.name;
+    values[eMetaSource] = QFileInfo(options.source).fileName();
+    values[eMetaOsmTimestamp] = QString::number(osmTimestamp);
+    values[eMetaCreated] = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+    values[eMetaMinLat] = degrees(minLat);
+    values[eMetaMaxLat] = degrees(maxLat);
+    values[eMetaMinLon] = degrees(minLon);
+    values[eMetaMaxLon] = degrees(maxLon);
+    values[eMetaWays] = QString::number(builder.waysWritten);
+    values[eMetaChunks] = QString::number(builder.chunksWritten);
+    for (int key = 0; key < eMetaCount; ++key) {
+        insertMeta.bindValue(0, metaKey(metaKey_e(key)));
+        insertMeta.bindValue(1, values[key].isNull() ? QStringLiteral("") : values[key]);
         runStatement(insertMeta);
     }
 }

@@ -11,7 +11,7 @@
 // Builds a surface database from an OSM PBF extract: reads the extract twice
 // (ways, then the locations of their nodes), writes the database under a
 // temporary name and moves it over the target. The file it writes is
-// described at the top of CSurfaceDbBuilder.cpp.
+// described in SurfaceDbFormat.h.
 class CSurfaceDbBuilder
 {
     Q_DECLARE_TR_FUNCTIONS(CSurfaceDbBuilder)
