@@ -41,9 +41,6 @@ public:
     static QString nameForSource(const QString& source, const QString& previousSource, const QString& name);
     // The database file name (no directory) for a region; empty for a blank name.
     static QString fileName(const QString& name);
-    // Moves `tmp` over `target`, keeping the old target as target + ".old"
-    // until the new one is in place. Never deletes `tmp`.
-    static bool replaceFile(const QString& tmp, const QString& target, QString& error);
 
     options_t options;
     QString error;
