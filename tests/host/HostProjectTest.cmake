@@ -1,9 +1,12 @@
-# cmake -DBUILD_DIR=... -DHOST_SOURCE=... -DWORK_DIR=... -DCOMPONENTS=a,b -DHEADERS=A.h,B.h
-#       -DCXX_COMPILER=... [-DREADER_ONLY=ON] [-DRUN=ON [-DRUN_ARGS=a,b]] [-DCXX_FLAGS=...]
+# cmake -DBUILD_DIR=... (-DHOST_SOURCE=DIR | -DREADME=FILE) -DWORK_DIR=... -DCOMPONENTS=a,b
+#       -DHEADERS=A.h,B.h -DCXX_COMPILER=... [-DREADER_ONLY=ON]
+#       [-DPROGRAM=NAME [-DRUN_ARGS=a,b] [-DRUN_EXPECT=TEXT]] [-DCXX_FLAGS=...]
 #       [-DLINKER_FLAGS=...] -P HostProjectTest.cmake
 # Installs COMPONENTS into a fresh prefix, checks that exactly HEADERS came
-# with them, builds the host project HOST_SOURCE against that copy alone and
-# with RUN runs its program surface_*_host with RUN_ARGS (file names in WORK_DIR, or absolute paths). A reading
+# with them, builds the host project against that copy alone and runs its
+# PROGRAM with RUN_ARGS (file names in WORK_DIR, or absolute paths); its
+# output must hold RUN_EXPECT. The project is HOST_SOURCE, or the files a
+# README shows after "<!-- host NAME -->" lines, taken verbatim. A reading
 # host (READER_ONLY) must configure without ever looking for SQLite3 or
 # libdeflate; any other host must have looked for both.
 file(REMOVE_RECURSE "${WORK_DIR}")
@@ -12,6 +15,26 @@ string(REPLACE "," ";" COMPONENTS "${COMPONENTS}")
 string(REPLACE "," ";" HEADERS "${HEADERS}")
 string(REPLACE "," ";" RUN_ARGS "${RUN_ARGS}")
 
+# Writes each indented block that follows a "<!-- host NAME -->" line of the
+# README into DIR/NAME, without the indent.
+function(extract_host readme dir)
+    file(STRINGS "${readme}" lines)
+    set(name)
+    foreach(line IN LISTS lines)
+        if(line MATCHES "^<!-- host (.+) -->$")
+            set(name "${CMAKE_MATCH_1}")
+            file(WRITE "${dir}/${name}" "")
+        elseif(name AND (line STREQUAL "" OR line MATCHES "^    "))
+            if(NOT line STREQUAL "")
+                string(SUBSTRING "${line}" 4 -1 line)
+            endif()
+            file(APPEND "${dir}/${name}" "${line}\n")
+        else()
+            set(name)
+        endif()
+    endforeach()
+endfunction()
+
 function(run step)
     execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
     message(STATUS "${step}:\n${out}${err}")
@@ -19,6 +42,11 @@ function(run step)
         message(FATAL_ERROR "${step} failed (${status})")
     endif()
 endfunction()
+
+if(README)
+    set(HOST_SOURCE "${WORK_DIR}/source")
+    extract_host("${README}" "${HOST_SOURCE}")
+endif()
 
 foreach(component IN LISTS COMPONENTS)
     run("install ${component}" ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}" --component ${component})
@@ -75,19 +103,24 @@ foreach(library IN ITEMS SQLite3 LIBDEFLATE)
 endforeach()
 
 run("build host" ${CMAKE_COMMAND} --build "${WORK_DIR}/build")
-if(NOT RUN)
+if(NOT PROGRAM)
     return()
 endif()
 set(arguments)
 foreach(argument IN LISTS RUN_ARGS)
-    if(IS_ABSOLUTE "${argument}")
+    if(IS_ABSOLUTE "${argument}" OR NOT argument MATCHES "[A-Za-z]")
         list(APPEND arguments "${argument}")
     else()
         list(APPEND arguments "${WORK_DIR}/${argument}")
     endif()
 endforeach()
-file(GLOB host "${WORK_DIR}/build/surface_*_host")
-if(NOT host)
-    message(FATAL_ERROR "the host project made no surface_*_host program")
+execute_process(COMMAND "${WORK_DIR}/build/${PROGRAM}" ${arguments}
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message(STATUS "run host:\n${out}${err}")
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "run host failed (${status})")
 endif()
-run("run host" ${host} ${arguments})
+string(FIND "${out}${err}" "${RUN_EXPECT}" at)
+if(at EQUAL -1)
+    message(FATAL_ERROR "the host's output lacks \"${RUN_EXPECT}\"")
+endif()
