@@ -114,7 +114,7 @@ CSurfaceDb::CSurfaceDb(const QString& filename, mode_e mode)
 
     chunkQuery = QSqlQuery(db);
     chunkQuery.setForwardOnly(true);
-    if (!chunkQuery.prepare(QString::fromLatin1(kChunkQuery))) {
+    if (!chunkQuery.prepare(SurfaceDbFormat::chunkQuery())) {
         error = chunkQuery.lastError().text();
         return;
     }
