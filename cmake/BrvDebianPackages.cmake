@@ -76,4 +76,20 @@ foreach(component IN ITEMS brv_tools brv_surface brv_surface_builder)
         COMPONENT ${component})
 endforeach()
 
+# A stripped install (CPACK_STRIP_FILES, `cmake --install --strip`) strips
+# executables only; Debian wants the debug information out of static
+# libraries as well.
+foreach(library_component IN ITEMS surface:brv_surface surface_builder:brv_surface_builder pbf:brv_surface_builder)
+    string(REPLACE ":" ";" library_component ${library_component})
+    list(GET library_component 0 library)
+    list(GET library_component 1 component)
+    install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug --remove-section=.comment --remove-section=.note
+        --enable-deterministic-archives
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:${library}>\"
+        COMMAND_ERROR_IS_FATAL ANY)
+endif()"
+        COMPONENT ${component})
+endforeach()
+
 include(CPack)
