@@ -4,11 +4,11 @@
 #       [-DLINKER_FLAGS=...] -P HostProjectTest.cmake
 # Installs COMPONENTS into a fresh prefix, checks that exactly HEADERS came
 # with them, builds the host project against that copy alone and runs its
-# PROGRAM with RUN_ARGS (file names in WORK_DIR, or absolute paths); its
-# output must hold RUN_EXPECT. The project is HOST_SOURCE, or the files a
-# README shows after "<!-- host NAME -->" lines, taken verbatim. A reading
-# host (READER_ONLY) must configure without ever looking for SQLite3 or
-# libdeflate; any other host must have looked for both.
+# PROGRAM with RUN_ARGS (names of files in WORK_DIR; absolute paths and
+# numbers pass as they are); its output must hold RUN_EXPECT. The project is
+# HOST_SOURCE, or the files a README shows after "<!-- host NAME -->" lines,
+# taken verbatim. A reading host (READER_ONLY) must configure without ever
+# looking for SQLite3 or libdeflate; any other host must have looked for both.
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(prefix "${WORK_DIR}/prefix")
 string(REPLACE "," ";" COMPONENTS "${COMPONENTS}")
