@@ -1,11 +1,13 @@
 #include "CSurfaceInfo.h"
 
+#include "COutputFiles.h"
 #include "CSurfaceDb.h"
 #include "CSurfaceDbTables.h"
 #include "CSurfaceGeoJson.h"
 #include "CSurfaceSummary.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -76,6 +78,13 @@ bool samePath(const QString& a, const QString& b)
 QString colourText(CSurface::class_e surfaceClass)
 {
     return CSurface::classColor(surfaceClass).name(QColor::HexRgb).toUpper();
+}
+
+// Beside the picture with its suffix replaced, where GDAL and QGIS look.
+QString worldFileName(const QString& png)
+{
+    const QFileInfo info(png);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".pgw"));
 }
 
 QRectF paddedArea(const QRectF& box)
@@ -217,15 +226,22 @@ bool CSurfaceInfo::checkOptions()
         options.bbox = QRectF(minLon, minLat, maxLon - minLon, maxLat - minLat);
     }
 
-    for (const QString* output : {&options.png, &options.geojson}) {
-        if (!output->isEmpty() && samePath(*output, options.database)) {
-            error = tr("%1 is the database itself").arg(*output);
+    QStringList outputs;
+    if (!options.png.isEmpty())
+        outputs << options.png << worldFileName(options.png);
+    if (!options.geojson.isEmpty())
+        outputs << options.geojson;
+    for (qsizetype i = 0; i < outputs.size(); ++i) {
+        if (samePath(outputs[i], options.database)) {
+            error = tr("%1 is the database itself").arg(outputs[i]);
             return false;
         }
-    }
-    if (!options.png.isEmpty() && !options.geojson.isEmpty() && samePath(options.png, options.geojson)) {
-        error = tr("--png and --geojson name the same file");
-        return false;
+        for (qsizetype j = i + 1; j < outputs.size(); ++j) {
+            if (samePath(outputs[i], outputs[j])) {
+                error = tr("%1 would be written twice").arg(outputs[j]);
+                return false;
+            }
+        }
     }
     return true;
 }
@@ -342,49 +358,56 @@ bool CSurfaceInfo::runExports(QTextStream& err)
     }
     const QRectF area = options.bbox.value_or(paddedArea(db.boundingBox()));
 
-    if (!options.png.isEmpty()) {
+    // Every output is made under a temporary name and all of them are renamed
+    // into place together, so an error in one leaves none behind.
+    COutputFiles outputs;
+    QFile* png = options.png.isEmpty() ? nullptr : outputs.create(options.png);
+    QFile* pgw = png ? outputs.create(worldFileName(options.png)) : nullptr;
+    QFile* geojson = options.geojson.isEmpty() ? nullptr : outputs.create(options.geojson);
+    if ((!options.png.isEmpty() && (!png || !pgw)) || (!options.geojson.isEmpty() && !geojson)) {
+        error = outputs.errorString();
+        return false;
+    }
+
+    QStringList report;
+    CSurfaceMap map;
+    if (png) {
         QHash<int, CSurface::info_t> infoByTag;
         for (auto it = tags.cbegin(); it != tags.cend(); ++it)
             infoByTag.insert(it.key(), CSurface::classify(it.value()));
-        CSurfaceMap map;
-        if (!map.render(tables, db.boundingBox(), infoByTag, {area, options.width, options.by})) {
+        const QString region = db.metaData().value(QStringLiteral("name"));
+        const QString title = db.osmTimestamp().isValid()
+                                  ? tr("%1, OpenStreetMap data of %2").arg(region, db.osmTimestamp().toString(Qt::ISODate))
+                                  : region;
+        if (!map.render(tables, db.boundingBox(), infoByTag, {area, options.width, options.by, title})) {
             error = map.errorString();
             return false;
         }
-        // Written beside the target and renamed over it when complete, so an
-        // error leaves neither a partial picture nor a damaged old one.
-        QSaveFile file(options.png);
-        if (!file.open(QIODevice::WriteOnly) || !map.image().save(&file, "PNG") || !file.commit()) {
-            error = tr("cannot write %1: %2").arg(options.png, file.errorString());
+        if (!map.image().save(png, "PNG") || pgw->write(map.worldFile()) != map.worldFile().size()) {
+            error = tr("cannot write %1: %2").arg(options.png, png->errorString());
             return false;
         }
-        err << tr("%1: %2 x %3 pixels, %4 chunks")
-                   .arg(options.png)
-                   .arg(map.image().width())
-                   .arg(map.image().height())
-                   .arg(map.chunksDrawn())
-            << '\n';
+        report << tr("%1: %2 x %3 pixels, %4 chunks")
+                      .arg(options.png)
+                      .arg(map.image().width())
+                      .arg(map.image().height())
+                      .arg(map.chunksDrawn());
         for (const CSurfaceMap::legend_t& entry : map.legend())
-            err << "  " << entry.colour.name(QColor::HexRgb).toUpper() << "  " << entry.name << '\n';
+            report << QStringLiteral("  ") + entry.colour.name(QColor::HexRgb).toUpper() + QStringLiteral("  ") + entry.name;
     }
-
-    if (!options.geojson.isEmpty()) {
-        CSurfaceGeoJson geojson;
-        QSaveFile file(options.geojson);
-        if (!file.open(QIODevice::WriteOnly)) {
-            error = tr("cannot write %1: %2").arg(options.geojson, file.errorString());
+    if (geojson) {
+        CSurfaceGeoJson writer;
+        if (!writer.write(tables, tags, options.bbox ? &area : nullptr, *geojson)) {
+            error = tr("cannot write %1: %2").arg(options.geojson, writer.errorString());
             return false;
         }
-        if (!geojson.write(tables, tags, options.bbox ? &area : nullptr, file)) {
-            file.cancelWriting();
-            error = tr("cannot write %1: %2").arg(options.geojson, geojson.errorString());
-            return false;
-        }
-        if (!file.commit()) {
-            error = tr("cannot write %1: %2").arg(options.geojson, file.errorString());
-            return false;
-        }
-        err << tr("%1: %2 features").arg(options.geojson).arg(geojson.featureCount()) << '\n';
+        report << tr("%1: %2 features").arg(options.geojson).arg(writer.featureCount());
     }
+    if (!outputs.commit()) {
+        error = outputs.errorString();
+        return false;
+    }
+    for (const QString& line : std::as_const(report))
+        err << line << '\n';
     return true;
 }
