@@ -85,7 +85,7 @@ bool CSurfaceDbTables::count(const QString& sql, qint64& result)
     return true;
 }
 
-bool CSurfaceDbTables::forEachChunk(const QRectF* area, columns_e columns, const rowSink_t& sink)
+bool CSurfaceDbTables::forEachChunk(const QRectF* area, columns_e columns, const rowSink_t& sink, order_e order)
 {
     // Fewer columns are fewer values converted per row: a picture reads
     // only the tag and the nodes.
@@ -99,7 +99,8 @@ bool CSurfaceDbTables::forEachChunk(const QRectF* area, columns_e columns, const
     if (area) {
         prepared = query.prepare(select
                                  + QStringLiteral(" FROM chunk_index AS i JOIN chunks AS c ON c.id = i.id "
-                                                  "WHERE i.maxLat >= ? AND i.minLat <= ? AND i.maxLon >= ? AND i.minLon <= ?"));
+                                                  "WHERE i.maxLat >= ? AND i.minLat <= ? AND i.maxLon >= ? AND i.minLon <= ?")
+                                 + (order == eOrderId ? QStringLiteral(" ORDER BY c.id") : QString()));
         query.addBindValue(area->top());
         query.addBindValue(area->bottom());
         query.addBindValue(area->left());

@@ -3,7 +3,6 @@
 #include "COutputFiles.h"
 #include "CSurfaceDb.h"
 #include "CSurfaceDbTables.h"
-#include "CSurfaceGeoJson.h"
 #include "CSurfaceSummary.h"
 
 #include <QCoreApplication>
@@ -109,6 +108,8 @@ CSurfaceInfo::CSurfaceInfo()
     , bboxOption(QStringLiteral("bbox"), tr("area of the picture or export in degrees (default: the database's)"),
                  tr("minlat,minlon,maxlat,maxlon"))
     , geojsonOption(QStringLiteral("geojson"), tr("export the chunks as GeoJSON"), tr("file"))
+    , geojsonSeqOption(QStringLiteral("geojsonseq"), tr("export the chunks as a GeoJSON text sequence, one feature per record"), tr("file"))
+    , perOption(QStringLiteral("per"), tr("one GeoJSON feature per chunk or per OSM way (default: chunk)"), QStringLiteral("chunk|way"))
 {}
 
 bool CSurfaceInfo::parse(const QStringList& arguments)
@@ -120,11 +121,13 @@ bool CSurfaceInfo::parse(const QStringList& arguments)
     parser.addPositionalArgument(QStringLiteral("database"), tr("surface database (.surface.sqlite)"), QStringLiteral("database"));
     parser.addPositionalArgument(QStringLiteral("lat"), tr("latitude of a point to look up, in degrees"), QStringLiteral("[lat"));
     parser.addPositionalArgument(QStringLiteral("lon"), tr("longitude of that point, in degrees"), QStringLiteral("lon]"));
-    for (const QCommandLineOption* option : {&radiusOption, &jsonOption, &pngOption, &byOption, &widthOption, &bboxOption, &geojsonOption})
+    for (const QCommandLineOption* option :
+         {&radiusOption, &jsonOption, &pngOption, &byOption, &widthOption, &bboxOption, &geojsonOption, &geojsonSeqOption, &perOption})
         parser.addOption(*option);
 
     QStringList valueOptions;
-    for (const QCommandLineOption* option : {&radiusOption, &pngOption, &byOption, &widthOption, &bboxOption, &geojsonOption}) {
+    for (const QCommandLineOption* option :
+         {&radiusOption, &pngOption, &byOption, &widthOption, &bboxOption, &geojsonOption, &geojsonSeqOption, &perOption}) {
         for (const QString& name : option->names())
             valueOptions.append((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
     }
@@ -152,8 +155,26 @@ bool CSurfaceInfo::checkOptions()
 {
     options.json = parser.isSet(jsonOption);
     options.png = parser.value(pngOption);
-    options.geojson = parser.value(geojsonOption);
-    const bool exporting = parser.isSet(pngOption) || parser.isSet(geojsonOption);
+    options.geojsonSeq = parser.isSet(geojsonSeqOption);
+    options.geojson = parser.value(options.geojsonSeq ? geojsonSeqOption : geojsonOption);
+    const bool exporting = parser.isSet(pngOption) || parser.isSet(geojsonOption) || options.geojsonSeq;
+
+    if (parser.isSet(geojsonOption) && options.geojsonSeq) {
+        error = tr("give --geojson or --geojsonseq, not both");
+        return false;
+    }
+    if (parser.isSet(perOption)) {
+        const QString text = parser.value(perOption);
+        if (text != QLatin1String("chunk") && text != QLatin1String("way")) {
+            error = tr("invalid --per value %1: give chunk or way").arg(text);
+            return false;
+        }
+        if (!parser.isSet(geojsonOption) && !options.geojsonSeq) {
+            error = tr("--per needs --geojson or --geojsonseq");
+            return false;
+        }
+        options.per = text == QLatin1String("way") ? CSurfaceGeoJson::ePerWay : CSurfaceGeoJson::ePerChunk;
+    }
 
     if ((parser.isSet(radiusOption) || options.json) && !options.point) {
         error = tr("--radius and --json need a latitude and a longitude");
@@ -171,7 +192,8 @@ bool CSurfaceInfo::checkOptions()
         error = tr("--bbox needs --png or --geojson");
         return false;
     }
-    if ((parser.isSet(pngOption) && options.png.isEmpty()) || (parser.isSet(geojsonOption) && options.geojson.isEmpty())) {
+    if ((parser.isSet(pngOption) && options.png.isEmpty())
+        || ((parser.isSet(geojsonOption) || options.geojsonSeq) && options.geojson.isEmpty())) {
         error = tr("--png and --geojson need a file name");
         return false;
     }
@@ -397,7 +419,7 @@ bool CSurfaceInfo::runExports(QTextStream& err)
     }
     if (geojson) {
         CSurfaceGeoJson writer;
-        if (!writer.write(tables, tags, options.bbox ? &area : nullptr, *geojson)) {
+        if (!writer.write(tables, tags, {options.per, options.geojsonSeq, options.bbox ? &area : nullptr}, *geojson)) {
             error = tr("cannot write %1: %2").arg(options.geojson, writer.errorString());
             return false;
         }
