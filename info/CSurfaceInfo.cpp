@@ -100,7 +100,8 @@ QRectF paddedArea(const QRectF& box)
 CSurfaceInfo::CSurfaceInfo()
     : radiusOption({QStringLiteral("r"), QStringLiteral("radius")}, tr("search radius of the nearest-way lookup in metres (default: 25)"),
                    tr("metres"))
-    , jsonOption({QStringLiteral("j"), QStringLiteral("json")}, tr("print the answers at the point as JSON, one object per line"))
+    , jsonOption({QStringLiteral("j"), QStringLiteral("json")},
+                 tr("print the summary as one JSON object, or the answers at the point as one per line"))
     , pngOption(QStringLiteral("png"), tr("draw the chunks into a PNG picture"), tr("file"))
     , byOption(QStringLiteral("by"), tr("colour the picture by surface class or by way type (default: class)"),
                QStringLiteral("class|waytype"))
@@ -176,8 +177,12 @@ bool CSurfaceInfo::checkOptions()
         options.per = text == QLatin1String("way") ? CSurfaceGeoJson::ePerWay : CSurfaceGeoJson::ePerChunk;
     }
 
-    if ((parser.isSet(radiusOption) || options.json) && !options.point) {
-        error = tr("--radius and --json need a latitude and a longitude");
+    if (parser.isSet(radiusOption) && !options.point) {
+        error = tr("--radius needs a latitude and a longitude");
+        return false;
+    }
+    if (options.json && exporting) {
+        error = tr("--json prints the summary or the answers at a point, not with --png or --geojson");
         return false;
     }
     if (exporting && options.point) {
@@ -300,7 +305,10 @@ bool CSurfaceInfo::runSummary(QTextStream& out)
         error = tr("%1: %2").arg(options.database, tables.isValid() ? summary.errorString() : tables.errorString());
         return false;
     }
-    summary.print(out);
+    if (options.json)
+        summary.printJson(out);
+    else
+        summary.print(out);
     return true;
 }
 
