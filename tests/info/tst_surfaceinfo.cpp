@@ -37,12 +37,11 @@ struct run_t
 run_t runTool(const QString& program, const QStringList& arguments)
 {
     QProcess process;
-    // Qt Gui, which paints the pictures, warns on standard error when there
-    // is no runtime directory of a session; give it one of its own.
-    static const QTemporaryDir runtime;
+    // No session at all: no runtime directory, no display, no platform
+    // chosen. The tool picks the offscreen platform and keeps Qt's remarks
+    // about the missing session off standard error.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    // The tool chooses the offscreen platform itself when none is set.
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -103,6 +102,11 @@ const QList<way_t>& fixtureChunks()
         {500, 4, {{47.000, 8.015}, {47.002, 8.015}}},
         {600, 9, {{47.0055, 8.012}, {47.0055, 8.014}}}, // tag without a row
         {700, 0, {{47.002, 8.013}}}, // one node: no segment
+        // Two chunks of one run and, after a node missing from the extract,
+        // a run of its own.
+        {800, 0, {{47.006, 8.000}, {47.006, 8.001}, {47.006, 8.002}}},
+        {800, 0, {{47.006, 8.002}, {47.006, 8.003}}},
+        {800, 0, {{47.006, 8.005}, {47.006, 8.006}}},
     };
     return chunks;
 }
@@ -328,6 +332,51 @@ bool colourNear(const QImage& image, const QPoint& p, const QColor& colour)
     return false;
 }
 
+bool holdsColour(const QImage& image, const QRect& rect, const QColor& colour)
+{
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            if (image.pixelColor(x, y) == colour)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The six lines of an ESRI world file without rotation.
+struct worldFile_t
+{
+    double pixelWidth = 0.0;
+    double pixelHeight = 0.0; // positive; the file holds it negated
+    double left = 0.0; // edges of the upper left pixel, not its centre
+    double top = 0.0;
+
+    QPoint pixelOf(double lat, double lon) const
+    {
+        return QPoint(int(std::floor((lon - left) / pixelWidth)), int(std::floor((top - lat) / pixelHeight)));
+    }
+};
+
+std::optional<worldFile_t> readWorldFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    if (lines.size() != 7 || !lines[6].isEmpty())
+        return std::nullopt;
+    double v[6];
+    for (int i = 0; i < 6; ++i) {
+        bool ok = false;
+        v[i] = lines[i].toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    if (v[1] != 0.0 || v[2] != 0.0 || !(v[0] > 0.0) || !(v[3] < 0.0))
+        return std::nullopt;
+    return worldFile_t{v[0], -v[3], v[4] - v[0] / 2, v[5] - v[3] / 2};
+}
+
 QStringList filesIn(const QString& dir)
 {
     return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -522,11 +571,15 @@ private slots:
         QTest::newRow("by way type") << "waytype" << whole << QList<double>{47.0065, 8.0085, 47.002, 8.007};
         QTest::newRow("by class, part") << "class" << part << QList<double>{47.002, 8.007, 47.0035, 8.012};
         QTest::newRow("by way type, part") << "waytype" << part << QList<double>{47.002, 8.007};
+        // 0.0002 degrees high: about 12 pixels without the minimum.
+        QTest::newRow("flat") << "class"
+                              << "47.0009,7.999,47.0011,8.017" << QList<double>{47.0025, 8.007};
     }
 
-    // At a pixel of every chunk in the area its colour, away from them the
-    // background; the legend lists exactly the colours drawn, and each of
-    // them has its swatch in the legend's corner.
+    // Placed by its world file, every chunk in the area has its colour at its
+    // pixel and away from them lies the background; the map keeps the ground
+    // proportions, at least a quarter of its width high; the title sits above
+    // it and the legend below, listing exactly the colours drawn.
     void png()
     {
         QFETCH(QString, by);
@@ -534,17 +587,31 @@ private slots:
         QFETCH(QList<double>, background);
         const bool byClass = by == QLatin1String("class");
         const QStringList edges = bbox.split(QLatin1Char(','));
-        const QRectF area(edges[1].toDouble(), edges[0].toDouble(), edges[3].toDouble() - edges[1].toDouble(),
-                          edges[2].toDouble() - edges[0].toDouble()); // x = longitude
-        const QString out = dir.filePath(QStringLiteral("map-") + by + QStringLiteral(".png"));
+        const QRectF asked(edges[1].toDouble(), edges[0].toDouble(), edges[3].toDouble() - edges[1].toDouble(),
+                           edges[2].toDouble() - edges[0].toDouble()); // x = longitude
+        const QString out = dir.filePath(QStringLiteral("map-") + QTest::currentDataTag() + QStringLiteral(".png"));
         const run_t r = info({fixture, QStringLiteral("--png"), out, QStringLiteral("--by"), by, QStringLiteral("--width"),
                               QStringLiteral("800"), QStringLiteral("--bbox"), bbox});
         QVERIFY2(r.status == 0, qPrintable(r.err));
         QImage image(out);
         QVERIFY(!image.isNull());
         QCOMPARE(image.width(), 800);
-        const double ground = area.width() * std::cos((area.top() + area.height() / 2) * M_PI / 180);
-        QCOMPARE(image.height(), int(std::lround(800 * area.height() / ground)));
+
+        // A flat area is shown taller about its middle, at the same scale.
+        const double ground = asked.width() * std::cos(asked.center().y() * M_PI / 180);
+        const qint64 natural = std::lround(800 * asked.height() / ground);
+        const qint64 mapHeight = qMax<qint64>(natural, 200);
+        const double shownHeight = asked.height() * mapHeight / natural;
+        const QRectF area(asked.left(), asked.center().y() - shownHeight / 2, asked.width(), shownHeight);
+
+        const std::optional<worldFile_t> world = readWorldFile(dir.filePath(QStringLiteral("map-") + QTest::currentDataTag() + ".pgw"));
+        QVERIFY(world);
+        QVERIFY(std::abs(world->pixelWidth - area.width() / 800) < 1e-12);
+        QVERIFY(std::abs(world->pixelHeight - area.height() / mapHeight) < 1e-12);
+        const int mapTop = int(std::lround((world->top - area.bottom()) / world->pixelHeight)); // an edge between rows
+        const int mapBottom = mapTop + int(mapHeight);
+        QVERIFY2(mapTop > 10 && mapBottom + 10 < image.height(), qPrintable(QStringLiteral("%1..%2").arg(mapTop).arg(mapBottom)));
+        QCOMPARE(world->pixelOf(area.top() + world->pixelHeight / 2, area.right() - world->pixelWidth / 2), QPoint(799, mapBottom - 1));
 
         const contents_t c = readContents(fixture);
         const QColor noData = CSurface::wayTypeColor(CSurface::waytype_e(-1));
@@ -569,12 +636,12 @@ private slots:
             drawn.insert(colourName(colour) + QStringLiteral("  ") + name);
             const double lat = (chunk.nodes[0].first + chunk.nodes[1].first) / 2;
             const double lon = (chunk.nodes[0].second + chunk.nodes[1].second) / 2;
-            const QPoint pixel = pixelOf(area, image.size(), lat, lon);
-            if (image.rect().adjusted(2, 2, -2, -2).contains(pixel))
+            const QPoint pixel = world->pixelOf(lat, lon);
+            if (QRect(2, mapTop + 2, 796, int(mapHeight) - 4).contains(pixel))
                 QVERIFY2(colourNear(image, pixel, colour), qPrintable(QStringLiteral("way %1").arg(chunk.id)));
         }
         for (qsizetype i = 0; i + 1 < background.size(); i += 2)
-            QCOMPARE(image.pixelColor(pixelOf(area, image.size(), background[i], background[i + 1])), QColor(Qt::white));
+            QCOMPARE(image.pixelColor(world->pixelOf(background[i], background[i + 1])), QColor(Qt::white));
 
         QStringList lines = r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QVERIFY(!lines.isEmpty());
@@ -584,17 +651,27 @@ private slots:
             legend.insert(line.trimmed());
         QCOMPARE(legend, drawn);
 
-        // The fixture leaves the corner of the legend free of ways.
-        const QRect corner(0, 0, 200, 100);
-        for (const QString& entry : std::as_const(legend)) {
-            const QColor colour(entry.left(7));
-            bool found = false;
-            for (int y = corner.top(); y <= corner.bottom() && !found; ++y) {
-                for (int x = corner.left(); x <= corner.right() && !found; ++x)
-                    found = image.pixelColor(x, y) == colour;
-            }
-            QVERIFY2(found, qPrintable(entry));
-        }
+        // Each colour of the legend has its swatch below the map, and the
+        // band above it holds the title's ink.
+        for (const QString& entry : std::as_const(legend))
+            QVERIFY2(holdsColour(image, QRect(0, mapBottom, 800, image.height() - mapBottom), QColor(entry.left(7))), qPrintable(entry));
+        QVERIFY(holdsColour(image, QRect(0, 0, 800, mapTop), QColor(33, 33, 33)));
+
+        // GDAL reads the world file: the picture spans the area (and the
+        // bands beside it) in longitude and latitude.
+        QProcess gdal;
+        gdal.start(QStringLiteral("gdalinfo"), {QStringLiteral("-json"), out});
+        if (!gdal.waitForStarted())
+            QSKIP("gdalinfo (gdal-bin) is not installed");
+        QVERIFY(gdal.waitForFinished(60000));
+        const QJsonObject corners = QJsonDocument::fromJson(gdal.readAllStandardOutput()).object().value("cornerCoordinates").toObject();
+        const QJsonArray upperLeft = corners.value("upperLeft").toArray(), lowerRight = corners.value("lowerRight").toArray();
+        QVERIFY2(upperLeft.size() == 2 && lowerRight.size() == 2, "no georeference");
+        // gdalinfo rounds the corners to 1e-7 degrees; a pixel is 2e-5 wide.
+        QVERIFY(std::abs(upperLeft[0].toDouble() - area.left()) < 1e-6);
+        QVERIFY(std::abs(lowerRight[0].toDouble() - area.right()) < 1e-6);
+        QVERIFY(std::abs(upperLeft[1].toDouble() - (area.bottom() + mapTop * world->pixelHeight)) < 1e-6);
+        QVERIFY(std::abs(lowerRight[1].toDouble() - (area.top() - (image.height() - mapBottom) * world->pixelHeight)) < 1e-6);
     }
 
     // The whole real database at the default size: every chunk drawn once.
@@ -776,7 +853,7 @@ private slots:
         QTest::newRow("latitude 91") << QStringList{"DB", "91", "8"} << "invalid latitude 91";
         QTest::newRow("longitude text") << QStringList{"DB", "47", "east"} << "invalid longitude east";
         QTest::newRow("radius 0") << QStringList{"DB", "47", "8", "--radius", "0"} << "invalid radius 0";
-        QTest::newRow("radius without point") << QStringList{"DB", "--radius", "5"} << "need a latitude and a longitude";
+        QTest::newRow("radius without point") << QStringList{"DB", "--radius", "5"} << "needs a latitude and a longitude";
         QTest::newRow("width without png") << QStringList{"DB", "--geojson", "OUT", "--width", "500"} << "need --png";
         QTest::newRow("output is the database") << QStringList{"DB", "--png", "DB"} << "is the database itself";
     }
