@@ -20,7 +20,10 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 #include <QtEndian>
+
+#include <sys/stat.h>
 
 #include <cmath>
 #include <optional>
@@ -822,6 +825,275 @@ private slots:
             }
         }
         QFAIL("no feature of that chunk");
+    }
+
+    // A node of the first street chunk moved 54 degrees south, the area
+    // still the sound one: the street runs straight down out of the map.
+    void pngOfDamagedDatabase()
+    {
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        const QString db = work.filePath(QStringLiteral("Damaged.surface.sqlite"));
+        QVERIFY(QFile::copy(fixture, db));
+        QVERIFY(QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner));
+        {
+            QSqlDatabase sql = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damage"));
+            sql.setDatabaseName(db);
+            QVERIFY(sql.open());
+            QSqlQuery q(sql);
+            q.prepare(QStringLiteral("UPDATE chunks SET nodes = ? WHERE id = 1"));
+            q.addBindValue(nodeBlob({{47.001, 8.000}, {47.001, 8.001}, {47.001, 8.002}, {47.001, 8.003}, {47.001 - 54.0, 8.004}}));
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("damage"));
+        const QString out = work.filePath(QStringLiteral("damaged.png"));
+        const run_t r = info({db, QStringLiteral("--png"), out, QStringLiteral("--width"), QStringLiteral("800")});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        const QImage image(out);
+        const std::optional<worldFile_t> world = readWorldFile(work.filePath(QStringLiteral("damaged.pgw")));
+        QVERIFY(!image.isNull() && world);
+        const QColor paved = CSurface::classColor(CSurface::eClassPaved);
+        // The sound part, the fall just below the street, and where the line
+        // leaves the map at its lower edge (the legend band lies below).
+        QVERIFY(colourNear(image, world->pixelOf(47.001, 8.0015), paved));
+        QVERIFY(colourNear(image, world->pixelOf(47.0005, 8.003), paved));
+        const double bottom = readContents(db).meta.value(QStringLiteral("minLat")).toDouble();
+        QVERIFY(colourNear(image, world->pixelOf(bottom - 0.0001, 8.003), paved));
+        // The next chunk starts at the moved node's old place and is sound.
+        QVERIFY(colourNear(image, world->pixelOf(47.001, 8.005), paved));
+        QCOMPARE(image.pixelColor(world->pixelOf(47.0005, 8.0035)), QColor(Qt::white));
+    }
+
+    void outputNotAFile_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // OUT, SEQ and LINK name files in a fresh directory
+        QTest::addColumn<QString>("node"); // made before the run: "fifo NAME", "dir NAME" or "link NAME"
+        QTest::newRow("picture is a FIFO") << QStringList{"--png", "OUT.png"} << "fifo OUT.png";
+        QTest::newRow("world file is a FIFO") << QStringList{"--png", "OUT.png"} << "fifo OUT.pgw";
+        QTest::newRow("picture is a directory") << QStringList{"--png", "OUT.png"} << "dir OUT.png";
+        QTest::newRow("GeoJSON is a FIFO") << QStringList{"--geojson", "OUT.geojson"} << "fifo OUT.geojson";
+        QTest::newRow("sequence through a link to a FIFO") << QStringList{"--geojsonseq", "LINK"} << "link LINK";
+        QTest::newRow("picture sound, GeoJSON a FIFO") << QStringList{"--png", "OUT.png", "--geojson", "OUT.geojson"} << "fifo OUT.geojson";
+    }
+
+    // A node that is not a regular file is refused before anything is
+    // written, and stays what it was.
+    void outputNotAFile()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, node);
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        const QString kind = node.section(QLatin1Char(' '), 0, 0), name = work.filePath(node.section(QLatin1Char(' '), 1));
+        const QString fifo = kind == QLatin1String("link") ? work.filePath(QStringLiteral("fifo")) : name;
+        if (kind == QLatin1String("dir"))
+            QVERIFY(QDir().mkdir(name));
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        if (kind == QLatin1String("link"))
+            QVERIFY(QFile::link(fifo, name));
+        const QStringList before = QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+
+        for (QString& argument : arguments) {
+            if (!argument.startsWith(QLatin1String("--")))
+                argument = work.filePath(argument);
+        }
+        const run_t r = info(QStringList{fixture} + arguments);
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.err, QStringLiteral("error: %1 is not a regular file; it is left as it is\n").arg(name));
+        QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), before);
+        const QFileInfo after(name);
+        QCOMPARE(after.isDir(), kind == QLatin1String("dir"));
+        QCOMPARE(after.isSymLink(), kind == QLatin1String("link"));
+        if (kind != QLatin1String("dir"))
+            QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile() && !QFileInfo(fifo).isDir());
+    }
+
+    // A link to a regular file stays a link; the file it names is replaced.
+    // The world file lies beside the name given, where GDAL looks for it.
+    void outputThroughLink()
+    {
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        const QString target = work.filePath(QStringLiteral("maps/map.png")), link = work.filePath(QStringLiteral("map.png"));
+        QVERIFY(QDir().mkdir(work.filePath(QStringLiteral("maps"))));
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("an earlier picture") > 0);
+        old.close();
+        QVERIFY(QFile::link(target, link));
+        const run_t r = info({fixture, QStringLiteral("--png"), link});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QVERIFY(!QImage(target).isNull());
+        QVERIFY(readWorldFile(work.filePath(QStringLiteral("map.pgw"))));
+        QCOMPARE(filesIn(work.filePath(QStringLiteral("maps"))), QStringList{QStringLiteral("map.png")});
+    }
+
+    void outputsTogether_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // file names in a fresh directory
+        QTest::addColumn<QString>("message");
+        QTest::newRow("GeoJSON's directory missing")
+            << QStringList{"--png", "map.png", "--geojson", "missing/ways.geojson"} << "cannot write ";
+        QTest::newRow("picture's directory missing")
+            << QStringList{"--png", "missing/map.png", "--geojson", "ways.geojson"} << "cannot write ";
+        QTest::newRow("picture too high") << QStringList{"--png",   "map.png", "--geojson", "ways.geojson",
+                                                         "--width", "10000",   "--bbox",    "40,8,60,8.5"}
+                                          << "a side may have at most 10000";
+    }
+
+    // When one output fails, none is written and earlier files stay as
+    // they were: the picture, its world file and the GeoJSON alike.
+    void outputsTogether()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        for (const char* name : {"map.png", "map.pgw", "ways.geojson"}) {
+            QFile old(work.filePath(QLatin1String(name)));
+            QVERIFY(old.open(QIODevice::WriteOnly) && old.write(name) > 0);
+        }
+        const QStringList before = filesIn(work.path());
+        for (QString& argument : arguments) {
+            if (argument.contains(QLatin1Char('.')) && !argument.contains(QLatin1Char(',')))
+                argument = work.filePath(argument);
+        }
+        const run_t r = info(QStringList{fixture} + arguments);
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.startsWith(QStringLiteral("error: ")) && r.err.contains(message), qPrintable(r.err));
+        QCOMPARE(filesIn(work.path()), before);
+        for (const char* name : {"map.png", "map.pgw", "ways.geojson"}) {
+            QFile old(work.filePath(QLatin1String(name)));
+            QVERIFY(old.open(QIODevice::ReadOnly));
+            QCOMPARE(old.readAll(), QByteArray(name));
+        }
+    }
+
+    void geojsonPerWay_data()
+    {
+        QTest::addColumn<QString>("option"); // --geojson or --geojsonseq
+        QTest::addColumn<QString>("bbox");
+        QTest::addColumn<qint64>("way");
+        QTest::addColumn<QString>("geometry"); // the fixture's nodes, longitude first
+        QTest::addColumn<int>("features");
+        for (const char* option : {"--geojson", "--geojsonseq"}) {
+            const QString o = QLatin1String(option);
+            QTest::addRow("%s, two chunks joined", option)
+                << o << QString() << qint64(100)
+                << R"({"type":"LineString","coordinates":[[8,47.001],[8.001,47.001],[8.002,47.001],[8.003,47.001],[8.004,47.001],[8.006,47.001]]})"
+                << 7;
+            QTest::addRow("%s, one chunk", option)
+                << o << QString() << qint64(200) << R"({"type":"LineString","coordinates":[[8.01,47],[8.01,47.002],[8.01,47.004]]})" << 7;
+            QTest::addRow("%s, a gap", option)
+                << o << QString() << qint64(800)
+                << R"({"type":"MultiLineString","coordinates":[[[8,47.006],[8.001,47.006],[8.002,47.006],[8.003,47.006]],[[8.005,47.006],[8.006,47.006]]]})"
+                << 7;
+            QTest::addRow("%s, part in a box", option)
+                << o << QStringLiteral("47.0055,7.9995,47.0065,8.0015") << qint64(800)
+                << R"({"type":"LineString","coordinates":[[8,47.006],[8.001,47.006],[8.002,47.006]]})" << 1;
+        }
+    }
+
+    // One feature per way with a line: its chunks joined where they share a
+    // node, apart where the way has a gap; GDAL reads both forms.
+    void geojsonPerWay()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, bbox);
+        QFETCH(qint64, way);
+        QFETCH(QString, geometry);
+        QFETCH(int, features);
+        const bool sequence = option == QLatin1String("--geojsonseq");
+        const QString out = dir.filePath(QStringLiteral("ways") + (sequence ? QStringLiteral(".geojsons") : QStringLiteral(".geojson")));
+        QStringList arguments{fixture, option, out, QStringLiteral("--per"), QStringLiteral("way")};
+        if (!bbox.isEmpty())
+            arguments << QStringLiteral("--bbox") << bbox;
+        const run_t r = info(arguments);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(r.err, QStringLiteral("%1: %2 features\n").arg(out).arg(features));
+
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QList<QJsonObject> objects;
+        if (sequence) {
+            // Each record: RS, one JSON text, LF.
+            QVERIFY(text.startsWith('\x1e') && text.endsWith('\n'));
+            for (const QByteArray& record : text.split('\x1e').mid(1)) {
+                QVERIFY2(record.endsWith('\n') && record.count('\n') == 1, record.constData());
+                objects.append(QJsonDocument::fromJson(record).object());
+            }
+        } else {
+            const QJsonObject collection = QJsonDocument::fromJson(text).object();
+            QCOMPARE(collection.value(QStringLiteral("type")).toString(), QStringLiteral("FeatureCollection"));
+            for (const QJsonValue& value : collection.value(QStringLiteral("features")).toArray())
+                objects.append(value.toObject());
+        }
+        QCOMPARE(objects.size(), features);
+        QSet<qint64> ids;
+        const QJsonObject* found = nullptr;
+        for (const QJsonObject& feature : std::as_const(objects)) {
+            QCOMPARE(feature.value(QStringLiteral("type")).toString(), QStringLiteral("Feature"));
+            const qint64 id = feature.value(QStringLiteral("id")).toInteger();
+            QCOMPARE(feature.value(QStringLiteral("properties")).toObject().value(QStringLiteral("way")).toInteger(), id);
+            ids.insert(id);
+            if (id == way)
+                found = &feature;
+        }
+        QCOMPARE(ids.size(), features);
+        QVERIFY(found);
+        QCOMPARE(found->value(QStringLiteral("geometry")).toObject(), QJsonDocument::fromJson(geometry.toUtf8()).object());
+
+        QProcess ogr;
+        ogr.start(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), QStringLiteral("-so"), out});
+        if (!ogr.waitForStarted())
+            QSKIP("ogrinfo (gdal-bin) is not installed");
+        QVERIFY(ogr.waitForFinished(60000));
+        const QString summary = QString::fromUtf8(ogr.readAllStandardOutput());
+        QCOMPARE(ogr.exitCode(), 0);
+        QVERIFY2(summary.contains(sequence ? QStringLiteral("using driver `GeoJSONSeq'") : QStringLiteral("using driver `GeoJSON'")),
+                 qPrintable(summary));
+        QVERIFY2(summary.contains(QStringLiteral("Feature Count: %1\n").arg(features)), qPrintable(summary));
+    }
+
+    // The style QGIS loads for the GeoJSON gives each class the colour of
+    // the picture, and features without a class the colour of "no data".
+    void layerStyle()
+    {
+        QFile file(QStringLiteral(BRV_LAYER_STYLE));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&file);
+        QString attribute;
+        QHash<QString, QString> symbolOfValue, colourOfSymbol, symbolColourProp;
+        QString symbol;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            const QXmlStreamAttributes a = xml.attributes();
+            if (xml.name() == QLatin1String("renderer-v2"))
+                attribute = a.value("attr").toString();
+            else if (xml.name() == QLatin1String("category"))
+                symbolOfValue.insert(a.value("value").toString(), a.value("symbol").toString());
+            else if (xml.name() == QLatin1String("symbol"))
+                symbol = a.value("name").toString();
+            else if (xml.name() == QLatin1String("Option") && a.value("name") == QLatin1String("line_color"))
+                colourOfSymbol.insert(symbol, a.value("value").toString());
+            else if (xml.name() == QLatin1String("prop") && a.value("k") == QLatin1String("line_color"))
+                symbolColourProp.insert(symbol, a.value("v").toString());
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(attribute, QStringLiteral("class"));
+        QCOMPARE(colourOfSymbol, symbolColourProp);
+
+        const auto rgba = [](const QColor& c) { return QStringLiteral("%1,%2,%3,255").arg(c.red()).arg(c.green()).arg(c.blue()); };
+        QHash<QString, QString> expected{{QString(), rgba(CSurface::wayTypeColor(CSurface::waytype_e(-1)))}};
+        for (int k = 0; k < 4; ++k)
+            expected.insert(CSurface::className(CSurface::class_e(k)), rgba(CSurface::classColor(CSurface::class_e(k))));
+        QHash<QString, QString> styled;
+        for (auto it = symbolOfValue.cbegin(); it != symbolOfValue.cend(); ++it)
+            styled.insert(it.key(), colourOfSymbol.value(it.value()));
+        QCOMPARE(styled, expected);
     }
 
     void badInput_data()
