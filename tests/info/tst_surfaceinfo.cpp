@@ -485,6 +485,48 @@ private slots:
         }
     }
 
+    // The JSON summary holds the table's figures, unrounded.
+    void summaryJson()
+    {
+        QFETCH(QString, which);
+        const QString db = dbFor(which);
+        if (db.isEmpty())
+            QSKIP("no real extract or builder at hand");
+        const run_t table = info({db});
+        const run_t json = info({db, QStringLiteral("--json")});
+        QCOMPARE(json.status, 0);
+        QCOMPARE(json.err, QString());
+        QCOMPARE(json.out.count(QLatin1Char('\n')), 1);
+        const QJsonObject o = QJsonDocument::fromJson(json.out.toUtf8()).object();
+        const QStringList lines = table.out.split(QLatin1Char('\n'));
+        QCOMPARE(o.value("region").toString(), summaryValue(lines, QStringLiteral("region")));
+        QCOMPARE(o.value("source").toString(), summaryValue(lines, QStringLiteral("source")));
+        QCOMPARE(o.value("osmTimestamp").toString(), summaryValue(lines, QStringLiteral("OSM timestamp")));
+        QCOMPARE(o.value("built").toString(), summaryValue(lines, QStringLiteral("built")));
+        QCOMPARE(QString::number(o.value("chunks").toInteger()), summaryValue(lines, QStringLiteral("chunks")));
+        QCOMPARE(QString::number(o.value("ways").toInteger()), summaryValue(lines, QStringLiteral("ways")));
+        QCOMPARE(QString::number(o.value("tagCombinations").toInteger()), summaryValue(lines, QStringLiteral("tag combinations")));
+        const QJsonObject area = o.value("area").toObject();
+        const contents_t c = readContents(db);
+        for (const char* key : {"minLat", "minLon", "maxLat", "maxLon"})
+            QVERIFY2(std::abs(area.value(QLatin1String(key)).toDouble() - c.meta.value(QLatin1String(key)).toDouble()) < 1e-9, key);
+        for (const auto& [heading, key] : {std::pair{"surface class", "surfaceClasses"}, std::pair{"way type", "wayTypes"}}) {
+            const QHash<QString, lengthRow_t> rows = lengthTable(lines, QLatin1String(heading));
+            const QJsonArray entries = o.value(QLatin1String(key)).toArray();
+            QCOMPARE(entries.size() + 1, rows.size()); // the table adds its total
+            for (const QJsonValue& value : entries) {
+                const QJsonObject entry = value.toObject();
+                const QString name = entry.value("name").toString();
+                QVERIFY2(rows.contains(name), qPrintable(name));
+                QVERIFY2(std::abs(entry.value("km").toDouble() - rows.value(name).km) <= 0.0005 + 1e-9, qPrintable(name));
+                QVERIFY2(std::abs(entry.value("share").toDouble() - rows.value(name).share) <= 0.05 + 1e-9, qPrintable(name));
+            }
+            QVERIFY(std::abs(o.value("km").toDouble() - rows.value(QStringLiteral("total")).km) <= 0.0005 + 1e-9);
+        }
+    }
+
+    void summaryJson_data() { summary_data(); }
+
     void point_data()
     {
         QTest::addColumn<QString>("which");
