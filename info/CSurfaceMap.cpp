@@ -62,6 +62,11 @@ void addPoint(QList<QPointF>& points, const QPointF& point, bool last)
     points.append(point);
 }
 
+QString attribution()
+{
+    return tr("Data © OpenStreetMap contributors");
+}
+
 QString lengthText(double metres)
 {
     return metres >= 1000.0 ? tr("%1 km").arg(metres / 1000.0) : tr("%1 m").arg(metres);
@@ -152,7 +157,11 @@ bool CSurfaceMap::layOut(qint64 naturalHeight)
     titleHeight = metrics.height() + 2 * margin;
     // Room for the legend of every key, so that the band never depends on
     // the rows read; below it one line for the scale bar and attribution.
-    bandHeight = (legendRows(keys, metrics) + 1) * metrics.height() + 3 * margin;
+    // On a narrow picture the attribution takes a line below the scale bar,
+    // which is at most a fifth of the width long.
+    const int beside = options.width / 5 + metrics.horizontalAdvance(attribution()) + 3 * margin;
+    attributionBelow = beside > options.width;
+    bandHeight = (legendRows(keys, metrics) + (attributionBelow ? 2 : 1)) * metrics.height() + 3 * margin;
 
     shown = options.area;
     const qint64 height = qMax<qint64>(naturalHeight, minMapHeight(options.width));
@@ -362,7 +371,7 @@ void CSurfaceMap::drawScaleBar(QPainter& painter) const
     const double pixels = metres / metresPerPixel;
     const QFontMetrics metrics(painter.font());
     const double margin = fontPixels / 2 + 2;
-    const double y = picture.height() - margin - 1;
+    const double y = picture.height() - margin - 1 - (attributionBelow ? metrics.height() : 0);
     const double tick = fontPixels / 2.0;
 
     painter.save();
@@ -376,7 +385,7 @@ void CSurfaceMap::drawScaleBar(QPainter& painter) const
 
 void CSurfaceMap::drawAttribution(QPainter& painter) const
 {
-    const QString text = tr("Data © OpenStreetMap contributors");
+    const QString text = attribution();
     const QFontMetrics metrics(painter.font());
     const int margin = fontPixels / 2 + 2;
     painter.save();

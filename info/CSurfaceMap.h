@@ -104,6 +104,7 @@ private:
     int fontPixels = 12;
     QRectF shown;
     int titleHeight = 0, mapHeight = 0, bandHeight = 0;
+    bool attributionBelow = false; // a line of its own under the scale bar
     QRectF clipArea; // map pixels, a little beyond the map
 
     QImage picture;
