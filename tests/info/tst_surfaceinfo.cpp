@@ -24,6 +24,7 @@
 #include <QtEndian>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <cmath>
 #include <optional>
@@ -913,6 +914,7 @@ private slots:
         QTest::newRow("picture is a FIFO") << QStringList{"--png", "OUT.png"} << "fifo OUT.png";
         QTest::newRow("world file is a FIFO") << QStringList{"--png", "OUT.png"} << "fifo OUT.pgw";
         QTest::newRow("picture is a directory") << QStringList{"--png", "OUT.png"} << "dir OUT.png";
+        QTest::newRow("picture is a device like /dev/null") << QStringList{"--png", "OUT.png"} << "device OUT.png";
         QTest::newRow("GeoJSON is a FIFO") << QStringList{"--geojson", "OUT.geojson"} << "fifo OUT.geojson";
         QTest::newRow("sequence through a link to a FIFO") << QStringList{"--geojsonseq", "LINK"} << "link LINK";
         QTest::newRow("picture sound, GeoJSON a FIFO") << QStringList{"--png", "OUT.png", "--geojson", "OUT.geojson"} << "fifo OUT.geojson";
@@ -928,9 +930,13 @@ private slots:
         QVERIFY(work.isValid());
         const QString kind = node.section(QLatin1Char(' '), 0, 0), name = work.filePath(node.section(QLatin1Char(' '), 1));
         const QString fifo = kind == QLatin1String("link") ? work.filePath(QStringLiteral("fifo")) : name;
-        if (kind == QLatin1String("dir"))
+        if (kind == QLatin1String("dir")) {
             QVERIFY(QDir().mkdir(name));
-        else
+        } else if (kind == QLatin1String("device")) {
+            // The numbers of /dev/null; only root may make such a node.
+            if (::mknod(QFile::encodeName(name).constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+                QSKIP("making a device node needs root");
+        } else
             QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         if (kind == QLatin1String("link"))
             QVERIFY(QFile::link(fifo, name));
@@ -1170,6 +1176,14 @@ private slots:
         QTest::newRow("radius without point") << QStringList{"DB", "--radius", "5"} << "needs a latitude and a longitude";
         QTest::newRow("width without png") << QStringList{"DB", "--geojson", "OUT", "--width", "500"} << "need --png";
         QTest::newRow("output is the database") << QStringList{"DB", "--png", "DB"} << "is the database itself";
+        QTest::newRow("world file is the GeoJSON")
+            << QStringList{"DB", "--png", "OUT.png", "--geojson", "OUT.pgw"} << "would be written twice";
+        QTest::newRow("per without GeoJSON") << QStringList{"DB", "--png", "OUT", "--per", "way"}
+                                             << "--per needs --geojson or --geojsonseq";
+        QTest::newRow("per node") << QStringList{"DB", "--geojson", "OUT", "--per", "node"} << "invalid --per value node";
+        QTest::newRow("both GeoJSON forms") << QStringList{"DB", "--geojson", "OUT", "--geojsonseq", "OUT.pgw"} << "not both";
+        QTest::newRow("sequence without a name") << QStringList{"DB", "--geojsonseq", ""} << "need a file name";
+        QTest::newRow("json with a picture") << QStringList{"DB", "--png", "OUT", "--json"} << "not with --png or --geojson";
     }
 
     // A clear error line, status 1, and no file left behind.
@@ -1195,6 +1209,8 @@ private slots:
                 argument = notDb;
             else if (argument == QLatin1String("OUT"))
                 argument = work.filePath(QStringLiteral("out"));
+            else if (argument.startsWith(QLatin1String("OUT.")))
+                argument = work.filePath(argument);
             else if (argument == QLatin1String("missing.sqlite"))
                 argument = work.filePath(argument);
         }
