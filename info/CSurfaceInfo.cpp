@@ -102,7 +102,7 @@ CSurfaceInfo::CSurfaceInfo()
                    tr("metres"))
     , jsonOption({QStringLiteral("j"), QStringLiteral("json")},
                  tr("print the summary as one JSON object, or the answers at the point as one per line"))
-    , pngOption(QStringLiteral("png"), tr("draw the chunks into a PNG picture"), tr("file"))
+    , pngOption(QStringLiteral("png"), tr("draw the chunks into a PNG picture, with its world file (.pgw) beside it"), tr("file"))
     , byOption(QStringLiteral("by"), tr("colour the picture by surface class or by way type (default: class)"),
                QStringLiteral("class|waytype"))
     , widthOption({QStringLiteral("w"), QStringLiteral("width")}, tr("width of the picture (default: 2000)"), tr("pixels"))
