@@ -11,7 +11,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <cmath>
@@ -413,8 +412,13 @@ bool CSurfaceInfo::runExports(QTextStream& err)
             error = map.errorString();
             return false;
         }
-        if (!map.image().save(png, "PNG") || pgw->write(map.worldFile()) != map.worldFile().size()) {
+        if (!map.image().save(png, "PNG")) {
             error = tr("cannot write %1: %2").arg(options.png, png->errorString());
+            return false;
+        }
+        const QByteArray world = map.worldFile();
+        if (pgw->write(world) != world.size()) {
+            error = tr("cannot write %1: %2").arg(worldFileName(options.png), pgw->errorString());
             return false;
         }
         report << tr("%1: %2 x %3 pixels, %4 chunks")
