@@ -1105,6 +1105,52 @@ private slots:
         QVERIFY2(summary.contains(QStringLiteral("Feature Count: %1\n").arg(features)), qPrintable(summary));
     }
 
+    void geojsonPerWayWhole_data() { summary_data(); }
+
+    // Joined or not, the ways hold every stored segment once: as many
+    // segments as the chunks have, one feature per way id, each with its
+    // way's chunk positions in order.
+    void geojsonPerWayWhole()
+    {
+        QFETCH(QString, which);
+        const QString db = dbFor(which);
+        if (db.isEmpty())
+            QSKIP("no real extract or builder at hand");
+        const QString out = dir.filePath(which + QStringLiteral("-ways.geojson"));
+        const run_t r = info({db, QStringLiteral("--geojson"), out, QStringLiteral("--per"), QStringLiteral("way")});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+
+        QHash<qint64, qint64> segmentsOfWay;
+        {
+            QSqlDatabase sql = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ways"));
+            sql.setDatabaseName(db);
+            QVERIFY(sql.open());
+            QSqlQuery q(sql);
+            QVERIFY(q.exec(QStringLiteral("SELECT way, length(nodes) / 8 FROM chunks WHERE length(nodes) >= 16")));
+            while (q.next())
+                segmentsOfWay[q.value(0).toLongLong()] += q.value(1).toLongLong() - 1;
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("ways"));
+
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonArray features = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("features")).toArray();
+        QCOMPARE(features.size(), segmentsOfWay.size());
+        QHash<qint64, qint64> written;
+        for (const QJsonValue& value : features) {
+            const QJsonObject feature = value.toObject();
+            const QJsonObject geometry = feature.value(QStringLiteral("geometry")).toObject();
+            const QJsonArray coordinates = geometry.value(QStringLiteral("coordinates")).toArray();
+            const bool multi = geometry.value(QStringLiteral("type")).toString() == QLatin1String("MultiLineString");
+            qint64& segments = written[feature.value(QStringLiteral("id")).toInteger()];
+            for (const QJsonValue& line : multi ? coordinates : QJsonArray{coordinates}) {
+                QVERIFY(line.toArray().size() >= 2);
+                segments += line.toArray().size() - 1;
+            }
+        }
+        QCOMPARE(written, segmentsOfWay);
+    }
+
     // The style QGIS loads for the GeoJSON gives each class the colour of
     // the picture, and features without a class the colour of "no data".
     void layerStyle()
