@@ -8,18 +8,24 @@
 // page cache. The picture is drawn by the tool as its own process, so its time
 // includes the process start; its peak memory is that process's peak resident
 // set.
+//
+// A copy of DATABASE with one node of its first chunk moved 54 degrees south
+// (the picture's area still the sound one, from the metadata) is drawn as
+// well: its lines run far outside the picture, which must cost about nothing.
 
 #include "SurfaceDbFormat.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QVariant>
+#include <QtEndian>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -61,6 +67,34 @@ bool readAllChunks(const QString& path, read_t& result)
         }
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench"));
+    return ok;
+}
+
+// The copy's first chunk gets its second node moved 54 degrees south.
+bool writeDamagedCopy(const QString& path, const QString& copy)
+{
+    if (!QFile::copy(path, copy) || !QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner))
+        return false;
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damage"));
+        db.setDatabaseName(copy);
+        if (db.open()) {
+            QSqlQuery query(db);
+            ok = query.exec(QStringLiteral("SELECT nodes FROM chunks WHERE id = 1")) && query.next();
+            QByteArray nodes = ok ? query.value(0).toByteArray() : QByteArray();
+            ok = ok && nodes.size() >= 16;
+            if (ok) {
+                qToLittleEndian<qint32>(qFromLittleEndian<qint32>(nodes.constData() + 8) - 540000000, nodes.data() + 8);
+                query.prepare(QStringLiteral("UPDATE chunks SET nodes = ? WHERE id = 1"));
+                query.addBindValue(nodes);
+                ok = query.exec();
+            }
+            if (!ok)
+                std::fprintf(stderr, "%s\n", qPrintable(query.lastError().text()));
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("damage"));
     return ok;
 }
 
@@ -114,7 +148,10 @@ int main(int argc, char* argv[])
     read_t read;
     if (!readAllChunks(database, read))
         return 1;
-    double bestRead = 1e9, bestPng = 1e9;
+    const QString damaged = dir.filePath(QStringLiteral("damaged.surface.sqlite"));
+    if (!writeDamagedCopy(database, damaged))
+        return 1;
+    double bestRead = 1e9, bestPng = 1e9, bestDamaged = 1e9;
     long peakKb = 0;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
@@ -133,6 +170,15 @@ int main(int argc, char* argv[])
         }
         bestPng = qMin(bestPng, seconds);
         peakKb = qMax(peakKb, kb);
+
+        if (runTool({QStringLiteral(BRV_SURFACEINFO), damaged, QStringLiteral("--png"), dir.filePath(QStringLiteral("damaged.png")),
+                     QStringLiteral("--width"), width},
+                    seconds, kb)
+            != 0) {
+            std::fprintf(stderr, "brv_surfaceinfo failed on the damaged copy\n");
+            return 1;
+        }
+        bestDamaged = qMin(bestDamaged, seconds);
     }
 
     std::printf("chunk rows:            %lld (%lld blob bytes)\n", read.rows, read.bytes);
@@ -140,5 +186,6 @@ int main(int argc, char* argv[])
     std::printf("--png --width %s:    %.3f s, peak %.1f MB\n", qPrintable(width), bestPng, peakKb / 1024.0);
     std::printf("ratio png / read:      %.2f (target at most 2)\n", bestPng / bestRead);
     std::printf("peak memory:           %.1f MB (target below 256)\n", peakKb / 1024.0);
+    std::printf("damaged copy --png:    %.3f s, ratio to sound %.2f (target about 1)\n", bestDamaged, bestDamaged / bestPng);
     return 0;
 }

@@ -57,7 +57,7 @@ bool CSurfaceDbTables::count(const QString& sql, qint64& result)
     return true;
 }
 
-bool CSurfaceDbTables::forEachChunk(const QRectF* area, columns_e columns, const rowSink_t& sink)
+bool CSurfaceDbTables::forEachChunk(const QRectF* area, columns_e columns, const rowSink_t& sink, order_e order)
 {
     // Fewer columns are fewer values converted per row: a picture reads
     // only the tag and the nodes.
@@ -69,7 +69,8 @@ bool CSurfaceDbTables::forEachChunk(const QRectF* area, columns_e columns, const
     query.setForwardOnly(true);
     bool prepared = false;
     if (area) {
-        prepared = query.prepare(SurfaceDbFormat::chunksInBox(select));
+        prepared = query.prepare(SurfaceDbFormat::chunksInBox(select)
+                                 + (order == eOrderId ? QStringLiteral(" ORDER BY c.id") : QString()));
         query.addBindValue(area->top());
         query.addBindValue(area->bottom());
         query.addBindValue(area->left());

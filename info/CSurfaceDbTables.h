@@ -37,6 +37,10 @@ public:
     // eColumnsGeometry leaves id and way at 0.
     enum columns_e { eColumnsAll, eColumnsGeometry };
 
+    // With an area, the index's order needs no sort before the first row;
+    // eOrderId sorts the rows found by id, which keeps a way's chunks together.
+    enum order_e { eOrderIndex, eOrderId };
+
     // Return false to stop a stream of rows early.
     using rowSink_t = std::function<bool(const row_t&)>;
 
@@ -47,8 +51,8 @@ public:
     bool countChunks(qint64& count);
     // Every chunk in ascending id; with a non-null area only those whose index
     // box meets it (a coarse filter: the index bounds are rounded outward), in
-    // the index's order, which needs no sort before the first row.
-    bool forEachChunk(const QRectF* area, columns_e columns, const rowSink_t& sink);
+    // the order asked for.
+    bool forEachChunk(const QRectF* area, columns_e columns, const rowSink_t& sink, order_e order = eOrderIndex);
 
 private:
     bool count(const QString& sql, qint64& result);

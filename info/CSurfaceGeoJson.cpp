@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <QList>
+#include <QtEndian>
 
 #include <cstdlib>
 
@@ -70,39 +72,72 @@ bool meets(const CSurfaceDbTables::row_t& row, const QRectF& area)
     return maxLat / kE7 >= area.top() && minLat / kE7 <= area.bottom() && maxLon / kE7 >= area.left() && minLon / kE7 <= area.right();
 }
 
-} // namespace
+constexpr qsizetype kNodeBytes = 8;
 
-bool CSurfaceGeoJson::write(CSurfaceDbTables& tables, const QHash<int, CSurface::tags_t>& tags, const QRectF* area, QIODevice& out)
+// The positions of one line, from nodes in the stored layout.
+void appendLine(QByteArray& out, const QByteArray& nodes)
 {
-    QHash<int, CSurface::info_t> infoByTag;
-    for (auto it = tags.cbegin(); it != tags.cend(); ++it)
-        infoByTag.insert(it.key(), CSurface::classify(it.value()));
+    out += '[';
+    for (qsizetype k = 0; k < nodes.size(); k += kNodeBytes) {
+        out += k ? ",[" : "[";
+        appendE7(out, qFromLittleEndian<qint32>(nodes.constData() + k + 4));
+        out += ',';
+        appendE7(out, qFromLittleEndian<qint32>(nodes.constData() + k));
+        out += ']';
+    }
+    out += ']';
+}
 
-    features = 0;
-    QByteArray buffer = "{\"type\":\"FeatureCollection\",\"features\":[\n";
-    bool written = true;
-    const auto flush = [&]() {
-        written = written && out.write(buffer) == buffer.size();
-        buffer.clear();
-        return written;
-    };
+// What the features of one chunk or one way have in common.
+struct feature_t
+{
+    qint64 id = 0;
+    qint64 way = 0;
+    qint32 tag = 0;
+    QList<QByteArray> lines; // nodes in the stored layout
+};
 
-    const bool streamed = tables.forEachChunk(area, CSurfaceDbTables::eColumnsAll, [&](const CSurfaceDbTables::row_t& row) {
-        // A LineString needs two positions.
-        if (row.nodeCount() < 2 || (area && !meets(row, *area)))
-            return true;
-        if (features > 0)
+// Consecutive chunks of a way share a node: a chunk that begins where the
+// last line ends goes on with it, any other begins a line of its own.
+void addChunk(feature_t& feature, const QByteArray& nodes)
+{
+    if (!feature.lines.isEmpty() && feature.lines.constLast().endsWith(QByteArrayView(nodes).first(kNodeBytes)))
+        feature.lines.last() += QByteArrayView(nodes).sliced(kNodeBytes);
+    else
+        feature.lines.append(nodes);
+}
+
+class CFeatureWriter
+{
+public:
+    CFeatureWriter(const QHash<int, CSurface::tags_t>& tags, bool sequence)
+        : tags(tags)
+        , sequence(sequence)
+    {
+        for (auto it = tags.cbegin(); it != tags.cend(); ++it)
+            infoByTag.insert(it.key(), CSurface::classify(it.value()));
+    }
+
+    void append(QByteArray& buffer, const feature_t& feature, bool first) const
+    {
+        if (sequence)
+            buffer += '\x1e';
+        else if (!first)
             buffer += ",\n";
-        buffer += "{\"type\":\"Feature\",\"id\":" + QByteArray::number(row.id) + ",\"geometry\":{\"type\":\"LineString\",\"coordinates\":[";
-        for (int k = 0; k < row.nodeCount(); ++k) {
-            buffer += k ? ",[" : "[";
-            appendE7(buffer, row.lon(k));
-            buffer += ',';
-            appendE7(buffer, row.lat(k));
-            buffer += ']';
+        const bool multi = feature.lines.size() > 1;
+        buffer += "{\"type\":\"Feature\",\"id\":" + QByteArray::number(feature.id) + ",\"geometry\":{\"type\":\""
+                  + (multi ? "MultiLineString" : "LineString") + "\",\"coordinates\":";
+        if (multi)
+            buffer += '[';
+        for (qsizetype k = 0; k < feature.lines.size(); ++k) {
+            if (k)
+                buffer += ',';
+            appendLine(buffer, feature.lines[k]);
         }
-        buffer += "]},\"properties\":{\"way\":" + QByteArray::number(row.way);
-        const auto tag = tags.constFind(row.tag);
+        if (multi)
+            buffer += ']';
+        buffer += "},\"properties\":{\"way\":" + QByteArray::number(feature.way);
+        const auto tag = tags.constFind(feature.tag);
         const CSurface::tags_t values = tag != tags.cend() ? *tag : CSurface::tags_t();
         buffer += ",\"highway\":";
         appendString(buffer, values.highway);
@@ -112,7 +147,7 @@ bool CSurfaceGeoJson::write(CSurfaceDbTables& tables, const QHash<int, CSurface:
         appendString(buffer, values.tracktype);
         buffer += ",\"footway\":";
         appendString(buffer, values.footway);
-        const auto info = infoByTag.constFind(row.tag);
+        const auto info = infoByTag.constFind(feature.tag);
         const bool known = info != infoByTag.cend();
         buffer += ",\"label\":";
         appendString(buffer, known ? CSurface::labelName(info->label) : QString());
@@ -123,14 +158,65 @@ bool CSurfaceGeoJson::write(CSurfaceDbTables& tables, const QHash<int, CSurface:
         buffer += ",\"color\":";
         appendString(buffer, known ? CSurface::classColor(info->surfaceClass).name(QColor::HexRgb).toUpper() : QString());
         buffer += "}}";
+        if (sequence)
+            buffer += '\n';
+    }
+
+private:
+    const QHash<int, CSurface::tags_t>& tags;
+    QHash<int, CSurface::info_t> infoByTag;
+    bool sequence;
+};
+
+} // namespace
+
+bool CSurfaceGeoJson::write(CSurfaceDbTables& tables, const QHash<int, CSurface::tags_t>& tags, const options_t& options, QIODevice& out)
+{
+    const CFeatureWriter writer(tags, options.sequence);
+    features = 0;
+    QByteArray buffer = options.sequence ? QByteArray() : QByteArray("{\"type\":\"FeatureCollection\",\"features\":[\n");
+    bool written = true;
+    const auto flush = [&]() {
+        written = written && out.write(buffer) == buffer.size();
+        buffer.clear();
+        return written;
+    };
+    feature_t feature;
+    const auto finish = [&]() {
+        if (feature.lines.isEmpty())
+            return true;
+        writer.append(buffer, feature, features == 0);
         ++features;
+        feature.lines.clear();
         return buffer.size() < kBufferBytes || flush();
-    });
-    if (!streamed) {
+    };
+
+    // A way's chunks follow each other in id order; a way id that the
+    // extract holds twice with other tags gives a feature for each.
+    const bool perWay = options.per == ePerWay;
+    const auto sink = [&](const CSurfaceDbTables::row_t& row) {
+        // A LineString needs two positions.
+        if (row.nodeCount() < 2 || (options.area && !meets(row, *options.area)))
+            return true;
+        if (!perWay || row.way != feature.way || row.tag != feature.tag) {
+            if (!finish())
+                return false;
+            feature.id = perWay ? row.way : row.id;
+            feature.way = row.way;
+            feature.tag = row.tag;
+        }
+        addChunk(feature, row.nodes);
+        return true;
+    };
+    const CSurfaceDbTables::order_e order = perWay ? CSurfaceDbTables::eOrderId : CSurfaceDbTables::eOrderIndex;
+    if (!tables.forEachChunk(options.area, CSurfaceDbTables::eColumnsAll, sink, order)) {
         error = tables.errorString();
         return false;
     }
-    buffer += "\n]}\n";
+    finish();
+    if (!options.sequence)
+        buffer += "\n]}\n";
+    // A failed write stopped the rows; it fails every flush after it.
     if (!flush()) {
         error = out.errorString();
         return false;

@@ -10,20 +10,33 @@
 class CSurfaceDbTables;
 class QIODevice;
 
-// The chunks of a surface database as a GeoJSON FeatureCollection (RFC 7946:
-// WGS 84, longitude before latitude), one LineString feature per chunk and
-// one feature per line, written as the rows stream in.
+// The chunks of a surface database as GeoJSON (RFC 7946: WGS 84, longitude
+// before latitude), written as the rows stream in: a FeatureCollection with
+// one feature per line, or a GeoJSON text sequence (RFC 8142) of features,
+// each an RS byte, the feature and a line feed.
 //
-// Each feature's id is the chunk id; its properties are "way" (OSM way id),
-// "highway", "surface", "tracktype", "footway" (raw values, null when the way
-// has none), "label", "class", "waytype" (display names) and "color" (the
-// class colour as #RRGGBB); the last four are null for a chunk whose tag has
-// no row.
+// Per chunk, a feature is a LineString whose id is the chunk id. Per way, it
+// is the way's chunks joined where one begins at the node the last ended on,
+// a LineString, or a MultiLineString where the way has gaps (nodes missing
+// from the extract, or chunks outside the area); its id is the way id.
+//
+// The properties are "way" (OSM way id), "highway", "surface", "tracktype",
+// "footway" (raw values, null when the way has none), "label", "class",
+// "waytype" (display names) and "color" (the class colour as #RRGGBB); the
+// last four are null for a chunk whose tag has no row.
 class CSurfaceGeoJson
 {
 public:
-    // With a non-null area only the chunks whose nodes' box meets it.
-    bool write(CSurfaceDbTables& tables, const QHash<int, CSurface::tags_t>& tags, const QRectF* area, QIODevice& out);
+    enum per_e { ePerChunk, ePerWay };
+
+    struct options_t
+    {
+        per_e per = ePerChunk;
+        bool sequence = false; // RFC 8142 instead of a FeatureCollection
+        const QRectF* area = nullptr; // only the chunks whose nodes' box meets it
+    };
+
+    bool write(CSurfaceDbTables& tables, const QHash<int, CSurface::tags_t>& tags, const options_t& options, QIODevice& out);
 
     qint64 featureCount() const { return features; }
     QString errorString() const { return error; }

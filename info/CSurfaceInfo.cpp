@@ -1,16 +1,16 @@
 #include "CSurfaceInfo.h"
 
+#include "COutputFiles.h"
 #include "CSurfaceDb.h"
 #include "CSurfaceDbTables.h"
-#include "CSurfaceGeoJson.h"
 #include "CSurfaceSummary.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <cmath>
@@ -78,6 +78,13 @@ QString colourText(CSurface::class_e surfaceClass)
     return CSurface::classColor(surfaceClass).name(QColor::HexRgb).toUpper();
 }
 
+// Beside the picture with its suffix replaced, where GDAL and QGIS look.
+QString worldFileName(const QString& png)
+{
+    const QFileInfo info(png);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".pgw"));
+}
+
 QRectF paddedArea(const QRectF& box)
 {
     const double padLon = qMax(kMinPadding, box.width() * kPaddingShare);
@@ -92,14 +99,17 @@ QRectF paddedArea(const QRectF& box)
 CSurfaceInfo::CSurfaceInfo()
     : radiusOption({QStringLiteral("r"), QStringLiteral("radius")}, tr("search radius of the nearest-way lookup in metres (default: 25)"),
                    tr("metres"))
-    , jsonOption({QStringLiteral("j"), QStringLiteral("json")}, tr("print the answers at the point as JSON, one object per line"))
-    , pngOption(QStringLiteral("png"), tr("draw the chunks into a PNG picture"), tr("file"))
+    , jsonOption({QStringLiteral("j"), QStringLiteral("json")},
+                 tr("print the summary as one JSON object, or the answers at the point as one per line"))
+    , pngOption(QStringLiteral("png"), tr("draw the chunks into a PNG picture, with its world file (.pgw) beside it"), tr("file"))
     , byOption(QStringLiteral("by"), tr("colour the picture by surface class or by way type (default: class)"),
                QStringLiteral("class|waytype"))
     , widthOption({QStringLiteral("w"), QStringLiteral("width")}, tr("width of the picture (default: 2000)"), tr("pixels"))
     , bboxOption(QStringLiteral("bbox"), tr("area of the picture or export in degrees (default: the database's)"),
                  tr("minlat,minlon,maxlat,maxlon"))
     , geojsonOption(QStringLiteral("geojson"), tr("export the chunks as GeoJSON"), tr("file"))
+    , geojsonSeqOption(QStringLiteral("geojsonseq"), tr("export the chunks as a GeoJSON text sequence, one feature per record"), tr("file"))
+    , perOption(QStringLiteral("per"), tr("one GeoJSON feature per chunk or per OSM way (default: chunk)"), QStringLiteral("chunk|way"))
 {}
 
 bool CSurfaceInfo::parse(const QStringList& arguments)
@@ -111,11 +121,13 @@ bool CSurfaceInfo::parse(const QStringList& arguments)
     parser.addPositionalArgument(QStringLiteral("database"), tr("surface database (.surface.sqlite)"), QStringLiteral("database"));
     parser.addPositionalArgument(QStringLiteral("lat"), tr("latitude of a point to look up, in degrees"), QStringLiteral("[lat"));
     parser.addPositionalArgument(QStringLiteral("lon"), tr("longitude of that point, in degrees"), QStringLiteral("lon]"));
-    for (const QCommandLineOption* option : {&radiusOption, &jsonOption, &pngOption, &byOption, &widthOption, &bboxOption, &geojsonOption})
+    for (const QCommandLineOption* option :
+         {&radiusOption, &jsonOption, &pngOption, &byOption, &widthOption, &bboxOption, &geojsonOption, &geojsonSeqOption, &perOption})
         parser.addOption(*option);
 
     QStringList valueOptions;
-    for (const QCommandLineOption* option : {&radiusOption, &pngOption, &byOption, &widthOption, &bboxOption, &geojsonOption}) {
+    for (const QCommandLineOption* option :
+         {&radiusOption, &pngOption, &byOption, &widthOption, &bboxOption, &geojsonOption, &geojsonSeqOption, &perOption}) {
         for (const QString& name : option->names())
             valueOptions.append((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
     }
@@ -143,11 +155,33 @@ bool CSurfaceInfo::checkOptions()
 {
     options.json = parser.isSet(jsonOption);
     options.png = parser.value(pngOption);
-    options.geojson = parser.value(geojsonOption);
-    const bool exporting = parser.isSet(pngOption) || parser.isSet(geojsonOption);
+    options.geojsonSeq = parser.isSet(geojsonSeqOption);
+    options.geojson = parser.value(options.geojsonSeq ? geojsonSeqOption : geojsonOption);
+    const bool exporting = parser.isSet(pngOption) || parser.isSet(geojsonOption) || options.geojsonSeq;
 
-    if ((parser.isSet(radiusOption) || options.json) && !options.point) {
-        error = tr("--radius and --json need a latitude and a longitude");
+    if (parser.isSet(geojsonOption) && options.geojsonSeq) {
+        error = tr("give --geojson or --geojsonseq, not both");
+        return false;
+    }
+    if (parser.isSet(perOption)) {
+        const QString text = parser.value(perOption);
+        if (text != QLatin1String("chunk") && text != QLatin1String("way")) {
+            error = tr("invalid --per value %1: give chunk or way").arg(text);
+            return false;
+        }
+        if (!parser.isSet(geojsonOption) && !options.geojsonSeq) {
+            error = tr("--per needs --geojson or --geojsonseq");
+            return false;
+        }
+        options.per = text == QLatin1String("way") ? CSurfaceGeoJson::ePerWay : CSurfaceGeoJson::ePerChunk;
+    }
+
+    if (parser.isSet(radiusOption) && !options.point) {
+        error = tr("--radius needs a latitude and a longitude");
+        return false;
+    }
+    if (options.json && exporting) {
+        error = tr("--json prints the summary or the answers at a point, not with --png or --geojson");
         return false;
     }
     if (exporting && options.point) {
@@ -162,7 +196,8 @@ bool CSurfaceInfo::checkOptions()
         error = tr("--bbox needs --png or --geojson");
         return false;
     }
-    if ((parser.isSet(pngOption) && options.png.isEmpty()) || (parser.isSet(geojsonOption) && options.geojson.isEmpty())) {
+    if ((parser.isSet(pngOption) && options.png.isEmpty())
+        || ((parser.isSet(geojsonOption) || options.geojsonSeq) && options.geojson.isEmpty())) {
         error = tr("--png and --geojson need a file name");
         return false;
     }
@@ -217,15 +252,22 @@ bool CSurfaceInfo::checkOptions()
         options.bbox = QRectF(minLon, minLat, maxLon - minLon, maxLat - minLat);
     }
 
-    for (const QString* output : {&options.png, &options.geojson}) {
-        if (!output->isEmpty() && samePath(*output, options.database)) {
-            error = tr("%1 is the database itself").arg(*output);
+    QStringList outputs;
+    if (!options.png.isEmpty())
+        outputs << options.png << worldFileName(options.png);
+    if (!options.geojson.isEmpty())
+        outputs << options.geojson;
+    for (qsizetype i = 0; i < outputs.size(); ++i) {
+        if (samePath(outputs[i], options.database)) {
+            error = tr("%1 is the database itself").arg(outputs[i]);
             return false;
         }
-    }
-    if (!options.png.isEmpty() && !options.geojson.isEmpty() && samePath(options.png, options.geojson)) {
-        error = tr("--png and --geojson name the same file");
-        return false;
+        for (qsizetype j = i + 1; j < outputs.size(); ++j) {
+            if (samePath(outputs[i], outputs[j])) {
+                error = tr("%1 would be written twice").arg(outputs[j]);
+                return false;
+            }
+        }
     }
     return true;
 }
@@ -257,7 +299,10 @@ bool CSurfaceInfo::runSummary(QTextStream& out)
         error = tr("%1: %2").arg(options.database, db.isValid() ? summary.errorString() : db.errorString());
         return false;
     }
-    summary.print(out);
+    if (options.json)
+        summary.printJson(out);
+    else
+        summary.print(out);
     return true;
 }
 
@@ -332,49 +377,61 @@ bool CSurfaceInfo::runExports(QTextStream& err)
     }
     const QRectF area = options.bbox.value_or(paddedArea(db.boundingBox()));
 
-    if (!options.png.isEmpty()) {
+    // Every output is made under a temporary name and all of them are renamed
+    // into place together, so an error in one leaves none behind.
+    COutputFiles outputs;
+    QFile* png = options.png.isEmpty() ? nullptr : outputs.create(options.png);
+    QFile* pgw = png ? outputs.create(worldFileName(options.png)) : nullptr;
+    QFile* geojson = options.geojson.isEmpty() ? nullptr : outputs.create(options.geojson);
+    if ((!options.png.isEmpty() && (!png || !pgw)) || (!options.geojson.isEmpty() && !geojson)) {
+        error = outputs.errorString();
+        return false;
+    }
+
+    QStringList report;
+    CSurfaceMap map;
+    if (png) {
         QHash<int, CSurface::info_t> infoByTag;
         for (auto it = tags.cbegin(); it != tags.cend(); ++it)
             infoByTag.insert(it.key(), CSurface::classify(it.value()));
-        CSurfaceMap map;
-        if (!map.render(db, db.boundingBox(), infoByTag, {area, options.width, options.by})) {
+        const QString region = db.metaData().value(SurfaceDbFormat::metaKey(SurfaceDbFormat::eMetaName));
+        const QString title = db.osmTimestamp().isValid()
+                                  ? tr("%1, OpenStreetMap data of %2").arg(region, db.osmTimestamp().toString(Qt::ISODate))
+                                  : region;
+        if (!map.render(db, db.boundingBox(), infoByTag, {area, options.width, options.by, title})) {
             error = map.errorString();
             return false;
         }
-        // Written beside the target and renamed over it when complete, so an
-        // error leaves neither a partial picture nor a damaged old one.
-        QSaveFile file(options.png);
-        if (!file.open(QIODevice::WriteOnly) || !map.image().save(&file, "PNG") || !file.commit()) {
-            error = tr("cannot write %1: %2").arg(options.png, file.errorString());
+        if (!map.image().save(png, "PNG")) {
+            error = tr("cannot write %1: %2").arg(options.png, png->errorString());
             return false;
         }
-        err << tr("%1: %2 x %3 pixels, %4 chunks")
-                   .arg(options.png)
-                   .arg(map.image().width())
-                   .arg(map.image().height())
-                   .arg(map.chunksDrawn())
-            << '\n';
+        const QByteArray world = map.worldFile();
+        if (pgw->write(world) != world.size()) {
+            error = tr("cannot write %1: %2").arg(worldFileName(options.png), pgw->errorString());
+            return false;
+        }
+        report << tr("%1: %2 x %3 pixels, %4 chunks")
+                      .arg(options.png)
+                      .arg(map.image().width())
+                      .arg(map.image().height())
+                      .arg(map.chunksDrawn());
         for (const CSurfaceMap::legend_t& entry : map.legend())
-            err << "  " << entry.colour.name(QColor::HexRgb).toUpper() << "  " << entry.name << '\n';
+            report << QStringLiteral("  ") + entry.colour.name(QColor::HexRgb).toUpper() + QStringLiteral("  ") + entry.name;
     }
-
-    if (!options.geojson.isEmpty()) {
-        CSurfaceGeoJson geojson;
-        QSaveFile file(options.geojson);
-        if (!file.open(QIODevice::WriteOnly)) {
-            error = tr("cannot write %1: %2").arg(options.geojson, file.errorString());
+    if (geojson) {
+        CSurfaceGeoJson writer;
+        if (!writer.write(db, tags, {options.per, options.geojsonSeq, options.bbox ? &area : nullptr}, *geojson)) {
+            error = tr("cannot write %1: %2").arg(options.geojson, writer.errorString());
             return false;
         }
-        if (!geojson.write(db, tags, options.bbox ? &area : nullptr, file)) {
-            file.cancelWriting();
-            error = tr("cannot write %1: %2").arg(options.geojson, geojson.errorString());
-            return false;
-        }
-        if (!file.commit()) {
-            error = tr("cannot write %1: %2").arg(options.geojson, file.errorString());
-            return false;
-        }
-        err << tr("%1: %2 features").arg(options.geojson).arg(geojson.featureCount()) << '\n';
+        report << tr("%1: %2 features").arg(options.geojson).arg(writer.featureCount());
     }
+    if (!outputs.commit()) {
+        error = outputs.errorString();
+        return false;
+    }
+    for (const QString& line : std::as_const(report))
+        err << line << '\n';
     return true;
 }

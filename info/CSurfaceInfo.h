@@ -1,6 +1,7 @@
 #ifndef CSURFACEINFO_H
 #define CSURFACEINFO_H
 
+#include "CSurfaceGeoJson.h"
 #include "CSurfaceMap.h"
 
 #include <QCommandLineOption>
@@ -29,6 +30,8 @@ public:
         bool json = false;
         QString png;
         QString geojson;
+        bool geojsonSeq = false; // the GeoJSON as a text sequence
+        CSurfaceGeoJson::per_e per = CSurfaceGeoJson::ePerChunk;
         CSurfaceMap::by_e by = CSurfaceMap::eByClass;
         int width = 2000;
         std::optional<QRectF> bbox; // degrees, x = longitude, y = latitude
@@ -60,6 +63,8 @@ private:
     QCommandLineOption widthOption;
     QCommandLineOption bboxOption;
     QCommandLineOption geojsonOption;
+    QCommandLineOption geojsonSeqOption;
+    QCommandLineOption perOption;
 
     options_t options;
     QString error;

@@ -1,5 +1,6 @@
 #include "CSurfaceMap.h"
 
+#include "CSegmentClipper.h"
 #include "CSurfaceDbTables.h"
 
 #include <QCoreApplication>
@@ -63,6 +64,11 @@ void addPoint(QList<QPointF>& points, const QPointF& point, bool last)
     points.append(point);
 }
 
+QString attribution()
+{
+    return tr("Data © OpenStreetMap contributors");
+}
+
 QString lengthText(double metres)
 {
     return metres >= 1000.0 ? tr("%1 km").arg(metres / 1000.0) : tr("%1 m").arg(metres);
@@ -82,12 +88,6 @@ bool CSurfaceMap::render(CSurfaceDbTables& tables, const QRectF& dbBox, const QH
                          const options_t& settings)
 {
     options = settings;
-    const qint64 height = heightFor(options.area, options.width);
-    if (height < 1 || height > kMaxSide) {
-        error = tr("the picture would be %1 x %2 pixels; a side may have at most %3").arg(options.width).arg(height).arg(kMaxSide);
-        return false;
-    }
-
     // One key per colour; the last takes the chunks whose tag has no row.
     keys.clear();
     const bool byClass = options.by == eByClass;
@@ -104,27 +104,32 @@ bool CSurfaceMap::render(CSurfaceDbTables& tables, const QRectF& dbBox, const QH
     for (auto it = infoByTag.cbegin(); it != infoByTag.cend(); ++it)
         keyByTag.insert(it.key(), byClass ? int(it->surfaceClass) : int(it->waytype));
 
-    picture = QImage(options.width, int(height), QImage::Format_RGB32);
+    if (!layOut(heightFor(options.area, options.width)))
+        return false;
+    picture = QImage(options.width, titleHeight + mapHeight + bandHeight, QImage::Format_RGB32);
     if (picture.isNull()) {
-        error = tr("not enough memory for a picture of %1 x %2 pixels").arg(options.width).arg(height);
+        error = tr("not enough memory for a picture of %1 x %2 pixels").arg(options.width).arg(titleHeight + mapHeight + bandHeight);
         return false;
     }
     picture.fill(kBackground);
-    scaleX = options.width / options.area.width();
-    scaleY = height / options.area.height();
-    fontPixels = qBound(10, options.width / 110, 36);
 
     drawn = 0;
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
+    QFont font = painter.font();
+    font.setPixelSize(fontPixels);
+    painter.setFont(font);
+    painter.save();
+    painter.setClipRect(mapRect());
+    painter.translate(0, titleHeight);
     paths = QList<QPainterPath>(keys.size());
-    dots = QByteArray(qsizetype(picture.width()) * picture.height(), '\0');
+    dots = QByteArray(qsizetype(options.width) * mapHeight, '\0');
     pathChunks = 0;
     // An area that holds the whole database is read in id order, which costs
     // no index look-up per row; a part of it through the index. Either way the
     // rows stream past once and only a batch of lines is held at a time.
-    const bool whole = options.area.contains(dbBox);
-    const bool streamed = tables.forEachChunk(whole ? nullptr : &options.area, CSurfaceDbTables::eColumnsGeometry,
+    const bool whole = shown.contains(dbBox);
+    const bool streamed = tables.forEachChunk(whole ? nullptr : &shown, CSurfaceDbTables::eColumnsGeometry,
                                               [&](const CSurfaceDbTables::row_t& row) {
                                                   addChunk(row);
                                                   if (pathChunks >= kChunksPerStroke)
@@ -136,10 +141,67 @@ bool CSurfaceMap::render(CSurfaceDbTables& tables, const QRectF& dbBox, const QH
         return false;
     }
     strokePaths(painter);
+    painter.restore();
+    drawTitle(painter);
     drawLegend(painter);
     drawScaleBar(painter);
     drawAttribution(painter);
     return true;
+}
+
+bool CSurfaceMap::layOut(qint64 naturalHeight)
+{
+    fontPixels = qBound(10, options.width / 110, 36);
+    QFont font;
+    font.setPixelSize(fontPixels);
+    const QFontMetrics metrics(font);
+    const int margin = fontPixels / 2 + 2;
+    titleHeight = metrics.height() + 2 * margin;
+    // Room for the legend of every key, so that the band never depends on
+    // the rows read; below it one line for the scale bar and attribution.
+    // On a narrow picture the attribution takes a line below the scale bar,
+    // which is at most a fifth of the width long.
+    const int beside = options.width / 5 + metrics.horizontalAdvance(attribution()) + 3 * margin;
+    attributionBelow = beside > options.width;
+    bandHeight = (legendRows(keys, metrics) + (attributionBelow ? 2 : 1)) * metrics.height() + 3 * margin;
+
+    shown = options.area;
+    const qint64 height = qMax<qint64>(naturalHeight, minMapHeight(options.width));
+    if (naturalHeight < 1 || height + titleHeight + bandHeight > kMaxSide) {
+        error = tr("the picture would be %1 x %2 pixels; a side may have at most %3")
+                    .arg(options.width)
+                    .arg(naturalHeight < 1 ? 0 : height + titleHeight + bandHeight)
+                    .arg(kMaxSide);
+        return false;
+    }
+    mapHeight = int(height);
+    if (height > naturalHeight) {
+        // Latitude added evenly above and below keeps the middle latitude and
+        // so the scale of the longitude.
+        const double middle = shown.center().y();
+        const double half = shown.height() * double(height) / double(naturalHeight) / 2.0;
+        const double top = qMin(90.0, middle + half), bottom = qMax(-90.0, middle - half);
+        shown = QRectF(shown.left(), bottom, shown.width(), top - bottom);
+    }
+    scaleX = options.width / shown.width();
+    scaleY = mapHeight / shown.height();
+    // Strokes reach past their segments by half their width; a segment cut at
+    // this distance outside the map looks as if it went on.
+    const double reach = 4.0 * qMax(2.0, options.width / 1000.0);
+    clipArea = QRectF(-reach, -reach, options.width + 2.0 * reach, mapHeight + 2.0 * reach);
+    return true;
+}
+
+QByteArray CSurfaceMap::worldFile() const
+{
+    const double pixelWidth = shown.width() / options.width;
+    const double pixelHeight = shown.height() / mapHeight;
+    const double values[6] = {
+        pixelWidth, 0.0, 0.0, -pixelHeight, shown.left() + pixelWidth / 2.0, shown.bottom() + (titleHeight - 0.5) * pixelHeight};
+    QByteArray text;
+    for (const double value : values)
+        text += QByteArray::number(value, 'g', 15) + '\n';
+    return text;
 }
 
 int CSurfaceMap::keyOf(qint32 tag) const
@@ -153,7 +215,7 @@ void CSurfaceMap::addChunk(const CSurfaceDbTables::row_t& row)
     const int count = row.nodeCount();
     if (count < 2)
         return;
-    const QRectF& area = options.area;
+    const QRectF& area = shown;
     double minLat = 90.0, maxLat = -90.0, minLon = 180.0, maxLon = -180.0;
     points.clear();
     for (int k = 0; k < count; ++k) {
@@ -172,10 +234,21 @@ void CSurfaceMap::addChunk(const CSurfaceDbTables::row_t& row)
     ++drawn;
     if (repeatsDot(key))
         return;
+    // Each segment is cut to the map; a line goes on where its last segment
+    // ended uncut.
     QPainterPath& path = paths[key];
-    path.moveTo(points[0]);
-    for (qsizetype k = 1; k < points.size(); ++k)
-        path.lineTo(points[k]);
+    bool open = false;
+    for (qsizetype k = 1; k < points.size(); ++k) {
+        QPointF from = points[k - 1], to = points[k];
+        if (!CSegmentClipper::clip(from, to, clipArea)) {
+            open = false;
+            continue;
+        }
+        if (!open)
+            path.moveTo(from);
+        path.lineTo(to);
+        open = to == points[k];
+    }
     ++pathChunks;
 }
 
@@ -186,13 +259,13 @@ bool CSurfaceMap::repeatsDot(int key)
     // pixel; only the first is stroked.
     const int x = int(std::floor(points[0].x()));
     const int y = int(std::floor(points[0].y()));
-    if (x < 0 || y < 0 || x >= picture.width() || y >= picture.height())
+    if (x < 0 || y < 0 || x >= options.width || y >= mapHeight)
         return false;
     for (const QPointF& point : std::as_const(points)) {
         if (int(std::floor(point.x())) != x || int(std::floor(point.y())) != y)
             return false;
     }
-    char& dot = dots[qsizetype(y) * picture.width() + x];
+    char& dot = dots[qsizetype(y) * options.width + x];
     if (dot == char(key + 1))
         return true;
     dot = char(key + 1);
@@ -214,6 +287,53 @@ void CSurfaceMap::strokePaths(QPainter& painter)
     pathChunks = 0;
 }
 
+namespace {
+
+// The legend flows in rows across the band: its title, then swatch and name
+// of each entry, wrapped where the next would pass the right margin. Calls
+// place for each item with its position, or only count the rows.
+template <typename Place>
+int flowLegend(const QString& title, const QList<CSurfaceMap::legend_t>& entries, const QFontMetrics& metrics, int width, int fontPixels,
+               Place place)
+{
+    const int margin = fontPixels / 2 + 2;
+    const int swatch = fontPixels;
+    int x = margin, row = 0;
+    place(-1, x, row);
+    x += metrics.horizontalAdvance(title) + 2 * margin;
+    for (qsizetype k = 0; k < entries.size(); ++k) {
+        const int advance = swatch + margin + metrics.horizontalAdvance(entries[k].name);
+        if (x > margin && x + advance > width - margin) {
+            x = margin;
+            ++row;
+        }
+        place(int(k), x, row);
+        x += advance + 2 * margin;
+    }
+    return row + 1;
+}
+
+} // namespace
+
+int CSurfaceMap::legendRows(const QList<legend_t>& items, const QFontMetrics& metrics) const
+{
+    const QString title = options.by == eByClass ? tr("surface class") : tr("way type");
+    return flowLegend(title, items, metrics, options.width, fontPixels, [](int, int, int) {});
+}
+
+void CSurfaceMap::drawTitle(QPainter& painter) const
+{
+    const int margin = fontPixels / 2 + 2;
+    painter.save();
+    painter.setPen(kInk);
+    QFont font = painter.font();
+    font.setBold(true);
+    painter.setFont(font);
+    const QRect line(margin, 0, options.width - 2 * margin, titleHeight);
+    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(font).elidedText(options.title, Qt::ElideRight, line.width()));
+    painter.restore();
+}
+
 void CSurfaceMap::drawLegend(QPainter& painter)
 {
     entries.clear();
@@ -221,45 +341,39 @@ void CSurfaceMap::drawLegend(QPainter& painter)
         if (present[k])
             entries.append(keys[k]);
     }
-    QFont font = painter.font();
-    font.setPixelSize(fontPixels);
-    painter.setFont(font);
-    const QFontMetrics metrics(font);
+    const QFontMetrics metrics(painter.font());
     const QString title = options.by == eByClass ? tr("surface class") : tr("way type");
     const int line = metrics.height();
     const int margin = fontPixels / 2 + 2;
     const int swatch = fontPixels;
-    int textWidth = metrics.horizontalAdvance(title);
-    for (const legend_t& entry : std::as_const(entries))
-        textWidth = qMax(textWidth, swatch + margin + metrics.horizontalAdvance(entry.name));
-    const QRect box(margin, margin, textWidth + 2 * margin, int(entries.size() + 1) * line + 2 * margin);
+    const int top = titleHeight + mapHeight + margin;
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(kInk, 1));
-    painter.setBrush(QColor(255, 255, 255, 230));
-    painter.drawRect(box);
-    int y = box.top() + margin;
-    painter.drawText(QRect(box.left() + margin, y, textWidth, line), Qt::AlignLeft | Qt::AlignVCenter, title);
-    for (const legend_t& entry : std::as_const(entries)) {
-        y += line;
-        const QRect sample(box.left() + margin, y + (line - swatch) / 2, swatch, swatch);
-        painter.fillRect(sample, entry.colour);
-        painter.drawText(QRect(sample.right() + 1 + margin, y, textWidth, line), Qt::AlignLeft | Qt::AlignVCenter, entry.name);
-    }
+    painter.setPen(kInk);
+    flowLegend(title, entries, metrics, options.width, fontPixels, [&](int k, int x, int row) {
+        const int y = top + row * line;
+        if (k < 0) {
+            painter.drawText(QRect(x, y, options.width, line), Qt::AlignLeft | Qt::AlignVCenter, title);
+            return;
+        }
+        const QRect sample(x, y + (line - swatch) / 2, swatch, swatch);
+        painter.fillRect(sample, entries[k].colour);
+        painter.drawText(QRect(sample.right() + 1 + margin, y, options.width, line), Qt::AlignLeft | Qt::AlignVCenter, entries[k].name);
+    });
     painter.restore();
 }
 
 void CSurfaceMap::drawScaleBar(QPainter& painter) const
 {
     // Horizontal scale at the middle latitude, where the projection is true.
-    const double midLat = options.area.top() + options.area.height() / 2.0;
+    const double midLat = shown.center().y();
     const double metresPerPixel = kMetresPerDegree * std::cos(midLat * kDegree) / scaleX;
     const double metres = roundLength(metresPerPixel * options.width / 5.0);
     const double pixels = metres / metresPerPixel;
     const QFontMetrics metrics(painter.font());
     const double margin = fontPixels / 2 + 2;
-    const double y = picture.height() - margin - 1;
+    const double y = picture.height() - margin - 1 - (attributionBelow ? metrics.height() : 0);
     const double tick = fontPixels / 2.0;
 
     painter.save();
@@ -273,7 +387,7 @@ void CSurfaceMap::drawScaleBar(QPainter& painter) const
 
 void CSurfaceMap::drawAttribution(QPainter& painter) const
 {
-    const QString text = tr("Data © OpenStreetMap contributors");
+    const QString text = attribution();
     const QFontMetrics metrics(painter.font());
     const int margin = fontPixels / 2 + 2;
     painter.save();

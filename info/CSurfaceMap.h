@@ -15,12 +15,20 @@
 
 #include <QPainterPath>
 #include <QPointF>
+#include <QRect>
+
+class QFontMetrics;
 
 class QPainter;
 
 // A picture of a surface database: every chunk a line in the colour of its
 // surface class or way type, in an equirectangular projection scaled by the
-// cosine of the middle latitude, with a legend and a scale bar.
+// cosine of the middle latitude, under a title line and above a band with the
+// legend, a scale bar and the attribution, which never cover the map.
+//
+// Longitude and latitude are both linear in the pixels, so the map is plain
+// WGS 84 longitude and latitude (EPSG:4326) with pixels that are wider in
+// degrees than high; the world file states exactly that.
 //
 // The rows stream past once, so a large database never sits in memory
 // whole; the classification of their tags comes from the caller.
@@ -34,6 +42,7 @@ public:
         QRectF area; // degrees, x = longitude, y = latitude
         int width = 2000;
         by_e by = eByClass;
+        QString title;
     };
 
     struct legend_t
@@ -51,6 +60,8 @@ public:
     // The height that keeps the area's proportions on the ground at the
     // middle latitude; 0 when the area has no extent.
     static qint64 heightFor(const QRectF& area, int width);
+    // A flat area is shown with more latitude around it, up to this height.
+    static int minMapHeight(int width) { return qMax(32, width / 4); }
 
     // dbBox is the box of all the database's nodes.
     bool render(CSurfaceDbTables& tables, const QRectF& dbBox, const QHash<int, CSurface::info_t>& infoByTag, const options_t& options);
@@ -59,13 +70,24 @@ public:
     // The colours present in the picture, in the order of their values.
     const QList<legend_t>& legend() const { return entries; }
     qint64 chunksDrawn() const { return drawn; }
+    // The area the map shows (the one asked for, taller when it was flat)
+    // and where the map lies in the picture.
+    QRectF shownArea() const { return shown; }
+    QRect mapRect() const { return QRect(0, titleHeight, options.width, mapHeight); }
+    // The six lines of an ESRI world file for the picture, in degrees:
+    // pixel width, two rotations, minus the pixel height, and the centre of
+    // the upper left pixel of the whole picture.
+    QByteArray worldFile() const;
     QString errorString() const { return error; }
 
 private:
+    bool layOut(qint64 naturalHeight);
+    int legendRows(const QList<legend_t>& shown, const QFontMetrics& metrics) const;
     void addChunk(const CSurfaceDbTables::row_t& row);
     bool repeatsDot(int key);
     void strokePaths(QPainter& painter);
     int keyOf(qint32 tag) const;
+    void drawTitle(QPainter& painter) const;
     void drawLegend(QPainter& painter);
     void drawScaleBar(QPainter& painter) const;
     void drawAttribution(QPainter& painter) const;
@@ -80,6 +102,10 @@ private:
     QByteArray dots; // per pixel: 1 + the key of the last one-pixel chunk there
     double scaleX = 0.0, scaleY = 0.0;
     int fontPixels = 12;
+    QRectF shown;
+    int titleHeight = 0, mapHeight = 0, bandHeight = 0;
+    bool attributionBelow = false; // a line of its own under the scale bar
+    QRectF clipArea; // map pixels, a little beyond the map
 
     QImage picture;
     QList<legend_t> entries;

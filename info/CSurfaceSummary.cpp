@@ -4,6 +4,9 @@
 #include "CSurfaceDbTables.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTextStream>
 
 using SurfaceDbFormat::kE7;
@@ -51,9 +54,12 @@ bool CSurfaceSummary::collect(CSurfaceDbTables& db)
     meta = db.metaData();
     region = meta.value(SurfaceDbFormat::metaKey(SurfaceDbFormat::eMetaName));
     source = meta.value(SurfaceDbFormat::metaKey(SurfaceDbFormat::eMetaSource));
-    timestamp = timeText(db.osmTimestamp());
-    built = timeText(db.created());
-    area = CSurfaceDb::areaText(db.boundingBox());
+    osmTime = db.osmTimestamp();
+    builtTime = db.created();
+    timestamp = timeText(osmTime);
+    built = timeText(builtTime);
+    box = db.boundingBox();
+    area = CSurfaceDb::areaText(box);
     chunks = db.chunkCount();
     ways = meta.value(SurfaceDbFormat::metaKey(SurfaceDbFormat::eMetaWays)).toLongLong();
 
@@ -133,4 +139,51 @@ void CSurfaceSummary::print(QTextStream& out) const
         out << (row[0].leftJustified(keyWidth) + QStringLiteral("  ") + row[1]).trimmed() << '\n';
     out << '\n';
     printTable(out, lengths, keyWidth);
+}
+
+namespace {
+
+QJsonValue timeValue(const QDateTime& time)
+{
+    return time.isValid() ? QJsonValue(time.toString(Qt::ISODate)) : QJsonValue();
+}
+
+} // namespace
+
+void CSurfaceSummary::printJson(QTextStream& out) const
+{
+    const auto lengthArray = [this](const QList<double>& lengths, bool byClass) {
+        QJsonArray rows;
+        const qsizetype named = lengths.size() - 1;
+        for (qsizetype i = 0; i < lengths.size(); ++i) {
+            if (i == named && lengths[i] <= 0.0)
+                continue;
+            const QString name = i == named ? tr("no data")
+                                 : byClass  ? CSurface::className(CSurface::class_e(i))
+                                            : CSurface::wayTypeName(CSurface::waytype_e(i));
+            rows.append(
+                QJsonObject{{QStringLiteral("name"), name},
+                            {QStringLiteral("km"), lengths[i] / 1000.0},
+                            {QStringLiteral("share"), totalLength > 0.0 ? QJsonValue(100.0 * lengths[i] / totalLength) : QJsonValue()}});
+        }
+        return rows;
+    };
+    const QJsonObject object{
+        {QStringLiteral("region"), region},
+        {QStringLiteral("source"), source},
+        {QStringLiteral("osmTimestamp"), timeValue(osmTime)},
+        {QStringLiteral("built"), timeValue(builtTime)},
+        {QStringLiteral("area"), box.isValid() ? QJsonValue(QJsonObject{{QStringLiteral("minLat"), box.top()},
+                                                                        {QStringLiteral("minLon"), box.left()},
+                                                                        {QStringLiteral("maxLat"), box.bottom()},
+                                                                        {QStringLiteral("maxLon"), box.right()}})
+                                               : QJsonValue()},
+        {QStringLiteral("chunks"), chunks},
+        {QStringLiteral("ways"), ways},
+        {QStringLiteral("tagCombinations"), tagCombinations},
+        {QStringLiteral("km"), totalLength / 1000.0},
+        {QStringLiteral("surfaceClasses"), lengthArray(classLength, true)},
+        {QStringLiteral("wayTypes"), lengthArray(wayTypeLength, false)},
+    };
+    out << QJsonDocument(object).toJson(QJsonDocument::Compact) << '\n';
 }

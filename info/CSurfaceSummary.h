@@ -3,8 +3,10 @@
 
 #include "CSurface.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QRectF>
 #include <QString>
 
 class CSurfaceDbTables;
@@ -18,6 +20,9 @@ public:
     // Walks every stored segment once; the database stays on disk.
     bool collect(CSurfaceDbTables& db);
     void print(QTextStream& out) const;
+    // The same figures as one JSON object on one line: lengths in km and
+    // shares in percent unrounded, the area as its four edges in degrees.
+    void printJson(QTextStream& out) const;
     QString errorString() const { return error; }
 
 private:
@@ -32,6 +37,8 @@ private:
     QString error;
     QHash<QString, QString> meta;
     QString region, source, timestamp, built, area;
+    QDateTime osmTime, builtTime;
+    QRectF box;
     qint64 chunks = 0, ways = 0, tagCombinations = 0;
     QList<double> classLength = QList<double>(kClasses + 1, 0.0);
     QList<double> wayTypeLength = QList<double>(kWayTypes + 1, 0.0);

@@ -20,6 +20,17 @@ bool drawsPicture(int argc, char* argv[])
     return false;
 }
 
+QtMessageHandler previousHandler = nullptr;
+
+// The platform's set-up talks about the session it finds (no runtime
+// directory of the user, a plugin's defaults); none of it concerns the
+// picture, so only its critical and fatal messages pass.
+void quietSetUp(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        previousHandler(type, context, message);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -29,7 +40,9 @@ int main(int argc, char* argv[])
         // Painted without a display; a platform the user chose is left alone.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        previousHandler = qInstallMessageHandler(quietSetUp);
         app = std::make_unique<QGuiApplication>(argc, argv);
+        qInstallMessageHandler(previousHandler);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }

@@ -21,7 +21,11 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 #include <QtEndian>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <cmath>
 #include <optional>
@@ -38,12 +42,11 @@ struct run_t
 run_t runTool(const QString& program, const QStringList& arguments)
 {
     QProcess process;
-    // Qt Gui, which paints the pictures, warns on standard error when there
-    // is no runtime directory of a session; give it one of its own.
-    static const QTemporaryDir runtime;
+    // No session at all: no runtime directory, no display, no platform
+    // chosen. The tool picks the offscreen platform and keeps Qt's remarks
+    // about the missing session off standard error.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    // The tool chooses the offscreen platform itself when none is set.
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -104,6 +107,11 @@ const QList<way_t>& fixtureChunks()
         {500, 4, {{47.000, 8.015}, {47.002, 8.015}}},
         {600, 9, {{47.0055, 8.012}, {47.0055, 8.014}}}, // tag without a row
         {700, 0, {{47.002, 8.013}}}, // one node: no segment
+        // Two chunks of one run and, after a node missing from the extract,
+        // a run of its own.
+        {800, 0, {{47.006, 8.000}, {47.006, 8.001}, {47.006, 8.002}}},
+        {800, 0, {{47.006, 8.002}, {47.006, 8.003}}},
+        {800, 0, {{47.006, 8.005}, {47.006, 8.006}}},
     };
     return chunks;
 }
@@ -241,15 +249,6 @@ QString colourName(const QColor& colour)
     return colour.name(QColor::HexRgb).toUpper();
 }
 
-// Pixel of a point in the picture of an area, in the tool's projection: the
-// area fills the width, its height keeps the ground proportions at the
-// middle latitude.
-QPoint pixelOf(const QRectF& area, const QSize& size, double lat, double lon)
-{
-    return QPoint(int(std::floor((lon - area.left()) / area.width() * size.width())),
-                  int(std::floor((area.bottom() - lat) / area.height() * size.height())));
-}
-
 bool colourNear(const QImage& image, const QPoint& p, const QColor& colour)
 {
     for (int dy = -1; dy <= 1; ++dy) {
@@ -260,6 +259,51 @@ bool colourNear(const QImage& image, const QPoint& p, const QColor& colour)
         }
     }
     return false;
+}
+
+bool holdsColour(const QImage& image, const QRect& rect, const QColor& colour)
+{
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            if (image.pixelColor(x, y) == colour)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The six lines of an ESRI world file without rotation.
+struct worldFile_t
+{
+    double pixelWidth = 0.0;
+    double pixelHeight = 0.0; // positive; the file holds it negated
+    double left = 0.0; // edges of the upper left pixel, not its centre
+    double top = 0.0;
+
+    QPoint pixelOf(double lat, double lon) const
+    {
+        return QPoint(int(std::floor((lon - left) / pixelWidth)), int(std::floor((top - lat) / pixelHeight)));
+    }
+};
+
+std::optional<worldFile_t> readWorldFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    if (lines.size() != 7 || !lines[6].isEmpty())
+        return std::nullopt;
+    double v[6];
+    for (int i = 0; i < 6; ++i) {
+        bool ok = false;
+        v[i] = lines[i].toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    if (v[1] != 0.0 || v[2] != 0.0 || !(v[0] > 0.0) || !(v[3] < 0.0))
+        return std::nullopt;
+    return worldFile_t{v[0], -v[3], v[4] - v[0] / 2, v[5] - v[3] / 2};
 }
 
 QStringList filesIn(const QString& dir)
@@ -367,6 +411,48 @@ private slots:
         }
     }
 
+    // The JSON summary holds the table's figures, unrounded.
+    void summaryJson()
+    {
+        QFETCH(QString, which);
+        const QString db = dbFor(which);
+        if (db.isEmpty())
+            QSKIP("no real extract or builder at hand");
+        const run_t table = info({db});
+        const run_t json = info({db, QStringLiteral("--json")});
+        QCOMPARE(json.status, 0);
+        QCOMPARE(json.err, QString());
+        QCOMPARE(json.out.count(QLatin1Char('\n')), 1);
+        const QJsonObject o = QJsonDocument::fromJson(json.out.toUtf8()).object();
+        const QStringList lines = table.out.split(QLatin1Char('\n'));
+        QCOMPARE(o.value("region").toString(), summaryValue(lines, QStringLiteral("region")));
+        QCOMPARE(o.value("source").toString(), summaryValue(lines, QStringLiteral("source")));
+        QCOMPARE(o.value("osmTimestamp").toString(), summaryValue(lines, QStringLiteral("OSM timestamp")));
+        QCOMPARE(o.value("built").toString(), summaryValue(lines, QStringLiteral("built")));
+        QCOMPARE(QString::number(o.value("chunks").toInteger()), summaryValue(lines, QStringLiteral("chunks")));
+        QCOMPARE(QString::number(o.value("ways").toInteger()), summaryValue(lines, QStringLiteral("ways")));
+        QCOMPARE(QString::number(o.value("tagCombinations").toInteger()), summaryValue(lines, QStringLiteral("tag combinations")));
+        const QJsonObject area = o.value("area").toObject();
+        const contents_t c = readContents(db);
+        for (const char* key : {"minLat", "minLon", "maxLat", "maxLon"})
+            QVERIFY2(std::abs(area.value(QLatin1String(key)).toDouble() - c.meta.value(QLatin1String(key)).toDouble()) < 1e-9, key);
+        for (const auto& [heading, key] : {std::pair{"surface class", "surfaceClasses"}, std::pair{"way type", "wayTypes"}}) {
+            const QHash<QString, lengthRow_t> rows = lengthTable(lines, QLatin1String(heading));
+            const QJsonArray entries = o.value(QLatin1String(key)).toArray();
+            QCOMPARE(entries.size() + 1, rows.size()); // the table adds its total
+            for (const QJsonValue& value : entries) {
+                const QJsonObject entry = value.toObject();
+                const QString name = entry.value("name").toString();
+                QVERIFY2(rows.contains(name), qPrintable(name));
+                QVERIFY2(std::abs(entry.value("km").toDouble() - rows.value(name).km) <= 0.0005 + 1e-9, qPrintable(name));
+                QVERIFY2(std::abs(entry.value("share").toDouble() - rows.value(name).share) <= 0.05 + 1e-9, qPrintable(name));
+            }
+            QVERIFY(std::abs(o.value("km").toDouble() - rows.value(QStringLiteral("total")).km) <= 0.0005 + 1e-9);
+        }
+    }
+
+    void summaryJson_data() { summary_data(); }
+
     void point_data()
     {
         QTest::addColumn<QString>("which");
@@ -456,11 +542,15 @@ private slots:
         QTest::newRow("by way type") << "waytype" << whole << QList<double>{47.0065, 8.0085, 47.002, 8.007};
         QTest::newRow("by class, part") << "class" << part << QList<double>{47.002, 8.007, 47.0035, 8.012};
         QTest::newRow("by way type, part") << "waytype" << part << QList<double>{47.002, 8.007};
+        // 0.0002 degrees high: about 12 pixels without the minimum.
+        QTest::newRow("flat") << "class"
+                              << "47.0009,7.999,47.0011,8.017" << QList<double>{47.0025, 8.007};
     }
 
-    // At a pixel of every chunk in the area its colour, away from them the
-    // background; the legend lists exactly the colours drawn, and each of
-    // them has its swatch in the legend's corner.
+    // Placed by its world file, every chunk in the area has its colour at its
+    // pixel and away from them lies the background; the map keeps the ground
+    // proportions, at least a quarter of its width high; the title sits above
+    // it and the legend below, listing exactly the colours drawn.
     void png()
     {
         QFETCH(QString, by);
@@ -468,17 +558,31 @@ private slots:
         QFETCH(QList<double>, background);
         const bool byClass = by == QLatin1String("class");
         const QStringList edges = bbox.split(QLatin1Char(','));
-        const QRectF area(edges[1].toDouble(), edges[0].toDouble(), edges[3].toDouble() - edges[1].toDouble(),
-                          edges[2].toDouble() - edges[0].toDouble()); // x = longitude
-        const QString out = dir.filePath(QStringLiteral("map-") + by + QStringLiteral(".png"));
+        const QRectF asked(edges[1].toDouble(), edges[0].toDouble(), edges[3].toDouble() - edges[1].toDouble(),
+                           edges[2].toDouble() - edges[0].toDouble()); // x = longitude
+        const QString out = dir.filePath(QStringLiteral("map-") + QTest::currentDataTag() + QStringLiteral(".png"));
         const run_t r = info({fixture, QStringLiteral("--png"), out, QStringLiteral("--by"), by, QStringLiteral("--width"),
                               QStringLiteral("800"), QStringLiteral("--bbox"), bbox});
         QVERIFY2(r.status == 0, qPrintable(r.err));
         QImage image(out);
         QVERIFY(!image.isNull());
         QCOMPARE(image.width(), 800);
-        const double ground = area.width() * std::cos((area.top() + area.height() / 2) * M_PI / 180);
-        QCOMPARE(image.height(), int(std::lround(800 * area.height() / ground)));
+
+        // A flat area is shown taller about its middle, at the same scale.
+        const double ground = asked.width() * std::cos(asked.center().y() * M_PI / 180);
+        const qint64 natural = std::lround(800 * asked.height() / ground);
+        const qint64 mapHeight = qMax<qint64>(natural, 200);
+        const double shownHeight = asked.height() * mapHeight / natural;
+        const QRectF area(asked.left(), asked.center().y() - shownHeight / 2, asked.width(), shownHeight);
+
+        const std::optional<worldFile_t> world = readWorldFile(dir.filePath(QStringLiteral("map-") + QTest::currentDataTag() + ".pgw"));
+        QVERIFY(world);
+        QVERIFY(std::abs(world->pixelWidth - area.width() / 800) < 1e-12);
+        QVERIFY(std::abs(world->pixelHeight - area.height() / mapHeight) < 1e-12);
+        const int mapTop = int(std::lround((world->top - area.bottom()) / world->pixelHeight)); // an edge between rows
+        const int mapBottom = mapTop + int(mapHeight);
+        QVERIFY2(mapTop > 10 && mapBottom + 10 < image.height(), qPrintable(QStringLiteral("%1..%2").arg(mapTop).arg(mapBottom)));
+        QCOMPARE(world->pixelOf(area.top() + world->pixelHeight / 2, area.right() - world->pixelWidth / 2), QPoint(799, mapBottom - 1));
 
         const contents_t c = readContents(fixture);
         const QColor noData = CSurface::wayTypeColor(CSurface::waytype_e(-1));
@@ -503,12 +607,12 @@ private slots:
             drawn.insert(colourName(colour) + QStringLiteral("  ") + name);
             const double lat = (chunk.nodes[0].first + chunk.nodes[1].first) / 2;
             const double lon = (chunk.nodes[0].second + chunk.nodes[1].second) / 2;
-            const QPoint pixel = pixelOf(area, image.size(), lat, lon);
-            if (image.rect().adjusted(2, 2, -2, -2).contains(pixel))
+            const QPoint pixel = world->pixelOf(lat, lon);
+            if (QRect(2, mapTop + 2, 796, int(mapHeight) - 4).contains(pixel))
                 QVERIFY2(colourNear(image, pixel, colour), qPrintable(QStringLiteral("way %1").arg(chunk.id)));
         }
         for (qsizetype i = 0; i + 1 < background.size(); i += 2)
-            QCOMPARE(image.pixelColor(pixelOf(area, image.size(), background[i], background[i + 1])), QColor(Qt::white));
+            QCOMPARE(image.pixelColor(world->pixelOf(background[i], background[i + 1])), QColor(Qt::white));
 
         QStringList lines = r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QVERIFY(!lines.isEmpty());
@@ -518,17 +622,27 @@ private slots:
             legend.insert(line.trimmed());
         QCOMPARE(legend, drawn);
 
-        // The fixture leaves the corner of the legend free of ways.
-        const QRect corner(0, 0, 200, 100);
-        for (const QString& entry : std::as_const(legend)) {
-            const QColor colour(entry.left(7));
-            bool found = false;
-            for (int y = corner.top(); y <= corner.bottom() && !found; ++y) {
-                for (int x = corner.left(); x <= corner.right() && !found; ++x)
-                    found = image.pixelColor(x, y) == colour;
-            }
-            QVERIFY2(found, qPrintable(entry));
-        }
+        // Each colour of the legend has its swatch below the map, and the
+        // band above it holds the title's ink.
+        for (const QString& entry : std::as_const(legend))
+            QVERIFY2(holdsColour(image, QRect(0, mapBottom, 800, image.height() - mapBottom), QColor(entry.left(7))), qPrintable(entry));
+        QVERIFY(holdsColour(image, QRect(0, 0, 800, mapTop), QColor(33, 33, 33)));
+
+        // GDAL reads the world file: the picture spans the area (and the
+        // bands beside it) in longitude and latitude.
+        QProcess gdal;
+        gdal.start(QStringLiteral("gdalinfo"), {QStringLiteral("-json"), out});
+        if (!gdal.waitForStarted())
+            QSKIP("gdalinfo (gdal-bin) is not installed");
+        QVERIFY(gdal.waitForFinished(60000));
+        const QJsonObject corners = QJsonDocument::fromJson(gdal.readAllStandardOutput()).object().value("cornerCoordinates").toObject();
+        const QJsonArray upperLeft = corners.value("upperLeft").toArray(), lowerRight = corners.value("lowerRight").toArray();
+        QVERIFY2(upperLeft.size() == 2 && lowerRight.size() == 2, "no georeference");
+        // gdalinfo rounds the corners to 1e-7 degrees; a pixel is 2e-5 wide.
+        QVERIFY(std::abs(upperLeft[0].toDouble() - area.left()) < 1e-6);
+        QVERIFY(std::abs(lowerRight[0].toDouble() - area.right()) < 1e-6);
+        QVERIFY(std::abs(upperLeft[1].toDouble() - (area.bottom() + mapTop * world->pixelHeight)) < 1e-6);
+        QVERIFY(std::abs(lowerRight[1].toDouble() - (area.top() - (image.height() - mapBottom) * world->pixelHeight)) < 1e-6);
     }
 
     // The whole real database at the default size: every chunk drawn once.
@@ -681,6 +795,326 @@ private slots:
         QFAIL("no feature of that chunk");
     }
 
+    // A node of the first street chunk moved 54 degrees south, the area
+    // still the sound one: the street runs straight down out of the map.
+    void pngOfDamagedDatabase()
+    {
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        const QString db = work.filePath(QStringLiteral("Damaged.surface.sqlite"));
+        QVERIFY(QFile::copy(fixture, db));
+        QVERIFY(QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner));
+        {
+            QSqlDatabase sql = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damage"));
+            sql.setDatabaseName(db);
+            QVERIFY(sql.open());
+            QSqlQuery q(sql);
+            q.prepare(QStringLiteral("UPDATE chunks SET nodes = ? WHERE id = 1"));
+            q.addBindValue(SurfaceDbFixture::blob({47.001, 8.000, 47.001, 8.001, 47.001, 8.002, 47.001, 8.003, 47.001 - 54.0, 8.004}));
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("damage"));
+        const QString out = work.filePath(QStringLiteral("damaged.png"));
+        const run_t r = info({db, QStringLiteral("--png"), out, QStringLiteral("--width"), QStringLiteral("800")});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        const QImage image(out);
+        const std::optional<worldFile_t> world = readWorldFile(work.filePath(QStringLiteral("damaged.pgw")));
+        QVERIFY(!image.isNull() && world);
+        const QColor paved = CSurface::classColor(CSurface::eClassPaved);
+        // The sound part, the fall just below the street, and where the line
+        // leaves the map at its lower edge (the legend band lies below).
+        QVERIFY(colourNear(image, world->pixelOf(47.001, 8.0015), paved));
+        QVERIFY(colourNear(image, world->pixelOf(47.0005, 8.003), paved));
+        const double bottom = readContents(db).meta.value(QStringLiteral("minLat")).toDouble();
+        QVERIFY(colourNear(image, world->pixelOf(bottom - 0.0001, 8.003), paved));
+        // The next chunk starts at the moved node's old place and is sound.
+        QVERIFY(colourNear(image, world->pixelOf(47.001, 8.005), paved));
+        QCOMPARE(image.pixelColor(world->pixelOf(47.0005, 8.0035)), QColor(Qt::white));
+    }
+
+    void outputNotAFile_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // OUT, SEQ and LINK name files in a fresh directory
+        QTest::addColumn<QString>("node"); // made before the run: "fifo NAME", "dir NAME" or "link NAME"
+        QTest::newRow("picture is a FIFO") << QStringList{"--png", "OUT.png"} << "fifo OUT.png";
+        QTest::newRow("world file is a FIFO") << QStringList{"--png", "OUT.png"} << "fifo OUT.pgw";
+        QTest::newRow("picture is a directory") << QStringList{"--png", "OUT.png"} << "dir OUT.png";
+        QTest::newRow("picture is a device like /dev/null") << QStringList{"--png", "OUT.png"} << "device OUT.png";
+        QTest::newRow("GeoJSON is a FIFO") << QStringList{"--geojson", "OUT.geojson"} << "fifo OUT.geojson";
+        QTest::newRow("sequence through a link to a FIFO") << QStringList{"--geojsonseq", "LINK"} << "link LINK";
+        QTest::newRow("picture sound, GeoJSON a FIFO") << QStringList{"--png", "OUT.png", "--geojson", "OUT.geojson"} << "fifo OUT.geojson";
+    }
+
+    // A node that is not a regular file is refused before anything is
+    // written, and stays what it was.
+    void outputNotAFile()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, node);
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        const QString kind = node.section(QLatin1Char(' '), 0, 0), name = work.filePath(node.section(QLatin1Char(' '), 1));
+        const QString fifo = kind == QLatin1String("link") ? work.filePath(QStringLiteral("fifo")) : name;
+        if (kind == QLatin1String("dir")) {
+            QVERIFY(QDir().mkdir(name));
+        } else if (kind == QLatin1String("device")) {
+            // The numbers of /dev/null; only root may make such a node.
+            if (::mknod(QFile::encodeName(name).constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+                QSKIP("making a device node needs root");
+        } else
+            QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        if (kind == QLatin1String("link"))
+            QVERIFY(QFile::link(fifo, name));
+        const QStringList before = QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+
+        for (QString& argument : arguments) {
+            if (!argument.startsWith(QLatin1String("--")))
+                argument = work.filePath(argument);
+        }
+        const run_t r = info(QStringList{fixture} + arguments);
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.err, QStringLiteral("error: %1 is not a regular file; it is left as it is\n").arg(name));
+        QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), before);
+        const QFileInfo after(name);
+        QCOMPARE(after.isDir(), kind == QLatin1String("dir"));
+        QCOMPARE(after.isSymLink(), kind == QLatin1String("link"));
+        if (kind != QLatin1String("dir"))
+            QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile() && !QFileInfo(fifo).isDir());
+    }
+
+    // A link to a regular file stays a link; the file it names is replaced.
+    // The world file lies beside the name given, where GDAL looks for it.
+    void outputThroughLink()
+    {
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        const QString target = work.filePath(QStringLiteral("maps/map.png")), link = work.filePath(QStringLiteral("map.png"));
+        QVERIFY(QDir().mkdir(work.filePath(QStringLiteral("maps"))));
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("an earlier picture") > 0);
+        old.close();
+        QVERIFY(QFile::link(target, link));
+        const run_t r = info({fixture, QStringLiteral("--png"), link});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QVERIFY(!QImage(target).isNull());
+        QVERIFY(readWorldFile(work.filePath(QStringLiteral("map.pgw"))));
+        QCOMPARE(filesIn(work.filePath(QStringLiteral("maps"))), QStringList{QStringLiteral("map.png")});
+    }
+
+    void outputsTogether_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // file names in a fresh directory
+        QTest::addColumn<QString>("message");
+        QTest::newRow("GeoJSON's directory missing")
+            << QStringList{"--png", "map.png", "--geojson", "missing/ways.geojson"} << "cannot write ";
+        QTest::newRow("picture's directory missing")
+            << QStringList{"--png", "missing/map.png", "--geojson", "ways.geojson"} << "cannot write ";
+        QTest::newRow("picture too high") << QStringList{"--png",   "map.png", "--geojson", "ways.geojson",
+                                                         "--width", "10000",   "--bbox",    "40,8,60,8.5"}
+                                          << "a side may have at most 10000";
+    }
+
+    // When one output fails, none is written and earlier files stay as
+    // they were: the picture, its world file and the GeoJSON alike.
+    void outputsTogether()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        for (const char* name : {"map.png", "map.pgw", "ways.geojson"}) {
+            QFile old(work.filePath(QLatin1String(name)));
+            QVERIFY(old.open(QIODevice::WriteOnly) && old.write(name) > 0);
+        }
+        const QStringList before = filesIn(work.path());
+        for (QString& argument : arguments) {
+            if (argument.contains(QLatin1Char('.')) && !argument.contains(QLatin1Char(',')))
+                argument = work.filePath(argument);
+        }
+        const run_t r = info(QStringList{fixture} + arguments);
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.startsWith(QStringLiteral("error: ")) && r.err.contains(message), qPrintable(r.err));
+        QCOMPARE(filesIn(work.path()), before);
+        for (const char* name : {"map.png", "map.pgw", "ways.geojson"}) {
+            QFile old(work.filePath(QLatin1String(name)));
+            QVERIFY(old.open(QIODevice::ReadOnly));
+            QCOMPARE(old.readAll(), QByteArray(name));
+        }
+    }
+
+    void geojsonPerWay_data()
+    {
+        QTest::addColumn<QString>("option"); // --geojson or --geojsonseq
+        QTest::addColumn<QString>("bbox");
+        QTest::addColumn<qint64>("way");
+        QTest::addColumn<QString>("geometry"); // the fixture's nodes, longitude first
+        QTest::addColumn<int>("features");
+        for (const char* option : {"--geojson", "--geojsonseq"}) {
+            const QString o = QLatin1String(option);
+            QTest::addRow("%s, two chunks joined", option)
+                << o << QString() << qint64(100)
+                << R"({"type":"LineString","coordinates":[[8,47.001],[8.001,47.001],[8.002,47.001],[8.003,47.001],[8.004,47.001],[8.006,47.001]]})"
+                << 7;
+            QTest::addRow("%s, one chunk", option)
+                << o << QString() << qint64(200) << R"({"type":"LineString","coordinates":[[8.01,47],[8.01,47.002],[8.01,47.004]]})" << 7;
+            QTest::addRow("%s, a gap", option)
+                << o << QString() << qint64(800)
+                << R"({"type":"MultiLineString","coordinates":[[[8,47.006],[8.001,47.006],[8.002,47.006],[8.003,47.006]],[[8.005,47.006],[8.006,47.006]]]})"
+                << 7;
+            QTest::addRow("%s, part in a box", option)
+                << o << QStringLiteral("47.0055,7.9995,47.0065,8.0015") << qint64(800)
+                << R"({"type":"LineString","coordinates":[[8,47.006],[8.001,47.006],[8.002,47.006]]})" << 1;
+        }
+    }
+
+    // One feature per way with a line: its chunks joined where they share a
+    // node, apart where the way has a gap; GDAL reads both forms.
+    void geojsonPerWay()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, bbox);
+        QFETCH(qint64, way);
+        QFETCH(QString, geometry);
+        QFETCH(int, features);
+        const bool sequence = option == QLatin1String("--geojsonseq");
+        const QString out = dir.filePath(QStringLiteral("ways") + (sequence ? QStringLiteral(".geojsons") : QStringLiteral(".geojson")));
+        QStringList arguments{fixture, option, out, QStringLiteral("--per"), QStringLiteral("way")};
+        if (!bbox.isEmpty())
+            arguments << QStringLiteral("--bbox") << bbox;
+        const run_t r = info(arguments);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(r.err, QStringLiteral("%1: %2 features\n").arg(out).arg(features));
+
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QList<QJsonObject> objects;
+        if (sequence) {
+            // Each record: RS, one JSON text, LF.
+            QVERIFY(text.startsWith('\x1e') && text.endsWith('\n'));
+            for (const QByteArray& record : text.split('\x1e').mid(1)) {
+                QVERIFY2(record.endsWith('\n') && record.count('\n') == 1, record.constData());
+                objects.append(QJsonDocument::fromJson(record).object());
+            }
+        } else {
+            const QJsonObject collection = QJsonDocument::fromJson(text).object();
+            QCOMPARE(collection.value(QStringLiteral("type")).toString(), QStringLiteral("FeatureCollection"));
+            for (const QJsonValue& value : collection.value(QStringLiteral("features")).toArray())
+                objects.append(value.toObject());
+        }
+        QCOMPARE(objects.size(), features);
+        QSet<qint64> ids;
+        const QJsonObject* found = nullptr;
+        for (const QJsonObject& feature : std::as_const(objects)) {
+            QCOMPARE(feature.value(QStringLiteral("type")).toString(), QStringLiteral("Feature"));
+            const qint64 id = feature.value(QStringLiteral("id")).toInteger();
+            QCOMPARE(feature.value(QStringLiteral("properties")).toObject().value(QStringLiteral("way")).toInteger(), id);
+            ids.insert(id);
+            if (id == way)
+                found = &feature;
+        }
+        QCOMPARE(ids.size(), features);
+        QVERIFY(found);
+        QCOMPARE(found->value(QStringLiteral("geometry")).toObject(), QJsonDocument::fromJson(geometry.toUtf8()).object());
+
+        QProcess ogr;
+        ogr.start(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), QStringLiteral("-so"), out});
+        if (!ogr.waitForStarted())
+            QSKIP("ogrinfo (gdal-bin) is not installed");
+        QVERIFY(ogr.waitForFinished(60000));
+        const QString summary = QString::fromUtf8(ogr.readAllStandardOutput());
+        QCOMPARE(ogr.exitCode(), 0);
+        QVERIFY2(summary.contains(sequence ? QStringLiteral("using driver `GeoJSONSeq'") : QStringLiteral("using driver `GeoJSON'")),
+                 qPrintable(summary));
+        QVERIFY2(summary.contains(QStringLiteral("Feature Count: %1\n").arg(features)), qPrintable(summary));
+    }
+
+    void geojsonPerWayWhole_data() { summary_data(); }
+
+    // Joined or not, the ways hold every stored segment once: as many
+    // segments as the chunks have, one feature per way id, each with its
+    // way's chunk positions in order.
+    void geojsonPerWayWhole()
+    {
+        QFETCH(QString, which);
+        const QString db = dbFor(which);
+        if (db.isEmpty())
+            QSKIP("no real extract or builder at hand");
+        const QString out = dir.filePath(which + QStringLiteral("-ways.geojson"));
+        const run_t r = info({db, QStringLiteral("--geojson"), out, QStringLiteral("--per"), QStringLiteral("way")});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+
+        QHash<qint64, qint64> segmentsOfWay;
+        {
+            QSqlDatabase sql = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ways"));
+            sql.setDatabaseName(db);
+            QVERIFY(sql.open());
+            QSqlQuery q(sql);
+            QVERIFY(q.exec(QStringLiteral("SELECT way, length(nodes) / 8 FROM chunks WHERE length(nodes) >= 16")));
+            while (q.next())
+                segmentsOfWay[q.value(0).toLongLong()] += q.value(1).toLongLong() - 1;
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("ways"));
+
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonArray features = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("features")).toArray();
+        QCOMPARE(features.size(), segmentsOfWay.size());
+        QHash<qint64, qint64> written;
+        for (const QJsonValue& value : features) {
+            const QJsonObject feature = value.toObject();
+            const QJsonObject geometry = feature.value(QStringLiteral("geometry")).toObject();
+            const QJsonArray coordinates = geometry.value(QStringLiteral("coordinates")).toArray();
+            const bool multi = geometry.value(QStringLiteral("type")).toString() == QLatin1String("MultiLineString");
+            qint64& segments = written[feature.value(QStringLiteral("id")).toInteger()];
+            for (const QJsonValue& line : multi ? coordinates : QJsonArray{coordinates}) {
+                QVERIFY(line.toArray().size() >= 2);
+                segments += line.toArray().size() - 1;
+            }
+        }
+        QCOMPARE(written, segmentsOfWay);
+    }
+
+    // The style QGIS loads for the GeoJSON gives each class the colour of
+    // the picture, and features without a class the colour of "no data".
+    void layerStyle()
+    {
+        QFile file(QStringLiteral(BRV_LAYER_STYLE));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&file);
+        QString attribute;
+        QHash<QString, QString> symbolOfValue, colourOfSymbol, symbolColourProp;
+        QString symbol;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            const QXmlStreamAttributes a = xml.attributes();
+            if (xml.name() == QLatin1String("renderer-v2"))
+                attribute = a.value("attr").toString();
+            else if (xml.name() == QLatin1String("category"))
+                symbolOfValue.insert(a.value("value").toString(), a.value("symbol").toString());
+            else if (xml.name() == QLatin1String("symbol"))
+                symbol = a.value("name").toString();
+            else if (xml.name() == QLatin1String("Option") && a.value("name") == QLatin1String("line_color"))
+                colourOfSymbol.insert(symbol, a.value("value").toString());
+            else if (xml.name() == QLatin1String("prop") && a.value("k") == QLatin1String("line_color"))
+                symbolColourProp.insert(symbol, a.value("v").toString());
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(attribute, QStringLiteral("class"));
+        QCOMPARE(colourOfSymbol, symbolColourProp);
+
+        const auto rgba = [](const QColor& c) { return QStringLiteral("%1,%2,%3,255").arg(c.red()).arg(c.green()).arg(c.blue()); };
+        QHash<QString, QString> expected{{QString(), rgba(CSurface::wayTypeColor(CSurface::waytype_e(-1)))}};
+        for (int k = 0; k < 4; ++k)
+            expected.insert(CSurface::className(CSurface::class_e(k)), rgba(CSurface::classColor(CSurface::class_e(k))));
+        QHash<QString, QString> styled;
+        for (auto it = symbolOfValue.cbegin(); it != symbolOfValue.cend(); ++it)
+            styled.insert(it.key(), colourOfSymbol.value(it.value()));
+        QCOMPARE(styled, expected);
+    }
+
     void badInput_data()
     {
         QTest::addColumn<QStringList>("arguments"); // DB stands for the fixture, OUT for an output file
@@ -710,9 +1144,17 @@ private slots:
         QTest::newRow("latitude 91") << QStringList{"DB", "91", "8"} << "invalid latitude 91";
         QTest::newRow("longitude text") << QStringList{"DB", "47", "east"} << "invalid longitude east";
         QTest::newRow("radius 0") << QStringList{"DB", "47", "8", "--radius", "0"} << "invalid radius 0";
-        QTest::newRow("radius without point") << QStringList{"DB", "--radius", "5"} << "need a latitude and a longitude";
+        QTest::newRow("radius without point") << QStringList{"DB", "--radius", "5"} << "needs a latitude and a longitude";
         QTest::newRow("width without png") << QStringList{"DB", "--geojson", "OUT", "--width", "500"} << "need --png";
         QTest::newRow("output is the database") << QStringList{"DB", "--png", "DB"} << "is the database itself";
+        QTest::newRow("world file is the GeoJSON")
+            << QStringList{"DB", "--png", "OUT.png", "--geojson", "OUT.pgw"} << "would be written twice";
+        QTest::newRow("per without GeoJSON") << QStringList{"DB", "--png", "OUT", "--per", "way"}
+                                             << "--per needs --geojson or --geojsonseq";
+        QTest::newRow("per node") << QStringList{"DB", "--geojson", "OUT", "--per", "node"} << "invalid --per value node";
+        QTest::newRow("both GeoJSON forms") << QStringList{"DB", "--geojson", "OUT", "--geojsonseq", "OUT.pgw"} << "not both";
+        QTest::newRow("sequence without a name") << QStringList{"DB", "--geojsonseq", ""} << "need a file name";
+        QTest::newRow("json with a picture") << QStringList{"DB", "--png", "OUT", "--json"} << "not with --png or --geojson";
     }
 
     // A clear error line, status 1, and no file left behind.
@@ -738,6 +1180,8 @@ private slots:
                 argument = notDb;
             else if (argument == QLatin1String("OUT"))
                 argument = work.filePath(QStringLiteral("out"));
+            else if (argument.startsWith(QLatin1String("OUT.")))
+                argument = work.filePath(argument);
             else if (argument == QLatin1String("missing.sqlite"))
                 argument = work.filePath(argument);
         }

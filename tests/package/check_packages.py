@@ -18,7 +18,8 @@ DOC = ["usr/share/doc/{package}/README.md", "usr/share/doc/{package}/copyright",
 PACKAGES = {
     "brv-surfacedb": {
         "files": ["usr/bin/brv_surfacedb", "usr/bin/brv_surfaceinfo",
-                  "usr/share/man/man1/brv_surfacedb.1.gz", "usr/share/man/man1/brv_surfaceinfo.1.gz"],
+                  "usr/share/man/man1/brv_surfacedb.1.gz", "usr/share/man/man1/brv_surfaceinfo.1.gz",
+                  "usr/share/brv_surfacedb/brv_surfaceinfo.qml"],
         # from the linked libraries, and the plugin and SQLite named by hand
         "depends": ["libc6", "libqt6core6", "libqt6gui6", "libqt6sql6", "libdeflate0", "libqt6sql6-sqlite",
                     "libsqlite3-0 (>= 3.38)"],

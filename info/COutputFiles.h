@@ -1,0 +1,48 @@
+#ifndef COUTPUTFILES_H
+#define COUTPUTFILES_H
+
+#include <QFile>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+// The files one run writes, made all or none: each is written under a
+// temporary name beside its target, and only when every one of them is
+// complete and on disk are they renamed over their targets. Files not
+// committed are removed with this object.
+//
+// An existing target must be a regular file; a symbolic link is followed to
+// the file it names, which is replaced while the link stays. Anything else
+// (a device, a FIFO, a directory) is refused before a byte is written.
+class COutputFiles
+{
+public:
+    COutputFiles() = default;
+    ~COutputFiles();
+    COutputFiles(const COutputFiles&) = delete;
+    COutputFiles& operator=(const COutputFiles&) = delete;
+
+    // The device to write the target's contents to; null after an error.
+    QFile* create(const QString& target);
+    // Flushes, syncs and closes every file, then renames them all; after an
+    // error no target has changed, unless a rename itself failed.
+    bool commit();
+
+    QString errorString() const { return error; }
+
+private:
+    struct file_t
+    {
+        QString target; // the path as given, for messages
+        QString final; // the file replaced: the target, its links followed
+        std::unique_ptr<QFile> file;
+    };
+
+    void removeAll();
+
+    std::vector<file_t> files;
+    QString error;
+};
+
+#endif // COUTPUTFILES_H
