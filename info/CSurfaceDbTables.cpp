@@ -1,5 +1,7 @@
 #include "CSurfaceDbTables.h"
 
+#include "CSurfaceDb.h"
+
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -36,6 +38,10 @@ CSurfaceDbTables::CSurfaceDbTables(const QString& filename)
         error = db.lastError().text();
         return;
     }
+    // Every row read here streams through a statement of the file's own
+    // schema; a view in place of a table would never end.
+    if (!CSurfaceDb::checkTables(db, error))
+        return;
     valid = true;
 }
 

@@ -117,6 +117,14 @@ public:
     // loads) the whole file.
     std::optional<CSurface::info_t> lookupNearest(double lat, double lon, double radius);
 
+    // False with a "Not a surface database" text when one of the four table
+    // names of the file stands for anything but the kind the builder
+    // writes: a view, a virtual table of another module or a computed
+    // column would run SQL of the file's own on every read, and a
+    // recursive one never ends. Missing tables are left to the statements
+    // that need them. Reads the schema only, never a row.
+    static bool checkTables(const QSqlDatabase& db, QString& error);
+
     // Forgets the shared data of every file not named in keep.
     static void releaseShared(const QList<QString>& keep);
     static qint64 sharedCount();
