@@ -1,5 +1,7 @@
 #include "CRtreePacker.h"
 
+#include "RadixSort.h"
+
 #include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -133,34 +135,8 @@ qsizetype indexOf(quint64 key)
 // passes where std::sort of a level of boxes took a fifth of writing the tree.
 void sortKeys(quint64* first, quint64* last)
 {
-    constexpr int kBytes = sizeof(quint64);
-    const size_t count = size_t(last - first);
-    std::vector<std::array<size_t, 256>> starts(kBytes, std::array<size_t, 256>{});
-    for (const quint64* key = first; key != last; ++key) {
-        for (int byte = 0; byte < kBytes; ++byte) {
-            ++starts[size_t(byte)][(*key >> (8 * byte)) & 0xff];
-        }
-    }
-    std::vector<quint64> scratch(count);
-    quint64* from = first;
-    quint64* to = scratch.data();
-    for (int byte = 0; byte < kBytes; ++byte) {
-        std::array<size_t, 256>& start = starts[size_t(byte)];
-        if (std::find(start.begin(), start.end(), count) != start.end()) {
-            continue;
-        }
-        size_t position = 0;
-        for (size_t& bucket : start) {
-            position += std::exchange(bucket, position);
-        }
-        for (const quint64* key = from; key != from + count; ++key) {
-            to[start[(*key >> (8 * byte)) & 0xff]++] = *key;
-        }
-        std::swap(from, to);
-    }
-    if (from != first) {
-        std::copy(from, from + count, first);
-    }
+    constexpr int kByteBits = 8;
+    radixSort<kByteBits>(first, first, size_t(last - first), int(sizeof(quint64)), [](quint64 key) { return key; });
 }
 
 // How many slices of whole nodes make square tiles of `nodes` nodes over
@@ -358,6 +334,108 @@ qsizetype idRun(const QList<entry_t>& boxes, qsizetype start)
     return next - start;
 }
 
+bool checkBoxes(const QList<entry_t>& boxes, QString& error)
+{
+    // The sort keys keep a box's index in 32 bits.
+    if (boxes.size() > qsizetype(std::numeric_limits<quint32>::max())) {
+        error = tr("Too many boxes for one R-tree.");
+        return false;
+    }
+    for (const entry_t& box : boxes) {
+        // Negated so that NaN bounds fail too, as the module refuses them.
+        if (!(box.minLat <= box.maxLat) || !(box.minLon <= box.maxLon)) {
+            error = tr("The box of id %1 has a minimum above its maximum.").arg(box.id);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Node numbers count up from 2 level by level, leaves first; the root, the
+// only node at the top level, is node 1.
+class CNodeNumbers
+{
+public:
+    explicit CNodeNumbers(int depth)
+        : depth(depth)
+    {}
+
+    int treeDepth() const { return depth; }
+    qint64 take(int level) { return level == depth ? kRootNode : next++; }
+
+private:
+    const int depth;
+    qint64 next = kRootNode + 1;
+};
+
+// Leaves, from the boxes in tile order; each box notes its leaf in `leafOf`
+// for the rowid table, and each leaf's bounds go to `level`, the level above.
+bool writeLeaves(CRtreeWriter& writer, const QList<entry_t>& boxes, CNodeNumbers& numbers, std::vector<quint32>& leafOf,
+                 QList<entry_t>& level, QString& error)
+{
+    const qsizetype capacity = writer.entriesPerNode();
+    const std::vector<quint64> order = tileOrder(boxes.constData(), boxes.size(), capacity);
+    QVarLengthArray<entry_t, kMaxEntries> leaf;
+    for (size_t start = 0; start < order.size(); start += size_t(capacity)) {
+        const size_t end = std::min(start + size_t(capacity), order.size());
+        const qint64 nodeNo = numbers.take(0);
+        leaf.clear();
+        for (size_t i = start; i < end; ++i) {
+            const qsizetype index = indexOf(order[i]);
+            leaf.append(boxes[index]);
+            leafOf[size_t(index)] = quint32(nodeNo);
+        }
+        if (!writer.writeNode(nodeNo, 0, leaf.constData(), leaf.size(), error)) {
+            return false;
+        }
+        level.append(boundsOf(leaf.constData(), leaf.size(), nodeNo));
+    }
+    return true;
+}
+
+bool writeRowids(CRtreeWriter& writer, const QList<entry_t>& boxes, const std::vector<quint32>& leafOf, QString& error)
+{
+    for (qsizetype start = 0; start < boxes.size();) {
+        const qsizetype count = idRun(boxes, start);
+        if (!writer.writeRowids(boxes[start].id, leafOf.data() + start, count, error)) {
+            return false;
+        }
+        start += count;
+    }
+    return true;
+}
+
+// Inner levels, each from the node bounds of the one below in tile order,
+// up to the root.
+bool writeInnerLevels(CRtreeWriter& writer, CNodeNumbers& numbers, QList<entry_t> level, QString& error)
+{
+    const qsizetype capacity = writer.entriesPerNode();
+    const int depth = numbers.treeDepth();
+    for (int height = 1; height <= depth; ++height) {
+        QList<entry_t> children;
+        children.reserve(level.size());
+        for (const quint64 key : tileOrder(level.constData(), level.size(), capacity)) {
+            children.append(level[indexOf(key)]);
+        }
+        level.clear();
+        for (qsizetype start = 0; start < children.size(); start += capacity) {
+            const qsizetype count = std::min(capacity, children.size() - start);
+            const entry_t* entries = children.constData() + start;
+            const qint64 nodeNo = numbers.take(height);
+            if (!writer.writeNode(nodeNo, height == depth ? depth : 0, entries, count, error)) {
+                return false;
+            }
+            for (qsizetype i = 0; i < count; ++i) {
+                if (!writer.writeParent(entries[i].id, nodeNo, error)) {
+                    return false;
+                }
+            }
+            level.append(boundsOf(entries, count, nodeNo));
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void CRtreePacker::add(qint64 id, double minLat, double maxLat, double minLon, double maxLon)
@@ -375,80 +453,16 @@ bool CRtreePacker::write(QSqlDatabase& db, const QString& table, QString& error)
     if (boxes.isEmpty()) {
         return true;
     }
-    // The sort keys keep a box's index in 32 bits.
-    if (boxes.size() > qsizetype(std::numeric_limits<quint32>::max())) {
-        error = tr("Too many boxes for one R-tree.");
+    if (!checkBoxes(boxes, error)) {
         return false;
     }
-    for (const entry_t& box : boxes) {
-        // Negated so that NaN bounds fail too, as the module refuses them.
-        if (!(box.minLat <= box.maxLat) || !(box.minLon <= box.maxLon)) {
-            error = tr("The box of id %1 has a minimum above its maximum.").arg(box.id);
-            return false;
-        }
-    }
-
     CRtreeWriter writer(db, table);
     if (!writer.open(error)) {
         return false;
     }
-    const qsizetype capacity = writer.entriesPerNode();
-    const int depth = treeDepth(boxes.size(), capacity);
-    qint64 nextNode = kRootNode + 1;
-    auto nodeNumber = [&](int level) { return level == depth ? kRootNode : nextNode++; };
-
-    // Leaves, from the boxes in tile order; each box notes its leaf for the
-    // rowid table, and each leaf's bounds go to the level above.
+    CNodeNumbers numbers(treeDepth(boxes.size(), writer.entriesPerNode()));
     std::vector<quint32> leafOf(size_t(boxes.size()));
     QList<entry_t> level;
-    {
-        const std::vector<quint64> order = tileOrder(boxes.constData(), boxes.size(), capacity);
-        QVarLengthArray<entry_t, kMaxEntries> leaf;
-        for (size_t start = 0; start < order.size(); start += size_t(capacity)) {
-            const size_t end = std::min(start + size_t(capacity), order.size());
-            const qint64 nodeNo = nodeNumber(0);
-            leaf.clear();
-            for (size_t i = start; i < end; ++i) {
-                const qsizetype index = indexOf(order[i]);
-                leaf.append(boxes[index]);
-                leafOf[size_t(index)] = quint32(nodeNo);
-            }
-            if (!writer.writeNode(nodeNo, 0, leaf.constData(), leaf.size(), error)) {
-                return false;
-            }
-            level.append(boundsOf(leaf.constData(), leaf.size(), nodeNo));
-        }
-    }
-    for (qsizetype start = 0; start < boxes.size();) {
-        const qsizetype count = idRun(boxes, start);
-        if (!writer.writeRowids(boxes[start].id, leafOf.data() + start, count, error)) {
-            return false;
-        }
-        start += count;
-    }
-
-    // Inner levels, each from the node bounds of the one below in tile order.
-    for (int height = 1; height <= depth; ++height) {
-        QList<entry_t> children;
-        children.reserve(level.size());
-        for (const quint64 key : tileOrder(level.constData(), level.size(), capacity)) {
-            children.append(level[indexOf(key)]);
-        }
-        level.clear();
-        for (qsizetype start = 0; start < children.size(); start += capacity) {
-            const qsizetype count = std::min(capacity, children.size() - start);
-            const entry_t* entries = children.constData() + start;
-            const qint64 nodeNo = nodeNumber(height);
-            if (!writer.writeNode(nodeNo, height == depth ? depth : 0, entries, count, error)) {
-                return false;
-            }
-            for (qsizetype i = 0; i < count; ++i) {
-                if (!writer.writeParent(entries[i].id, nodeNo, error)) {
-                    return false;
-                }
-            }
-            level.append(boundsOf(entries, count, nodeNo));
-        }
-    }
-    return true;
+    return writeLeaves(writer, boxes, numbers, leafOf, level, error) && writeRowids(writer, boxes, leafOf, error)
+           && writeInnerLevels(writer, numbers, std::move(level), error);
 }

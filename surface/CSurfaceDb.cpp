@@ -1,5 +1,7 @@
 #include "CSurfaceDb.h"
 
+#include "SurfaceDbFormat.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -7,7 +9,6 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
-#include <QUrl>
 #include <QUuid>
 #include <QVarLengthArray>
 #include <QtEndian>
@@ -16,22 +17,12 @@
 #include <cmath>
 #include <limits>
 
-// The file read here is written by CSurfaceDbBuilder; the description of its
-// tables and blobs stands at the top of CSurfaceDbBuilder.cpp. Everything read
+// The file read here is described in SurfaceDbFormat.h. Everything read
 // from it is treated as untrusted: a file may be damaged or made by anyone.
 
+using namespace SurfaceDbFormat;
+
 namespace {
-
-constexpr auto chunkSql = "SELECT c.tag, c.nodes FROM chunk_index AS i JOIN chunks AS c ON c.id = i.id "
-                          "WHERE i.maxLat >= ? AND i.minLat <= ? AND i.maxLon >= ? AND i.minLon <= ? ORDER BY c.id";
-
-// SQLite only honours "immutable" in a URI. The path is percent-encoded so
-// that "#", "?" and "%" in a file name stay part of the name.
-QString databaseUri(const QString& absolutePath)
-{
-    const QString prefix = absolutePath.startsWith(QLatin1Char('/')) ? QStringLiteral("file://") : QStringLiteral("file:///");
-    return prefix + QString::fromLatin1(QUrl::toPercentEncoding(absolutePath, "/:")) + QStringLiteral("?immutable=1");
-}
 
 double toCoordinate(const QString& text)
 {
@@ -43,10 +34,10 @@ double toCoordinate(const QString& text)
 // x and width are longitudes, y and height latitudes.
 QRectF boxOf(const QHash<QString, QString>& meta)
 {
-    const double minLon = toCoordinate(meta.value(QStringLiteral("minLon")));
-    const double minLat = toCoordinate(meta.value(QStringLiteral("minLat")));
-    const double maxLon = toCoordinate(meta.value(QStringLiteral("maxLon")));
-    const double maxLat = toCoordinate(meta.value(QStringLiteral("maxLat")));
+    const double minLon = toCoordinate(meta.value(metaKey(eMetaMinLon)));
+    const double minLat = toCoordinate(meta.value(metaKey(eMetaMinLat)));
+    const double maxLon = toCoordinate(meta.value(metaKey(eMetaMaxLon)));
+    const double maxLat = toCoordinate(meta.value(metaKey(eMetaMaxLat)));
     return QRectF(minLon, minLat, maxLon - minLon, maxLat - minLat);
 }
 
@@ -56,7 +47,7 @@ QString stampOf(const QString& absolutePath, const QHash<QString, QString>& meta
 {
     const QFileInfo info(absolutePath);
     return QStringLiteral("%1|%2|%3")
-        .arg(QString::number(info.lastModified().toMSecsSinceEpoch()), QString::number(info.size()), meta.value(QStringLiteral("created")));
+        .arg(QString::number(info.lastModified().toMSecsSinceEpoch()), QString::number(info.size()), meta.value(metaKey(eMetaCreated)));
 }
 
 // A tag id as stored; a NULL, a text that is no number or a value beyond 32
@@ -74,6 +65,57 @@ std::optional<int> tagId(const QVariant& value)
     return int(id);
 }
 
+// False with a "Not a surface database" text when one of the four table
+// names of the file stands for anything but the kind the builder writes: a
+// view, a virtual table of another module or a computed column would run SQL
+// of the file's own on every read, and a recursive one never ends. Missing
+// tables are left to the statements that need them. Reads the schema only,
+// never a row.
+bool checkTables(const QSqlDatabase& db, QString& error)
+{
+    const auto refuse = [&error](const QString& reason) {
+        error = QCoreApplication::translate("CSurfaceDb", "Not a surface database: %1").arg(reason);
+        return false;
+    };
+    // SQLite builds each object from its statement, whatever the type
+    // column says, so the statement decides.
+    static const QRegularExpression plainTable(QStringLiteral("^CREATE\\s+TABLE\\s"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression rtree(QStringLiteral("^CREATE\\s+VIRTUAL\\s+TABLE\\s+\\S+\\s+USING\\s+rtree\\s*\\("),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QSqlQuery schema(db);
+    schema.setForwardOnly(true);
+    if (!schema.exec(QStringLiteral("SELECT lower(name), sql FROM sqlite_master WHERE type IN ('table', 'view') "
+                                    "AND lower(name) IN ('meta', 'tags', 'chunks', 'chunk_index')")))
+        return refuse(schema.lastError().text());
+    QStringList plainTables;
+    while (schema.next()) {
+        const QString name = schema.value(0).toString();
+        const QString sql = schema.value(1).toString();
+        if (name == QLatin1String(kIndexTable)) {
+            if (!rtree.match(sql).hasMatch())
+                return refuse(QCoreApplication::translate("CSurfaceDb", "%1 is not an R-tree table").arg(name));
+        } else if (plainTable.match(sql).hasMatch()) {
+            plainTables.append(name);
+        } else {
+            return refuse(QCoreApplication::translate("CSurfaceDb", "%1 is not a plain table").arg(name));
+        }
+    }
+    if (schema.lastError().isValid())
+        return refuse(schema.lastError().text());
+
+    QSqlQuery computed(db);
+    computed.setForwardOnly(true);
+    computed.prepare(QStringLiteral("SELECT count(*) FROM pragma_table_xinfo(?) WHERE hidden != 0"));
+    for (const QString& name : plainTables) {
+        computed.bindValue(0, name);
+        if (!computed.exec() || !computed.next())
+            return refuse(computed.lastError().text());
+        if (computed.value(0).toLongLong() != 0)
+            return refuse(QCoreApplication::translate("CSurfaceDb", "%1 has computed columns").arg(name));
+    }
+    return true;
+}
+
 } // namespace
 
 CSurfaceDb::CSurfaceDb(const QString& filename, mode_e mode)
@@ -83,7 +125,7 @@ CSurfaceDb::CSurfaceDb(const QString& filename, mode_e mode)
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
 
     const QString absolutePath = QFileInfo(filename).absoluteFilePath();
-    db.setDatabaseName(databaseUri(absolutePath));
+    db.setDatabaseName(immutableUri(absolutePath));
     // Read-only: a missing file stays missing instead of being created empty.
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
     if (!db.open()) {
@@ -96,7 +138,7 @@ CSurfaceDb::CSurfaceDb(const QString& filename, mode_e mode)
 
     QSqlQuery metaQuery(db);
     metaQuery.setForwardOnly(true);
-    if (metaQuery.exec(QStringLiteral("SELECT key, value FROM meta"))) {
+    if (metaQuery.exec(QString::fromLatin1(kSelectMeta))) {
         while (metaQuery.next())
             meta.insert(metaQuery.value(0).toString(), metaQuery.value(1).toString());
     }
@@ -108,9 +150,9 @@ CSurfaceDb::CSurfaceDb(const QString& filename, mode_e mode)
     }
     metaQuery.finish();
 
-    const QString schema = meta.value(QStringLiteral("schema"));
+    const QString schema = meta.value(metaKey(eMetaSchema));
     bool ok = false;
-    if (schema.toInt(&ok, 10) != 1 || !ok) {
+    if (schema.toInt(&ok, 10) != kSchemaVersion || !ok) {
         error = QCoreApplication::translate("CSurfaceDb", "Unsupported surface database version %1").arg(schema);
         return;
     }
@@ -127,7 +169,7 @@ CSurfaceDb::CSurfaceDb(const QString& filename, mode_e mode)
 
     chunkQuery = QSqlQuery(db);
     chunkQuery.setForwardOnly(true);
-    if (!chunkQuery.prepare(QLatin1StringView(chunkSql))) {
+    if (!chunkQuery.prepare(SurfaceDbFormat::chunkQuery())) {
         error = chunkQuery.lastError().text();
         return;
     }
@@ -187,7 +229,7 @@ bool CSurfaceDb::readTags(QSqlDatabase& db)
 {
     QSqlQuery tagQuery(db);
     tagQuery.setForwardOnly(true);
-    if (!tagQuery.exec(QStringLiteral("SELECT id, highway, surface, tracktype, footway FROM tags"))) {
+    if (!tagQuery.exec(QString::fromLatin1(kSelectTags))) {
         error = tagQuery.lastError().text();
         return false;
     }
@@ -225,51 +267,6 @@ bool CSurfaceDb::readTags(QSqlDatabase& db)
     return true;
 }
 
-bool CSurfaceDb::checkTables(const QSqlDatabase& db, QString& error)
-{
-    const auto refuse = [&error](const QString& reason) {
-        error = QCoreApplication::translate("CSurfaceDb", "Not a surface database: %1").arg(reason);
-        return false;
-    };
-    // SQLite builds each object from its statement, whatever the type
-    // column says, so the statement decides.
-    static const QRegularExpression plainTable(QStringLiteral("^CREATE\\s+TABLE\\s"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression rtree(QStringLiteral("^CREATE\\s+VIRTUAL\\s+TABLE\\s+\\S+\\s+USING\\s+rtree\\s*\\("),
-                                          QRegularExpression::CaseInsensitiveOption);
-    QSqlQuery schema(db);
-    schema.setForwardOnly(true);
-    if (!schema.exec(QStringLiteral("SELECT lower(name), sql FROM sqlite_master WHERE type IN ('table', 'view') "
-                                    "AND lower(name) IN ('meta', 'tags', 'chunks', 'chunk_index')")))
-        return refuse(schema.lastError().text());
-    QStringList plainTables;
-    while (schema.next()) {
-        const QString name = schema.value(0).toString();
-        const QString sql = schema.value(1).toString();
-        if (name == QLatin1String("chunk_index")) {
-            if (!rtree.match(sql).hasMatch())
-                return refuse(QCoreApplication::translate("CSurfaceDb", "%1 is not an R-tree table").arg(name));
-        } else if (plainTable.match(sql).hasMatch()) {
-            plainTables.append(name);
-        } else {
-            return refuse(QCoreApplication::translate("CSurfaceDb", "%1 is not a plain table").arg(name));
-        }
-    }
-    if (schema.lastError().isValid())
-        return refuse(schema.lastError().text());
-
-    QSqlQuery computed(db);
-    computed.setForwardOnly(true);
-    computed.prepare(QStringLiteral("SELECT count(*) FROM pragma_table_xinfo(?) WHERE hidden != 0"));
-    for (const QString& name : plainTables) {
-        computed.bindValue(0, name);
-        if (!computed.exec() || !computed.next())
-            return refuse(computed.lastError().text());
-        if (computed.value(0).toLongLong() != 0)
-            return refuse(QCoreApplication::translate("CSurfaceDb", "%1 has computed columns").arg(name));
-    }
-    return true;
-}
-
 void CSurfaceDb::releaseShared(const QList<QString>& keep)
 {
     QSet<QString> kept;
@@ -300,7 +297,7 @@ qint64 CSurfaceDb::sharedCount()
 QDateTime CSurfaceDb::osmTimestamp() const
 {
     bool ok = false;
-    const qint64 seconds = meta.value(QStringLiteral("osmTimestamp")).toLongLong(&ok, 10);
+    const qint64 seconds = meta.value(metaKey(eMetaOsmTimestamp)).toLongLong(&ok, 10);
     if (!ok || seconds <= 0)
         return QDateTime();
     return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
@@ -308,13 +305,13 @@ QDateTime CSurfaceDb::osmTimestamp() const
 
 QDateTime CSurfaceDb::created() const
 {
-    return QDateTime::fromString(meta.value(QStringLiteral("created")), Qt::ISODate);
+    return QDateTime::fromString(meta.value(metaKey(eMetaCreated)), Qt::ISODate);
 }
 
 qint64 CSurfaceDb::chunkCount() const
 {
     bool ok = false;
-    const qint64 count = meta.value(QStringLiteral("chunks")).toLongLong(&ok, 10);
+    const qint64 count = meta.value(metaKey(eMetaChunks)).toLongLong(&ok, 10);
     // a negative count can only come from a damaged file
     return ok && count > 0 ? count : 0;
 }
@@ -496,7 +493,7 @@ struct segment_t
 segment_t segmentOf(const CSurfaceDb::chunk_t& chunk, qsizetype k)
 {
     const qint32* n = chunk.nodes.constData() + 2 * (k - 1);
-    return {n[0] / 1e7, n[1] / 1e7, n[2] / 1e7, n[3] / 1e7};
+    return {n[0] / kE7, n[1] / kE7, n[2] / kE7, n[3] / kE7};
 }
 
 // Samples the segment A-B at n + 1 evenly spaced points, both ends included,
@@ -551,6 +548,29 @@ int cellWinner(const CSurfaceDb::shared_t& shared, const QList<CSurfaceDb::chunk
         }
     }
     return winner(votes);
+}
+
+// Metres from the point (lat, lon) to the segment, measured on a flat plane
+// around the point with kx metres to a degree of longitude; the segment's
+// longitudes are taken the short way round from the point and from its
+// start.
+double segmentDistance(const segment_t& segment, double lat, double lon, double kx)
+{
+    const auto [latA, lonA, latB, lonB] = segment;
+    const double ax = std::remainder(lonA - lon, kFullTurn) * kx;
+    const double ay = (latA - lat) * kMetresPerDegree;
+    const double bx = ax + std::remainder(lonB - lonA, kFullTurn) * kx;
+    const double by = (latB - lat) * kMetresPerDegree;
+    const double dx = bx - ax;
+    const double dy = by - ay;
+    const double L = dx * dx + dy * dy;
+    double t = 0;
+    if (L > 0) {
+        t = (-(ax * dx) - ay * dy) / L;
+        // clamped to the segment; a NaN counts as its start
+        t = t > 0 ? std::min(t, 1.0) : 0.0;
+    }
+    return std::hypot(ax + t * dx, ay + t * dy);
 }
 
 std::optional<CSurface::info_t> answerOf(const CSurfaceDb::shared_t& shared, int position)
@@ -717,21 +737,7 @@ std::optional<CSurface::info_t> CSurfaceDb::lookupNearest(double lat, double lon
             continue;
         const qsizetype count = chunk.nodes.size() / 2;
         for (qsizetype k = 1; k < count; ++k) {
-            const auto [latA, lonA, latB, lonB] = segmentOf(chunk, k);
-            const double ax = std::remainder(lonA - lon, kFullTurn) * kx;
-            const double ay = (latA - lat) * kMetresPerDegree;
-            const double bx = ax + std::remainder(lonB - lonA, kFullTurn) * kx;
-            const double by = (latB - lat) * kMetresPerDegree;
-            const double dx = bx - ax;
-            const double dy = by - ay;
-            const double L = dx * dx + dy * dy;
-            double t = 0;
-            if (L > 0) {
-                t = (-(ax * dx) - ay * dy) / L;
-                // clamped to the segment; a NaN counts as its start
-                t = t > 0 ? std::min(t, 1.0) : 0.0;
-            }
-            const double D = std::hypot(ax + t * dx, ay + t * dy);
+            const double D = segmentDistance(segmentOf(chunk, k), lat, lon, kx);
             if (D <= bestD && (!best || D < bestD)) {
                 best = chunk.tag;
                 bestD = D;

@@ -19,7 +19,7 @@
 class QSqlDatabase;
 
 // Read side of a surface database (the file the builder writes; its layout is
-// described at the top of CSurfaceDbBuilder.cpp). Opens the file read-only and
+// described in SurfaceDbFormat.h). Opens the file read-only and
 // immutable, classifies its tag rows once per build of the file and process,
 // and answers what surface lies under a point or along the nearest way.
 //
@@ -116,14 +116,6 @@ public:
     // and when a query fails. An infinite or huge radius searches (and
     // loads) the whole file.
     std::optional<CSurface::info_t> lookupNearest(double lat, double lon, double radius);
-
-    // False with a "Not a surface database" text when one of the four table
-    // names of the file stands for anything but the kind the builder
-    // writes: a view, a virtual table of another module or a computed
-    // column would run SQL of the file's own on every read, and a
-    // recursive one never ends. Missing tables are left to the statements
-    // that need them. Reads the schema only, never a row.
-    static bool checkTables(const QSqlDatabase& db, QString& error);
 
     // Forgets the shared data of every file not named in keep.
     static void releaseShared(const QList<QString>& keep);
