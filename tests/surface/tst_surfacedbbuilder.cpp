@@ -21,6 +21,10 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -138,6 +142,18 @@ content_t readDatabase(const QString& path)
     }
     QSqlDatabase::removeDatabase(name);
     return content;
+}
+
+// What a path stands for without opening it: the kind of node, its device
+// numbers and, for a link, where it points.
+QString nodeAt(const QString& path)
+{
+    struct stat info;
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
+        return QStringLiteral("-");
+    }
+    const QString link = S_ISLNK(info.st_mode) ? QFile::symLinkTarget(path) : QString();
+    return QStringLiteral("%1 %2 %3").arg(info.st_mode & S_IFMT, 0, 8).arg(info.st_rdev).arg(link);
 }
 
 QByteArray fileBytes(const QString& path)
@@ -749,7 +765,13 @@ private slots:
         QTest::newRow("missing source") << "missing source"
                                         << "No such file or directory";
         QTest::newRow("source is a directory") << "source is a directory"
-                                               << "^.+";
+                                               << "The source %2 is not a regular file.";
+        QTest::newRow("source is a FIFO") << "source is a FIFO"
+                                          << "The source %2 is not a regular file.";
+        QTest::newRow("source is a device") << "source is a device"
+                                            << "The source %2 is not a regular file.";
+        QTest::newRow("target is empty") << "target is empty"
+                                         << "No target file given.";
         QTest::newRow("not a PBF file") << "not a PBF file"
                                         << "^Broken PBF file at offset \\d+: .+";
         QTest::newRow("no highway ways") << "no highway ways"
@@ -757,13 +779,25 @@ private slots:
         QTest::newRow("no node locations") << "no node locations"
                                            << "No roads or paths found in test.osm.pbf.";
         QTest::newRow("target directory missing") << "target directory missing"
-                                                  << "^.+";
+                                                  << "Cannot write into the folder %3 of the target: No such file or directory";
+        QTest::newRow("target directory read-only") << "target directory read-only"
+                                                    << "^Cannot write into the folder .+/ro of the target: .+";
         QTest::newRow("target directory not writable") << "target directory not writable"
                                                        << "^.+";
         QTest::newRow("old target cannot be moved aside") << "old target cannot be moved aside"
                                                           << "Failed to replace %1. Is it in use?";
         QTest::newRow("target is a directory") << "target is a directory"
                                                << "The target %1 is a directory.";
+        QTest::newRow("target is a link to a directory") << "target is a link to a directory"
+                                                         << "The target %1 is a directory.";
+        QTest::newRow("target is a FIFO") << "target is a FIFO"
+                                          << "The target %1 is not a regular file.";
+        QTest::newRow("target is a device") << "target is a device"
+                                            << "The target %1 is not a regular file.";
+        QTest::newRow("target is a link to a device") << "target is a link to a device"
+                                                      << "The target %1 is not a regular file.";
+        QTest::newRow("target is a descriptor link to a pipe") << "target is a descriptor link to a pipe"
+                                                               << "The target %1 is not a regular file.";
         QTest::newRow("target is the source") << "target is the source"
                                               << "The target %1 would overwrite the source extract %2.";
         QTest::newRow("target is the source, other spelling") << "target is the source, other spelling"
@@ -789,10 +823,51 @@ private slots:
         const QByteArray oldTarget("old database");
         bool writeOldTarget = true;
         bool hardLink = false;
+        bool saveSource = true;
+        int pipeEnds[2] = {-1, -1};
+        const auto closePipe = qScopeGuard([&] {
+            for (const int end : pipeEnds) {
+                if (end >= 0) {
+                    ::close(end);
+                }
+            }
+        });
+        QString mountPoint;
+        const auto unmount = qScopeGuard([&] {
+            if (!mountPoint.isEmpty()) {
+                QProcess::execute("umount", {mountPoint});
+            }
+        });
         if (scenario == "missing source") {
             o.source = dir.filePath("absent.osm.pbf");
+            saveSource = false;
         } else if (scenario == "source is a directory") {
             o.source = dir.path();
+            saveSource = false;
+        } else if (scenario == "source is a FIFO") {
+            // Opened for reading, a FIFO without a writer would block the build for good.
+            QCOMPARE(::mkfifo(QFile::encodeName(o.source).constData(), 0600), 0);
+            saveSource = false;
+        } else if (scenario == "source is a device") {
+            o.source = QStringLiteral("/dev/zero");
+            saveSource = false;
+        } else if (scenario == "target is empty") {
+            o.target.clear();
+            writeOldTarget = false;
+        } else if (scenario == "target directory read-only") {
+            o.target = dir.filePath("ro/x.surface.sqlite");
+            writeOldTarget = false;
+            QVERIFY(QDir().mkpath(dir.filePath("ro")));
+            // Root writes into any folder of a writable file system.
+            if (::geteuid() == 0) {
+                mountPoint = dir.filePath("ro");
+                if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "ro,size=16k", "tmpfs", mountPoint}) != 0) {
+                    mountPoint.clear();
+                    QSKIP("cannot mount a read-only file system here");
+                }
+            } else {
+                QVERIFY(QFile::setPermissions(dir.filePath("ro"), QFile::ReadOwner | QFile::ExeOwner));
+            }
         } else if (scenario == "not a PBF file") {
             extract = PbfWriter();
             extract.append("<?xml version='1.0'?><osm/>");
@@ -815,6 +890,26 @@ private slots:
             o.target = dir.filePath("db");
             QVERIFY(QDir().mkpath(o.target + "/keep"));
             writeOldTarget = false;
+        } else if (scenario == "target is a link to a directory") {
+            QVERIFY(QDir().mkpath(dir.filePath("db/keep")));
+            QVERIFY(QFile::link(dir.filePath("db"), o.target));
+            writeOldTarget = false;
+        } else if (scenario == "target is a FIFO") {
+            QCOMPARE(::mkfifo(QFile::encodeName(o.target).constData(), 0600), 0);
+            writeOldTarget = false;
+        } else if (scenario == "target is a device") {
+            if (::mknod(QFile::encodeName(o.target).constData(), S_IFCHR | 0600, makedev(1, 3)) != 0) {
+                QSKIP("cannot make a device node here");
+            }
+            writeOldTarget = false;
+        } else if (scenario == "target is a link to a device") {
+            // If the check failed, the rename would replace the link, never the device.
+            QVERIFY(QFile::link(QStringLiteral("/dev/null"), o.target));
+            writeOldTarget = false;
+        } else if (scenario == "target is a descriptor link to a pipe") {
+            QCOMPARE(::pipe(pipeEnds), 0);
+            o.target = QStringLiteral("/proc/self/fd/%1").arg(pipeEnds[1]);
+            writeOldTarget = false;
         } else if (scenario == "target is the source") {
             o.target = o.source;
             writeOldTarget = false;
@@ -835,14 +930,16 @@ private slots:
             o.target = dir.filePath("test.osm");
             o.source = o.target + ".old";
         }
-        error.replace("%1", o.target).replace("%2", o.source);
-        if (scenario != "missing source" && scenario != "source is a directory") {
+        error.replace("%1", o.target).replace("%2", o.source).replace("%3", QFileInfo(o.target).absolutePath());
+        if (saveSource) {
             QVERIFY(extract.save(o.source));
         }
         if (hardLink) {
             QCOMPARE(::link(QFile::encodeName(o.source).constData(), QFile::encodeName(o.target).constData()), 0);
         }
-        const QByteArray sourceBytes = fileBytes(o.source);
+        const QString sourceNode = nodeAt(o.source);
+        const QByteArray sourceBytes = saveSource ? fileBytes(o.source) : QByteArray();
+        const QString targetNode = nodeAt(o.target);
         if (writeOldTarget) {
             QFile old(o.target);
             QVERIFY(old.open(QIODevice::WriteOnly) && old.write(oldTarget) > 0);
@@ -855,11 +952,14 @@ private slots:
         } else {
             QCOMPARE(builder.error, error);
         }
-        QCOMPARE(fileBytes(o.source), sourceBytes);
+        QCOMPARE(nodeAt(o.source), sourceNode);
+        if (saveSource) {
+            QCOMPARE(fileBytes(o.source), sourceBytes);
+        }
         if (writeOldTarget) {
             QCOMPARE(fileBytes(o.target), oldTarget);
-        } else if (!QFileInfo(o.target).isDir() && !error.contains("would overwrite the source")) {
-            QVERIFY(!QFileInfo::exists(o.target));
+        } else {
+            QCOMPARE(nodeAt(o.target), targetNode);
         }
         QVERIFY(!QFileInfo::exists(o.target + ".part") || o.source == o.target + ".part");
     }
@@ -915,6 +1015,216 @@ private slots:
         stale.close();
         const content_t db = buildWays({highway(1, {1, 2})});
         QCOMPARE(db.chunks.size(), 1);
+        QVERIFY(!QFile::exists(target + ".part"));
+    }
+
+    // A .part that no running build holds is what a dead build left, and
+    // goes; what it stands for is never written through.
+    void stalePartFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("link to a file") << "link to a file";
+        QTest::newRow("dangling link") << "dangling link";
+        QTest::newRow("FIFO") << "FIFO";
+        QTest::newRow("hard link of another file") << "hard link of another file";
+    }
+
+    void stalePartFiles()
+    {
+        QFETCH(QString, kind);
+        const QString part = target + ".part";
+        const QString other = dir.filePath("other");
+        QFile file(other);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("someone else's file") > 0);
+        file.close();
+        if (kind == "link to a file") {
+            QVERIFY(QFile::link(other, part));
+        } else if (kind == "dangling link") {
+            QVERIFY(QFile::link(dir.filePath("absent"), part));
+        } else if (kind == "FIFO") {
+            QCOMPARE(::mkfifo(QFile::encodeName(part).constData(), 0600), 0);
+        } else {
+            QCOMPARE(::link(QFile::encodeName(other).constData(), QFile::encodeName(part).constData()), 0);
+        }
+
+        const content_t db = buildWays({highway(1, {1, 2})});
+        QCOMPARE(db.chunks.size(), 1);
+        QCOMPARE(nodeAt(part), QStringLiteral("-"));
+        QCOMPARE(fileBytes(other), QByteArray("someone else's file"));
+    }
+
+    // A link as target is replaced by the database, as any file is; what it
+    // points to stays as it was.
+    void linkAsTargetIsReplaced_data()
+    {
+        QTest::addColumn<bool>("dangling");
+        QTest::newRow("link to a file") << false;
+        QTest::newRow("dangling link") << true;
+    }
+
+    void linkAsTargetIsReplaced()
+    {
+        QFETCH(bool, dangling);
+        const QString linked = dir.filePath("linked");
+        if (!dangling) {
+            QFile file(linked);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("linked file") > 0);
+        }
+        QVERIFY(QFile::link(linked, target));
+
+        const content_t db = buildWays({highway(1, {1, 2})});
+        QCOMPARE(db.chunks.size(), 1);
+        QVERIFY(!QFileInfo(target).isSymLink());
+        QCOMPARE(fileBytes(linked), dangling ? QByteArray("<unreadable>") : QByteArray("linked file"));
+    }
+
+    // While a build runs, a second build of the same target ends at once and
+    // leaves the first one's file alone; the first one finishes as if alone.
+    void secondBuildOfATarget_data()
+    {
+        QTest::addColumn<QString>("at"); // the first build's message at which the second one starts
+        QTest::addColumn<bool>("sameTarget");
+        QTest::addColumn<QString>("error"); // of the second build
+
+        const QString running = QStringLiteral("Another build of %1 is running.");
+        QTest::newRow("while reading ways") << "Reading ways..." << true << running;
+        QTest::newRow("while reading node locations") << "Reading node locations..." << true << running;
+        QTest::newRow("while writing") << "Writing database..." << true << running;
+        QTest::newRow("of another target") << "Writing database..." << false << "";
+    }
+
+    void secondBuildOfATarget()
+    {
+        QFETCH(QString, at);
+        QFETCH(bool, sameTarget);
+        QFETCH(QString, error);
+
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old database") > 0);
+        old.close();
+        const QString part = target + ".part";
+        QVERIFY(PbfWriter().header().denseNodes(nodesFor({1, 2, 3})).ways({highway(5, {1, 2, 3})}).save(source));
+        CSurfaceDbBuilder::options_t secondOptions = options();
+        secondOptions.source = dir.filePath("second.osm.pbf");
+        if (!sameTarget) {
+            secondOptions.target = dir.filePath("Other.surface.sqlite");
+        }
+        QVERIFY(PbfWriter().header().denseNodes(nodesFor({1, 2})).ways({highway(9, {1, 2})}).save(secondOptions.source));
+
+        CSurfaceDbBuilder second(secondOptions);
+        bool secondBuilt = false;
+        QString partBefore;
+        QByteArray partBytesBefore;
+        QString partAfter;
+        QByteArray partBytesAfter;
+        int reports = 0;
+        CSurfaceDbBuilder first(options());
+        // The writing phase reports twice before its first chunk; by the
+        // second report the tables are in the file.
+        const bool firstBuilt = first.build(
+            [&](double, const QString& message) {
+                if (message != at || ++reports != (at == "Writing database..." ? 2 : 1)) {
+                    return;
+                }
+                partBefore = nodeAt(part);
+                partBytesBefore = fileBytes(part);
+                secondBuilt = second.build({}, nullptr);
+                partAfter = nodeAt(part);
+                partBytesAfter = fileBytes(part);
+            },
+            nullptr);
+
+        QVERIFY2(firstBuilt, qPrintable(first.error));
+        QCOMPARE(secondBuilt, error.isEmpty());
+        QCOMPARE(second.error, QString(error).replace("%1", target));
+        QVERIFY(partBefore != "-");
+        QCOMPARE(partAfter, partBefore);
+        QCOMPARE(partBytesAfter, partBytesBefore);
+        const content_t db = readDatabase(target);
+        QCOMPARE(db.chunks.size(), 1);
+        QCOMPARE(db.chunks.at(0).way, 5);
+        QVERIFY(!QFile::exists(part));
+    }
+
+    // A lock held on the .part by any other process is a running build.
+    void partLockedElsewhere()
+    {
+        const QString part = target + ".part";
+        QFile held(part);
+        QVERIFY(held.open(QIODevice::WriteOnly) && held.write("another build's file") > 0);
+        held.flush();
+        QCOMPARE(::flock(held.handle(), LOCK_EX | LOCK_NB), 0);
+
+        CSurfaceDbBuilder builder(options());
+        QVERIFY(PbfWriter().header().denseNodes(nodesFor({1, 2})).ways({highway(1, {1, 2})}).save(source));
+        QVERIFY(!builder.build({}, nullptr));
+        QCOMPARE(builder.error, QStringLiteral("Another build of %1 is running.").arg(target));
+        QCOMPARE(fileBytes(part), QByteArray("another build's file"));
+        QVERIFY(!QFile::exists(target));
+    }
+
+    // The extract changed while it was read: the database would match
+    // neither version, so none is written.
+    void sourceChanged_data()
+    {
+        QTest::addColumn<QString>("at"); // the message at which the source changes
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("built");
+
+        QTest::newRow("touched during the ways pass") << "Reading ways..."
+                                                      << "touch" << false;
+        QTest::newRow("rewritten in place during the nodes pass") << "Reading node locations..."
+                                                                  << "rewrite" << false;
+        QTest::newRow("replaced during the nodes pass") << "Reading node locations..."
+                                                        << "replace" << false;
+        QTest::newRow("removed during the nodes pass") << "Reading node locations..."
+                                                       << "remove" << false;
+        // Read no more: what happens to it now changes nothing in the database.
+        QTest::newRow("touched after the reading") << "Writing database..."
+                                                   << "touch" << true;
+    }
+
+    void sourceChanged()
+    {
+        QFETCH(QString, at);
+        QFETCH(QString, change);
+        QFETCH(bool, built);
+
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old database") > 0);
+        old.close();
+        QVERIFY(PbfWriter().header().denseNodes(nodesFor({1, 2})).ways({highway(1, {1, 2})}).save(source));
+        const PbfWriter other = PbfWriter().header().denseNodes(nodesFor({1, 2, 3})).ways({highway(2, {1, 2, 3})});
+        bool changed = false;
+        const auto onProgress = [&](double, const QString& message) {
+            if (message != at || changed) {
+                return;
+            }
+            changed = true;
+            if (change == "touch") {
+                QFile file(source);
+                const QDateTime later = QFileInfo(source).lastModified().addSecs(10);
+                QVERIFY(file.open(QIODevice::ReadWrite) && file.setFileTime(later, QFileDevice::FileModificationTime));
+            } else if (change == "rewrite") {
+                QFile file(source);
+                QVERIFY(file.open(QIODevice::ReadWrite | QIODevice::Truncate) && file.write(other.bytes()) == other.bytes().size());
+            } else if (change == "replace") {
+                QVERIFY(other.save(source + ".new"));
+                QCOMPARE(::rename(QFile::encodeName(source + ".new").constData(), QFile::encodeName(source).constData()), 0);
+            } else {
+                QVERIFY(QFile::remove(source));
+            }
+        };
+
+        CSurfaceDbBuilder builder(options());
+        QCOMPARE(builder.build(onProgress, nullptr), built);
+        QVERIFY(changed);
+        if (built) {
+            QCOMPARE(readDatabase(target).chunks.size(), 1);
+        } else {
+            QCOMPARE(builder.error, QStringLiteral("The source %1 changed during the build.").arg(source));
+            QCOMPARE(fileBytes(target), QByteArray("old database"));
+        }
         QVERIFY(!QFile::exists(target + ".part"));
     }
 
