@@ -1,7 +1,8 @@
 // brv_surfacedb interrupted the way a user or a system does it: SIGINT,
-// SIGTERM or SIGHUP in each phase of a build. The first signal cancels the
-// build cleanly, a second one ends the process at once; the database it
-// replaces stays as it was either way.
+// SIGTERM or SIGHUP in each phase of a build, or a second build of the same
+// target started meanwhile. The first signal cancels the build cleanly, a
+// second one ends the process at once; the second build ends at once. The
+// database the build replaces stays as it was.
 
 #include "PbfWriter.h"
 
@@ -98,6 +99,7 @@ private slots:
     void firstSignalCancels();
     void secondSignalEnds_data();
     void secondSignalEnds();
+    void secondBuildOfATarget();
 };
 
 void TestToolSignals::initTestCase()
@@ -169,6 +171,43 @@ void TestToolSignals::secondSignalEnds()
     QVERIFY2(!run.err.contains("Canceled."), run.err.constData());
     QCOMPARE(fileBytes(target), QByteArray("old database"));
     QFile::remove(target + ".part");
+}
+
+// The reproduction of two builds of one target a moment apart: the second
+// ends at once with a clear error, the first writes the database alone.
+void TestToolSignals::secondBuildOfATarget()
+{
+    const QString target = dir.filePath("Region.surface.sqlite");
+    QFile old(target);
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old database") > 0);
+    old.close();
+
+    QProcess first;
+    first.start(QStringLiteral(BRV_SURFACEDB), {source, target});
+    QVERIFY(first.waitForStarted());
+    QByteArray firstErr;
+    while (!firstErr.contains("Reading node locations...") && first.state() == QProcess::Running) {
+        first.waitForReadyRead(10);
+        firstErr += first.readAllStandardError();
+    }
+    QVERIFY2(first.state() == QProcess::Running, firstErr.constData());
+
+    QProcess second;
+    second.start(QStringLiteral(BRV_SURFACEDB), {"-q", source, target});
+    QVERIFY(second.waitForFinished());
+    // Ended while the first one still reads: it did not wait for it.
+    QCOMPARE(first.state(), QProcess::Running);
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 1);
+    QCOMPARE(second.readAllStandardError(), "error: Another build of " + target.toUtf8() + " is running.\n");
+
+    QVERIFY(first.waitForFinished());
+    firstErr += first.readAllStandardError();
+    QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(first.exitCode() == 0, firstErr.constData());
+    QVERIFY(fileBytes(target).startsWith("SQLite format 3"));
+    QVERIFY(!QFile::exists(target + ".part"));
+    QVERIFY(!QFile::exists(target + ".old"));
 }
 
 QTEST_GUILESS_MAIN(TestToolSignals)
