@@ -66,13 +66,12 @@ inline QString metaKey(metaKey_e key)
 // "_parent" and "_rowid" appended.
 constexpr const char* kIndexTable = "chunk_index";
 
+constexpr const char* kCreateMeta = "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT)";
+constexpr const char* kCreateTags = "CREATE TABLE tags (id INTEGER PRIMARY KEY, highway TEXT, surface TEXT, tracktype TEXT, footway TEXT)";
+constexpr const char* kCreateChunks = "CREATE TABLE chunks (id INTEGER PRIMARY KEY, way INTEGER, tag INTEGER, nodes BLOB)";
+constexpr const char* kCreateIndex = "CREATE VIRTUAL TABLE chunk_index USING rtree(id, minLat, maxLat, minLon, maxLon)";
 // The tables of an empty database, in the order they are created.
-constexpr const char* kCreateTables[] = {
-    "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT)",
-    "CREATE TABLE tags (id INTEGER PRIMARY KEY, highway TEXT, surface TEXT, tracktype TEXT, footway TEXT)",
-    "CREATE TABLE chunks (id INTEGER PRIMARY KEY, way INTEGER, tag INTEGER, nodes BLOB)",
-    "CREATE VIRTUAL TABLE chunk_index USING rtree(id, minLat, maxLat, minLon, maxLon)",
-};
+constexpr const char* kCreateTables[] = {kCreateMeta, kCreateTags, kCreateChunks, kCreateIndex};
 
 constexpr const char* kInsertMeta = "INSERT INTO meta (key, value) VALUES (?, ?)";
 constexpr const char* kInsertTag = "INSERT INTO tags (id, highway, surface, tracktype, footway) VALUES (?, ?, ?, ?, ?)";

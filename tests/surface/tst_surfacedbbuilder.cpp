@@ -166,6 +166,46 @@ QByteArray fileBytes(const QString& path)
 
 Q_DECLARE_METATYPE(PbfNode)
 
+namespace {
+
+// What a failing build starts from: by default a good extract at the
+// source and an old database at the target; a set-up changes what its case
+// needs and returns false when it cannot.
+struct failure_t
+{
+    QString dir;
+    CSurfaceDbBuilder::options_t o;
+    PbfWriter extract;
+    bool saveSource = true;
+    bool writeOldTarget = true;
+    // Made from the source to the target once the source is written.
+    bool (*link)(const QString& source, const QString& target) = nullptr;
+    QString skip{}; // why the case cannot be made here
+    int pipeEnds[2] = {-1, -1}; // closed after the case
+    QString mountPoint{}; // unmounted after the case
+
+    QString path(const QString& name) const { return dir + QLatin1Char('/') + name; }
+    bool noSource(const QString& source)
+    {
+        o.source = source;
+        saveSource = false;
+        return true;
+    }
+    // A target with no old database at it.
+    bool newTarget(const QString& target)
+    {
+        o.target = target;
+        writeOldTarget = false;
+        return true;
+    }
+};
+
+using failureSetup_f = bool (*)(failure_t&);
+
+} // namespace
+
+Q_DECLARE_METATYPE(failureSetup_f)
+
 class TestSurfaceDbBuilder : public QObject
 {
     Q_OBJECT
@@ -759,209 +799,152 @@ private slots:
 
     void failures_data()
     {
-        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<failureSetup_f>("setUp");
         QTest::addColumn<QString>("error"); // exact, or a regular expression when it starts with ^
 
-        QTest::newRow("missing source") << "missing source"
-                                        << "No such file or directory";
-        QTest::newRow("source is a directory") << "source is a directory"
-                                               << "The source %2 is not a regular file.";
-        QTest::newRow("source is a FIFO") << "source is a FIFO"
-                                          << "The source %2 is not a regular file.";
-        QTest::newRow("source is a device") << "source is a device"
-                                            << "The source %2 is not a regular file.";
-        QTest::newRow("target is empty") << "target is empty"
-                                         << "No target file given.";
-        QTest::newRow("not a PBF file") << "not a PBF file"
-                                        << "^Broken PBF file at offset \\d+: .+";
-        QTest::newRow("no highway ways") << "no highway ways"
-                                         << "No roads or paths found in test.osm.pbf.";
-        QTest::newRow("no node locations") << "no node locations"
-                                           << "No roads or paths found in test.osm.pbf.";
-        QTest::newRow("target directory missing") << "target directory missing"
-                                                  << "Cannot write into the folder %3 of the target: No such file or directory";
-        QTest::newRow("target directory read-only") << "target directory read-only"
-                                                    << "^Cannot write into the folder .+/ro of the target: .+";
-        QTest::newRow("target directory not writable") << "target directory not writable"
-                                                       << "^.+";
-        QTest::newRow("old target cannot be moved aside") << "old target cannot be moved aside"
-                                                          << "Failed to replace %1. Is it in use?";
-        QTest::newRow("target is a directory") << "target is a directory"
-                                               << "The target %1 is a directory.";
-        QTest::newRow("target is a link to a directory") << "target is a link to a directory"
-                                                         << "The target %1 is a directory.";
-        QTest::newRow("target is a FIFO") << "target is a FIFO"
-                                          << "The target %1 is not a regular file.";
-        QTest::newRow("target is a device") << "target is a device"
-                                            << "The target %1 is not a regular file.";
-        QTest::newRow("target is a link to a device") << "target is a link to a device"
-                                                      << "The target %1 is not a regular file.";
-        QTest::newRow("target is a descriptor link to a pipe") << "target is a descriptor link to a pipe"
-                                                               << "The target %1 is not a regular file.";
-        QTest::newRow("target is the source") << "target is the source"
-                                              << "The target %1 would overwrite the source extract %2.";
-        QTest::newRow("target is the source, other spelling") << "target is the source, other spelling"
-                                                              << "The target %1 would overwrite the source extract %2.";
-        QTest::newRow("target is a link to the source") << "target is a link to the source"
-                                                        << "The target %1 would overwrite the source extract %2.";
-        QTest::newRow("target is a hard link to the source") << "target is a hard link to the source"
-                                                             << "The target %1 would overwrite the source extract %2.";
-        QTest::newRow("temporary file is the source") << "temporary file is the source"
-                                                      << "The target %1 would overwrite the source extract %2.";
-        QTest::newRow("backup is the source") << "backup is the source"
-                                              << "The target %1 would overwrite the source extract %2.";
+        const auto row = [](const char* name, const char* error, failureSetup_f setUp) { QTest::newRow(name) << setUp << QString(error); };
+        row("missing source", "No such file or directory", [](failure_t& f) { return f.noSource(f.path("absent.osm.pbf")); });
+        row("source is a directory", "The source %2 is not a regular file.", [](failure_t& f) { return f.noSource(f.dir); });
+        // Opened for reading, a FIFO without a writer would block the build for good.
+        row("source is a FIFO", "The source %2 is not a regular file.",
+            [](failure_t& f) { return f.noSource(f.o.source) && ::mkfifo(QFile::encodeName(f.o.source).constData(), 0600) == 0; });
+        row("source is a device", "The source %2 is not a regular file.", [](failure_t& f) { return f.noSource("/dev/zero"); });
+        row("target is empty", "No target file given.", [](failure_t& f) { return f.newTarget(QString()); });
+        row("not a PBF file", "^Broken PBF file at offset \\d+: .+", [](failure_t& f) {
+            f.extract = PbfWriter();
+            f.extract.append("<?xml version='1.0'?><osm/>");
+            return true;
+        });
+        row("no highway ways", "No roads or paths found in test.osm.pbf.", [](failure_t& f) {
+            f.extract = PbfWriter();
+            f.extract.header().denseNodes(nodesFor({1, 2})).ways({{1, {1, 2}, {{"surface", "asphalt"}}}});
+            return true;
+        });
+        row("no node locations", "No roads or paths found in test.osm.pbf.", [](failure_t& f) {
+            f.extract = PbfWriter();
+            f.extract.header().denseNodes(nodesFor({3, 4})).ways({highway(1, {1, 2})});
+            return true;
+        });
+        row("target directory missing", "Cannot write into the folder %3 of the target: No such file or directory",
+            [](failure_t& f) { return f.newTarget(f.path("absent/x.surface.sqlite")); });
+        row("target directory read-only", "^Cannot write into the folder .+/ro of the target: .+", [](failure_t& f) {
+            if (!f.newTarget(f.path("ro/x.surface.sqlite")) || !QDir().mkpath(f.path("ro"))) {
+                return false;
+            }
+            // Root writes into any folder of a writable file system.
+            if (::geteuid() != 0) {
+                return QFile::setPermissions(f.path("ro"), QFile::ReadOwner | QFile::ExeOwner);
+            }
+            if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "ro,size=16k", "tmpfs", f.path("ro")}) == 0) {
+                f.mountPoint = f.path("ro");
+            } else {
+                f.skip = "cannot mount a read-only file system here";
+            }
+            return true;
+        });
+        // not even root may create files here
+        row("target directory not writable", "^.+", [](failure_t& f) { return f.newTarget("/proc/brv-test.surface.sqlite"); });
+        row("old target cannot be moved aside", "Failed to replace %1. Is it in use?",
+            [](failure_t& f) { return QDir().mkpath(f.o.target + ".old/keep"); });
+        row("target is a directory", "The target %1 is a directory.",
+            [](failure_t& f) { return f.newTarget(f.path("db")) && QDir().mkpath(f.o.target + "/keep"); });
+        row("target is a link to a directory", "The target %1 is a directory.", [](failure_t& f) {
+            return QDir().mkpath(f.path("db/keep")) && f.newTarget(f.o.target) && QFile::link(f.path("db"), f.o.target);
+        });
+        row("target is a FIFO", "The target %1 is not a regular file.",
+            [](failure_t& f) { return f.newTarget(f.o.target) && ::mkfifo(QFile::encodeName(f.o.target).constData(), 0600) == 0; });
+        row("target is a device", "The target %1 is not a regular file.", [](failure_t& f) {
+            if (::mknod(QFile::encodeName(f.o.target).constData(), S_IFCHR | 0600, makedev(1, 3)) != 0) {
+                f.skip = "cannot make a device node here";
+            }
+            return f.newTarget(f.o.target);
+        });
+        // If the check failed, the rename would replace the link, never the device.
+        row("target is a link to a device", "The target %1 is not a regular file.",
+            [](failure_t& f) { return f.newTarget(f.o.target) && QFile::link("/dev/null", f.o.target); });
+        row("target is a descriptor link to a pipe", "The target %1 is not a regular file.",
+            [](failure_t& f) { return ::pipe(f.pipeEnds) == 0 && f.newTarget(QStringLiteral("/proc/self/fd/%1").arg(f.pipeEnds[1])); });
+        row("target is the source", "The target %1 would overwrite the source extract %2.",
+            [](failure_t& f) { return f.newTarget(f.o.source); });
+        row("target is the source, other spelling", "The target %1 would overwrite the source extract %2.",
+            [](failure_t& f) { return f.newTarget(f.dir + "/./sub/../test.osm.pbf") && QDir().mkpath(f.path("sub")); });
+        row("target is a link to the source", "The target %1 would overwrite the source extract %2.", [](failure_t& f) {
+            f.link = [](const QString& source, const QString& target) { return QFile::link(source, target); };
+            return f.newTarget(f.o.target);
+        });
+        row("target is a hard link to the source", "The target %1 would overwrite the source extract %2.", [](failure_t& f) {
+            f.link = [](const QString& source, const QString& target) {
+                return ::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0;
+            };
+            return f.newTarget(f.o.target);
+        });
+        row("temporary file is the source", "The target %1 would overwrite the source extract %2.", [](failure_t& f) {
+            f.o.target = f.path("test.osm");
+            f.o.source = f.o.target + ".part";
+            return true;
+        });
+        row("backup is the source", "The target %1 would overwrite the source extract %2.", [](failure_t& f) {
+            f.o.target = f.path("test.osm");
+            f.o.source = f.o.target + ".old";
+            return true;
+        });
     }
 
     void failures()
     {
-        QFETCH(QString, scenario);
+        QFETCH(failureSetup_f, setUp);
         QFETCH(QString, error);
 
-        CSurfaceDbBuilder::options_t o = options();
-        PbfWriter extract;
-        extract.header().denseNodes(nodesFor({1, 2})).ways({highway(1, {1, 2})});
-        const QByteArray oldTarget("old database");
-        bool writeOldTarget = true;
-        bool hardLink = false;
-        bool saveSource = true;
-        int pipeEnds[2] = {-1, -1};
-        const auto closePipe = qScopeGuard([&] {
-            for (const int end : pipeEnds) {
+        failure_t f{dir.path(), options(), PbfWriter()};
+        const auto cleanUp = qScopeGuard([&f] {
+            for (const int end : f.pipeEnds) {
                 if (end >= 0) {
                     ::close(end);
                 }
             }
-        });
-        QString mountPoint;
-        const auto unmount = qScopeGuard([&] {
-            if (!mountPoint.isEmpty()) {
-                QProcess::execute("umount", {mountPoint});
+            if (!f.mountPoint.isEmpty()) {
+                QProcess::execute("umount", {f.mountPoint});
             }
         });
-        if (scenario == "missing source") {
-            o.source = dir.filePath("absent.osm.pbf");
-            saveSource = false;
-        } else if (scenario == "source is a directory") {
-            o.source = dir.path();
-            saveSource = false;
-        } else if (scenario == "source is a FIFO") {
-            // Opened for reading, a FIFO without a writer would block the build for good.
-            QCOMPARE(::mkfifo(QFile::encodeName(o.source).constData(), 0600), 0);
-            saveSource = false;
-        } else if (scenario == "source is a device") {
-            o.source = QStringLiteral("/dev/zero");
-            saveSource = false;
-        } else if (scenario == "target is empty") {
-            o.target.clear();
-            writeOldTarget = false;
-        } else if (scenario == "target directory read-only") {
-            o.target = dir.filePath("ro/x.surface.sqlite");
-            writeOldTarget = false;
-            QVERIFY(QDir().mkpath(dir.filePath("ro")));
-            // Root writes into any folder of a writable file system.
-            if (::geteuid() == 0) {
-                mountPoint = dir.filePath("ro");
-                if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "ro,size=16k", "tmpfs", mountPoint}) != 0) {
-                    mountPoint.clear();
-                    QSKIP("cannot mount a read-only file system here");
-                }
-            } else {
-                QVERIFY(QFile::setPermissions(dir.filePath("ro"), QFile::ReadOwner | QFile::ExeOwner));
-            }
-        } else if (scenario == "not a PBF file") {
-            extract = PbfWriter();
-            extract.append("<?xml version='1.0'?><osm/>");
-        } else if (scenario == "no highway ways") {
-            extract = PbfWriter();
-            extract.header().denseNodes(nodesFor({1, 2})).ways({{1, {1, 2}, {{"surface", "asphalt"}}}});
-        } else if (scenario == "no node locations") {
-            extract = PbfWriter();
-            extract.header().denseNodes(nodesFor({3, 4})).ways({highway(1, {1, 2})});
-        } else if (scenario == "target directory missing") {
-            o.target = dir.filePath("absent/x.surface.sqlite");
-            writeOldTarget = false;
-        } else if (scenario == "target directory not writable") {
-            // not even root may create files here
-            o.target = QStringLiteral("/proc/brv-test.surface.sqlite");
-            writeOldTarget = false;
-        } else if (scenario == "old target cannot be moved aside") {
-            QVERIFY(QDir().mkpath(o.target + ".old/keep"));
-        } else if (scenario == "target is a directory") {
-            o.target = dir.filePath("db");
-            QVERIFY(QDir().mkpath(o.target + "/keep"));
-            writeOldTarget = false;
-        } else if (scenario == "target is a link to a directory") {
-            QVERIFY(QDir().mkpath(dir.filePath("db/keep")));
-            QVERIFY(QFile::link(dir.filePath("db"), o.target));
-            writeOldTarget = false;
-        } else if (scenario == "target is a FIFO") {
-            QCOMPARE(::mkfifo(QFile::encodeName(o.target).constData(), 0600), 0);
-            writeOldTarget = false;
-        } else if (scenario == "target is a device") {
-            if (::mknod(QFile::encodeName(o.target).constData(), S_IFCHR | 0600, makedev(1, 3)) != 0) {
-                QSKIP("cannot make a device node here");
-            }
-            writeOldTarget = false;
-        } else if (scenario == "target is a link to a device") {
-            // If the check failed, the rename would replace the link, never the device.
-            QVERIFY(QFile::link(QStringLiteral("/dev/null"), o.target));
-            writeOldTarget = false;
-        } else if (scenario == "target is a descriptor link to a pipe") {
-            QCOMPARE(::pipe(pipeEnds), 0);
-            o.target = QStringLiteral("/proc/self/fd/%1").arg(pipeEnds[1]);
-            writeOldTarget = false;
-        } else if (scenario == "target is the source") {
-            o.target = o.source;
-            writeOldTarget = false;
-        } else if (scenario == "target is the source, other spelling") {
-            o.target = dir.path() + "/./sub/../test.osm.pbf";
-            QVERIFY(QDir().mkpath(dir.filePath("sub")));
-            writeOldTarget = false;
-        } else if (scenario == "target is a link to the source") {
-            QVERIFY(QFile::link(o.source, o.target));
-            writeOldTarget = false;
-        } else if (scenario == "target is a hard link to the source") {
-            hardLink = true;
-            writeOldTarget = false;
-        } else if (scenario == "temporary file is the source") {
-            o.target = dir.filePath("test.osm");
-            o.source = o.target + ".part";
-        } else if (scenario == "backup is the source") {
-            o.target = dir.filePath("test.osm");
-            o.source = o.target + ".old";
+        f.extract.header().denseNodes(nodesFor({1, 2})).ways({highway(1, {1, 2})});
+        QVERIFY(setUp(f));
+        if (!f.skip.isEmpty()) {
+            QSKIP(qPrintable(f.skip));
         }
-        error.replace("%1", o.target).replace("%2", o.source).replace("%3", QFileInfo(o.target).absolutePath());
-        if (saveSource) {
-            QVERIFY(extract.save(o.source));
+        error.replace("%1", f.o.target).replace("%2", f.o.source).replace("%3", QFileInfo(f.o.target).absolutePath());
+        if (f.saveSource) {
+            QVERIFY(f.extract.save(f.o.source));
         }
-        if (hardLink) {
-            QCOMPARE(::link(QFile::encodeName(o.source).constData(), QFile::encodeName(o.target).constData()), 0);
+        if (f.link) {
+            QVERIFY(f.link(f.o.source, f.o.target));
         }
-        const QString sourceNode = nodeAt(o.source);
-        const QByteArray sourceBytes = saveSource ? fileBytes(o.source) : QByteArray();
-        const QString targetNode = nodeAt(o.target);
-        if (writeOldTarget) {
-            QFile old(o.target);
+        // Neither node is opened unless it is a plain file: a FIFO would block.
+        const QString sourceNode = nodeAt(f.o.source);
+        const QByteArray sourceBytes = f.saveSource ? fileBytes(f.o.source) : QByteArray();
+        const QString targetNode = nodeAt(f.o.target);
+        const QByteArray oldTarget("old database");
+        if (f.writeOldTarget) {
+            QFile old(f.o.target);
             QVERIFY(old.open(QIODevice::WriteOnly) && old.write(oldTarget) > 0);
         }
 
-        CSurfaceDbBuilder builder(o);
+        CSurfaceDbBuilder builder(f.o);
         QVERIFY(!builder.build({}, nullptr));
         if (error.startsWith('^')) {
             QVERIFY2(QRegularExpression(error).match(builder.error).hasMatch(), qPrintable(builder.error));
         } else {
             QCOMPARE(builder.error, error);
         }
-        QCOMPARE(nodeAt(o.source), sourceNode);
-        if (saveSource) {
-            QCOMPARE(fileBytes(o.source), sourceBytes);
+        QCOMPARE(nodeAt(f.o.source), sourceNode);
+        if (f.saveSource) {
+            QCOMPARE(fileBytes(f.o.source), sourceBytes);
         }
-        if (writeOldTarget) {
-            QCOMPARE(fileBytes(o.target), oldTarget);
+        if (f.writeOldTarget) {
+            QCOMPARE(fileBytes(f.o.target), oldTarget);
         } else {
-            QCOMPARE(nodeAt(o.target), targetNode);
+            QCOMPARE(nodeAt(f.o.target), targetNode);
         }
-        QVERIFY(!QFileInfo::exists(o.target + ".part") || o.source == o.target + ".part");
+        QVERIFY(!QFileInfo::exists(f.o.target + ".part") || f.o.source == f.o.target + ".part");
     }
 
     // A file system that fills up while the database is written: the first
