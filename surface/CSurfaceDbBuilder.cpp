@@ -340,6 +340,10 @@ bool CBuild::readPass(CPbfReader& reader, int what, double base, const QString& 
         return true;
     }
     error = isCanceled(cancel) ? tr("Canceled.") : reader.error;
+    // A file rewritten under the reader reads as broken; the change is the cause.
+    if (!isCanceled(cancel)) {
+        checkSourceUnchanged();
+    }
     return false;
 }
 

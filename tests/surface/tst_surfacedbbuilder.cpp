@@ -1156,6 +1156,9 @@ private slots:
 
         QTest::newRow("touched during the ways pass") << "Reading ways..."
                                                       << "touch" << false;
+        // The reader meets a broken file, but the change is what the user must hear of.
+        QTest::newRow("cut short during the ways pass") << "Reading ways..."
+                                                        << "cut" << false;
         QTest::newRow("rewritten in place during the nodes pass") << "Reading node locations..."
                                                                   << "rewrite" << false;
         QTest::newRow("replaced during the nodes pass") << "Reading node locations..."
@@ -1188,6 +1191,8 @@ private slots:
                 QFile file(source);
                 const QDateTime later = QFileInfo(source).lastModified().addSecs(10);
                 QVERIFY(file.open(QIODevice::ReadWrite) && file.setFileTime(later, QFileDevice::FileModificationTime));
+            } else if (change == "cut") {
+                QVERIFY(QFile::resize(source, QFileInfo(source).size() - 5));
             } else if (change == "rewrite") {
                 QFile file(source);
                 QVERIFY(file.open(QIODevice::ReadWrite | QIODevice::Truncate) && file.write(other.bytes()) == other.bytes().size());
