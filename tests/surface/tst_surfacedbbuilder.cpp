@@ -1179,7 +1179,14 @@ private slots:
         QFile old(target);
         QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old database") > 0);
         old.close();
-        QVERIFY(PbfWriter().header().denseNodes(nodesFor({1, 2})).ways({highway(1, {1, 2})}).save(source));
+        // Larger than the reader's buffer, so that the reading meets a cut.
+        PbfWriter extract(PbfCompression::eNone);
+        extract.header().denseNodes(nodesFor({1, 2}));
+        constexpr int kBlobs = 64;
+        for (int b = 0; b < kBlobs; ++b) {
+            extract.ways({highway(b + 1, {1, 2}, QByteArray(1000, 'a' + b % 26))});
+        }
+        QVERIFY(extract.save(source));
         const PbfWriter other = PbfWriter().header().denseNodes(nodesFor({1, 2, 3})).ways({highway(2, {1, 2, 3})});
         bool changed = false;
         const auto onProgress = [&](double, const QString& message) {
@@ -1192,7 +1199,7 @@ private slots:
                 const QDateTime later = QFileInfo(source).lastModified().addSecs(10);
                 QVERIFY(file.open(QIODevice::ReadWrite) && file.setFileTime(later, QFileDevice::FileModificationTime));
             } else if (change == "cut") {
-                QVERIFY(QFile::resize(source, QFileInfo(source).size() - 5));
+                QVERIFY(QFile::resize(source, QFileInfo(source).size() / 2));
             } else if (change == "rewrite") {
                 QFile file(source);
                 QVERIFY(file.open(QIODevice::ReadWrite | QIODevice::Truncate) && file.write(other.bytes()) == other.bytes().size());
@@ -1208,7 +1215,7 @@ private slots:
         QCOMPARE(builder.build(onProgress, nullptr), built);
         QVERIFY(changed);
         if (built) {
-            QCOMPARE(readDatabase(target).chunks.size(), 1);
+            QCOMPARE(readDatabase(target).chunks.size(), kBlobs);
         } else {
             QCOMPARE(builder.error, QStringLiteral("The source %1 changed during the build.").arg(source));
             QCOMPARE(fileBytes(target), QByteArray("old database"));
