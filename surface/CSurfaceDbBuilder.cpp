@@ -37,9 +37,10 @@
 //
 // Everything is inserted inside one transaction with the journal off: a
 // failed build throws the file away instead of repairing it. The file is
-// built as target + ".part" and renamed over the target only once it is
-// complete and on disk; the old target waits as target + ".old" until the
-// new one is in place.
+// built as target + ".part", locked by the build from its first step to its
+// last (CPartFile), and renamed over the target only once it is complete
+// and on disk; the old target waits as target + ".old" until the new one is
+// in place.
 
 namespace {
 
