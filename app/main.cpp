@@ -9,10 +9,46 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 
+#include <signal.h>
+
 namespace {
+
+constexpr int kCancelSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Read by the build at its checks; a signal handler may only store into it.
+std::atomic<bool> canceled{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+// The first signal asks the build to stop and clean up; it puts the default
+// action back, so that a second one ends the process at once.
+extern "C" void onCancelSignal(int)
+{
+    canceled.store(true, std::memory_order_release);
+    struct sigaction action = {};
+    action.sa_handler = SIG_DFL;
+    for (const int signal : kCancelSignals) {
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+void cancelOnSignals()
+{
+    struct sigaction action = {};
+    action.sa_handler = onCancelSignal;
+    action.sa_flags = SA_RESTART;
+    // Blocked while the handler runs, so that a second signal meets the default action.
+    sigemptyset(&action.sa_mask);
+    for (const int signal : kCancelSignals) {
+        sigaddset(&action.sa_mask, signal);
+    }
+    for (const int signal : kCancelSignals) {
+        ::sigaction(signal, &action, nullptr);
+    }
+}
 
 struct arguments_t
 {
@@ -73,7 +109,8 @@ int runBuild(const arguments_t& arguments)
     };
 
     CSurfaceDbBuilder builder(arguments.options);
-    const bool built = builder.build(progress, nullptr);
+    cancelOnSignals();
+    const bool built = builder.build(progress, &canceled);
     if (!arguments.quiet) {
         err << '\n';
     }

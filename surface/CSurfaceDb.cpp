@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -64,6 +65,57 @@ std::optional<int> tagId(const QVariant& value)
     return int(id);
 }
 
+// False with a "Not a surface database" text when one of the four table
+// names of the file stands for anything but the kind the builder writes: a
+// view, a virtual table of another module or a computed column would run SQL
+// of the file's own on every read, and a recursive one never ends. Missing
+// tables are left to the statements that need them. Reads the schema only,
+// never a row.
+bool checkTables(const QSqlDatabase& db, QString& error)
+{
+    const auto refuse = [&error](const QString& reason) {
+        error = QCoreApplication::translate("CSurfaceDb", "Not a surface database: %1").arg(reason);
+        return false;
+    };
+    // SQLite builds each object from its statement, whatever the type
+    // column says, so the statement decides.
+    static const QRegularExpression plainTable(QStringLiteral("^CREATE\\s+TABLE\\s"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression rtree(QStringLiteral("^CREATE\\s+VIRTUAL\\s+TABLE\\s+\\S+\\s+USING\\s+rtree\\s*\\("),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QSqlQuery schema(db);
+    schema.setForwardOnly(true);
+    if (!schema.exec(QStringLiteral("SELECT lower(name), sql FROM sqlite_master WHERE type IN ('table', 'view') "
+                                    "AND lower(name) IN ('meta', 'tags', 'chunks', 'chunk_index')")))
+        return refuse(schema.lastError().text());
+    QStringList plainTables;
+    while (schema.next()) {
+        const QString name = schema.value(0).toString();
+        const QString sql = schema.value(1).toString();
+        if (name == QLatin1String(kIndexTable)) {
+            if (!rtree.match(sql).hasMatch())
+                return refuse(QCoreApplication::translate("CSurfaceDb", "%1 is not an R-tree table").arg(name));
+        } else if (plainTable.match(sql).hasMatch()) {
+            plainTables.append(name);
+        } else {
+            return refuse(QCoreApplication::translate("CSurfaceDb", "%1 is not a plain table").arg(name));
+        }
+    }
+    if (schema.lastError().isValid())
+        return refuse(schema.lastError().text());
+
+    QSqlQuery computed(db);
+    computed.setForwardOnly(true);
+    computed.prepare(QStringLiteral("SELECT count(*) FROM pragma_table_xinfo(?) WHERE hidden != 0"));
+    for (const QString& name : plainTables) {
+        computed.bindValue(0, name);
+        if (!computed.exec() || !computed.next())
+            return refuse(computed.lastError().text());
+        if (computed.value(0).toLongLong() != 0)
+            return refuse(QCoreApplication::translate("CSurfaceDb", "%1 has computed columns").arg(name));
+    }
+    return true;
+}
+
 } // namespace
 
 CSurfaceDb::CSurfaceDb(const QString& filename, mode_e mode)
@@ -80,6 +132,9 @@ CSurfaceDb::CSurfaceDb(const QString& filename, mode_e mode)
         error = db.lastError().text();
         return;
     }
+
+    if (!checkTables(db, error))
+        return;
 
     QSqlQuery metaQuery(db);
     metaQuery.setForwardOnly(true);

@@ -3,6 +3,7 @@
 #include "CChunkInsert.h"
 #include "CDurableFile.h"
 #include "CNodeIndex.h"
+#include "CPartFile.h"
 #include "CPbfReader.h"
 #include "CRtreePacker.h"
 #include "SurfaceDbFormat.h"
@@ -30,14 +31,16 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 // The file written here is described in SurfaceDbFormat.h.
 //
 // Everything is inserted inside one transaction with the journal off: a
 // failed build throws the file away instead of repairing it. The file is
-// built as target + ".part" and renamed over the target only once it is
-// complete and on disk; the old target waits as target + ".old" until the
-// new one is in place.
+// built as target + ".part", locked by the build from its first step to its
+// last (CPartFile), and renamed over the target only once it is complete
+// and on disk; the old target waits as target + ".old" until the new one is
+// in place.
 
 namespace {
 
@@ -111,6 +114,13 @@ bool isSameFile(const QString& a, const QString& b)
     return statFile(a, infoA) && statFile(b, infoB) && infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino;
 }
 
+// What tells a file rewritten in place or replaced from the one opened.
+bool isSameVersion(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec
+           && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
 // One run of CSurfaceDbBuilder::build: the collections of the kept ways, the
 // node locations and the writing of the file. Results go into the builder.
 class CBuild
@@ -123,12 +133,17 @@ public:
         , error(builder.error)
         , progress(progress)
         , cancel(cancel)
+        , part(builder.options.target)
     {}
 
     bool run();
 
 private:
     bool checkPaths();
+    bool checkTarget();
+    bool checkTargetFolder();
+    bool runLocked();
+    bool checkSourceUnchanged();
     bool readPass(CPbfReader& reader, int what, double base, const QString& message, const CPbfReader::node_f& onNode,
                   const CPbfReader::way_f& onWay);
     void addWay(const CPbfReader::way_t& way, const QList<QByteArray>& strings);
@@ -151,7 +166,9 @@ private:
     QString& error;
     const CSurfaceDbBuilder::progress_f& progress;
     const std::atomic<bool>* cancel;
+    CPartFile part;
 
+    struct stat sourceAtOpen = {};
     double total = 1.0;
     qint64 osmTimestamp = 0;
     QString partPath;
@@ -180,13 +197,25 @@ private:
 
 bool CBuild::run()
 {
-    if (!checkPaths()) {
+    if (!checkPaths() || !part.create(error)) {
         return false;
     }
+    if (runLocked()) {
+        return true;
+    }
+    part.remove();
+    return false;
+}
 
+bool CBuild::runLocked()
+{
     CPbfReader reader(options.source);
     if (!reader.open()) {
         error = reader.error;
+        return false;
+    }
+    if (::fstat(reader.file.handle(), &sourceAtOpen) != 0) {
+        error = tr("Failed to read %1: %2").arg(options.source, qt_error_string(errno));
         return false;
     }
     total = std::max(double(reader.file.size()), 1.0);
@@ -194,7 +223,7 @@ bool CBuild::run()
     const QString waysMessage = tr("Reading ways...");
     report(0.0, waysMessage);
     const auto onWay = [this](const CPbfReader::way_t& way, const QList<QByteArray>& strings) { addWay(way, strings); };
-    if (!readPass(reader, CPbfReader::eReadWays, 0.0, waysMessage, {}, onWay)) {
+    if (!readPass(reader, CPbfReader::eReadWays, 0.0, waysMessage, {}, onWay) || !checkSourceUnchanged()) {
         return false;
     }
     wayStart.append(nodeIds.size());
@@ -203,14 +232,14 @@ bool CBuild::run()
     report(0.4, nodesMessage);
     prepareNodes();
     const auto onNode = [this](qint64 id, int lat, int lon) { placeNode(id, lat, lon); };
-    if (!readPass(reader, CPbfReader::eReadNodes, 0.4, nodesMessage, onNode, {})) {
+    if (!readPass(reader, CPbfReader::eReadNodes, 0.4, nodesMessage, onNode, {}) || !checkSourceUnchanged()) {
         return false;
     }
     osmTimestamp = reader.header.replicationTimestamp;
 
     writingMessage = tr("Writing database...");
     report(0.8, writingMessage);
-    partPath = options.target + QStringLiteral(".part");
+    partPath = part.path();
     connectionName = QStringLiteral("surface-build-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     writeDatabase();
 
@@ -219,26 +248,83 @@ bool CBuild::run()
     if (error.isEmpty() && !CDurableFile::sync(partPath)) {
         error = tr("Failed to write %1: %2").arg(partPath, qt_error_string(errno));
     }
+    // Only the file this build made and still holds goes over the target.
+    if (error.isEmpty() && !part.isOwn()) {
+        error = tr("%1 was removed or replaced during the build.").arg(partPath);
+    }
     if (error.isEmpty() && CDurableFile::replace(partPath, options.target, error)) {
         report(1.0, tr("Done."));
         return true;
     }
-    QFile::remove(partPath);
     return false;
 }
 
-// Refuses targets whose writing would destroy the extract: the target
-// itself, its ".part" file and its ".old" backup are all deleted on the way.
+// Everything that would fail, or do damage, only after the reading passes,
+// which take tens of minutes on a continent, is refused before them.
 bool CBuild::checkPaths()
 {
+    if (options.target.isEmpty()) {
+        error = tr("No target file given.");
+        return false;
+    }
+    // A pipe or a device would block the first read or never end.
+    struct stat source;
+    if (statFile(options.source, source) && !S_ISREG(source.st_mode)) {
+        error = tr("The source %1 is not a regular file.").arg(options.source);
+        return false;
+    }
+    // The target itself, its ".part" file and its ".old" backup are all
+    // deleted on the way.
     for (const QString& path : {options.target, options.target + QStringLiteral(".part"), options.target + QStringLiteral(".old")}) {
         if (isSameFile(path, options.source)) {
             error = tr("The target %1 would overwrite the source extract %2.").arg(options.target, options.source);
             return false;
         }
     }
-    if (QFileInfo(options.target).isDir()) {
+    return checkTarget() && checkTargetFolder();
+}
+
+// The rename at the end replaces whatever the name stands for, so a device
+// or a pipe would be replaced by a file. A symbolic link is replaced itself,
+// as long as what it points to is a regular file or nothing.
+bool CBuild::checkTarget()
+{
+    struct stat target;
+    const QByteArray path = QFile::encodeName(options.target);
+    if (::lstat(path.constData(), &target) != 0) {
+        return true;
+    }
+    if (S_ISLNK(target.st_mode) && ::stat(path.constData(), &target) != 0) {
+        return true;
+    }
+    if (S_ISDIR(target.st_mode)) {
         error = tr("The target %1 is a directory.").arg(options.target);
+        return false;
+    }
+    if (!S_ISREG(target.st_mode)) {
+        error = tr("The target %1 is not a regular file.").arg(options.target);
+        return false;
+    }
+    return true;
+}
+
+bool CBuild::checkTargetFolder()
+{
+    const QString folder = QFileInfo(options.target).absolutePath();
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0) {
+        error = tr("Cannot write into the folder %1 of the target: %2").arg(folder, qt_error_string(errno));
+        return false;
+    }
+    return true;
+}
+
+// A source rewritten in place or replaced while it is read would give a
+// database of neither version.
+bool CBuild::checkSourceUnchanged()
+{
+    struct stat now;
+    if (!statFile(options.source, now) || !isSameVersion(now, sourceAtOpen)) {
+        error = tr("The source %1 changed during the build.").arg(options.source);
         return false;
     }
     return true;
@@ -255,6 +341,10 @@ bool CBuild::readPass(CPbfReader& reader, int what, double base, const QString& 
         return true;
     }
     error = isCanceled(cancel) ? tr("Canceled.") : reader.error;
+    // A file rewritten under the reader reads as broken; the change is the cause.
+    if (!isCanceled(cancel)) {
+        checkSourceUnchanged();
+    }
     return false;
 }
 
@@ -336,7 +426,6 @@ void CBuild::placeNode(qint64 id, qint32 lat, qint32 lon)
 
 void CBuild::writeDatabase()
 {
-    QFile::remove(partPath);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
         db.setDatabaseName(partPath);

@@ -35,6 +35,10 @@ public:
 
     // True when the new database stands at the target. `cancel` may be null;
     // when it reads true the build stops at its next check with "Canceled.".
+    // Refused before the extract is read: a source or an existing target that
+    // is not a regular file, an empty target, a target folder that cannot be
+    // written, and a target another build is writing. Fails when the source
+    // changes while it is read.
     bool build(const progress_f& progress, const std::atomic<bool>* cancel);
 
     // A region name for `source`; keeps `name` when `previousSource` is the same path.

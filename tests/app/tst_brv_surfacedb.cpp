@@ -16,6 +16,8 @@
 
 #include <cmath>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct result_t
@@ -326,6 +328,16 @@ private slots:
                                                        << ".+";
         QTest::newRow("source as target") << good << "town.osm.pbf"
                                           << "The target town.osm.pbf would overwrite the source extract town.osm.pbf\\.";
+        // A FIFO without a writer would block the first read for good.
+        QTest::newRow("FIFO as source") << QByteArray("<fifo>") << "Town.surface.sqlite"
+                                        << "The source town.osm.pbf is not a regular file\\.";
+        QTest::newRow("empty target") << good << ""
+                                      << "No target file given\\.";
+        QTest::newRow("target in a missing folder") << good << "missing/Town.surface.sqlite"
+                                                    << "Cannot write into the folder .+/missing of the target: No such file or directory";
+        // The tool's own standard output, a pipe.
+        QTest::newRow("descriptor link as target") << good << "/proc/self/fd/1"
+                                                   << "The target /proc/self/fd/1 is not a regular file\\.";
     }
 
     // One error line, status 1, no ".part" and the old target as it was.
@@ -336,13 +348,16 @@ private slots:
         QFETCH(QString, error);
 
         QFile::remove(source);
-        if (extract != "<absent>") {
+        if (extract == "<fifo>") {
+            QCOMPARE(::mkfifo(QFile::encodeName(source).constData(), 0600), 0);
+        } else if (extract != "<absent>") {
             QFile f(source);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(extract);
         }
         const QString targetPath = QDir(dir.path()).filePath(targetName);
-        const bool plainTarget = !targetName.startsWith("/") && targetName != "town.osm.pbf";
+        const bool plainTarget = !targetName.isEmpty() && !targetName.startsWith("/") && !targetName.startsWith("missing/")
+                                 && targetName != "town.osm.pbf";
         if (targetName == "folder") {
             QVERIFY(QDir(dir.path()).mkpath("folder/keep"));
         } else if (plainTarget) {
@@ -355,12 +370,15 @@ private slots:
         QCOMPARE(r.out, QByteArray());
         QVERIFY2(QRegularExpression("^error: " + error + "\n$").match(r.err).hasMatch(), r.err.constData());
         QVERIFY(!QFileInfo::exists(targetPath + ".part"));
+        QVERIFY(!QFileInfo::exists(dir.filePath(".part")));
         if (targetName == "folder") {
             QVERIFY(QFileInfo::exists(targetPath + "/keep"));
         } else if (plainTarget) {
             QCOMPARE(fileBytes(targetPath), QByteArray("old database"));
         }
-        if (extract != "<absent>") {
+        if (extract == "<fifo>") {
+            QVERIFY(QFileInfo(source).isReadable() && !QFileInfo(source).isFile());
+        } else if (extract != "<absent>") {
             QCOMPARE(fileBytes(source), extract);
         }
     }

@@ -14,6 +14,8 @@ class TestHostileInput : public QObject
 private slots:
     void shortNodeBlobs_data();
     void shortNodeBlobs();
+    void foreignTables_data();
+    void foreignTables();
 };
 
 void TestHostileInput::shortNodeBlobs_data()
@@ -52,6 +54,79 @@ void TestHostileInput::shortNodeBlobs()
     QCOMPARE(chunks[0].nodes.size(), values);
     QVERIFY(!db.lookupCell(47.0, 8.0));
     QVERIFY(!db.lookupNearest(47.0, 8.0, 100));
+}
+
+namespace {
+
+// An endless stream of one row over and over: without the schema check,
+// reading it never ends (the time-out of the test ends it).
+QString endlessView(const QString& name, const QString& columns, const QString& row)
+{
+    return QStringLiteral("CREATE VIEW %1 AS WITH RECURSIVE r(%2) AS (SELECT %3 UNION ALL SELECT * FROM r) SELECT * FROM r")
+        .arg(name, columns, row);
+}
+
+QStringList replaced(const QString& table, const QString& statement)
+{
+    QStringList statements = SurfaceDbFixture::schema();
+    statements.removeIf([&](const QString& s) { return s.contains(QStringLiteral(" TABLE %1 ").arg(table)); });
+    statements.prepend(statement);
+    if (table != QLatin1String("meta"))
+        statements += SurfaceDbFixture::meta();
+    return statements;
+}
+
+} // namespace
+
+void TestHostileInput::foreignTables_data()
+{
+    QTest::addColumn<QStringList>("statements");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("error");
+
+    const QList<std::tuple<const char*, QStringList, QString>> files = {
+        {"meta an endless view", replaced("meta", endlessView("meta", "key, value", "'schema', '1'")), "meta is not a plain table"},
+        {"tags an endless view", replaced("tags", endlessView("tags", "id, highway, surface, tracktype, footway", "0, 'path', 1, 2, 3")),
+         "tags is not a plain table"},
+        {"chunks an endless view", replaced("chunks", endlessView("chunks", "id, way, tag, nodes", "1, 1, 0, x'00'")),
+         "chunks is not a plain table"},
+        {"chunk_index an endless view",
+         replaced("chunk_index", endlessView("chunk_index", "id, minLat, maxLat, minLon, maxLon", "1, 0, 90, 0, 180")),
+         "chunk_index is not an R-tree table"},
+        {"chunk_index a plain table", replaced("chunk_index", "CREATE TABLE chunk_index (id, minLat, maxLat, minLon, maxLon)"),
+         "chunk_index is not an R-tree table"},
+        {"meta a virtual table", replaced("meta", "CREATE VIRTUAL TABLE meta USING rtree(id, key, value)"), "meta is not a plain table"},
+        {"name in capitals", replaced("meta", endlessView("META", "key, value", "'schema', '1'")), "meta is not a plain table"},
+        // Computed on every read; this one makes a value of 100 MB per row.
+        {"tags with a computed column",
+         replaced("tags", "CREATE TABLE tags (id INTEGER PRIMARY KEY, highway TEXT AS (printf('%.*c', 100000000, 'x')) VIRTUAL, "
+                          "surface TEXT, tracktype TEXT, footway TEXT)")
+             + QStringList{"INSERT INTO tags (id) VALUES (0)"},
+         "tags has computed columns"},
+    };
+    for (const auto& [name, statements, error] : files) {
+        QTest::addRow("%s, full", name) << statements << int(CSurfaceDb::eModeFull) << error;
+        QTest::addRow("%s, meta only", name) << statements << int(CSurfaceDb::eModeMetaOnly) << error;
+    }
+}
+
+// A file that names its tables right but holds something else under a name
+// is refused before a row is read, in either mode: a host that lists its
+// databases must not hang on one of them.
+void TestHostileInput::foreignTables()
+{
+    QFETCH(QStringList, statements);
+    QFETCH(int, mode);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("hostile.surface.sqlite");
+    QCOMPARE(SurfaceDbFixture::write(path, statements), QString());
+
+    CSurfaceDb db(path, CSurfaceDb::mode_e(mode));
+    QVERIFY(!db.isValid());
+    QCOMPARE(db.errorString(), "Not a surface database: " + error);
+    QVERIFY(db.metaData().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestHostileInput)

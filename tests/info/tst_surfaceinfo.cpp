@@ -168,6 +168,25 @@ double haversine(double lat1, double lon1, double lat2, double lon2)
     return 2 * 6371000.0 * std::asin(std::sqrt(a));
 }
 
+// The fixture with its chunks table replaced by a view that repeats one row
+// without end: read through, it never finishes.
+QString makeEndless(const QString& path)
+{
+    const QString name = QStringLiteral("endless-") + path;
+    QString error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        QSqlQuery q(db);
+        if (!db.open() || !q.exec(QStringLiteral("DROP TABLE chunks"))
+            || !q.exec(QStringLiteral("CREATE VIEW chunks AS WITH RECURSIVE r(id, way, tag, nodes) AS "
+                                      "(SELECT 1, 1, 0, x'80a4041c40a7c404' UNION ALL SELECT * FROM r) SELECT * FROM r")))
+            error = q.lastError().text() + db.lastError().text();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return error;
+}
+
 contents_t readContents(const QString& path)
 {
     contents_t c;
@@ -1124,6 +1143,11 @@ private slots:
         QTest::newRow("not a database") << QStringList{"NOTDB"} << "Not a surface database: ";
         QTest::newRow("not a database, geojson") << QStringList{"NOTDB", "--geojson", "OUT"} << "Not a surface database: ";
         QTest::newRow("not a database, point") << QStringList{"NOTDB", "47", "8"} << "Not a surface database: ";
+        const QString endless = QStringLiteral("Not a surface database: chunks is not a plain table");
+        QTest::newRow("endless chunks") << QStringList{"ENDLESS"} << endless;
+        QTest::newRow("endless chunks, png") << QStringList{"ENDLESS", "--png", "OUT"} << endless;
+        QTest::newRow("endless chunks, geojson") << QStringList{"ENDLESS", "--geojson", "OUT"} << endless;
+        QTest::newRow("endless chunks, point") << QStringList{"ENDLESS", "47", "8"} << endless;
         QTest::newRow("bbox min lat above max")
             << QStringList{"DB", "--png", "OUT", "--bbox", "47.1,8,47,8.1"} << "each minimum must lie below its maximum";
         QTest::newRow("bbox min lon above max")
@@ -1171,6 +1195,9 @@ private slots:
         QVERIFY(text.open(QIODevice::WriteOnly));
         text.write("this is not a database\n");
         text.close();
+        const QString endless = work.filePath(QStringLiteral("endless.surface.sqlite"));
+        QVERIFY(QFile::copy(fixture, endless));
+        QCOMPARE(makeEndless(endless), QString());
         const QStringList before = filesIn(work.path());
 
         for (QString& argument : arguments) {
@@ -1178,6 +1205,8 @@ private slots:
                 argument = db;
             else if (argument == QLatin1String("NOTDB"))
                 argument = notDb;
+            else if (argument == QLatin1String("ENDLESS"))
+                argument = endless;
             else if (argument == QLatin1String("OUT"))
                 argument = work.filePath(QStringLiteral("out"));
             else if (argument.startsWith(QLatin1String("OUT.")))

@@ -21,6 +21,10 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -140,6 +144,18 @@ content_t readDatabase(const QString& path)
     return content;
 }
 
+// What a path stands for without opening it: the kind of node, its device
+// numbers and, for a link, where it points.
+QString nodeAt(const QString& path)
+{
+    struct stat info;
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
+        return QStringLiteral("-");
+    }
+    const QString link = S_ISLNK(info.st_mode) ? QFile::symLinkTarget(path) : QString();
+    return QStringLiteral("%1 %2 %3").arg(info.st_mode & S_IFMT, 0, 8).arg(info.st_rdev).arg(link);
+}
+
 QByteArray fileBytes(const QString& path)
 {
     QFile f(path);
@@ -164,6 +180,9 @@ struct failure_t
     bool writeOldTarget = true;
     // Made from the source to the target once the source is written.
     bool (*link)(const QString& source, const QString& target) = nullptr;
+    QString skip{}; // why the case cannot be made here
+    int pipeEnds[2] = {-1, -1}; // closed after the case
+    QString mountPoint{}; // unmounted after the case
 
     QString path(const QString& name) const { return dir + QLatin1Char('/') + name; }
     bool noSource(const QString& source)
@@ -785,7 +804,12 @@ private slots:
 
         const auto row = [](const char* name, const char* error, failureSetup_f setUp) { QTest::newRow(name) << setUp << QString(error); };
         row("missing source", "No such file or directory", [](failure_t& f) { return f.noSource(f.path("absent.osm.pbf")); });
-        row("source is a directory", "^.+", [](failure_t& f) { return f.noSource(f.dir); });
+        row("source is a directory", "The source %2 is not a regular file.", [](failure_t& f) { return f.noSource(f.dir); });
+        // Opened for reading, a FIFO without a writer would block the build for good.
+        row("source is a FIFO", "The source %2 is not a regular file.",
+            [](failure_t& f) { return f.noSource(f.o.source) && ::mkfifo(QFile::encodeName(f.o.source).constData(), 0600) == 0; });
+        row("source is a device", "The source %2 is not a regular file.", [](failure_t& f) { return f.noSource("/dev/zero"); });
+        row("target is empty", "No target file given.", [](failure_t& f) { return f.newTarget(QString()); });
         row("not a PBF file", "^Broken PBF file at offset \\d+: .+", [](failure_t& f) {
             f.extract = PbfWriter();
             f.extract.append("<?xml version='1.0'?><osm/>");
@@ -801,13 +825,45 @@ private slots:
             f.extract.header().denseNodes(nodesFor({3, 4})).ways({highway(1, {1, 2})});
             return true;
         });
-        row("target directory missing", "^.+", [](failure_t& f) { return f.newTarget(f.path("absent/x.surface.sqlite")); });
+        row("target directory missing", "Cannot write into the folder %3 of the target: No such file or directory",
+            [](failure_t& f) { return f.newTarget(f.path("absent/x.surface.sqlite")); });
+        row("target directory read-only", "^Cannot write into the folder .+/ro of the target: .+", [](failure_t& f) {
+            if (!f.newTarget(f.path("ro/x.surface.sqlite")) || !QDir().mkpath(f.path("ro"))) {
+                return false;
+            }
+            // Root writes into any folder of a writable file system.
+            if (::geteuid() != 0) {
+                return QFile::setPermissions(f.path("ro"), QFile::ReadOwner | QFile::ExeOwner);
+            }
+            if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "ro,size=16k", "tmpfs", f.path("ro")}) == 0) {
+                f.mountPoint = f.path("ro");
+            } else {
+                f.skip = "cannot mount a read-only file system here";
+            }
+            return true;
+        });
         // not even root may create files here
         row("target directory not writable", "^.+", [](failure_t& f) { return f.newTarget("/proc/brv-test.surface.sqlite"); });
         row("old target cannot be moved aside", "Failed to replace %1. Is it in use?",
             [](failure_t& f) { return QDir().mkpath(f.o.target + ".old/keep"); });
         row("target is a directory", "The target %1 is a directory.",
             [](failure_t& f) { return f.newTarget(f.path("db")) && QDir().mkpath(f.o.target + "/keep"); });
+        row("target is a link to a directory", "The target %1 is a directory.", [](failure_t& f) {
+            return QDir().mkpath(f.path("db/keep")) && f.newTarget(f.o.target) && QFile::link(f.path("db"), f.o.target);
+        });
+        row("target is a FIFO", "The target %1 is not a regular file.",
+            [](failure_t& f) { return f.newTarget(f.o.target) && ::mkfifo(QFile::encodeName(f.o.target).constData(), 0600) == 0; });
+        row("target is a device", "The target %1 is not a regular file.", [](failure_t& f) {
+            if (::mknod(QFile::encodeName(f.o.target).constData(), S_IFCHR | 0600, makedev(1, 3)) != 0) {
+                f.skip = "cannot make a device node here";
+            }
+            return f.newTarget(f.o.target);
+        });
+        // If the check failed, the rename would replace the link, never the device.
+        row("target is a link to a device", "The target %1 is not a regular file.",
+            [](failure_t& f) { return f.newTarget(f.o.target) && QFile::link("/dev/null", f.o.target); });
+        row("target is a descriptor link to a pipe", "The target %1 is not a regular file.",
+            [](failure_t& f) { return ::pipe(f.pipeEnds) == 0 && f.newTarget(QStringLiteral("/proc/self/fd/%1").arg(f.pipeEnds[1])); });
         row("target is the source", "The target %1 would overwrite the source extract %2.",
             [](failure_t& f) { return f.newTarget(f.o.source); });
         row("target is the source, other spelling", "The target %1 would overwrite the source extract %2.",
@@ -840,16 +896,32 @@ private slots:
         QFETCH(QString, error);
 
         failure_t f{dir.path(), options(), PbfWriter()};
+        const auto cleanUp = qScopeGuard([&f] {
+            for (const int end : f.pipeEnds) {
+                if (end >= 0) {
+                    ::close(end);
+                }
+            }
+            if (!f.mountPoint.isEmpty()) {
+                QProcess::execute("umount", {f.mountPoint});
+            }
+        });
         f.extract.header().denseNodes(nodesFor({1, 2})).ways({highway(1, {1, 2})});
         QVERIFY(setUp(f));
-        error.replace("%1", f.o.target).replace("%2", f.o.source);
+        if (!f.skip.isEmpty()) {
+            QSKIP(qPrintable(f.skip));
+        }
+        error.replace("%1", f.o.target).replace("%2", f.o.source).replace("%3", QFileInfo(f.o.target).absolutePath());
         if (f.saveSource) {
             QVERIFY(f.extract.save(f.o.source));
         }
         if (f.link) {
             QVERIFY(f.link(f.o.source, f.o.target));
         }
-        const QByteArray sourceBytes = fileBytes(f.o.source);
+        // Neither node is opened unless it is a plain file: a FIFO would block.
+        const QString sourceNode = nodeAt(f.o.source);
+        const QByteArray sourceBytes = f.saveSource ? fileBytes(f.o.source) : QByteArray();
+        const QString targetNode = nodeAt(f.o.target);
         const QByteArray oldTarget("old database");
         if (f.writeOldTarget) {
             QFile old(f.o.target);
@@ -863,11 +935,14 @@ private slots:
         } else {
             QCOMPARE(builder.error, error);
         }
-        QCOMPARE(fileBytes(f.o.source), sourceBytes);
+        QCOMPARE(nodeAt(f.o.source), sourceNode);
+        if (f.saveSource) {
+            QCOMPARE(fileBytes(f.o.source), sourceBytes);
+        }
         if (f.writeOldTarget) {
             QCOMPARE(fileBytes(f.o.target), oldTarget);
-        } else if (!QFileInfo(f.o.target).isDir() && !error.contains("would overwrite the source")) {
-            QVERIFY(!QFileInfo::exists(f.o.target));
+        } else {
+            QCOMPARE(nodeAt(f.o.target), targetNode);
         }
         QVERIFY(!QFileInfo::exists(f.o.target + ".part") || f.o.source == f.o.target + ".part");
     }
@@ -923,6 +998,228 @@ private slots:
         stale.close();
         const content_t db = buildWays({highway(1, {1, 2})});
         QCOMPARE(db.chunks.size(), 1);
+        QVERIFY(!QFile::exists(target + ".part"));
+    }
+
+    // A .part that no running build holds is what a dead build left, and
+    // goes; what it stands for is never written through.
+    void stalePartFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("link to a file") << "link to a file";
+        QTest::newRow("dangling link") << "dangling link";
+        QTest::newRow("FIFO") << "FIFO";
+        QTest::newRow("hard link of another file") << "hard link of another file";
+    }
+
+    void stalePartFiles()
+    {
+        QFETCH(QString, kind);
+        const QString part = target + ".part";
+        const QString other = dir.filePath("other");
+        QFile file(other);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("someone else's file") > 0);
+        file.close();
+        if (kind == "link to a file") {
+            QVERIFY(QFile::link(other, part));
+        } else if (kind == "dangling link") {
+            QVERIFY(QFile::link(dir.filePath("absent"), part));
+        } else if (kind == "FIFO") {
+            QCOMPARE(::mkfifo(QFile::encodeName(part).constData(), 0600), 0);
+        } else {
+            QCOMPARE(::link(QFile::encodeName(other).constData(), QFile::encodeName(part).constData()), 0);
+        }
+
+        const content_t db = buildWays({highway(1, {1, 2})});
+        QCOMPARE(db.chunks.size(), 1);
+        QCOMPARE(nodeAt(part), QStringLiteral("-"));
+        QCOMPARE(fileBytes(other), QByteArray("someone else's file"));
+    }
+
+    // A link as target is replaced by the database, as any file is; what it
+    // points to stays as it was.
+    void linkAsTargetIsReplaced_data()
+    {
+        QTest::addColumn<bool>("dangling");
+        QTest::newRow("link to a file") << false;
+        QTest::newRow("dangling link") << true;
+    }
+
+    void linkAsTargetIsReplaced()
+    {
+        QFETCH(bool, dangling);
+        const QString linked = dir.filePath("linked");
+        if (!dangling) {
+            QFile file(linked);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("linked file") > 0);
+        }
+        QVERIFY(QFile::link(linked, target));
+
+        const content_t db = buildWays({highway(1, {1, 2})});
+        QCOMPARE(db.chunks.size(), 1);
+        QVERIFY(!QFileInfo(target).isSymLink());
+        QCOMPARE(fileBytes(linked), dangling ? QByteArray("<unreadable>") : QByteArray("linked file"));
+    }
+
+    // While a build runs, a second build of the same target ends at once and
+    // leaves the first one's file alone; the first one finishes as if alone.
+    void secondBuildOfATarget_data()
+    {
+        QTest::addColumn<QString>("at"); // the first build's message at which the second one starts
+        QTest::addColumn<bool>("sameTarget");
+        QTest::addColumn<QString>("error"); // of the second build
+
+        const QString running = QStringLiteral("Another build of %1 is running.");
+        QTest::newRow("while reading ways") << "Reading ways..." << true << running;
+        QTest::newRow("while reading node locations") << "Reading node locations..." << true << running;
+        QTest::newRow("while writing") << "Writing database..." << true << running;
+        QTest::newRow("of another target") << "Writing database..." << false << "";
+    }
+
+    void secondBuildOfATarget()
+    {
+        QFETCH(QString, at);
+        QFETCH(bool, sameTarget);
+        QFETCH(QString, error);
+
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old database") > 0);
+        old.close();
+        const QString part = target + ".part";
+        QVERIFY(PbfWriter().header().denseNodes(nodesFor({1, 2, 3})).ways({highway(5, {1, 2, 3})}).save(source));
+        CSurfaceDbBuilder::options_t secondOptions = options();
+        secondOptions.source = dir.filePath("second.osm.pbf");
+        if (!sameTarget) {
+            secondOptions.target = dir.filePath("Other.surface.sqlite");
+        }
+        QVERIFY(PbfWriter().header().denseNodes(nodesFor({1, 2})).ways({highway(9, {1, 2})}).save(secondOptions.source));
+
+        CSurfaceDbBuilder second(secondOptions);
+        bool secondBuilt = false;
+        QString partBefore;
+        QByteArray partBytesBefore;
+        QString partAfter;
+        QByteArray partBytesAfter;
+        int reports = 0;
+        CSurfaceDbBuilder first(options());
+        // The writing phase reports twice before its first chunk; by the
+        // second report the tables are in the file.
+        const bool firstBuilt = first.build(
+            [&](double, const QString& message) {
+                if (message != at || ++reports != (at == "Writing database..." ? 2 : 1)) {
+                    return;
+                }
+                partBefore = nodeAt(part);
+                partBytesBefore = fileBytes(part);
+                secondBuilt = second.build({}, nullptr);
+                partAfter = nodeAt(part);
+                partBytesAfter = fileBytes(part);
+            },
+            nullptr);
+
+        QVERIFY2(firstBuilt, qPrintable(first.error));
+        QCOMPARE(secondBuilt, error.isEmpty());
+        QCOMPARE(second.error, QString(error).replace("%1", target));
+        QVERIFY(partBefore != "-");
+        QCOMPARE(partAfter, partBefore);
+        QCOMPARE(partBytesAfter, partBytesBefore);
+        const content_t db = readDatabase(target);
+        QCOMPARE(db.chunks.size(), 1);
+        QCOMPARE(db.chunks.at(0).way, 5);
+        QVERIFY(!QFile::exists(part));
+    }
+
+    // A lock held on the .part by any other process is a running build.
+    void partLockedElsewhere()
+    {
+        const QString part = target + ".part";
+        QFile held(part);
+        QVERIFY(held.open(QIODevice::WriteOnly) && held.write("another build's file") > 0);
+        held.flush();
+        QCOMPARE(::flock(held.handle(), LOCK_EX | LOCK_NB), 0);
+
+        CSurfaceDbBuilder builder(options());
+        QVERIFY(PbfWriter().header().denseNodes(nodesFor({1, 2})).ways({highway(1, {1, 2})}).save(source));
+        QVERIFY(!builder.build({}, nullptr));
+        QCOMPARE(builder.error, QStringLiteral("Another build of %1 is running.").arg(target));
+        QCOMPARE(fileBytes(part), QByteArray("another build's file"));
+        QVERIFY(!QFile::exists(target));
+    }
+
+    // The extract changed while it was read: the database would match
+    // neither version, so none is written.
+    void sourceChanged_data()
+    {
+        QTest::addColumn<QString>("at"); // the message at which the source changes
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("built");
+
+        QTest::newRow("touched during the ways pass") << "Reading ways..."
+                                                      << "touch" << false;
+        // The reader meets a broken file, but the change is what the user must hear of.
+        QTest::newRow("cut short during the ways pass") << "Reading ways..."
+                                                        << "cut" << false;
+        QTest::newRow("rewritten in place during the nodes pass") << "Reading node locations..."
+                                                                  << "rewrite" << false;
+        QTest::newRow("replaced during the nodes pass") << "Reading node locations..."
+                                                        << "replace" << false;
+        QTest::newRow("removed during the nodes pass") << "Reading node locations..."
+                                                       << "remove" << false;
+        // Read no more: what happens to it now changes nothing in the database.
+        QTest::newRow("touched after the reading") << "Writing database..."
+                                                   << "touch" << true;
+    }
+
+    void sourceChanged()
+    {
+        QFETCH(QString, at);
+        QFETCH(QString, change);
+        QFETCH(bool, built);
+
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old database") > 0);
+        old.close();
+        // Larger than the reader's buffer, so that the reading meets a cut.
+        PbfWriter extract(PbfCompression::eNone);
+        extract.header().denseNodes(nodesFor({1, 2}));
+        constexpr int kBlobs = 64;
+        for (int b = 0; b < kBlobs; ++b) {
+            extract.ways({highway(b + 1, {1, 2}, QByteArray(1000, 'a' + b % 26))});
+        }
+        QVERIFY(extract.save(source));
+        const PbfWriter other = PbfWriter().header().denseNodes(nodesFor({1, 2, 3})).ways({highway(2, {1, 2, 3})});
+        bool changed = false;
+        const auto onProgress = [&](double, const QString& message) {
+            if (message != at || changed) {
+                return;
+            }
+            changed = true;
+            if (change == "touch") {
+                QFile file(source);
+                const QDateTime later = QFileInfo(source).lastModified().addSecs(10);
+                QVERIFY(file.open(QIODevice::ReadWrite) && file.setFileTime(later, QFileDevice::FileModificationTime));
+            } else if (change == "cut") {
+                QVERIFY(QFile::resize(source, QFileInfo(source).size() / 2));
+            } else if (change == "rewrite") {
+                QFile file(source);
+                QVERIFY(file.open(QIODevice::ReadWrite | QIODevice::Truncate) && file.write(other.bytes()) == other.bytes().size());
+            } else if (change == "replace") {
+                QVERIFY(other.save(source + ".new"));
+                QCOMPARE(::rename(QFile::encodeName(source + ".new").constData(), QFile::encodeName(source).constData()), 0);
+            } else {
+                QVERIFY(QFile::remove(source));
+            }
+        };
+
+        CSurfaceDbBuilder builder(options());
+        QCOMPARE(builder.build(onProgress, nullptr), built);
+        QVERIFY(changed);
+        if (built) {
+            QCOMPARE(readDatabase(target).chunks.size(), kBlobs);
+        } else {
+            QCOMPARE(builder.error, QStringLiteral("The source %1 changed during the build.").arg(source));
+            QCOMPARE(fileBytes(target), QByteArray("old database"));
+        }
         QVERIFY(!QFile::exists(target + ".part"));
     }
 
