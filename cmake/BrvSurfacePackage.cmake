@@ -25,6 +25,8 @@ install(FILES
         ${PROJECT_SOURCE_DIR}/surface/CSurface.h
         ${PROJECT_SOURCE_DIR}/surface/CSurfaceDb.h
         ${PROJECT_SOURCE_DIR}/surface/CSurfaceDbBuilder.h
+        ${PROJECT_SOURCE_DIR}/surface/CSurfaceProfile.h
+        ${PROJECT_SOURCE_DIR}/surface/CTrackFile.h
         ${PROJECT_SOURCE_DIR}/pbf/CPbfReader.h
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/brv_surface
     COMPONENT brv_surface)
