@@ -335,9 +335,10 @@ qint64 CTrackFile::pointCount() const
     return count;
 }
 
+// The reader counts columns from 0; editors, and the GeoJSON errors, from 1.
 bool CTrackFile::failXml(const QXmlStreamReader& xml, const QString& message)
 {
-    error = tr("%1:%2:%3: %4").arg(filePath).arg(xml.lineNumber()).arg(xml.columnNumber()).arg(message);
+    error = tr("%1:%2:%3: %4").arg(filePath).arg(xml.lineNumber()).arg(xml.columnNumber() + 1).arg(message);
     return false;
 }
 
@@ -351,7 +352,7 @@ bool CTrackFile::parseGpx(const QByteArray& data)
     const QStringView space = xml.namespaceUri();
     if (!space.isEmpty() && space != kGpx10 && space != kGpx11)
         return failXml(xml, tr("not GPX 1.0 or 1.1: namespace %1").arg(space));
-    const qint64 rootLine = xml.lineNumber(), rootColumn = xml.columnNumber();
+    const qint64 rootLine = xml.lineNumber(), rootColumn = xml.columnNumber() + 1;
     if (!readGpx(xml))
         return false;
     // Whatever follows the root must still be well-formed.
