@@ -4,6 +4,7 @@
 #include "CSurfaceDbTables.h"
 #include "CSurfaceGeoJson.h"
 #include "CSurfaceSummary.h"
+#include "CSurfaceTrackRun.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -100,6 +101,10 @@ CSurfaceInfo::CSurfaceInfo()
     , bboxOption(QStringLiteral("bbox"), tr("area of the picture or export in degrees (default: the database's)"),
                  tr("minlat,minlon,maxlat,maxlon"))
     , geojsonOption(QStringLiteral("geojson"), tr("export the chunks as GeoJSON"), tr("file"))
+    , trackOption(QStringLiteral("track"), tr("report the surface along a GPX or GeoJSON track"), tr("file"))
+    , stepOption(QStringLiteral("step"), tr("spacing of the samples along the track in metres (default: 10)"), tr("metres"))
+    , csvOption(QStringLiteral("csv"), tr("write one CSV row per sample along the track"), tr("file"))
+    , mapOption(QStringLiteral("map"), tr("draw the track over the database's chunks in the --png picture of a track"))
 {}
 
 bool CSurfaceInfo::parse(const QStringList& arguments)
@@ -111,11 +116,13 @@ bool CSurfaceInfo::parse(const QStringList& arguments)
     parser.addPositionalArgument(QStringLiteral("database"), tr("surface database (.surface.sqlite)"), QStringLiteral("database"));
     parser.addPositionalArgument(QStringLiteral("lat"), tr("latitude of a point to look up, in degrees"), QStringLiteral("[lat"));
     parser.addPositionalArgument(QStringLiteral("lon"), tr("longitude of that point, in degrees"), QStringLiteral("lon]"));
-    for (const QCommandLineOption* option : {&radiusOption, &jsonOption, &pngOption, &byOption, &widthOption, &bboxOption, &geojsonOption})
+    for (const QCommandLineOption* option : {&radiusOption, &jsonOption, &pngOption, &byOption, &widthOption, &bboxOption, &geojsonOption,
+                                             &trackOption, &stepOption, &csvOption, &mapOption})
         parser.addOption(*option);
 
     QStringList valueOptions;
-    for (const QCommandLineOption* option : {&radiusOption, &pngOption, &byOption, &widthOption, &bboxOption, &geojsonOption}) {
+    for (const QCommandLineOption* option :
+         {&radiusOption, &pngOption, &byOption, &widthOption, &bboxOption, &geojsonOption, &trackOption, &stepOption, &csvOption}) {
         for (const QString& name : option->names())
             valueOptions.append((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
     }
@@ -145,8 +152,10 @@ bool CSurfaceInfo::checkOptions()
     options.png = parser.value(pngOption);
     options.geojson = parser.value(geojsonOption);
     const bool exporting = parser.isSet(pngOption) || parser.isSet(geojsonOption);
+    if (!checkTrackOptions())
+        return false;
 
-    if ((parser.isSet(radiusOption) || options.json) && !options.point) {
+    if ((parser.isSet(radiusOption) || options.json) && !options.point && options.track.isEmpty()) {
         error = tr("--radius and --json need a latitude and a longitude");
         return false;
     }
@@ -217,7 +226,7 @@ bool CSurfaceInfo::checkOptions()
         options.bbox = QRectF(minLon, minLat, maxLon - minLon, maxLat - minLat);
     }
 
-    for (const QString* output : {&options.png, &options.geojson}) {
+    for (const QString* output : {&options.png, &options.geojson, &options.csv}) {
         if (!output->isEmpty() && samePath(*output, options.database)) {
             error = tr("%1 is the database itself").arg(*output);
             return false;
@@ -235,7 +244,9 @@ int CSurfaceInfo::run()
     QTextStream out(stdout);
     QTextStream err(stderr);
     bool ok = false;
-    if (options.point)
+    if (!options.track.isEmpty())
+        ok = runTrack(out, err);
+    else if (options.point)
         ok = runPoint(out);
     else if (!options.png.isEmpty() || !options.geojson.isEmpty())
         ok = runExports(err);
@@ -385,6 +396,66 @@ bool CSurfaceInfo::runExports(QTextStream& err)
             return false;
         }
         err << tr("%1: %2 features").arg(options.geojson).arg(geojson.featureCount()) << '\n';
+    }
+    return true;
+}
+
+// The options of a track report, and those that do not go with one.
+bool CSurfaceInfo::checkTrackOptions()
+{
+    const bool track = parser.isSet(trackOption);
+    if (!track) {
+        if (parser.isSet(stepOption) || parser.isSet(csvOption) || parser.isSet(mapOption)) {
+            error = tr("--step, --csv and --map need --track");
+            return false;
+        }
+        return true;
+    }
+    options.track = parser.value(trackOption);
+    options.csv = parser.value(csvOption);
+    options.map = parser.isSet(mapOption);
+    if (options.point) {
+        error = tr("--track takes no latitude and longitude");
+        return false;
+    }
+    if (parser.isSet(geojsonOption) || parser.isSet(byOption) || parser.isSet(bboxOption)) {
+        error = tr("--geojson, --by and --bbox do not go with --track");
+        return false;
+    }
+    if (options.track.isEmpty() || (parser.isSet(csvOption) && options.csv.isEmpty())) {
+        error = tr("--track and --csv need a file name");
+        return false;
+    }
+    if (options.map && !parser.isSet(pngOption)) {
+        error = tr("--map needs --png");
+        return false;
+    }
+    if (parser.isSet(stepOption)) {
+        const QString text = parser.value(stepOption);
+        if (!parseDouble(text, options.step) || options.step <= 0.0) {
+            error = tr("invalid step %1: give metres above 0").arg(text);
+            return false;
+        }
+    }
+    for (const QString* output : {&options.png, &options.csv}) {
+        if (!output->isEmpty() && samePath(*output, options.track)) {
+            error = tr("%1 is the track itself").arg(*output);
+            return false;
+        }
+    }
+    if (!options.png.isEmpty() && !options.csv.isEmpty() && samePath(options.png, options.csv)) {
+        error = tr("--png and --csv name the same file");
+        return false;
+    }
+    return true;
+}
+
+bool CSurfaceInfo::runTrack(QTextStream& out, QTextStream& err)
+{
+    CSurfaceTrackRun track(options);
+    if (!track.run(out, err)) {
+        error = track.errorString();
+        return false;
     }
     return true;
 }

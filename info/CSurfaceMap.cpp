@@ -140,6 +140,11 @@ bool CSurfaceMap::render(CSurfaceDbTables& tables, const QRectF& dbBox, const QH
     return true;
 }
 
+QPointF CSurfaceMap::pixelOf(double lat, double lon) const
+{
+    return QPointF((lon - options.area.left()) * scaleX, (options.area.bottom() - lat) * scaleY);
+}
+
 int CSurfaceMap::keyOf(qint32 tag) const
 {
     const int key = keyByTag.value(tag, -1);
@@ -161,7 +166,7 @@ void CSurfaceMap::addChunk(const CSurfaceDbTables::row_t& row)
         maxLat = qMax(maxLat, lat);
         minLon = qMin(minLon, lon);
         maxLon = qMax(maxLon, lon);
-        addPoint(points, QPointF((lon - area.left()) * scaleX, (area.bottom() - lat) * scaleY), k + 1 == count);
+        addPoint(points, pixelOf(lat, lon), k + 1 == count);
     }
     // The index bounds are rounded outward: test the exact box.
     if (maxLat < area.top() || minLat > area.bottom() || maxLon < area.left() || minLon > area.right())

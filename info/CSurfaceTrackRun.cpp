@@ -1,0 +1,100 @@
+#include "CSurfaceTrackRun.h"
+
+#include "CSurfaceDb.h"
+#include "CSurfaceDbTables.h"
+#include "CSurfaceProfile.h"
+#include "CSurfaceProfileChart.h"
+#include "CSurfaceTrackReport.h"
+#include "CTrackFile.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QSaveFile>
+#include <QTextStream>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("CSurfaceTrackRun", text);
+}
+
+} // namespace
+
+CSurfaceTrackRun::CSurfaceTrackRun(const CSurfaceInfo::options_t& options)
+    : options(options)
+{}
+
+bool CSurfaceTrackRun::run(QTextStream& out, QTextStream& err)
+{
+    CSurfaceDb db(options.database);
+    if (!db.isValid()) {
+        error = tr("%1: %2").arg(options.database, db.errorString());
+        return false;
+    }
+    CTrackFile track;
+    if (!track.read(options.track)) {
+        error = track.errorString();
+        return false;
+    }
+    const CSurfaceProfile::options_t settings{options.step, options.radius};
+    CSurfaceProfile profile;
+    if (!profile.compute(db, track.polylines(), settings)) {
+        error = tr("%1: %2").arg(options.track, profile.errorString());
+        return false;
+    }
+    const CSurfaceTrackReport report(profile, options.track, settings);
+
+    QByteArray png;
+    if (!options.png.isEmpty()) {
+        CSurfaceProfileChart chart;
+        if (options.map) {
+            CSurfaceDbTables tables(options.database);
+            QHash<int, CSurface::tags_t> tags;
+            if (!tables.isValid() || !tables.readTags(tags)) {
+                error = tr("%1: %2").arg(options.database, tables.errorString());
+                return false;
+            }
+            QHash<int, CSurface::info_t> infoByTag;
+            for (auto it = tags.cbegin(); it != tags.cend(); ++it)
+                infoByTag.insert(it.key(), CSurface::classify(it.value()));
+            if (!chart.renderMap(tables, db.boundingBox(), infoByTag, track.polylines(), options.width)) {
+                error = chart.errorString();
+                return false;
+            }
+        }
+        if (!chart.render(profile, track.name(), options.width)) {
+            error = chart.errorString();
+            return false;
+        }
+        QBuffer buffer(&png);
+        if (!buffer.open(QIODevice::WriteOnly) || !chart.image().save(&buffer, "PNG")) {
+            error = tr("cannot write %1: the picture could not be encoded").arg(options.png);
+            return false;
+        }
+    }
+
+    if (!options.csv.isEmpty() && !writeFile(options.csv, report.csv()))
+        return false;
+    if (!png.isEmpty()) {
+        if (!writeFile(options.png, png))
+            return false;
+        err << tr("%1: %2 bytes").arg(options.png).arg(png.size()) << '\n';
+    }
+    if (options.json)
+        report.printJson(out);
+    else
+        report.printTable(out);
+    return true;
+}
+
+bool CSurfaceTrackRun::writeFile(const QString& path, const QByteArray& data)
+{
+    // Written beside the target and renamed over it when complete.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        error = tr("cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
