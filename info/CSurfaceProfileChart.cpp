@@ -99,11 +99,10 @@ QRectF mapArea(const QList<CSurfaceProfile::polyline_t>& polylines)
 
 } // namespace
 
-bool CSurfaceProfileChart::renderMap(CSurfaceDbTables& tables, const QRectF& dbBox, const QHash<int, CSurface::info_t>& infoByTag,
-                                     const QList<CSurfaceProfile::polyline_t>& polylines, int width)
+bool CSurfaceProfileChart::renderMap(const map_t& source, const QRectF& area, int width)
 {
     CSurfaceMap map;
-    if (!map.render(tables, dbBox, infoByTag, {mapArea(polylines), width, CSurfaceMap::eByClass})) {
+    if (!map.render(*source.tables, source.dbBox, source.infoByTag, {area, width, CSurfaceMap::eByClass})) {
         error = map.errorString();
         return false;
     }
@@ -111,7 +110,7 @@ bool CSurfaceProfileChart::renderMap(CSurfaceDbTables& tables, const QRectF& dbB
     QPainter painter(&mapPicture);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
-    for (const CSurfaceProfile::polyline_t& line : polylines) {
+    for (const CSurfaceProfile::polyline_t& line : source.polylines) {
         for (qsizetype i = 0; i < line.size(); ++i) {
             const QPointF point = map.pixelOf(line[i].lat, line[i].lon);
             if (i == 0)
@@ -127,8 +126,11 @@ bool CSurfaceProfileChart::renderMap(CSurfaceDbTables& tables, const QRectF& dbB
     return true;
 }
 
-bool CSurfaceProfileChart::render(const CSurfaceProfile& profile, const QString& name, int width)
+bool CSurfaceProfileChart::render(const CSurfaceProfile& profile, const QString& name, int width, const map_t* map)
 {
+    mapPicture = QImage();
+    const QRectF area = map ? mapArea(map->polylines) : QRectF();
+    const qint64 mapHeight = map ? CSurfaceMap::heightFor(area, width) : 0;
     fontPixels = qBound(10, width / 80, 36);
     QFont font;
     font.setPixelSize(fontPixels);
@@ -153,17 +155,21 @@ bool CSurfaceProfileChart::render(const CSurfaceProfile& profile, const QString&
 
     // Laid out top to bottom: title, map, two labelled bands, the ticks,
     // the two legends.
-    int height = margin + 2 * line;
-    if (!mapPicture.isNull())
-        height += mapPicture.height() + margin;
+    // The height is known before the map is drawn, so that a picture too
+    // high costs nothing.
+    qint64 height = margin + 2 * line;
+    if (map)
+        height += mapHeight + margin;
     height += 2 * (line + bandHeight) + margin / 2 + line + margin;
-    height = drawLegend(nullptr, height, width, tr("surface class"), classLegend);
-    height = drawLegend(nullptr, height, width, tr("way type"), wayTypeLegend) + margin;
+    height = drawLegend(nullptr, int(qMin<qint64>(height, CSurfaceMap::kMaxSide + 1)), width, tr("surface class"), classLegend);
+    height = drawLegend(nullptr, int(height), width, tr("way type"), wayTypeLegend) + margin;
     if (height > CSurfaceMap::kMaxSide) {
         error = tr("the picture would be %1 x %2 pixels; a side may have at most %3").arg(width).arg(height).arg(CSurfaceMap::kMaxSide);
         return false;
     }
-    picture = QImage(width, height, QImage::Format_RGB32);
+    if (map && !renderMap(*map, area, width))
+        return false;
+    picture = QImage(width, int(height), QImage::Format_RGB32);
     if (picture.isNull()) {
         error = tr("not enough memory for a picture of %1 x %2 pixels").arg(width).arg(height);
         return false;

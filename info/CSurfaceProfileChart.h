@@ -27,11 +27,18 @@ public:
         QString name;
     };
 
-    // Draws the map part: the chunks around the polylines, the track over
-    // them. Without it, the picture holds the bands alone.
-    bool renderMap(CSurfaceDbTables& tables, const QRectF& dbBox, const QHash<int, CSurface::info_t>& infoByTag,
-                   const QList<CSurfaceProfile::polyline_t>& polylines, int width);
-    bool render(const CSurfaceProfile& profile, const QString& name, int width);
+    // What the map above the bands is drawn from: the database's chunks,
+    // the classification of their tags and the track's polylines.
+    struct map_t
+    {
+        CSurfaceDbTables* tables = nullptr;
+        QRectF dbBox;
+        QHash<int, CSurface::info_t> infoByTag;
+        QList<CSurfaceProfile::polyline_t> polylines;
+    };
+
+    // Without a map, the picture holds the title, bands and legends alone.
+    bool render(const CSurfaceProfile& profile, const QString& name, int width, const map_t* map);
 
     const QImage& image() const { return picture; }
     QString errorString() const { return error; }
@@ -44,6 +51,7 @@ private:
         int key = -1; // class or way type, -1 for no data
     };
 
+    bool renderMap(const map_t& map, const QRectF& area, int width);
     static QList<run_t> runsOf(const CSurfaceProfile& profile, bool byClass);
     void drawBand(QPainter& painter, const QRectF& band, const QList<run_t>& runs, bool byClass, double length) const;
     void drawTicks(QPainter& painter, const QRectF& band, double length) const;

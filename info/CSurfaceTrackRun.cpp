@@ -12,6 +12,8 @@
 #include <QSaveFile>
 #include <QTextStream>
 
+#include <optional>
+
 namespace {
 
 QString tr(const char* text)
@@ -48,22 +50,20 @@ bool CSurfaceTrackRun::run(QTextStream& out, QTextStream& err)
     QByteArray png;
     if (!options.png.isEmpty()) {
         CSurfaceProfileChart chart;
+        std::optional<CSurfaceDbTables> tables;
+        CSurfaceProfileChart::map_t map;
         if (options.map) {
-            CSurfaceDbTables tables(options.database);
+            tables.emplace(options.database);
             QHash<int, CSurface::tags_t> tags;
-            if (!tables.isValid() || !tables.readTags(tags)) {
-                error = tr("%1: %2").arg(options.database, tables.errorString());
+            if (!tables->isValid() || !tables->readTags(tags)) {
+                error = tr("%1: %2").arg(options.database, tables->errorString());
                 return false;
             }
-            QHash<int, CSurface::info_t> infoByTag;
+            map = {&*tables, db.boundingBox(), {}, track.polylines()};
             for (auto it = tags.cbegin(); it != tags.cend(); ++it)
-                infoByTag.insert(it.key(), CSurface::classify(it.value()));
-            if (!chart.renderMap(tables, db.boundingBox(), infoByTag, track.polylines(), options.width)) {
-                error = chart.errorString();
-                return false;
-            }
+                map.infoByTag.insert(it.key(), CSurface::classify(it.value()));
         }
-        if (!chart.render(profile, track.name(), options.width)) {
+        if (!chart.render(profile, track.name(), options.width, options.map ? &map : nullptr)) {
             error = chart.errorString();
             return false;
         }
