@@ -124,7 +124,9 @@ void CSurfaceTrackReport::printTable(QTextStream& out) const
     out << '\n';
     printRows(out, lengthRows(tr("label"), profile.labelLengths(), &CSurface::labelName, profile));
 
-    QList<QStringList> rows{{tr("not paved"), tr("from (km)"), tr("to (km)")}};
+    // From and to as the numbers they are, right-aligned; the class after
+    // them, left-aligned.
+    QList<QStringList> rows{{tr("from (km)"), tr("to (km)"), tr("not paved")}};
     qsizetype unlisted = 0;
     for (const CSurfaceProfile::stretch_t& stretch : profile.stretches()) {
         if (stretch.found && stretch.surfaceClass == CSurface::eClassPaved)
@@ -132,14 +134,20 @@ void CSurfaceTrackReport::printTable(QTextStream& out) const
         if (rows.size() > kMaxStretchRows)
             ++unlisted;
         else
-            rows.append({stretchClass(stretch), km(stretch.from), km(stretch.to)});
+            rows.append({km(stretch.from), km(stretch.to), stretchClass(stretch)});
     }
     out << '\n';
     if (rows.size() == 1) {
         out << tr("not paved: none") << '\n';
         return;
     }
-    printRows(out, rows);
+    qsizetype fromWidth = 0, toWidth = 0;
+    for (const QStringList& row : rows) {
+        fromWidth = qMax(fromWidth, row[0].size());
+        toWidth = qMax(toWidth, row[1].size());
+    }
+    for (const QStringList& row : rows)
+        out << row[0].rightJustified(fromWidth) << "  " << row[1].rightJustified(toWidth) << "  " << row[2] << '\n';
     if (unlisted > 0)
         out << tr("... and %1 more stretches that are not paved").arg(unlisted) << '\n';
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -91,7 +92,14 @@ bool CSurfaceProfile::compute(CSurfaceDb& db, const QList<polyline_t>& polylines
         error = tr("the database is not open: %1").arg(db.errorString());
         return false;
     }
-    sampleList.reserve(sampleCount);
+    // Reserved at once, so that appending never allocates and a shortage
+    // of memory shows here, as an error rather than an exception.
+    try {
+        sampleList.reserve(sampleCount);
+    } catch (const std::bad_alloc&) {
+        error = tr("not enough memory for %1 samples").arg(sampleCount);
+        return false;
+    }
     for (const polyline_t& polyline : polylines) {
         for (qsizetype i = 1; i < polyline.size(); ++i)
             sampleSegment(db, polyline[i - 1], polyline[i], options);

@@ -60,9 +60,10 @@ public:
         CSurface::class_e surfaceClass = CSurface::eClassUnknown;
     };
 
-    // A profile of more samples would take gigabytes; so many are asked for
-    // only by a step far below what the votes resolve.
-    static constexpr qint64 kMaxSamples = 20000000;
+    // A profile of more samples would take more than 400 MB; so many are
+    // asked for only by a step far below what the votes resolve (10,000 km
+    // at 1 m).
+    static constexpr qint64 kMaxSamples = 10000000;
 
     // Takes the place of an earlier result; on failure the result is empty.
     // options_t{} gives the defaults.

@@ -294,11 +294,11 @@ bool geojson_t::readLine(const QJsonValue& coordinates, const path_t& path)
 
 bool CTrackFile::read(const QString& path)
 {
+    filePath = path;
+    lines.clear();
+    trackName.clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        filePath = path;
-        lines.clear();
-        trackName.clear();
         error = tr("cannot read %1: %2").arg(path, file.errorString());
         return false;
     }
@@ -399,14 +399,14 @@ bool CTrackFile::readTrack(QXmlStreamReader& xml)
 {
     const QString space = xml.namespaceUri().toString();
     while (xml.readNextStartElement()) {
-        if (xml.namespaceUri() == space && xml.name() == QLatin1String("name"))
+        if (xml.namespaceUri() == space && xml.name() == QLatin1String("name")) {
             takeName(xml);
-        else if (xml.namespaceUri() == space && xml.name() == QLatin1String("trkseg"))
-            readPoints(xml, QStringLiteral("trkpt"));
-        else
+        } else if (xml.namespaceUri() == space && xml.name() == QLatin1String("trkseg")) {
+            if (!readPoints(xml, QStringLiteral("trkpt")))
+                return false;
+        } else {
             xml.skipCurrentElement();
-        if (!error.isEmpty())
-            return false;
+        }
     }
     return !xml.hasError() || failXml(xml, xml.errorString());
 }

@@ -166,14 +166,14 @@ private slots:
         QVERIFY2(lines.contains("length    1.700 km"), qPrintable(r.out));
         // The one stretch that is not paved lies between 1 and 1.5 km; the
         // far polyline follows as a stretch without data.
-        const qsizetype heading = lines.indexOf(QRegularExpression("^not paved +from \\(km\\) +to \\(km\\)$"));
+        const qsizetype heading = lines.indexOf(QRegularExpression("^from \\(km\\) +to \\(km\\) +not paved$"));
         QVERIFY2(heading > 0, qPrintable(r.out));
         const QStringList semi = lines.value(heading + 1).split(' ', Qt::SkipEmptyParts);
         QCOMPARE(semi.size(), 3);
-        QCOMPARE(semi[0], CSurface::className(infoOf(kTags[1]).surfaceClass));
-        QCOMPARE_LT(std::abs(semi[1].toDouble() - 1.0), kBoundary / 1000);
-        QCOMPARE_LT(std::abs(semi[2].toDouble() - 1.5), kBoundary / 1000);
-        QCOMPARE(lines.value(heading + 2).split(' ', Qt::SkipEmptyParts), QStringList({"no", "data", semi[2], "1.700"}));
+        QCOMPARE_LT(std::abs(semi[0].toDouble() - 1.0), kBoundary / 1000);
+        QCOMPARE_LT(std::abs(semi[1].toDouble() - 1.5), kBoundary / 1000);
+        QCOMPARE(semi[2], CSurface::className(infoOf(kTags[1]).surfaceClass));
+        QCOMPARE(lines.value(heading + 2).split(' ', Qt::SkipEmptyParts), QStringList({semi[1], "1.700", "no", "data"}));
         QCOMPARE(lines.value(heading + 3), QString());
         const qsizetype noData = lines.indexOf(QRegularExpression("^no data +0\\.200 +11\\.8 %$"));
         QVERIFY2(noData > 0, qPrintable(r.out));
@@ -259,7 +259,7 @@ private slots:
                                       << "track.gpx:2:30: a <trkpt> without lat or lon"
                                       << QByteArray("<gpx>\n<trk><trkseg><trkpt lat=\"1\"/></trkseg></trk></gpx>");
         QTest::newRow("too many samples") << QStringList{"DB", "--track", "TRACK", "--png", "OUT", "--step", "0.00001"}
-                                          << "at most 20000000" << good;
+                                          << "at most 10000000" << good;
         // A track from south to north gets a square map: with the bands
         // below it, the picture would be higher than allowed.
         QTest::newRow("map too high") << QStringList{"DB", "--track", "TRACK", "--png", "OUT", "--map", "--width", "10000"}

@@ -304,7 +304,7 @@ private slots:
         QTest::newRow("longitude beyond 180") << QList<polyline_t>{{}, {{10, 180.5}}} << kStep << 25.0 << "point 1 of polyline 2";
         QTest::newRow("NaN latitude") << QList<polyline_t>{{{kNaN, 10}, at(0, 0)}} << kStep << 25.0 << "point 1 of polyline 1";
         // Half the globe at a millimetre would be twenty billion samples.
-        QTest::newRow("too many samples") << QList<polyline_t>{{{0, 0}, {0, 179}}} << 0.001 << 25.0 << "at most 20000000";
+        QTest::newRow("too many samples") << QList<polyline_t>{{{0, 0}, {0, 179}}} << 0.001 << 25.0 << "at most 10000000";
     }
 
     void refusedInput()
