@@ -154,9 +154,8 @@ bool CSurfaceProfileChart::render(const CSurfaceProfile& profile, const QString&
     }
 
     // Laid out top to bottom: title, map, two labelled bands, the ticks,
-    // the two legends.
-    // The height is known before the map is drawn, so that a picture too
-    // high costs nothing.
+    // the two legends. The height is known before the map is drawn, so that
+    // a picture too high costs nothing.
     qint64 height = margin + 2 * line;
     if (map)
         height += mapHeight + margin;
