@@ -140,11 +140,6 @@ bool CSurfaceMap::render(CSurfaceDbTables& tables, const QRectF& dbBox, const QH
     return true;
 }
 
-QPointF CSurfaceMap::pixelOf(double lat, double lon) const
-{
-    return QPointF((lon - options.area.left()) * scaleX, (options.area.bottom() - lat) * scaleY);
-}
-
 int CSurfaceMap::keyOf(qint32 tag) const
 {
     const int key = keyByTag.value(tag, -1);
