@@ -24,7 +24,8 @@ constexpr double kTicksWanted = 8.0;
 
 const QColor kBackground(255, 255, 255);
 const QColor kInk(33, 33, 33);
-const QColor kTrack(200, 0, 160);
+// Near black: every brighter hue is a class colour of the map under it.
+const QColor kTrack(15, 15, 15);
 
 QString tr(const char* text)
 {
@@ -123,6 +124,13 @@ bool CSurfaceProfileChart::renderMap(const map_t& source, const QRectF& area, in
     const double line = qMax(3.0, width / 400.0);
     painter.strokePath(path, QPen(kBackground, 2.5 * line, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.strokePath(path, QPen(kTrack, line, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    // A dot where the distance axis starts.
+    if (!source.polylines.isEmpty() && !source.polylines.first().isEmpty()) {
+        const CSurfaceProfile::point_t& start = source.polylines.first().first();
+        painter.setPen(QPen(kBackground, line / 2));
+        painter.setBrush(kTrack);
+        painter.drawEllipse(map.pixelOf(start.lat, start.lon), 2.0 * line, 2.0 * line);
+    }
     return true;
 }
 
