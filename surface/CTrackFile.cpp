@@ -29,7 +29,9 @@ bool validPoint(double lat, double lon)
 
 bool looksLikeJson(const QString& path, const QByteArray& data)
 {
-    for (char c : data) {
+    // Editors on some systems start UTF-8 text with a byte order mark.
+    const qsizetype start = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    for (char c : QByteArrayView(data).sliced(start)) {
         if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
             continue;
         if (c == '{' || c == '[')

@@ -92,6 +92,9 @@ private slots:
             << QByteArray("{\"type\": \"Feature\", \"properties\": {\"name\": \"Two parts\"},\n"
                           " \"geometry\": {\"type\": \"MultiLineString\", \"coordinates\": [[[1, 2], [3, 4]], [], [[-179.5, -89]]]}}")
             << QStringList{"2,1 4,3", "-89,-179.5"} << "Two parts";
+        QTest::newRow("GeoJSON behind a byte order mark")
+            << "bom.txt" << QByteArray("\xEF\xBB\xBF {\"type\": \"LineString\", \"coordinates\": [[1, 2], [3, 4]]}")
+            << QStringList{"2,1 4,3"} << "bom";
         QTest::newRow("GeoJSON FeatureCollection, points ignored")
             << "planner.txt"
             << QByteArray("\n"
