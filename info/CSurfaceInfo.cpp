@@ -93,8 +93,7 @@ QRectF paddedArea(const QRectF& box)
 CSurfaceInfo::CSurfaceInfo()
     : radiusOption({QStringLiteral("r"), QStringLiteral("radius")}, tr("search radius of the nearest-way lookup in metres (default: 25)"),
                    tr("metres"))
-    , jsonOption({QStringLiteral("j"), QStringLiteral("json")},
-                 tr("print the answers at the point as JSON, one object per line, or the track's report as one object"))
+    , jsonOption({QStringLiteral("j"), QStringLiteral("json")}, tr("print the answers at the point as JSON, one object per line"))
     , pngOption(QStringLiteral("png"), tr("draw the chunks into a PNG picture"), tr("file"))
     , byOption(QStringLiteral("by"), tr("colour the picture by surface class or by way type (default: class)"),
                QStringLiteral("class|waytype"))
@@ -111,7 +110,7 @@ CSurfaceInfo::CSurfaceInfo()
 bool CSurfaceInfo::parse(const QStringList& arguments)
 {
     parser.setApplicationDescription(tr("Show what a Brelvik surface database holds: a summary, the surface the reader finds at a point, "
-                                        "a picture of its ways, a GeoJSON export, or the surface along a track."));
+                                        "a picture of its ways or a GeoJSON export."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("database"), tr("surface database (.surface.sqlite)"), QStringLiteral("database"));
