@@ -201,6 +201,7 @@ int main(int argc, char** argv)
     std::vector<double> profileTimes, loopTimes;
     QList<point_t> positions;
     qint64 answered = 0;
+    qint64 byLookup[3] = {}; // samples of the profile per lookup that answered
     for (int round = 0; round < kRounds; ++round) {
         for (int side = 0; side < 2; ++side) {
             // A fresh reader each time, and the shared cells of the file
@@ -220,8 +221,10 @@ int main(int argc, char** argv)
                     return 1;
                 }
                 if (positions.isEmpty()) {
-                    for (const CSurfaceProfile::sample_t& sample : profile.samples())
+                    for (const CSurfaceProfile::sample_t& sample : profile.samples()) {
                         positions.append(sample.position);
+                        ++byLookup[sample.lookup];
+                    }
                 }
             } else {
                 qint64 found = 0;
@@ -241,9 +244,15 @@ int main(int argc, char** argv)
         QTextStream(stderr) << "error: the profile has no samples\n";
         return 1;
     }
+    // Both sides must have done the same work for the ratio to mean anything.
+    if (answered != byLookup[CSurfaceProfile::eLookupCell] + byLookup[CSurfaceProfile::eLookupNearest]) {
+        QTextStream(stderr) << "error: the loop answered " << answered << " samples, the profile "
+                            << byLookup[CSurfaceProfile::eLookupCell] + byLookup[CSurfaceProfile::eLookupNearest] << "\n";
+        return 1;
+    }
     const double profileTime = median(profileTimes), loopTime = median(loopTimes);
-    out << positions.size() << " samples, " << answered << " answered (" << QString::number(100.0 * answered / positions.size(), 'f', 1)
-        << " %)\n";
+    out << positions.size() << " samples: " << byLookup[CSurfaceProfile::eLookupCell] << " by cell, "
+        << byLookup[CSurfaceProfile::eLookupNearest] << " by nearest way, " << byLookup[CSurfaceProfile::eLookupNone] << " without data\n";
     out << "profile: " << QString::number(profileTime * 1000.0, 'f', 1) << " ms, "
         << QString::number(positions.size() / profileTime, 'f', 0) << " samples/s (median of " << profileTimes.size() << ")\n";
     out << "lookup loop: " << QString::number(loopTime * 1000.0, 'f', 1) << " ms, " << QString::number(positions.size() / loopTime, 'f', 0)
