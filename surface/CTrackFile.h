@@ -13,11 +13,15 @@ class QXmlStreamReader;
 // into the polylines of a profile: GPX 1.0 and 1.1 (each trkseg and each rte
 // a polyline, waypoints ignored) and GeoJSON LineString and MultiLineString
 // geometries, bare, as a Feature or in a FeatureCollection (other
-// geometries ignored). A file whose first character is '{' or '[', or whose
-// name ends in .json or .geojson, is read as GeoJSON, any other as GPX.
+// geometries ignored); lines without points are left out. A file whose
+// first character (after a byte order mark) is '{' or '[', or whose name
+// ends in .json or .geojson, is read as GeoJSON, any other as GPX.
 //
 // Errors name the file and, where the fault is in the text, its line and
-// column ("FILE:LINE:COLUMN: ..."); no operation throws.
+// column from 1 ("FILE:LINE:COLUMN: ..."): for GPX where the XML reader
+// stands, just after the tag at fault or at the end of the text; for GeoJSON
+// where the faulty value begins, with its path in the document. A refused
+// file leaves no polylines. No operation throws.
 class CTrackFile
 {
 public:
