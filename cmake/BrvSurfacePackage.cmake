@@ -26,6 +26,8 @@ install(TARGETS surface
 install(FILES
         ${PROJECT_SOURCE_DIR}/surface/CSurface.h
         ${PROJECT_SOURCE_DIR}/surface/CSurfaceDb.h
+        ${PROJECT_SOURCE_DIR}/surface/CSurfaceProfile.h
+        ${PROJECT_SOURCE_DIR}/surface/CTrackFile.h
     DESTINATION ${BRV_SURFACE_INCLUDE_DIR}
     COMPONENT brv_surface)
 install(EXPORT brv_surfaceTargets

@@ -10,6 +10,8 @@
   OUT/surface_db  databases built by the tool from the pieces, also repacked
                   with small pages, plus a few with a wrong schema, a missing
                   table, odd blobs.
+  OUT/track_file  the sample's GPX walk and small GeoJSON files, each behind
+                  the byte that picks the name it is read under.
 
 usage: make_corpus.py DATA_DIR OUT FUZZ_SEEDS_TOOL [BRV_SURFACEDB_TOOL]
 Runs osmium, osmconvert and sqlite3. Nothing it writes is committed.
@@ -159,16 +161,34 @@ def databases(pieces_made, tool, out, work):
                 db.execute("VACUUM")
 
 
+TRACK_SEEDS = {
+    "geojson-line": b'{"type": "LineString", "coordinates": [[5.15, 61.40, 3], [5.16, 61.41]]}',
+    "geojson-features": b'{"type": "FeatureCollection", "features": [{"type": "Feature", "properties": {"name": "a"}, '
+                        b'"geometry": {"type": "MultiLineString", "coordinates": [[[1, 2], [3, 4]], [[-179.5, -89]]]}}, '
+                        b'{"type": "Feature", "properties": null, "geometry": {"type": "Point", "coordinates": [9, 9]}}]}',
+    "gpx-route": b'<?xml version="1.0"?><gpx version="1.0" xmlns="http://www.topografix.com/GPX/1/0">'
+                 b'<name>r</name><rte><rtept lat="1" lon="2"/><rtept lat="3" lon="4"/></rte></gpx>',
+}
+
+
+def track_seeds(directory):
+    sample = pathlib.Path(__file__).resolve().parent.parent / "sample" / "kvernvik-walk.gpx"
+    (directory / "gpx-sample").write_bytes(b"\x00" + sample.read_bytes())
+    for name, text in TRACK_SEEDS.items():
+        (directory / name).write_bytes((b"\x00" if name.startswith("gpx") else b"\x01") + text)
+
+
 def main():
     if len(sys.argv) not in (4, 5):
         sys.exit(__doc__)
     data, out, seeds_tool = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2]), sys.argv[3]
     tool = sys.argv[4] if len(sys.argv) == 5 and pathlib.Path(sys.argv[4]).is_file() else None
-    corpus = {name: out / name for name in ("pbf_file", "pbf_block", "surface_db")}
+    corpus = {name: out / name for name in ("pbf_file", "pbf_block", "surface_db", "track_file")}
     for directory in corpus.values():
         shutil.rmtree(directory, ignore_errors=True)
         directory.mkdir(parents=True)
     run(seeds_tool, str(corpus["pbf_file"]), str(corpus["pbf_block"]))
+    track_seeds(corpus["track_file"])
     with tempfile.TemporaryDirectory() as work:
         work = pathlib.Path(work)
         made = []

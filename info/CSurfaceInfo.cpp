@@ -4,6 +4,7 @@
 #include "CSurfaceDb.h"
 #include "CSurfaceDbTables.h"
 #include "CSurfaceSummary.h"
+#include "CSurfaceTrackRun.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -100,7 +101,7 @@ CSurfaceInfo::CSurfaceInfo()
     : radiusOption({QStringLiteral("r"), QStringLiteral("radius")}, tr("search radius of the nearest-way lookup in metres (default: 25)"),
                    tr("metres"))
     , jsonOption({QStringLiteral("j"), QStringLiteral("json")},
-                 tr("print the summary as one JSON object, or the answers at the point as one per line"))
+                 tr("print the summary or the report along a track as one JSON object, or the answers at the point one per line"))
     , pngOption(QStringLiteral("png"), tr("draw the chunks into a PNG picture, with its world file (.pgw) beside it"), tr("file"))
     , byOption(QStringLiteral("by"), tr("colour the picture by surface class or by way type (default: class)"),
                QStringLiteral("class|waytype"))
@@ -110,6 +111,10 @@ CSurfaceInfo::CSurfaceInfo()
     , geojsonOption(QStringLiteral("geojson"), tr("export the chunks as GeoJSON"), tr("file"))
     , geojsonSeqOption(QStringLiteral("geojsonseq"), tr("export the chunks as a GeoJSON text sequence, one feature per record"), tr("file"))
     , perOption(QStringLiteral("per"), tr("one GeoJSON feature per chunk or per OSM way (default: chunk)"), QStringLiteral("chunk|way"))
+    , trackOption(QStringLiteral("track"), tr("report the surface along a GPX or GeoJSON track"), tr("file"))
+    , stepOption(QStringLiteral("step"), tr("spacing of the samples along the track in metres (default: 10)"), tr("metres"))
+    , csvOption(QStringLiteral("csv"), tr("write one CSV row per sample along the track"), tr("file"))
+    , mapOption(QStringLiteral("map"), tr("draw the track over the database's chunks in the --png picture of a track"))
 {}
 
 bool CSurfaceInfo::parse(const QStringList& arguments)
@@ -121,13 +126,13 @@ bool CSurfaceInfo::parse(const QStringList& arguments)
     parser.addPositionalArgument(QStringLiteral("database"), tr("surface database (.surface.sqlite)"), QStringLiteral("database"));
     parser.addPositionalArgument(QStringLiteral("lat"), tr("latitude of a point to look up, in degrees"), QStringLiteral("[lat"));
     parser.addPositionalArgument(QStringLiteral("lon"), tr("longitude of that point, in degrees"), QStringLiteral("lon]"));
-    for (const QCommandLineOption* option :
-         {&radiusOption, &jsonOption, &pngOption, &byOption, &widthOption, &bboxOption, &geojsonOption, &geojsonSeqOption, &perOption})
+    for (const QCommandLineOption* option : {&radiusOption, &jsonOption, &pngOption, &byOption, &widthOption, &bboxOption, &geojsonOption,
+                                             &geojsonSeqOption, &perOption, &trackOption, &stepOption, &csvOption, &mapOption})
         parser.addOption(*option);
 
     QStringList valueOptions;
-    for (const QCommandLineOption* option :
-         {&radiusOption, &pngOption, &byOption, &widthOption, &bboxOption, &geojsonOption, &geojsonSeqOption, &perOption}) {
+    for (const QCommandLineOption* option : {&radiusOption, &pngOption, &byOption, &widthOption, &bboxOption, &geojsonOption,
+                                             &geojsonSeqOption, &perOption, &trackOption, &stepOption, &csvOption}) {
         for (const QString& name : option->names())
             valueOptions.append((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
     }
@@ -176,11 +181,14 @@ bool CSurfaceInfo::checkOptions()
         options.per = text == QLatin1String("way") ? CSurfaceGeoJson::ePerWay : CSurfaceGeoJson::ePerChunk;
     }
 
-    if (parser.isSet(radiusOption) && !options.point) {
+    if (!checkTrackOptions())
+        return false;
+
+    if (parser.isSet(radiusOption) && !options.point && options.track.isEmpty()) {
         error = tr("--radius needs a latitude and a longitude");
         return false;
     }
-    if (options.json && exporting) {
+    if (options.json && exporting && options.track.isEmpty()) {
         error = tr("--json prints the summary or the answers at a point, not with --png or --geojson");
         return false;
     }
@@ -257,6 +265,8 @@ bool CSurfaceInfo::checkOptions()
         outputs << options.png << worldFileName(options.png);
     if (!options.geojson.isEmpty())
         outputs << options.geojson;
+    if (!options.csv.isEmpty())
+        outputs << options.csv;
     for (qsizetype i = 0; i < outputs.size(); ++i) {
         if (samePath(outputs[i], options.database)) {
             error = tr("%1 is the database itself").arg(outputs[i]);
@@ -277,7 +287,9 @@ int CSurfaceInfo::run()
     QTextStream out(stdout);
     QTextStream err(stderr);
     bool ok = false;
-    if (options.point)
+    if (!options.track.isEmpty())
+        ok = runTrack(out, err);
+    else if (options.point)
         ok = runPoint(out);
     else if (!options.png.isEmpty() || !options.geojson.isEmpty())
         ok = runExports(err);
@@ -433,5 +445,66 @@ bool CSurfaceInfo::runExports(QTextStream& err)
     }
     for (const QString& line : std::as_const(report))
         err << line << '\n';
+    return true;
+}
+
+// The options of a track report, and those that do not go with one.
+bool CSurfaceInfo::checkTrackOptions()
+{
+    const bool track = parser.isSet(trackOption);
+    if (!track) {
+        if (parser.isSet(stepOption) || parser.isSet(csvOption) || parser.isSet(mapOption)) {
+            error = tr("--step, --csv and --map need --track");
+            return false;
+        }
+        return true;
+    }
+    options.track = parser.value(trackOption);
+    options.csv = parser.value(csvOption);
+    options.map = parser.isSet(mapOption);
+    if (options.point) {
+        error = tr("--track takes no latitude and longitude");
+        return false;
+    }
+    if (parser.isSet(geojsonOption) || parser.isSet(geojsonSeqOption) || parser.isSet(perOption) || parser.isSet(byOption)
+        || parser.isSet(bboxOption)) {
+        error = tr("--geojson, --geojsonseq, --per, --by and --bbox do not go with --track");
+        return false;
+    }
+    if (options.track.isEmpty() || (parser.isSet(csvOption) && options.csv.isEmpty())) {
+        error = tr("--track and --csv need a file name");
+        return false;
+    }
+    if (options.map && !parser.isSet(pngOption)) {
+        error = tr("--map needs --png");
+        return false;
+    }
+    if (parser.isSet(stepOption)) {
+        const QString text = parser.value(stepOption);
+        if (!parseDouble(text, options.step) || options.step <= 0.0) {
+            error = tr("invalid step %1: give metres above 0").arg(text);
+            return false;
+        }
+    }
+    for (const QString* output : {&options.png, &options.csv}) {
+        if (!output->isEmpty() && samePath(*output, options.track)) {
+            error = tr("%1 is the track itself").arg(*output);
+            return false;
+        }
+    }
+    if (!options.png.isEmpty() && !options.csv.isEmpty() && samePath(options.png, options.csv)) {
+        error = tr("--png and --csv name the same file");
+        return false;
+    }
+    return true;
+}
+
+bool CSurfaceInfo::runTrack(QTextStream& out, QTextStream& err)
+{
+    CSurfaceTrackRun track(options);
+    if (!track.run(out, err)) {
+        error = track.errorString();
+        return false;
+    }
     return true;
 }

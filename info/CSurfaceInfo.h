@@ -35,6 +35,10 @@ public:
         CSurfaceMap::by_e by = CSurfaceMap::eByClass;
         int width = 2000;
         std::optional<QRectF> bbox; // degrees, x = longitude, y = latitude
+        QString track;
+        double step = 10.0; // metres
+        QString csv;
+        bool map = false;
     };
 
     CSurfaceInfo();
@@ -51,9 +55,11 @@ public:
 
 private:
     bool checkOptions();
+    bool checkTrackOptions();
     bool runSummary(QTextStream& out);
     bool runPoint(QTextStream& out);
     bool runExports(QTextStream& err);
+    bool runTrack(QTextStream& out, QTextStream& err);
 
     QCommandLineParser parser;
     QCommandLineOption radiusOption;
@@ -65,6 +71,10 @@ private:
     QCommandLineOption geojsonOption;
     QCommandLineOption geojsonSeqOption;
     QCommandLineOption perOption;
+    QCommandLineOption trackOption;
+    QCommandLineOption stepOption;
+    QCommandLineOption csvOption;
+    QCommandLineOption mapOption;
 
     options_t options;
     QString error;

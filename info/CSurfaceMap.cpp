@@ -225,7 +225,7 @@ void CSurfaceMap::addChunk(const CSurfaceDbTables::row_t& row)
         maxLat = qMax(maxLat, lat);
         minLon = qMin(minLon, lon);
         maxLon = qMax(maxLon, lon);
-        addPoint(points, QPointF((lon - area.left()) * scaleX, (area.bottom() - lat) * scaleY), k + 1 == count);
+        addPoint(points, pixelOf(lat, lon), k + 1 == count);
     }
     // The index bounds are rounded outward: test the exact box.
     if (maxLat < area.top() || minLat > area.bottom() || maxLon < area.left() || minLon > area.right())

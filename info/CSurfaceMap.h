@@ -67,6 +67,9 @@ public:
     bool render(CSurfaceDbTables& tables, const QRectF& dbBox, const QHash<int, CSurface::info_t>& infoByTag, const options_t& options);
 
     const QImage& image() const { return picture; }
+    // Where a point falls in the map part (mapRect()) of the picture drawn
+    // last. Inline: every node of every chunk goes through it.
+    QPointF pixelOf(double lat, double lon) const { return QPointF((lon - shown.left()) * scaleX, (shown.bottom() - lat) * scaleY); }
     // The colours present in the picture, in the order of their values.
     const QList<legend_t>& legend() const { return entries; }
     qint64 chunksDrawn() const { return drawn; }

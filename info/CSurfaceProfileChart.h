@@ -1,0 +1,67 @@
+#ifndef CSURFACEPROFILECHART_H
+#define CSURFACEPROFILECHART_H
+
+#include "CSurfaceProfile.h"
+
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QString>
+
+class CSurfaceDbTables;
+class QPainter;
+
+// The profile of a track as a picture a person reads at a glance: a title
+// with the track's name and length, a band along the distance axis coloured
+// by surface class and one by way type, kilometre ticks and a legend; on
+// request, above them, the track drawn over the database's chunks in the
+// style of CSurfaceMap.
+class CSurfaceProfileChart
+{
+public:
+    struct legend_t
+    {
+        QColor colour;
+        QString name;
+    };
+
+    // What the map above the bands is drawn from: the database's chunks,
+    // the classification of their tags and the track's polylines.
+    struct map_t
+    {
+        CSurfaceDbTables* tables = nullptr;
+        QRectF dbBox;
+        QHash<int, CSurface::info_t> infoByTag;
+        QList<CSurfaceProfile::polyline_t> polylines;
+    };
+
+    // Without a map, the picture holds the title, bands and legends alone.
+    bool render(const CSurfaceProfile& profile, const QString& name, int width, const map_t* map);
+
+    const QImage& image() const { return picture; }
+    QString errorString() const { return error; }
+
+private:
+    struct run_t
+    {
+        double from = 0.0; // metres along
+        double to = 0.0;
+        int key = -1; // class or way type, -1 for no data
+    };
+
+    bool checkHeight(int width, qint64 height);
+    bool renderMap(const map_t& map, const QRectF& area, int width);
+    static QList<run_t> runsOf(const CSurfaceProfile& profile, bool byClass);
+    void drawBand(QPainter& painter, const QRectF& band, const QList<run_t>& runs, bool byClass, double length) const;
+    void drawTicks(QPainter& painter, const QRectF& band, double length) const;
+    int drawLegend(QPainter* painter, int top, int width, const QString& title, const QList<legend_t>& entries) const;
+
+    QImage mapPicture;
+    QImage picture;
+    int fontPixels = 12;
+    QString error;
+};
+
+#endif // CSURFACEPROFILECHART_H

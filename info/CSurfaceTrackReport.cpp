@@ -1,0 +1,194 @@
+#include "CSurfaceTrackReport.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+#include <cmath>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("CSurfaceTrackReport", text);
+}
+
+// The name of samples without an answer, in the JSON keys and the table.
+const QString kNoData = QStringLiteral("no data");
+
+QString km(double metres)
+{
+    return QString::number(metres / 1000.0, 'f', 3);
+}
+
+// Metres to a tenth, as far as a profile is meaningful.
+double rounded(double metres)
+{
+    return std::round(metres * 10.0) / 10.0;
+}
+
+QString stretchClass(const CSurfaceProfile::stretch_t& stretch)
+{
+    return stretch.found ? CSurface::className(stretch.surfaceClass) : kNoData;
+}
+
+// Rows of one part of the table: a name, length and share per value with
+// length, then "no data" and the total.
+template <typename E>
+QList<QStringList> lengthRows(const QString& heading, const QMap<E, double>& lengths, QString (*name)(E), const CSurfaceProfile& profile)
+{
+    const double total = profile.length();
+    const auto share = [total](double metres) {
+        return total > 0.0 ? QString::number(100.0 * metres / total, 'f', 1) + QStringLiteral(" %") : QStringLiteral("-");
+    };
+    QList<QStringList> rows{{heading, tr("length (km)"), tr("share")}};
+    for (auto it = lengths.cbegin(); it != lengths.cend(); ++it)
+        rows.append({name(it.key()), km(it.value()), share(it.value())});
+    rows.append({tr("no data"), km(profile.noDataLength()), share(profile.noDataLength())});
+    rows.append({tr("total"), km(total), share(total)});
+    return rows;
+}
+
+// Columns padded to their widest cell, numbers aligned on the right.
+void printRows(QTextStream& out, const QList<QStringList>& rows)
+{
+    QList<qsizetype> widths;
+    for (const QStringList& row : rows) {
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            if (widths.size() <= c)
+                widths.append(0);
+            widths[c] = qMax(widths[c], row[c].size());
+        }
+    }
+    for (const QStringList& row : rows) {
+        QString line;
+        for (qsizetype c = 0; c < row.size(); ++c)
+            line += c == 0 ? row[c].leftJustified(widths[c]) : QStringLiteral("  ") + row[c].rightJustified(widths[c]);
+        out << line.trimmed() << '\n';
+    }
+}
+
+template <typename E>
+QJsonObject lengthObject(const QMap<E, double>& lengths, QString (*name)(E), double noData)
+{
+    QJsonObject object;
+    for (auto it = lengths.cbegin(); it != lengths.cend(); ++it)
+        object.insert(name(it.key()), rounded(it.value()));
+    if (noData > 0.0)
+        object.insert(kNoData, rounded(noData));
+    return object;
+}
+
+QString csvField(const QString& text)
+{
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')))
+        return text;
+    return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+QString lookupName(CSurfaceProfile::lookup_e lookup)
+{
+    switch (lookup) {
+    case CSurfaceProfile::eLookupCell: return QStringLiteral("cell");
+    case CSurfaceProfile::eLookupNearest: return QStringLiteral("nearest");
+    case CSurfaceProfile::eLookupNone: break;
+    }
+    return QStringLiteral("none");
+}
+
+} // namespace
+
+CSurfaceTrackReport::CSurfaceTrackReport(const CSurfaceProfile& profile, const QString& trackFile,
+                                         const CSurfaceProfile::options_t& options)
+    : profile(profile)
+    , trackFile(trackFile)
+    , options(options)
+{}
+
+void CSurfaceTrackReport::printTable(QTextStream& out) const
+{
+    const QList<QStringList> head{
+        {tr("track"), trackFile},
+        {tr("length"), tr("%1 km").arg(km(profile.length()))},
+        {tr("samples"),
+         tr("%1, every %2 m at most; nearest way within %3 m").arg(profile.samples().size()).arg(options.step).arg(options.radius)},
+    };
+    for (const QStringList& row : head)
+        out << row[0].leftJustified(8) << "  " << row[1] << '\n';
+    out << '\n';
+    printRows(out, lengthRows(tr("surface class"), profile.classLengths(), &CSurface::className, profile));
+    out << '\n';
+    printRows(out, lengthRows(tr("way type"), profile.wayTypeLengths(), &CSurface::wayTypeName, profile));
+    out << '\n';
+    printRows(out, lengthRows(tr("label"), profile.labelLengths(), &CSurface::labelName, profile));
+
+    // From and to as the numbers they are, right-aligned; the class after
+    // them, left-aligned.
+    QList<QStringList> rows{{tr("from (km)"), tr("to (km)"), tr("not paved")}};
+    qsizetype unlisted = 0;
+    for (const CSurfaceProfile::stretch_t& stretch : profile.stretches()) {
+        if (stretch.found && stretch.surfaceClass == CSurface::eClassPaved)
+            continue;
+        if (rows.size() > kMaxStretchRows)
+            ++unlisted;
+        else
+            rows.append({km(stretch.from), km(stretch.to), stretchClass(stretch)});
+    }
+    out << '\n';
+    if (rows.size() == 1) {
+        out << tr("not paved: none") << '\n';
+        return;
+    }
+    qsizetype fromWidth = 0, toWidth = 0;
+    for (const QStringList& row : rows) {
+        fromWidth = qMax(fromWidth, row[0].size());
+        toWidth = qMax(toWidth, row[1].size());
+    }
+    for (const QStringList& row : rows)
+        out << row[0].rightJustified(fromWidth) << "  " << row[1].rightJustified(toWidth) << "  " << row[2] << '\n';
+    if (unlisted > 0)
+        out << tr("... and %1 more stretches that are not paved").arg(unlisted) << '\n';
+}
+
+void CSurfaceTrackReport::printJson(QTextStream& out) const
+{
+    QJsonArray stretches;
+    for (const CSurfaceProfile::stretch_t& stretch : profile.stretches()) {
+        stretches.append(QJsonObject{{QStringLiteral("from"), rounded(stretch.from)},
+                                     {QStringLiteral("to"), rounded(stretch.to)},
+                                     {QStringLiteral("class"), stretchClass(stretch)}});
+    }
+    const double noData = profile.noDataLength();
+    const QJsonObject object{
+        {QStringLiteral("track"), trackFile},
+        {QStringLiteral("step"), options.step},
+        {QStringLiteral("radius"), options.radius},
+        {QStringLiteral("length"), rounded(profile.length())},
+        {QStringLiteral("classes"), lengthObject(profile.classLengths(), &CSurface::className, noData)},
+        {QStringLiteral("waytypes"), lengthObject(profile.wayTypeLengths(), &CSurface::wayTypeName, noData)},
+        {QStringLiteral("labels"), lengthObject(profile.labelLengths(), &CSurface::labelName, noData)},
+        {QStringLiteral("stretches"), stretches},
+    };
+    out << QJsonDocument(object).toJson(QJsonDocument::Compact) << '\n';
+}
+
+QByteArray CSurfaceTrackReport::csv() const
+{
+    QString text = QStringLiteral("distance,lat,lon,lookup,label,class,waytype\n");
+    for (const CSurfaceProfile::sample_t& sample : profile.samples()) {
+        const bool found = sample.lookup != CSurfaceProfile::eLookupNone;
+        text += QString::number(sample.distance, 'f', 1) + QLatin1Char(',') + QString::number(sample.position.lat, 'f', 7)
+                + QLatin1Char(',') + QString::number(sample.position.lon, 'f', 7) + QLatin1Char(',') + lookupName(sample.lookup);
+        if (found) {
+            for (const QString& name : {CSurface::labelName(sample.info.label), CSurface::className(sample.info.surfaceClass),
+                                        CSurface::wayTypeName(sample.info.waytype)})
+                text += QLatin1Char(',') + csvField(name);
+        } else {
+            text += QStringLiteral(",,,");
+        }
+        text += QLatin1Char('\n');
+    }
+    return text.toUtf8();
+}

@@ -1,0 +1,33 @@
+#ifndef CSURFACETRACKREPORT_H
+#define CSURFACETRACKREPORT_H
+
+#include "CSurfaceProfile.h"
+
+#include <QByteArray>
+#include <QString>
+
+class QTextStream;
+
+// What brv_surfaceinfo tells about the surface along a track: a table of
+// lengths and shares per surface class, way type and label with the
+// stretches that are not paved, or the same as one JSON object, and one CSV
+// row per sample.
+class CSurfaceTrackReport
+{
+public:
+    // Stretches listed in the table; the rest are counted in one line.
+    static constexpr int kMaxStretchRows = 20;
+
+    CSurfaceTrackReport(const CSurfaceProfile& profile, const QString& trackFile, const CSurfaceProfile::options_t& options);
+
+    void printTable(QTextStream& out) const;
+    void printJson(QTextStream& out) const;
+    QByteArray csv() const;
+
+private:
+    const CSurfaceProfile& profile;
+    QString trackFile;
+    CSurfaceProfile::options_t options;
+};
+
+#endif // CSURFACETRACKREPORT_H

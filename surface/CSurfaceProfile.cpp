@@ -1,0 +1,203 @@
+#include "CSurfaceProfile.h"
+
+#include "CSurfaceDb.h"
+
+#include <QCoreApplication>
+
+#include <array>
+#include <cmath>
+#include <new>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("CSurfaceProfile", text);
+}
+
+bool validPoint(const CSurfaceProfile::point_t& point)
+{
+    // The comparisons are false for NaN.
+    return point.lat >= -90.0 && point.lat <= 90.0 && point.lon >= -180.0 && point.lon <= 180.0;
+}
+
+// The pieces of a segment: n = max(1, ceil(L / step)), as a double so that a
+// tiny step is caught before it becomes an integer.
+double pieceCount(double length, double step)
+{
+    return std::max(1.0, std::ceil(length / step));
+}
+
+// Longitude difference the short way round, from -180 to 180.
+double shortDeltaLon(double from, double to)
+{
+    double delta = to - from;
+    if (delta > 180.0)
+        delta -= 360.0;
+    else if (delta < -180.0)
+        delta += 360.0;
+    return delta;
+}
+
+double wrapLon(double lon)
+{
+    if (lon > 180.0)
+        return lon - 360.0;
+    if (lon < -180.0)
+        return lon + 360.0;
+    return lon;
+}
+
+// Metres per value of a qint8 enumeration, indexed by its byte: every value
+// the reader may give has a slot, without a look-up per sample.
+template <typename E>
+struct tally_t
+{
+    std::array<double, 256> metres{};
+
+    void add(E value, double length) { metres[quint8(value)] += length; }
+
+    QMap<E, double> toMap() const
+    {
+        QMap<E, double> map;
+        for (int i = 0; i < 256; ++i) {
+            if (metres[i] > 0.0)
+                map.insert(E(qint8(quint8(i))), metres[i]);
+        }
+        return map;
+    }
+};
+
+} // namespace
+
+void CSurfaceProfile::clear()
+{
+    sampleList.clear();
+    stretchList.clear();
+    total = 0.0;
+    noData = 0.0;
+    byClass.clear();
+    byWayType.clear();
+    byLabel.clear();
+    error.clear();
+}
+
+bool CSurfaceProfile::compute(CSurfaceDb& db, const QList<polyline_t>& polylines, const options_t& options)
+{
+    clear();
+    qint64 sampleCount = 0;
+    if (!checkInput(polylines, options, sampleCount))
+        return false;
+    if (!db.isValid()) {
+        error = tr("the database is not open: %1").arg(db.errorString());
+        return false;
+    }
+    // Reserved at once, so that appending never allocates and a shortage
+    // of memory shows here, as an error rather than an exception.
+    try {
+        sampleList.reserve(sampleCount);
+    } catch (const std::bad_alloc&) {
+        error = tr("not enough memory for %1 samples").arg(sampleCount);
+        return false;
+    }
+    for (const polyline_t& polyline : polylines) {
+        for (qsizetype i = 1; i < polyline.size(); ++i)
+            sampleSegment(db, polyline[i - 1], polyline[i], options);
+    }
+    addTotals();
+    return true;
+}
+
+bool CSurfaceProfile::checkInput(const QList<polyline_t>& polylines, const options_t& options, qint64& sampleCount)
+{
+    if (!(options.step > 0.0) || !std::isfinite(options.step)) {
+        error = tr("invalid step %1: give metres above 0").arg(options.step);
+        return false;
+    }
+    if (!(options.radius > 0.0) || !std::isfinite(options.radius)) {
+        error = tr("invalid radius %1: give metres above 0").arg(options.radius);
+        return false;
+    }
+    double pieces = 0.0;
+    for (qsizetype p = 0; p < polylines.size(); ++p) {
+        const polyline_t& polyline = polylines[p];
+        for (qsizetype i = 0; i < polyline.size(); ++i) {
+            if (!validPoint(polyline[i])) {
+                error = tr("point %1 of polyline %2 lies at %3, %4: latitudes lie from -90 to 90, longitudes from -180 to 180")
+                            .arg(i + 1)
+                            .arg(p + 1)
+                            .arg(polyline[i].lat)
+                            .arg(polyline[i].lon);
+                return false;
+            }
+            if (i > 0) {
+                const point_t& a = polyline[i - 1];
+                const point_t& b = polyline[i];
+                pieces += pieceCount(CSurfaceDb::distance(a.lat, a.lon, b.lat, b.lon), options.step);
+            }
+        }
+    }
+    if (pieces > double(kMaxSamples)) {
+        error =
+            tr("a step of %1 m would take %2 samples; at most %3 are allowed").arg(options.step).arg(pieces, 0, 'f', 0).arg(kMaxSamples);
+        return false;
+    }
+    sampleCount = qint64(pieces);
+    return true;
+}
+
+void CSurfaceProfile::sampleSegment(CSurfaceDb& db, const point_t& from, const point_t& to, const options_t& options)
+{
+    const double length = CSurfaceDb::distance(from.lat, from.lon, to.lat, to.lon);
+    const qint64 n = qint64(pieceCount(length, options.step));
+    const double piece = length / double(n);
+    const double deltaLat = to.lat - from.lat;
+    const double deltaLon = shortDeltaLon(from.lon, to.lon);
+    for (qint64 i = 0; i < n; ++i) {
+        const double t = (double(i) + 0.5) / double(n);
+        sample_t sample;
+        sample.distance = total + (double(i) + 0.5) * piece;
+        sample.length = piece;
+        sample.position = {from.lat + t * deltaLat, wrapLon(from.lon + t * deltaLon)};
+        std::optional<CSurface::info_t> info = db.lookupCell(sample.position.lat, sample.position.lon);
+        sample.lookup = eLookupCell;
+        if (!info) {
+            info = db.lookupNearest(sample.position.lat, sample.position.lon, options.radius);
+            sample.lookup = info ? eLookupNearest : eLookupNone;
+        }
+        sample.info = info.value_or(CSurface::info_t());
+        sampleList.append(sample);
+    }
+    total += length;
+}
+
+void CSurfaceProfile::addTotals()
+{
+    tally_t<CSurface::class_e> classes;
+    tally_t<CSurface::waytype_e> wayTypes;
+    tally_t<CSurface::label_e> labels;
+    double at = 0.0;
+    for (const sample_t& sample : std::as_const(sampleList)) {
+        const bool found = sample.lookup != eLookupNone;
+        if (found) {
+            classes.add(sample.info.surfaceClass, sample.length);
+            wayTypes.add(sample.info.waytype, sample.length);
+            labels.add(sample.info.label, sample.length);
+        } else {
+            noData += sample.length;
+        }
+        // A piece of length 0 (a repeated point) lies between two others and
+        // must not cut the stretch they share.
+        if (sample.length <= 0.0)
+            continue;
+        const CSurface::class_e surfaceClass = found ? sample.info.surfaceClass : CSurface::eClassUnknown;
+        if (!stretchList.isEmpty() && stretchList.last().found == found && stretchList.last().surfaceClass == surfaceClass)
+            stretchList.last().to = at + sample.length;
+        else
+            stretchList.append({at, at + sample.length, found, surfaceClass});
+        at += sample.length;
+    }
+    byClass = classes.toMap();
+    byWayType = wayTypes.toMap();
+    byLabel = labels.toMap();
+}

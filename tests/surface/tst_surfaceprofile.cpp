@@ -1,0 +1,341 @@
+// The surface along a route on small databases with known answers: lengths
+// per class, way type and label, the sampling rule at its edges, the fallback
+// to the nearest way, the 180th meridian and the refused inputs.
+
+#include "CSurfaceDb.h"
+#include "CSurfaceProfile.h"
+#include "LookupFixture.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+using namespace LookupFixture;
+
+using polyline_t = CSurfaceProfile::polyline_t;
+Q_DECLARE_METATYPE(QList<CSurfaceProfile::polyline_t>)
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kStep = 10.0; // the default
+// Where a track passes from one way to the next is known to one step: the
+// cell at the junction goes to one way whole, and a piece of a step to its
+// midpoint's cell. The stored positions add a few centimetres.
+constexpr double kBoundary = kStep + 0.05;
+
+const QList<tag_t> kTags = {
+    {0, "residential", "asphalt", {}, {}},
+    {1, "track", "gravel", {}, {}},
+    {2, "path", "dirt", {}, {}},
+};
+
+// On a latitude and longitude that are cell centres, so that a way along
+// north 0 lies in the middle of one row of cells (20.2 m high): a line 15 m
+// north of it is in the next row, whose cells have no votes.
+const plane_t kPlane{{60.0, 10.0}};
+
+CSurfaceProfile::point_t at(double north, double east)
+{
+    const point_t p = kPlane.at(north, east);
+    return {p.lat, p.lon};
+}
+
+// A way as chunks of two 50 m segments, as the builder cuts them, from
+// (north, fromEast) to (north, toEast).
+void addStraightWay(QList<chunk_t>& chunks, int tag, double north, double fromEast, double toEast)
+{
+    for (double east = fromEast; east < toEast; east += 100.0) {
+        const double end = qMin(toEast, east + 100.0);
+        chunks.append({chunks.size() + 1, tag, blob({kPlane.at(north, east), kPlane.at(north, (east + end) / 2), kPlane.at(north, end)})});
+    }
+}
+
+// A path zigzagging 200 m north of the road, between an asphalt stub at its
+// west end and a gravel stub at its east end.
+const QList<QPointF> kZigzag = {{200, 0}, {260, 80}, {200, 160}, {260, 240}, {200, 320}}; // x = north, y = east
+
+QList<chunk_t> fixtureChunks()
+{
+    QList<chunk_t> chunks;
+    addStraightWay(chunks, 0, 0, 0, 1000); // asphalt road
+    addStraightWay(chunks, 1, 0, 1000, 1500); // gravel track beyond it
+    QList<point_t> zigzag;
+    for (const QPointF& node : kZigzag)
+        zigzag.append(kPlane.at(node.x(), node.y()));
+    chunks.append({chunks.size() + 1, 2, blob(zigzag)});
+    addStraightWay(chunks, 0, 200, -100, 0);
+    addStraightWay(chunks, 1, 200, 320, 420);
+    return chunks;
+}
+
+QString className(const CSurfaceProfile::stretch_t& stretch)
+{
+    return stretch.found ? CSurface::className(stretch.surfaceClass) : QStringLiteral("no data");
+}
+
+} // namespace
+
+class TestSurfaceProfile : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString path;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        path = dir.filePath("profile.surface.sqlite");
+        const QString error = write(path, kTags, fixtureChunks());
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+
+    void knownLengths()
+    {
+        // 1 km on asphalt, 500 m on gravel, then a polyline 200 m long far
+        // from every way; the 600 m between them count for nothing.
+        CSurfaceDb db(path);
+        QVERIFY2(db.isValid(), qPrintable(db.errorString()));
+        CSurfaceProfile profile;
+        QVERIFY2(profile.compute(db, {{at(0, 0), at(0, 1000), at(0, 1500)}, {at(600, 0), at(600, 200)}}, {}),
+                 qPrintable(profile.errorString()));
+
+        QCOMPARE_LT(std::abs(profile.length() - 1700.0), 0.1);
+        const CSurface::info_t asphalt = infoOf(kTags[0]), gravel = infoOf(kTags[1]);
+        QVERIFY(asphalt.surfaceClass != gravel.surfaceClass && asphalt.waytype != gravel.waytype);
+        QCOMPARE(profile.classLengths().size(), 2);
+        QCOMPARE_LT(std::abs(profile.classLengths().value(asphalt.surfaceClass) - 1000.0), kBoundary);
+        QCOMPARE_LT(std::abs(profile.classLengths().value(gravel.surfaceClass) - 500.0), kBoundary);
+        QCOMPARE_LT(std::abs(profile.wayTypeLengths().value(asphalt.waytype) - 1000.0), kBoundary);
+        QCOMPARE_LT(std::abs(profile.wayTypeLengths().value(gravel.waytype) - 500.0), kBoundary);
+        QCOMPARE_LT(std::abs(profile.labelLengths().value(asphalt.label) - 1000.0), kBoundary);
+        QCOMPARE_LT(std::abs(profile.labelLengths().value(gravel.label) - 500.0), kBoundary);
+        QCOMPARE_LT(std::abs(profile.noDataLength() - 200.0), 0.1);
+
+        // The totals account for every metre, each once.
+        double sum = profile.noDataLength();
+        for (double metres : profile.classLengths())
+            sum += metres;
+        QCOMPARE_LT(std::abs(sum - profile.length()), 1e-6);
+
+        const QList<CSurfaceProfile::stretch_t>& stretches = profile.stretches();
+        QCOMPARE(stretches.size(), 3);
+        const QStringList classes{className(stretches[0]), className(stretches[1]), className(stretches[2])};
+        QCOMPARE(classes, QStringList({CSurface::className(asphalt.surfaceClass), CSurface::className(gravel.surfaceClass), "no data"}));
+        QCOMPARE(stretches[0].from, 0.0);
+        QCOMPARE_LT(std::abs(stretches[0].to - 1000.0), kBoundary);
+        QCOMPARE(stretches[1].from, stretches[0].to);
+        QCOMPARE_LT(std::abs(stretches[1].to - 1500.0), kBoundary);
+        QCOMPARE(stretches[2].from, stretches[1].to);
+        QCOMPARE_LT(std::abs(stretches[2].to - 1700.0), 0.1);
+
+        // Samples run on along the second polyline where the first ended.
+        const CSurfaceProfile::sample_t& last = profile.samples().last();
+        QCOMPARE_LT(std::abs(last.distance + last.length / 2 - profile.length()), 1e-6);
+        QCOMPARE(last.lookup, CSurfaceProfile::eLookupNone);
+    }
+
+    void alongOwnNodes()
+    {
+        // A track through the zigzag path's own nodes answers the path
+        // everywhere but near its ends, where the stubs of other ways may
+        // win a cell. A cell the diagonal only clips may hold no vote; the
+        // nearest way answers there.
+        QList<CSurfaceProfile::point_t> track;
+        for (const QPointF& node : kZigzag)
+            track.append(at(node.x(), node.y()));
+        CSurfaceDb db(path);
+        CSurfaceProfile profile;
+        QVERIFY2(profile.compute(db, {track}, {}), qPrintable(profile.errorString()));
+
+        const QString path = describe(infoOf(kTags[2]));
+        const double end = 25.0;
+        int inner = 0;
+        for (const CSurfaceProfile::sample_t& sample : profile.samples()) {
+            if (sample.distance < end || sample.distance > profile.length() - end)
+                continue;
+            ++inner;
+            QVERIFY(sample.lookup != CSurfaceProfile::eLookupNone);
+            QCOMPARE(describe(sample.info), path);
+        }
+        QCOMPARE_GE(inner, int(profile.samples().size()) - 6);
+        QCOMPARE_GT(profile.classLengths().value(infoOf(kTags[2]).surfaceClass), profile.length() - 2 * end);
+    }
+
+    void nearestFallback_data()
+    {
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("lookup");
+
+        // 15 m north of the road, in a row of cells without votes.
+        QTest::newRow("within the radius") << 25.0 << describe(infoOf(kTags[0])) << int(CSurfaceProfile::eLookupNearest);
+        QTest::newRow("beyond the radius") << 10.0 << describe(std::nullopt) << int(CSurfaceProfile::eLookupNone);
+    }
+
+    void nearestFallback()
+    {
+        QFETCH(double, radius);
+        QFETCH(QString, expected);
+        QFETCH(int, lookup);
+
+        CSurfaceDb db(path);
+        CSurfaceProfile profile;
+        QVERIFY2(profile.compute(db, {{at(15, 100), at(15, 300)}}, {kStep, radius}), qPrintable(profile.errorString()));
+        QCOMPARE(profile.samples().size(), 20);
+        for (const CSurfaceProfile::sample_t& sample : profile.samples()) {
+            QCOMPARE(int(sample.lookup), lookup);
+            QCOMPARE(describe(sample.lookup == CSurfaceProfile::eLookupNone ? std::nullopt : std::optional(sample.info)), expected);
+        }
+        const double found = lookup == CSurfaceProfile::eLookupNone ? 0.0 : profile.length();
+        QCOMPARE_LT(std::abs(profile.classLengths().value(infoOf(kTags[0]).surfaceClass) - found), 1e-6);
+        QCOMPARE_LT(std::abs(profile.noDataLength() - (profile.length() - found)), 1e-6);
+    }
+
+    void samplingRule_data()
+    {
+        QTest::addColumn<QList<polyline_t>>("polylines");
+        QTest::addColumn<double>("step");
+        QTest::addColumn<QList<double>>("distances"); // metres, nominal
+        QTest::addColumn<QList<double>>("lengths");
+        QTest::addColumn<bool>("straight"); // one polyline east from its first point
+
+        // Far north of every way: only the geometry matters here.
+        const double n = 1000;
+        QTest::newRow("no polyline") << QList<polyline_t>{} << kStep << QList<double>{} << QList<double>{} << true;
+        QTest::newRow("empty polyline") << QList<polyline_t>{{}} << kStep << QList<double>{} << QList<double>{} << true;
+        QTest::newRow("one point") << QList<polyline_t>{{at(n, 0)}} << kStep << QList<double>{} << QList<double>{} << true;
+        QTest::newRow("shorter than a step") << QList<polyline_t>{{at(n, 0), at(n, 4)}} << kStep << QList<double>{2} << QList<double>{4}
+                                             << true;
+        QTest::newRow("repeated point") << QList<polyline_t>{{at(n, 0), at(n, 0), at(n, 4), at(n, 4)}} << kStep << QList<double>{0, 2, 4}
+                                        << QList<double>{0, 4, 0} << true;
+        QTest::newRow("two and a half steps") << QList<polyline_t>{{at(n, 0), at(n, 25)}} << kStep
+                                              << QList<double>{25.0 / 6, 12.5, 125.0 / 6} << QList<double>{25.0 / 3, 25.0 / 3, 25.0 / 3}
+                                              << true;
+        QTest::newRow("step beyond the segment")
+            << QList<polyline_t>{{at(n, 0), at(n, 25)}} << 100.0 << QList<double>{12.5} << QList<double>{25} << true;
+        QTest::newRow("two segments") << QList<polyline_t>{{at(n, 0), at(n, 4), at(n, 24)}} << kStep << QList<double>{2, 9, 19}
+                                      << QList<double>{4, 10, 10} << true;
+        QTest::newRow("two polylines, not joined")
+            << QList<polyline_t>{{at(n, 0), at(n, 25)}, {at(n + 500, 0)}, {at(n + 500, 0), at(n + 500, 4)}} << kStep
+            << QList<double>{25.0 / 6, 12.5, 125.0 / 6, 27} << QList<double>{25.0 / 3, 25.0 / 3, 25.0 / 3, 4} << false;
+    }
+
+    void samplingRule()
+    {
+        QFETCH(QList<polyline_t>, polylines);
+        QFETCH(double, step);
+        QFETCH(QList<double>, distances);
+        QFETCH(QList<double>, lengths);
+        QFETCH(bool, straight);
+
+        // Positions are stored to 1e-7 degree, a centimetre at most.
+        const double tolerance = 0.03;
+        CSurfaceDb db(path);
+        CSurfaceProfile profile;
+        QVERIFY2(profile.compute(db, polylines, {step, 25.0}), qPrintable(profile.errorString()));
+        const QList<CSurfaceProfile::sample_t>& samples = profile.samples();
+        QCOMPARE(samples.size(), distances.size());
+        double total = 0;
+        for (qsizetype i = 0; i < samples.size(); ++i) {
+            QCOMPARE_LT(std::abs(samples[i].distance - distances[i]), tolerance);
+            QCOMPARE_LT(std::abs(samples[i].length - lengths[i]), tolerance);
+            QCOMPARE(samples[i].lookup, CSurfaceProfile::eLookupNone);
+            total += lengths[i];
+            if (straight) {
+                const CSurfaceProfile::point_t& start = polylines[0][0];
+                const CSurfaceProfile::point_t& p = samples[i].position;
+                QCOMPARE_LT(std::abs(CSurfaceDb::distance(start.lat, start.lon, p.lat, p.lon) - distances[i]), tolerance);
+            }
+        }
+        QCOMPARE_LT(std::abs(profile.length() - total), tolerance);
+        QCOMPARE_LT(std::abs(profile.noDataLength() - total), tolerance);
+        QVERIFY(profile.classLengths().isEmpty());
+        // A repeated point adds a sample of no length, but no stretch.
+        QCOMPARE(profile.stretches().size(), total > 0 ? 1 : 0);
+    }
+
+    void acrossTheAntimeridian()
+    {
+        // Asphalt ends 11 m east of the 180th meridian, gravel begins 11 m
+        // west of it; the track between them is 111 m long the short way.
+        QTemporaryDir local;
+        const QString file = local.filePath("antimeridian.surface.sqlite");
+        const QList<chunk_t> chunks = {
+            {1, 0, blob({{0, 179.9990}, {0, 179.9995}, {0, 179.9999}})},
+            {2, 1, blob({{0, -179.9999}, {0, -179.9995}, {0, -179.9990}})},
+        };
+        const QString error = write(file, kTags, chunks);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+
+        CSurfaceDb db(file);
+        QVERIFY2(db.isValid(), qPrintable(db.errorString()));
+        CSurfaceProfile profile;
+        QVERIFY2(profile.compute(db, {{{0, 179.9995}, {0, -179.9995}}}, {}), qPrintable(profile.errorString()));
+        const double metres = 0.001 * kMetresPerDegree;
+        QCOMPARE_LT(std::abs(profile.length() - metres), 0.01);
+        QCOMPARE(profile.samples().size(), 12);
+        for (const CSurfaceProfile::sample_t& sample : profile.samples())
+            QCOMPARE_GE(std::abs(sample.position.lon), 179.9995);
+        QCOMPARE(profile.noDataLength(), 0.0);
+        QCOMPARE_LT(std::abs(profile.classLengths().value(infoOf(kTags[0]).surfaceClass) - metres / 2), kBoundary);
+        QCOMPARE_LT(std::abs(profile.classLengths().value(infoOf(kTags[1]).surfaceClass) - metres / 2), kBoundary);
+    }
+
+    void refusedInput_data()
+    {
+        QTest::addColumn<QList<polyline_t>>("polylines");
+        QTest::addColumn<double>("step");
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<QString>("error");
+
+        const QList<polyline_t> good{{at(0, 0), at(0, 100)}};
+        QTest::newRow("step 0") << good << 0.0 << 25.0 << "invalid step 0";
+        QTest::newRow("negative step") << good << -1.0 << 25.0 << "invalid step -1";
+        QTest::newRow("NaN step") << good << kNaN << 25.0 << "invalid step nan";
+        QTest::newRow("radius 0") << good << kStep << 0.0 << "invalid radius 0";
+        QTest::newRow("infinite radius") << good << kStep << kInf << "invalid radius inf";
+        QTest::newRow("latitude beyond the pole") << QList<polyline_t>{{at(0, 0), {90.5, 10}}} << kStep << 25.0 << "point 2 of polyline 1";
+        QTest::newRow("longitude beyond 180") << QList<polyline_t>{{}, {{10, 180.5}}} << kStep << 25.0 << "point 1 of polyline 2";
+        QTest::newRow("NaN latitude") << QList<polyline_t>{{{kNaN, 10}, at(0, 0)}} << kStep << 25.0 << "point 1 of polyline 1";
+        // Half the globe at a millimetre would be twenty billion samples.
+        QTest::newRow("too many samples") << QList<polyline_t>{{{0, 0}, {0, 179}}} << 0.001 << 25.0 << "at most 10000000";
+    }
+
+    void refusedInput()
+    {
+        QFETCH(QList<polyline_t>, polylines);
+        QFETCH(double, step);
+        QFETCH(double, radius);
+        QFETCH(QString, error);
+
+        CSurfaceDb db(path);
+        CSurfaceProfile profile;
+        // An earlier result does not survive a refused one.
+        QVERIFY(profile.compute(db, {{at(0, 0), at(0, 100)}}, {}));
+        QVERIFY(!profile.compute(db, polylines, {step, radius}));
+        QVERIFY2(profile.errorString().contains(error), qPrintable(profile.errorString()));
+        QVERIFY(profile.samples().isEmpty());
+        QVERIFY(profile.stretches().isEmpty());
+        QVERIFY(profile.classLengths().isEmpty());
+        QCOMPARE(profile.length(), 0.0);
+    }
+
+    void invalidReader()
+    {
+        CSurfaceDb db(dir.filePath("missing.surface.sqlite"));
+        QVERIFY(!db.isValid());
+        CSurfaceProfile profile;
+        QVERIFY(!profile.compute(db, {{at(0, 0), at(0, 100)}}, {}));
+        QVERIFY2(profile.errorString().contains(db.errorString()), qPrintable(profile.errorString()));
+        QVERIFY(profile.samples().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSurfaceProfile)
+#include "tst_surfaceprofile.moc"
