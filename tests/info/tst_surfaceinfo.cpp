@@ -4,6 +4,7 @@
 
 #include "CSurface.h"
 #include "CSurfaceDb.h"
+#include "SkipUnlessCi.h"
 
 #include <QDir>
 #include <QFile>
@@ -342,7 +343,7 @@ class tst_SurfaceInfo : public QObject
 private:
     QTemporaryDir dir;
     QString fixture;
-    QString real; // empty when no extract or no builder is at hand
+    QString real; // empty when the builder is not part of this build
 
     QString dbFor(const QString& which) { return which == QLatin1String("fixture") ? fixture : real; }
 
@@ -355,14 +356,13 @@ private slots:
 
         const QString extract = QStringLiteral(BRV_DATA_DIR "/andorra.osm.pbf");
         const QString builder = QStringLiteral(BRV_SURFACEDB);
-        if (QFileInfo::exists(extract) && !builder.isEmpty() && QFileInfo::exists(builder)) {
-            const QString target = dir.filePath(QStringLiteral("Andorra.surface.sqlite"));
-            const run_t built = runTool(builder, {QStringLiteral("-q"), extract, target});
-            if (built.status == 0)
-                real = target;
-            else
-                qWarning("the builder failed, real-extract rows skip: %s", qPrintable(built.err));
-        }
+        if (builder.isEmpty())
+            return;
+        QVERIFY2(QFileInfo::exists(extract), qPrintable(extract));
+        const QString target = dir.filePath(QStringLiteral("Andorra.surface.sqlite"));
+        const run_t built = runTool(builder, {QStringLiteral("-q"), extract, target});
+        QVERIFY2(built.status == 0, qPrintable(built.err));
+        real = target;
     }
 
     void summary_data()
@@ -379,7 +379,7 @@ private slots:
         QFETCH(QString, which);
         const QString db = dbFor(which);
         if (db.isEmpty())
-            QSKIP("no real extract or builder at hand");
+            BRV_SKIP_UNLESS_CI("the builder is not part of this build");
         const contents_t c = readContents(db);
         QVERIFY(c.chunkRows > 0);
 
@@ -463,7 +463,7 @@ private slots:
         QFETCH(double, radius);
         const QString db = dbFor(which);
         if (db.isEmpty())
-            QSKIP("no real extract or builder at hand");
+            BRV_SKIP_UNLESS_CI("the builder is not part of this build");
 
         CSurfaceDb reader(db);
         QVERIFY2(reader.isValid(), qPrintable(reader.errorString()));
@@ -601,7 +601,7 @@ private slots:
     void pngOfRealDatabase()
     {
         if (real.isEmpty())
-            QSKIP("no real extract or builder at hand");
+            BRV_SKIP_UNLESS_CI("the builder is not part of this build");
         const QString out = dir.filePath(QStringLiteral("andorra.png"));
         const run_t r = info({real, QStringLiteral("--png"), out});
         QVERIFY2(r.status == 0, qPrintable(r.err));
@@ -630,7 +630,7 @@ private slots:
         QFETCH(QString, bbox);
         const QString db = dbFor(which);
         if (db.isEmpty())
-            QSKIP("no real extract or builder at hand");
+            BRV_SKIP_UNLESS_CI("the builder is not part of this build");
         const QString out = dir.filePath(which + QStringLiteral(".geojson"));
         QStringList arguments{db, QStringLiteral("--geojson"), out};
         if (!bbox.isEmpty())
@@ -676,7 +676,7 @@ private slots:
         QProcess ogr;
         ogr.start(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), QStringLiteral("-so"), out});
         if (!ogr.waitForStarted())
-            QSKIP("ogrinfo (gdal-bin) is not installed");
+            BRV_SKIP_UNLESS_CI("ogrinfo (gdal-bin) is not installed");
         QVERIFY(ogr.waitForFinished(60000));
         const QString summary = QString::fromUtf8(ogr.readAllStandardOutput());
         QCOMPARE(ogr.exitCode(), 0);

@@ -5,6 +5,7 @@
 
 #include "CSurfaceDbBuilder.h"
 #include "PbfWriter.h"
+#include "SkipUnlessCi.h"
 
 #include <QDir>
 #include <QFile>
@@ -885,7 +886,7 @@ private slots:
         const QString mountPoint = dir.filePath("small");
         QVERIFY(QDir().mkpath(mountPoint));
         if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=256k", "tmpfs", mountPoint}) != 0) {
-            QSKIP("cannot mount a tmpfs here");
+            BRV_SKIP_UNLESS_CI("cannot mount a tmpfs here");
         }
         const auto unmount = qScopeGuard([&] { QProcess::execute("umount", {mountPoint}); });
 
