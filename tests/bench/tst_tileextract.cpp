@@ -4,12 +4,14 @@
 
 #include "CPbfReader.h"
 #include "PbfWriter.h"
+#include "SkipUnlessCi.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRectF>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,6 +34,7 @@ const QList<PbfWay> kWays = {
     {7, {100, 205, 310}, {{"highway", "track"}, {"surface", "gravel"}}},
     {30, {998, 100}, {{"highway", "path"}}},
     {41, {205, 999, 310, 998}, {{"building", "yes"}}},
+    {52, {310, 100}, {}},
 };
 const qint64 kTimestamp = 1600000000;
 
@@ -129,7 +132,7 @@ private slots:
                     .header(header)
                     .ways({kWays[2], kWays[0]})
                     .denseNodes({input[1], input[0]})
-                    .ways({kWays[1]})
+                    .ways({kWays[3], kWays[1]})
                     .denseNodes({input[2]})
                     .save(source));
 
@@ -203,6 +206,37 @@ private slots:
                 missingIds.insert(id);
         }
         QCOMPARE(missingIds.size(), 2 * copies);
+    }
+
+    // GDAL, whose ogr2ogr the build benchmark measures against, reads the
+    // copies as it reads the input: each way it makes a line of, once per copy.
+    void gdalReadsTheCopies()
+    {
+        const QString ogrinfo = QStandardPaths::findExecutable(QStringLiteral("ogrinfo"));
+        if (ogrinfo.isEmpty())
+            BRV_SKIP_UNLESS_CI("ogrinfo (gdal-bin) is not installed");
+        const QString source = dir.filePath(QStringLiteral("sorted.osm.pbf"));
+        const QString target = dir.filePath(QStringLiteral("copies.osm.pbf"));
+        QVERIFY(PbfWriter().header().denseNodes(kNodes).ways(kWays).save(source));
+        const int copies = 3;
+        const run_t r = tile({source, QString::number(copies), target});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+
+        const auto lines = [&](const QString& path) {
+            QProcess p;
+            p.start(ogrinfo, {QStringLiteral("-ro"), QStringLiteral("-q"), path, QStringLiteral("lines")});
+            if (!p.waitForFinished(60000) || p.exitCode() != 0)
+                return -1;
+            const QByteArray err = p.readAllStandardError();
+            if (!err.isEmpty()) {
+                qWarning() << path << err;
+                return -1;
+            }
+            return int(p.readAllStandardOutput().count("LINESTRING ("));
+        };
+        const int inputLines = lines(source);
+        QVERIFY(inputLines > 0);
+        QCOMPARE(lines(target), copies * inputLines);
     }
 
     void refusals_data()
