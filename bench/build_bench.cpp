@@ -7,7 +7,7 @@
 //
 // usage: build_bench EXTRACT [WORK_DIR]
 //
-// Make EXTRACT with the tile-extract tool (Andorra tiled 64 times is the
+// Make EXTRACT with tile_extract (Andorra tiled 64 times is the
 // reference); it is never committed. WORK_DIR (default: the system's
 // temporary directory) receives the database and the GeoPackage.
 

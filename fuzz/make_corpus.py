@@ -1,20 +1,25 @@
 #!/usr/bin/env python3
-"""Writes the seed corpora of the fuzz targets, all small, into OUT:
+"""Writes the seed corpora of the fuzz targets, all small, into OUT, from
+what the repository holds: the sample village (sample/*.opl), the real
+extracts of tests/data and the test writer's fixtures.
 
-  OUT/pbf_file    whole files: a small piece around the middle of every real
-                  extract, written by osmium (raw and zlib blobs, dense and
-                  plain nodes) and by osmconvert; the header blob of every
-                  real extract on its own; the test writer's fixtures.
-  OUT/pbf_block   every data block of those pieces, decompressed, plus the
+  OUT/pbf_file    whole files: the sample and a small piece around the middle
+                  of every real extract, each written by osmium (raw and zlib
+                  blobs, dense and plain nodes) and by osmconvert; the header
+                  blob of every real extract on its own; the test writer's
+                  fixtures.
+  OUT/pbf_block   every data block of those files, decompressed, plus the
                   writer's blocks.
-  OUT/surface_db  databases built by the tool from the pieces, also repacked
-                  with small pages, plus a few with a wrong schema, a missing
-                  table, odd blobs.
+  OUT/surface_db  databases built by the tool from the sample, the pieces and
+                  the writer's fixtures, also repacked with small pages, plus
+                  a few with a wrong schema, a missing table, odd blobs.
   OUT/track_file  the sample's GPX walk and small GeoJSON files, each behind
                   the byte that picks the name it is read under.
 
-usage: make_corpus.py DATA_DIR OUT FUZZ_SEEDS_TOOL [BRV_SURFACEDB_TOOL]
-Runs osmium, osmconvert and sqlite3. Nothing it writes is committed.
+usage: make_corpus.py OUT FUZZ_SEEDS_TOOL BRV_SURFACEDB_TOOL
+Runs osmium, osmconvert and sqlite3. Nothing it writes is committed. Fails
+when a corpus ends up with fewer seeds than MIN_SEEDS asks of it: a source
+that went missing would otherwise leave a target fuzzing from almost nothing.
 """
 
 import pathlib
@@ -27,6 +32,12 @@ import sys
 import tempfile
 import zlib
 
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+SAMPLE_DIR = ROOT / "sample"
+DATA_DIR = ROOT / "tests" / "data"
+# The seeds of each corpus made from all of the above: a source that goes
+# missing, or stops making seeds, takes its share with it.
+MIN_SEEDS = {"pbf_file": 43, "pbf_block": 60, "surface_db": 66, "track_file": 4}
 MAX_SEED = 64 * 1024  # bytes; larger seeds would slow every execution
 HALF_LAT = 0.001      # degrees around the middle of an extract (about 220 m)
 HALF_LON = 0.0015
@@ -99,6 +110,18 @@ def keep(path, seeds):
         seeds.append(path)
 
 
+def encodings(source, stem, out):
+    """The file SOURCE as osmium writes it in three encodings."""
+    made = []
+    for suffix, options in [("osmium-raw", "pbf,pbf_compression=none"),
+                            ("osmium-zlib", "pbf"),
+                            ("osmium-plain", "pbf,pbf_dense_nodes=false,pbf_compression=none,add_metadata=false")]:
+        target = out / ("%s-%s.osm.pbf" % (stem, suffix))
+        run("osmium", "cat", "-O", str(source), "-f", options, "-o", str(target))
+        keep(target, made)
+    return made
+
+
 def pieces(extract, out, work):
     """Small extracts around the middle of one real extract."""
     lon, lat = middle(extract)
@@ -115,26 +138,47 @@ def pieces(extract, out, work):
         if piece.stat().st_size <= MAX_SEED // 4:  # the uncompressed forms are several times larger
             break
         scale /= 2
-    made = []
-    for suffix, options in [("osmium-raw", "pbf,pbf_compression=none"),
-                            ("osmium-zlib", "pbf"),
-                            ("osmium-plain", "pbf,pbf_dense_nodes=false,pbf_compression=none,add_metadata=false")]:
-        target = out / ("%s-%s.osm.pbf" % (stem, suffix))
-        run("osmium", "cat", "-O", str(piece), "-f", options, "-o", str(target))
-        keep(target, made)
+    made = encodings(piece, stem, out)
     target = out / ("%s-osmconvert.osm.pbf" % stem)
     run("osmconvert", str(extract), "-b=" + box, "--out-pbf", "-o=" + str(target))
     keep(target, made)
     return made
 
 
-def databases(pieces_made, tool, out, work):
-    for piece in pieces_made:
-        if not piece.name.endswith("-osmium-zlib.osm.pbf"):
-            continue
-        built = work / (piece.name.split("-osmium")[0] + ".surface.sqlite")
-        # A piece without roads makes no database; that is no failure here.
-        if subprocess.run([tool, "-q", str(piece), str(built)], stderr=subprocess.DEVNULL).returncode != 0:
+def samples(out, work):
+    """Each sample whole, turned from its text into a file."""
+    made = []
+    for text in sorted(SAMPLE_DIR.glob("*.opl")):
+        stem = text.name.split(".")[0]
+        source = work / (stem + ".osm.pbf")
+        run("osmium", "cat", "-O", str(text), "-o", str(source))
+        made += encodings(source, stem, out)
+        target = out / ("%s-osmconvert.osm.pbf" % stem)
+        run("osmconvert", str(source), "--out-pbf", "-o=" + str(target))
+        keep(target, made)
+    return made
+
+
+VARIANTS = {
+    "schema2": ["UPDATE meta SET value = '2' WHERE key = 'schema'"],
+    "no-tags": ["DROP TABLE tags"],
+    "odd-blobs": ["UPDATE chunks SET nodes = substr(nodes, 1, length(nodes) - 3) WHERE id % 2 = 0",
+                  "UPDATE chunks SET nodes = substr(nodes, 1, 8) WHERE id % 3 = 0",
+                  "UPDATE chunks SET tag = tag + 1000 WHERE id % 5 = 0"],
+    "odd-meta": ["UPDATE meta SET value = 'nan' WHERE key = 'minLat'",
+                 "UPDATE meta SET value = '1e400' WHERE key = 'maxLon'",
+                 "UPDATE meta SET value = 'x' WHERE key = 'created'"],
+}
+
+
+def databases(sources, tool, out, work):
+    """A database of every source the tool builds, as it is, with small pages
+    and in the variants."""
+    for source in sources:
+        built = work / (source.name.split(".")[0] + ".surface.sqlite")
+        # A file without roads, or in a compression the tool does not read,
+        # makes no database; that is no failure here.
+        if subprocess.run([tool, "-q", str(source), str(built)], stderr=subprocess.DEVNULL).returncode != 0:
             continue
         shutil.copy(built, out / built.name)
         small = out / built.name.replace(".surface", "-small.surface")
@@ -142,17 +186,7 @@ def databases(pieces_made, tool, out, work):
         with sqlite3.connect(small, isolation_level=None) as db:
             db.execute("PRAGMA page_size = 512")
             db.execute("VACUUM")
-        variants = {
-            "schema2": ["UPDATE meta SET value = '2' WHERE key = 'schema'"],
-            "no-tags": ["DROP TABLE tags"],
-            "odd-blobs": ["UPDATE chunks SET nodes = substr(nodes, 1, length(nodes) - 3) WHERE id % 2 = 0",
-                          "UPDATE chunks SET nodes = substr(nodes, 1, 8) WHERE id % 3 = 0",
-                          "UPDATE chunks SET tag = tag + 1000 WHERE id % 5 = 0"],
-            "odd-meta": ["UPDATE meta SET value = 'nan' WHERE key = 'minLat'",
-                         "UPDATE meta SET value = '1e400' WHERE key = 'maxLon'",
-                         "UPDATE meta SET value = 'x' WHERE key = 'created'"],
-        }
-        for name, statements in variants.items():
+        for name, statements in VARIANTS.items():
             target = out / small.name.replace("-small", "-" + name)
             shutil.copy(small, target)
             with sqlite3.connect(target, isolation_level=None) as db:
@@ -172,27 +206,27 @@ TRACK_SEEDS = {
 
 
 def track_seeds(directory):
-    sample = pathlib.Path(__file__).resolve().parent.parent / "sample" / "kvernvik-walk.gpx"
+    sample = SAMPLE_DIR / "kvernvik-walk.gpx"
     (directory / "gpx-sample").write_bytes(b"\x00" + sample.read_bytes())
     for name, text in TRACK_SEEDS.items():
         (directory / name).write_bytes((b"\x00" if name.startswith("gpx") else b"\x01") + text)
 
 
 def main():
-    if len(sys.argv) not in (4, 5):
+    if len(sys.argv) != 4:
         sys.exit(__doc__)
-    data, out, seeds_tool = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2]), sys.argv[3]
-    tool = sys.argv[4] if len(sys.argv) == 5 and pathlib.Path(sys.argv[4]).is_file() else None
+    out, seeds_tool, tool = pathlib.Path(sys.argv[1]), sys.argv[2], sys.argv[3]
     corpus = {name: out / name for name in ("pbf_file", "pbf_block", "surface_db", "track_file")}
     for directory in corpus.values():
         shutil.rmtree(directory, ignore_errors=True)
         directory.mkdir(parents=True)
     run(seeds_tool, str(corpus["pbf_file"]), str(corpus["pbf_block"]))
     track_seeds(corpus["track_file"])
+    writer_files = sorted(corpus["pbf_file"].iterdir())
     with tempfile.TemporaryDirectory() as work:
         work = pathlib.Path(work)
-        made = []
-        for extract in sorted(data.glob("*.osm.pbf")):
+        made = samples(corpus["pbf_file"], work)
+        for extract in sorted(DATA_DIR.glob("*.osm.pbf")):
             stem = extract.name.split(".")[0]
             kind, frame, _ = next(blobs(extract.read_bytes()))
             (corpus["pbf_file"] / (stem + "-header-blob")).write_bytes(frame)
@@ -203,10 +237,16 @@ def main():
             for number, (kind, _, block) in enumerate(blobs(piece.read_bytes())):
                 if kind == "OSMData" and block is not None and len(block) <= MAX_SEED:
                     (corpus["pbf_block"] / ("%s-%d" % (piece.stem, number))).write_bytes(block)
-        if tool:
-            databases(made, tool, corpus["surface_db"], work)
+        zlib_files = [piece for piece in made if piece.name.endswith("-osmium-zlib.osm.pbf")]
+        databases(zlib_files + writer_files, tool, corpus["surface_db"], work)
+    short = []
     for name, directory in corpus.items():
-        print("%s: %d seeds" % (name, len(list(directory.iterdir()))))
+        count = len(list(directory.iterdir()))
+        print("%s: %d seeds (at least %d)" % (name, count, MIN_SEEDS[name]))
+        if count < MIN_SEEDS[name]:
+            short.append(name)
+    if short:
+        sys.exit("too few seeds for " + ", ".join(short))
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 // standard output out, and the files it leaves.
 
 #include "PbfWriter.h"
+#include "SkipUnlessCi.h"
 
 #include <QDir>
 #include <QFile>
@@ -398,7 +399,7 @@ private slots:
 
         const QString strace = QStandardPaths::findExecutable("strace");
         if (strace.isEmpty()) {
-            QSKIP("strace is not installed");
+            BRV_SKIP_UNLESS_CI("strace is not installed");
         }
         if (oldTarget) {
             QFile old(target);
@@ -409,7 +410,7 @@ private slots:
             {"-q", "town.osm.pbf", "Town.surface.sqlite"},
             {strace, "-f", "-y", "-o", log, "-e", "trace=fsync,fdatasync,link,linkat,rename,renameat,renameat2,unlink,unlinkat"});
         if (r.exitCode != 0 && !QFileInfo::exists(target)) {
-            QSKIP("the process cannot be traced here");
+            BRV_SKIP_UNLESS_CI("the process cannot be traced here");
         }
         QCOMPARE(r.exitCode, 0);
         const QString trace = QString::fromUtf8(fileBytes(log));

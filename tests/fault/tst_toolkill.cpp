@@ -113,10 +113,8 @@ private slots:
 void TestToolKill::killedBuildsLeaveTheTarget()
 {
     const QString source = largestExtract();
-    if (source.isEmpty())
-        QSKIP("no real extract in " BRV_DATA_DIR);
-    if (!QFileInfo(QStringLiteral(BRV_SURFACEDB)).isExecutable())
-        QSKIP("tool not built");
+    QVERIFY2(!source.isEmpty(), "no real extract in " BRV_DATA_DIR);
+    QVERIFY2(QFileInfo(QStringLiteral(BRV_SURFACEDB)).isExecutable(), "tool not built");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString target = dir.filePath("region.surface.sqlite");

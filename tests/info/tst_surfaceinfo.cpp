@@ -4,6 +4,7 @@
 
 #include "CSurface.h"
 #include "CSurfaceDb.h"
+#include "SkipUnlessCi.h"
 #include "SurfaceDbFixture.h"
 
 #include <QDir>
@@ -339,7 +340,7 @@ class tst_SurfaceInfo : public QObject
 private:
     QTemporaryDir dir;
     QString fixture;
-    QString real; // empty when no extract or no builder is at hand
+    QString real; // empty when the builder is not part of this build
 
     QString dbFor(const QString& which) { return which == QLatin1String("fixture") ? fixture : real; }
 
@@ -352,14 +353,13 @@ private slots:
 
         const QString extract = QStringLiteral(BRV_DATA_DIR "/andorra.osm.pbf");
         const QString builder = QStringLiteral(BRV_SURFACEDB);
-        if (QFileInfo::exists(extract) && !builder.isEmpty() && QFileInfo::exists(builder)) {
-            const QString target = dir.filePath(QStringLiteral("Andorra.surface.sqlite"));
-            const run_t built = runTool(builder, {QStringLiteral("-q"), extract, target});
-            if (built.status == 0)
-                real = target;
-            else
-                qWarning("the builder failed, real-extract rows skip: %s", qPrintable(built.err));
-        }
+        if (builder.isEmpty())
+            return;
+        QVERIFY2(QFileInfo::exists(extract), qPrintable(extract));
+        const QString target = dir.filePath(QStringLiteral("Andorra.surface.sqlite"));
+        const run_t built = runTool(builder, {QStringLiteral("-q"), extract, target});
+        QVERIFY2(built.status == 0, qPrintable(built.err));
+        real = target;
     }
 
     void summary_data()
@@ -376,7 +376,7 @@ private slots:
         QFETCH(QString, which);
         const QString db = dbFor(which);
         if (db.isEmpty())
-            QSKIP("no real extract or builder at hand");
+            BRV_SKIP_UNLESS_CI("the builder is not part of this build");
         const contents_t c = readContents(db);
         QVERIFY(c.chunkRows > 0);
 
@@ -436,7 +436,7 @@ private slots:
         QFETCH(QString, which);
         const QString db = dbFor(which);
         if (db.isEmpty())
-            QSKIP("no real extract or builder at hand");
+            BRV_SKIP_UNLESS_CI("no real extract or builder at hand");
         const run_t table = info({db});
         const run_t json = info({db, QStringLiteral("--json")});
         QCOMPARE(json.status, 0);
@@ -502,7 +502,7 @@ private slots:
         QFETCH(double, radius);
         const QString db = dbFor(which);
         if (db.isEmpty())
-            QSKIP("no real extract or builder at hand");
+            BRV_SKIP_UNLESS_CI("the builder is not part of this build");
 
         CSurfaceDb reader(db);
         QVERIFY2(reader.isValid(), qPrintable(reader.errorString()));
@@ -652,7 +652,7 @@ private slots:
         QProcess gdal;
         gdal.start(QStringLiteral("gdalinfo"), {QStringLiteral("-json"), out});
         if (!gdal.waitForStarted())
-            QSKIP("gdalinfo (gdal-bin) is not installed");
+            BRV_SKIP_UNLESS_CI("gdalinfo (gdal-bin) is not installed");
         QVERIFY(gdal.waitForFinished(60000));
         const QJsonObject corners = QJsonDocument::fromJson(gdal.readAllStandardOutput()).object().value("cornerCoordinates").toObject();
         const QJsonArray upperLeft = corners.value("upperLeft").toArray(), lowerRight = corners.value("lowerRight").toArray();
@@ -668,7 +668,7 @@ private slots:
     void pngOfRealDatabase()
     {
         if (real.isEmpty())
-            QSKIP("no real extract or builder at hand");
+            BRV_SKIP_UNLESS_CI("the builder is not part of this build");
         const QString out = dir.filePath(QStringLiteral("andorra.png"));
         const run_t r = info({real, QStringLiteral("--png"), out});
         QVERIFY2(r.status == 0, qPrintable(r.err));
@@ -697,7 +697,7 @@ private slots:
         QFETCH(QString, bbox);
         const QString db = dbFor(which);
         if (db.isEmpty())
-            QSKIP("no real extract or builder at hand");
+            BRV_SKIP_UNLESS_CI("the builder is not part of this build");
         const QString out = dir.filePath(which + QStringLiteral(".geojson"));
         QStringList arguments{db, QStringLiteral("--geojson"), out};
         if (!bbox.isEmpty())
@@ -743,7 +743,7 @@ private slots:
         QProcess ogr;
         ogr.start(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), QStringLiteral("-so"), out});
         if (!ogr.waitForStarted())
-            QSKIP("ogrinfo (gdal-bin) is not installed");
+            BRV_SKIP_UNLESS_CI("ogrinfo (gdal-bin) is not installed");
         QVERIFY(ogr.waitForFinished(60000));
         const QString summary = QString::fromUtf8(ogr.readAllStandardOutput());
         QCOMPARE(ogr.exitCode(), 0);
@@ -879,7 +879,7 @@ private slots:
         } else if (kind == QLatin1String("device")) {
             // The numbers of /dev/null; only root may make such a node.
             if (::mknod(QFile::encodeName(name).constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
-                QSKIP("making a device node needs root");
+                BRV_SKIP_UNLESS_CI("making a device node needs root");
         } else
             QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         if (kind == QLatin1String("link"))
@@ -1040,7 +1040,7 @@ private slots:
         QProcess ogr;
         ogr.start(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), QStringLiteral("-so"), out});
         if (!ogr.waitForStarted())
-            QSKIP("ogrinfo (gdal-bin) is not installed");
+            BRV_SKIP_UNLESS_CI("ogrinfo (gdal-bin) is not installed");
         QVERIFY(ogr.waitForFinished(60000));
         const QString summary = QString::fromUtf8(ogr.readAllStandardOutput());
         QCOMPARE(ogr.exitCode(), 0);
@@ -1059,7 +1059,7 @@ private slots:
         QFETCH(QString, which);
         const QString db = dbFor(which);
         if (db.isEmpty())
-            QSKIP("no real extract or builder at hand");
+            BRV_SKIP_UNLESS_CI("no real extract or builder at hand");
         const QString out = dir.filePath(which + QStringLiteral("-ways.geojson"));
         const run_t r = info({db, QStringLiteral("--geojson"), out, QStringLiteral("--per"), QStringLiteral("way")});
         QVERIFY2(r.status == 0, qPrintable(r.err));

@@ -432,6 +432,8 @@ private slots:
         row("refs delta coded", PbfBlock().ways({{7, {100, 101, 99}, {{"highway", "track"}}}}).bytes(), {"w7 [100,101,99] highway=track"},
             "");
         row("no tags, no refs", PbfBlock().ways({{8, {}, {}}}).bytes(), {"w8 []"}, "");
+        row("empty packed tags and refs", wayBlock(PbMessage().varint(1, 8).packedUint(2, {}).packedUint(3, {}).packedSint(8, {})),
+            {"w8 []"}, "");
         row("ways in block order", PbfBlock().ways({{3, {1}, {}}, {2, {2}, {{"a", "b"}}}}).ways({{1, {3}, {{"b", "a"}}}}).bytes(),
             {"w3 [1]", "w2 [2] a=b", "w1 [3] b=a"}, "");
         row("index 0 is an entry like any other", PbfBlock().ways({{9, {}, {{"highway", ""}}}}).bytes(), {"w9 [] highway="}, "");

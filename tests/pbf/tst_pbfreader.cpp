@@ -3,6 +3,7 @@
 
 #include "CPbfReader.h"
 #include "PbfWriter.h"
+#include "SkipUnlessCi.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -260,7 +261,7 @@ private slots:
         QFile probe("/proc/self/mem");
         char buffer[4];
         if (!probe.open(QIODevice::ReadOnly) || probe.read(buffer, 4) >= 0)
-            QSKIP("no file with a read error at hand");
+            BRV_SKIP_UNLESS_CI("no file with a read error at hand");
         CPbfReader reader("/proc/self/mem");
         QVERIFY(!reader.open());
         QCOMPARE(reader.error, QString("Failed to read at offset 0: %1").arg(probe.errorString()));
@@ -598,8 +599,7 @@ private slots:
     {
         QFETCH(QString, name);
         const QString path = QDir(BRV_DATA_DIR).filePath(name);
-        if (!QFile::exists(path))
-            QSKIP("real extracts are not at hand");
+        QVERIFY2(QFile::exists(path), qPrintable(path));
         QFETCH(QString, program);
         QFETCH(qint64, timestamp);
         QFETCH(QList<double>, bbox);
@@ -650,8 +650,7 @@ private slots:
     void lz4Extract()
     {
         const QString path = QDir(BRV_DATA_DIR).filePath("monaco-latest.lz4.osm.pbf");
-        if (!QFile::exists(path))
-            QSKIP("real extracts are not at hand");
+        QVERIFY2(QFile::exists(path), qPrintable(path));
         CPbfReader reader(path);
         QVERIFY(!reader.open());
         QCOMPARE(reader.error, "Broken PBF file at offset 162: unsupported compression (only zlib is supported)");

@@ -271,8 +271,12 @@ QByteArray PbfBlock::bytes() const
                     keys.append(indexOf(k));
                     vals.append(indexOf(v));
                 }
-                group.message(3,
-                              PbMessage().varint(1, quint64(w.id)).packedUint(2, keys).packedUint(3, vals).packedSint(8, deltas(w.refs)));
+                // A way without tags has no keys and values at all, as real
+                // writers write it; GDAL's reader refuses them empty.
+                PbMessage way = PbMessage().varint(1, quint64(w.id));
+                if (!w.tags.isEmpty())
+                    way.packedUint(2, keys).packedUint(3, vals);
+                group.message(3, way.packedSint(8, deltas(w.refs)));
             }
             encoded.append(PbMessage().message(2, group).data);
         }

@@ -3,6 +3,7 @@
 // writes and see the same objects.
 
 #include "PbfWriter.h"
+#include "SkipUnlessCi.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -42,7 +43,7 @@ private slots:
         QVERIFY(dir.isValid());
         osmium = QStandardPaths::findExecutable("osmium");
         if (osmium.isEmpty())
-            QSKIP("osmium-tool is not installed");
+            BRV_SKIP_UNLESS_CI("osmium-tool is not installed");
     }
 
     void content_data()

@@ -5,10 +5,14 @@ says the extract holds: tag rows, chunk rows byte for byte, R-tree boxes,
 meta values, the summary line and the file's schema.
 
 usage: check_extracts.py TOOL DATA_DIR WORK_DIR
-Exits 77 (skipped) when DATA_DIR does not exist.
+Checks every extract that DATA_DIR/SHA256SUMS lists, and fails when one is
+missing or differs from its checksum. Exits 77 (skipped) when pyosmium is not
+installed, unless the environment variable CI is set: then a skip would hide
+a check that never ran, and it fails instead.
 """
 
 import datetime
+import hashlib
 import os
 import re
 import sqlite3
@@ -17,7 +21,11 @@ import subprocess
 import sys
 import time
 
-import osmium
+try:
+    import osmium
+except ImportError:
+    print("pyosmium (python3-pyosmium) is not installed")
+    sys.exit(1 if "CI" in os.environ else 77)
 
 KEYS = ("highway", "surface", "tracktype", "footway")
 CHUNK_SIZE = 16
@@ -242,14 +250,29 @@ def check_unsupported(tool, path, work, failures):
     print("%s: fails cleanly" % name)
 
 
+def listed_extracts(data, failures):
+    """The extracts of DATA/SHA256SUMS that are there with their checksum."""
+    extracts = []
+    with open(os.path.join(data, "SHA256SUMS")) as sums:
+        for line in sums:
+            digest, name = line.split()
+            path = os.path.join(data, name)
+            if not os.path.isfile(path):
+                failures.check(False, "%s: missing" % name)
+                continue
+            with open(path, "rb") as f:
+                actual = hashlib.sha256(f.read()).hexdigest()
+            failures.check(actual == digest, "%s: checksum %s, expected %s" % (name, actual, digest))
+            if actual == digest and name.endswith(".osm.pbf"):
+                extracts.append(name)
+    return sorted(extracts)
+
+
 def main():
     tool, data, work = sys.argv[1:4]
-    if not os.path.isdir(data):
-        print("no extracts at %s" % data)
-        return 77
     os.makedirs(work, exist_ok=True)
     failures = Failures()
-    extracts = sorted(f for f in os.listdir(data) if f.endswith(".osm.pbf"))
+    extracts = listed_extracts(data, failures)
     for name in extracts:
         path = os.path.join(data, name)
         if name == UNSUPPORTED:

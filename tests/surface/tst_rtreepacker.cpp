@@ -472,9 +472,7 @@ void tst_RtreePacker::builtFromExtract()
 {
     QFETCH(QString, file);
     const QString source = QStringLiteral(BRV_DATA_DIR "/") + file;
-    if (!QFileInfo::exists(source)) {
-        QSKIP("real extract not available");
-    }
+    QVERIFY2(QFileInfo::exists(source), qPrintable(source));
     QVERIFY(dir.isValid());
 
     CSurfaceDbBuilder::options_t options;

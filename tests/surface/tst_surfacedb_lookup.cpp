@@ -4,6 +4,7 @@
 
 #include "CSurfaceDb.h"
 #include "LookupFixture.h"
+#include "SkipUnlessCi.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -860,14 +861,12 @@ void TestSurfaceDbLookup::realData()
     QFETCH(QString, extract);
 
 #ifndef BRV_SURFACEDB_TOOL
-    QSKIP("the tool is not part of this build");
+    BRV_SKIP_UNLESS_CI("the tool is not part of this build");
 #else
     const QString tool = BRV_SURFACEDB_TOOL;
     const QString source = QDir(BRV_DATA_DIR).filePath(extract);
-    if (!QFileInfo::exists(tool))
-        QSKIP("the tool is not built");
-    if (!QFileInfo::exists(source))
-        QSKIP("no extract in BRV_DATA_DIR");
+    QVERIFY2(QFileInfo::exists(tool), "the tool is not built");
+    QVERIFY2(QFileInfo::exists(source), qPrintable(source));
 
     const QString path = dir.filePath(extract + ".surface.sqlite");
     QProcess build;

@@ -6,6 +6,7 @@
 #include "CDurableFile.h"
 #include "CSurfaceDbBuilder.h"
 #include "PbfWriter.h"
+#include "SkipUnlessCi.h"
 
 #include <QDir>
 #include <QFile>
@@ -909,7 +910,7 @@ private slots:
         f.extract.header().denseNodes(nodesFor({1, 2})).ways({highway(1, {1, 2})});
         QVERIFY(setUp(f));
         if (!f.skip.isEmpty()) {
-            QSKIP(qPrintable(f.skip));
+            BRV_SKIP_UNLESS_CI(qPrintable(f.skip));
         }
         error.replace("%1", f.o.target).replace("%2", f.o.source).replace("%3", QFileInfo(f.o.target).absolutePath());
         if (f.saveSource) {
@@ -969,7 +970,7 @@ private slots:
         const QString mountPoint = dir.filePath("small");
         QVERIFY(QDir().mkpath(mountPoint));
         if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=256k", "tmpfs", mountPoint}) != 0) {
-            QSKIP("cannot mount a tmpfs here");
+            BRV_SKIP_UNLESS_CI("cannot mount a tmpfs here");
         }
         const auto unmount = qScopeGuard([&] { QProcess::execute("umount", {mountPoint}); });
 

@@ -1,4 +1,5 @@
 #include "CSurfaceDb.h"
+#include "SkipUnlessCi.h"
 
 #include <QDir>
 #include <QProcess>
@@ -68,19 +69,18 @@ private slots:
 void TestSurfaceDbData::extracts_data()
 {
     QTest::addColumn<QString>("extract");
-    const QDir data(QStringLiteral(BRV_DATA_DIR));
-    const QStringList files = data.entryList({"*.osm.pbf"}, QDir::Files, QDir::Name);
-    if (files.isEmpty())
-        QSKIP("no extracts in " BRV_DATA_DIR);
-    for (const QString& file : files)
-        QTest::newRow(qPrintable(file)) << data.filePath(file);
+    for (const char* file : {"andorra.osm.pbf", "baltimore.osm.pbf", "liechtenstein-2013-08-03.osm.pbf", "london.osm.pbf",
+                             "monaco-latest.lz4.osm.pbf", "monaco-latest.osm.pbf"})
+        QTest::newRow(file) << QDir(QStringLiteral(BRV_DATA_DIR)).filePath(file);
 }
 
 void TestSurfaceDbData::extracts()
 {
     QFETCH(QString, extract);
-    if (QString(BRV_TOOL).isEmpty() || !QFileInfo::exists(BRV_TOOL))
-        QSKIP("the brv_surfacedb tool is not built");
+    QVERIFY2(QFileInfo::exists(extract), qPrintable(extract));
+    if (QString(BRV_TOOL).isEmpty())
+        BRV_SKIP_UNLESS_CI("the brv_surfacedb tool is not part of this build");
+    QVERIFY2(QFileInfo::exists(BRV_TOOL), "the brv_surfacedb tool is not built");
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -116,7 +116,7 @@ void TestSurfaceDbData::extracts()
                 .hasMatch());
 
     if (QStandardPaths::findExecutable(QStringLiteral("osmium")).isEmpty())
-        QSKIP("osmium is not installed; timestamp and area not cross-checked");
+        BRV_SKIP_UNLESS_CI("osmium is not installed; timestamp and area not cross-checked");
     const QString stamp = osmium({"fileinfo", "-g", "header.option.osmosis_replication_timestamp", extract});
     const QDateTime expected = stamp.isEmpty() ? QDateTime() : QDateTime::fromString(stamp, Qt::ISODate);
     QCOMPARE(db.osmTimestamp(), expected);
