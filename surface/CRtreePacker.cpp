@@ -1,5 +1,7 @@
 #include "CRtreePacker.h"
 
+#include "RadixSort.h"
+
 #include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -133,34 +135,8 @@ qsizetype indexOf(quint64 key)
 // passes where std::sort of a level of boxes took a fifth of writing the tree.
 void sortKeys(quint64* first, quint64* last)
 {
-    constexpr int kBytes = sizeof(quint64);
-    const size_t count = size_t(last - first);
-    std::vector<std::array<size_t, 256>> starts(kBytes, std::array<size_t, 256>{});
-    for (const quint64* key = first; key != last; ++key) {
-        for (int byte = 0; byte < kBytes; ++byte) {
-            ++starts[size_t(byte)][(*key >> (8 * byte)) & 0xff];
-        }
-    }
-    std::vector<quint64> scratch(count);
-    quint64* from = first;
-    quint64* to = scratch.data();
-    for (int byte = 0; byte < kBytes; ++byte) {
-        std::array<size_t, 256>& start = starts[size_t(byte)];
-        if (std::find(start.begin(), start.end(), count) != start.end()) {
-            continue;
-        }
-        size_t position = 0;
-        for (size_t& bucket : start) {
-            position += std::exchange(bucket, position);
-        }
-        for (const quint64* key = from; key != from + count; ++key) {
-            to[start[(*key >> (8 * byte)) & 0xff]++] = *key;
-        }
-        std::swap(from, to);
-    }
-    if (from != first) {
-        std::copy(from, from + count, first);
-    }
+    constexpr int kByteBits = 8;
+    radixSort<kByteBits>(first, first, size_t(last - first), int(sizeof(quint64)), [](quint64 key) { return key; });
 }
 
 // How many slices of whole nodes make square tiles of `nodes` nodes over

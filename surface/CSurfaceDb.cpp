@@ -1,12 +1,13 @@
 #include "CSurfaceDb.h"
 
+#include "SurfaceDbFormat.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
-#include <QUrl>
 #include <QUuid>
 #include <QVarLengthArray>
 #include <QtEndian>
@@ -15,22 +16,12 @@
 #include <cmath>
 #include <limits>
 
-// The file read here is written by CSurfaceDbBuilder; the description of its
-// tables and blobs stands at the top of CSurfaceDbBuilder.cpp. Everything read
+// The file read here is described in SurfaceDbFormat.h. Everything read
 // from it is treated as untrusted: a file may be damaged or made by anyone.
 
+using namespace SurfaceDbFormat;
+
 namespace {
-
-constexpr auto chunkSql = "SELECT c.tag, c.nodes FROM chunk_index AS i JOIN chunks AS c ON c.id = i.id "
-                          "WHERE i.maxLat >= ? AND i.minLat <= ? AND i.maxLon >= ? AND i.minLon <= ? ORDER BY c.id";
-
-// SQLite only honours "immutable" in a URI. The path is percent-encoded so
-// that "#", "?" and "%" in a file name stay part of the name.
-QString databaseUri(const QString& absolutePath)
-{
-    const QString prefix = absolutePath.startsWith(QLatin1Char('/')) ? QStringLiteral("file://") : QStringLiteral("file:///");
-    return prefix + QString::fromLatin1(QUrl::toPercentEncoding(absolutePath, "/:")) + QStringLiteral("?immutable=1");
-}
 
 double toCoordinate(const QString& text)
 {
@@ -42,10 +33,10 @@ double toCoordinate(const QString& text)
 // x and width are longitudes, y and height latitudes.
 QRectF boxOf(const QHash<QString, QString>& meta)
 {
-    const double minLon = toCoordinate(meta.value(QStringLiteral("minLon")));
-    const double minLat = toCoordinate(meta.value(QStringLiteral("minLat")));
-    const double maxLon = toCoordinate(meta.value(QStringLiteral("maxLon")));
-    const double maxLat = toCoordinate(meta.value(QStringLiteral("maxLat")));
+    const double minLon = toCoordinate(meta.value(metaKey(eMetaMinLon)));
+    const double minLat = toCoordinate(meta.value(metaKey(eMetaMinLat)));
+    const double maxLon = toCoordinate(meta.value(metaKey(eMetaMaxLon)));
+    const double maxLat = toCoordinate(meta.value(metaKey(eMetaMaxLat)));
     return QRectF(minLon, minLat, maxLon - minLon, maxLat - minLat);
 }
 
@@ -55,7 +46,7 @@ QString stampOf(const QString& absolutePath, const QHash<QString, QString>& meta
 {
     const QFileInfo info(absolutePath);
     return QStringLiteral("%1|%2|%3")
-        .arg(QString::number(info.lastModified().toMSecsSinceEpoch()), QString::number(info.size()), meta.value(QStringLiteral("created")));
+        .arg(QString::number(info.lastModified().toMSecsSinceEpoch()), QString::number(info.size()), meta.value(metaKey(eMetaCreated)));
 }
 
 // A tag id as stored; a NULL, a text that is no number or a value beyond 32
@@ -82,7 +73,7 @@ CSurfaceDb::CSurfaceDb(const QString& filename, mode_e mode)
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
 
     const QString absolutePath = QFileInfo(filename).absoluteFilePath();
-    db.setDatabaseName(databaseUri(absolutePath));
+    db.setDatabaseName(immutableUri(absolutePath));
     // Read-only: a missing file stays missing instead of being created empty.
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
     if (!db.open()) {
@@ -92,7 +83,7 @@ CSurfaceDb::CSurfaceDb(const QString& filename, mode_e mode)
 
     QSqlQuery metaQuery(db);
     metaQuery.setForwardOnly(true);
-    if (metaQuery.exec(QStringLiteral("SELECT key, value FROM meta"))) {
+    if (metaQuery.exec(QString::fromLatin1(kSelectMeta))) {
         while (metaQuery.next())
             meta.insert(metaQuery.value(0).toString(), metaQuery.value(1).toString());
     }
@@ -104,9 +95,9 @@ CSurfaceDb::CSurfaceDb(const QString& filename, mode_e mode)
     }
     metaQuery.finish();
 
-    const QString schema = meta.value(QStringLiteral("schema"));
+    const QString schema = meta.value(metaKey(eMetaSchema));
     bool ok = false;
-    if (schema.toInt(&ok, 10) != 1 || !ok) {
+    if (schema.toInt(&ok, 10) != kSchemaVersion || !ok) {
         error = QCoreApplication::translate("CSurfaceDb", "Unsupported surface database version %1").arg(schema);
         return;
     }
@@ -123,7 +114,7 @@ CSurfaceDb::CSurfaceDb(const QString& filename, mode_e mode)
 
     chunkQuery = QSqlQuery(db);
     chunkQuery.setForwardOnly(true);
-    if (!chunkQuery.prepare(QLatin1StringView(chunkSql))) {
+    if (!chunkQuery.prepare(QString::fromLatin1(kChunkQuery))) {
         error = chunkQuery.lastError().text();
         return;
     }
@@ -183,7 +174,7 @@ bool CSurfaceDb::readTags(QSqlDatabase& db)
 {
     QSqlQuery tagQuery(db);
     tagQuery.setForwardOnly(true);
-    if (!tagQuery.exec(QStringLiteral("SELECT id, highway, surface, tracktype, footway FROM tags"))) {
+    if (!tagQuery.exec(QString::fromLatin1(kSelectTags))) {
         error = tagQuery.lastError().text();
         return false;
     }
@@ -251,7 +242,7 @@ qint64 CSurfaceDb::sharedCount()
 QDateTime CSurfaceDb::osmTimestamp() const
 {
     bool ok = false;
-    const qint64 seconds = meta.value(QStringLiteral("osmTimestamp")).toLongLong(&ok, 10);
+    const qint64 seconds = meta.value(metaKey(eMetaOsmTimestamp)).toLongLong(&ok, 10);
     if (!ok || seconds <= 0)
         return QDateTime();
     return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
@@ -259,13 +250,13 @@ QDateTime CSurfaceDb::osmTimestamp() const
 
 QDateTime CSurfaceDb::created() const
 {
-    return QDateTime::fromString(meta.value(QStringLiteral("created")), Qt::ISODate);
+    return QDateTime::fromString(meta.value(metaKey(eMetaCreated)), Qt::ISODate);
 }
 
 qint64 CSurfaceDb::chunkCount() const
 {
     bool ok = false;
-    const qint64 count = meta.value(QStringLiteral("chunks")).toLongLong(&ok, 10);
+    const qint64 count = meta.value(metaKey(eMetaChunks)).toLongLong(&ok, 10);
     // a negative count can only come from a damaged file
     return ok && count > 0 ? count : 0;
 }

@@ -19,7 +19,7 @@
 class QSqlDatabase;
 
 // Read side of a surface database (the file the builder writes; its layout is
-// described at the top of CSurfaceDbBuilder.cpp). Opens the file read-only and
+// described in SurfaceDbFormat.h). Opens the file read-only and
 // immutable, classifies its tag rows once per build of the file and process,
 // and answers what surface lies under a point or along the nearest way.
 //

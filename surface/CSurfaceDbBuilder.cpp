@@ -1,7 +1,11 @@
 #include "CSurfaceDbBuilder.h"
 
+#include "CChunkInsert.h"
+#include "CDurableFile.h"
+#include "CNodeIndex.h"
 #include "CPbfReader.h"
 #include "CRtreePacker.h"
+#include "SurfaceDbFormat.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -10,66 +14,37 @@
 #include <QList>
 #include <QRegularExpression>
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 #include <QVariant>
 #include <QtEndian>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cerrno>
-#include <cstdio>
 #include <limits>
 #include <memory>
 #include <numeric>
 #include <utility>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-// The surface database: one SQLite file, written once, read-only afterwards.
+// The file written here is described in SurfaceDbFormat.h.
 //
-//   meta(key TEXT PRIMARY KEY, value TEXT)
-//       eleven rows, in this order: schema ("1"), name (the region), source
-//       (file name of the extract), osmTimestamp (replication timestamp of
-//       the extract, seconds, "0" when unknown), created (UTC,
-//       YYYY-MM-DDTHH:MM:SSZ), minLat, maxLat, minLon, maxLon (degrees with
-//       exactly 7 decimals, the box of every stored node), ways (kept ways
-//       with at least one chunk), chunks (rows of chunks).
-//   tags(id INTEGER PRIMARY KEY, highway, surface, tracktype, footway TEXT)
-//       one row per distinct combination of the four raw tag values of the
-//       kept ways; ids from 0 in order of first appearance in the extract; an
-//       absent tag is NULL, an empty one '', and both share a row.
-//   chunks(id INTEGER PRIMARY KEY, way INTEGER, tag INTEGER, nodes BLOB)
-//       ids from 1, ways by ascending OSM id (equal ids in file order), each
-//       way's runs of located nodes in order, each run cut into chunks of at
-//       most chunkSize + 1 nodes; consecutive chunks of a run share their end
-//       node, no chunk spans a node without location. `nodes` holds 8 bytes a
-//       node: latitude, then longitude, signed 32-bit little-endian E7.
-//   chunk_index USING rtree(id, minLat, maxLat, minLon, maxLon)
-//       the box of every chunk in degrees, under the chunk's id. The module
-//       stores floats rounded outward, so it is a coarse filter only.
-//
-// Ways are kept when they have a `highway` tag (any value) and two or more
-// node references. Everything is inserted inside one transaction with the
-// journal off: a failed build throws the file away instead of repairing it.
-// The file is built as target + ".part" and renamed over the target only
-// once it is complete and on disk; the old target waits as target + ".old"
-// until the new one is in place.
+// Everything is inserted inside one transaction with the journal off: a
+// failed build throws the file away instead of repairing it. The file is
+// built as target + ".part" and renamed over the target only once it is
+// complete and on disk; the old target waits as target + ".old" until the
+// new one is in place.
 
 namespace {
 
 constexpr qint32 kUnknownLat = std::numeric_limits<qint32>::min(); // marks a node without location
 constexpr qsizetype kWaysPerCheck = 16384; // ways written between cancel checks and progress reports
-constexpr double kE7 = 1e7; // E7 units per degree
-constexpr qsizetype kNodeBytes = 8; // latitude and longitude in a chunk blob
+using SurfaceDbFormat::kE7;
+constexpr qsizetype kNodeBytes = SurfaceDbFormat::kNodeBytes;
 
 // Slots of the four tags a database keeps, in column order.
 enum { eTagHighway, eTagSurface, eTagTracktype, eTagFootway, eTagCount };
@@ -84,14 +59,11 @@ struct location_t
     qint32 lon;
 };
 
-const char* const kCreateStatements[] = {
+// Settings of the build's own connection, run before the tables are made.
+const char* const kBuildPragmas[] = {
     "PRAGMA journal_mode = OFF",
     "PRAGMA synchronous = OFF",
     "PRAGMA page_size = 4096",
-    "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT)",
-    "CREATE TABLE tags (id INTEGER PRIMARY KEY, highway TEXT, surface TEXT, tracktype TEXT, footway TEXT)",
-    "CREATE TABLE chunks (id INTEGER PRIMARY KEY, way INTEGER, tag INTEGER, nodes BLOB)",
-    "CREATE VIRTUAL TABLE chunk_index USING rtree(id, minLat, maxLat, minLon, maxLon)",
 };
 
 bool isCanceled(const std::atomic<bool>* cancel)
@@ -137,323 +109,6 @@ bool isSameFile(const QString& a, const QString& b)
     struct stat infoA;
     struct stat infoB;
     return statFile(a, infoA) && statFile(b, infoB) && infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino;
-}
-
-bool syncPath(const QString& path, int flags)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | flags);
-    if (fd < 0) {
-        return false;
-    }
-    const bool synced = ::fsync(fd) == 0;
-    const int syncErrno = errno;
-    ::close(fd);
-    errno = syncErrno;
-    return synced;
-}
-
-// Asks the kernel to start writing the file's pages that SQLite has handed
-// over so far, without waiting for them: the disk then works while the rest
-// of the database is built, and the final fsync has less left to wait for.
-void startWriteback(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-        ::close(fd);
-    }
-}
-
-// A rename is durable only once the directory that holds the name is synced.
-// File systems that cannot sync a directory offer nothing better, so the
-// outcome is not a failure of the replacement.
-void syncDirectoryOf(const QString& path)
-{
-    syncPath(QFileInfo(path).absolutePath(), O_DIRECTORY);
-}
-
-// Index of the first of the ascending `ids` that is not less than `id`,
-// searched outward from `hint` in doubling strides, then by bisection.
-// Consecutive lookups, nodes of a sorted extract or the nodes of one way,
-// mostly ask for ids close to each other, which this finds in a few steps
-// instead of a search of the whole list.
-qsizetype lowerBoundNear(const qint64* ids, qsizetype m, qsizetype hint, qint64 id)
-{
-    if (m == 0) {
-        return 0;
-    }
-    hint = std::min(hint, m - 1);
-    if (ids[hint] < id) {
-        qsizetype low = hint; // ids[low] < id
-        qsizetype high = hint + 1;
-        for (qsizetype step = 1; high < m && ids[high] < id; step *= 2) {
-            low = high;
-            high = low + step;
-        }
-        return std::lower_bound(ids + low + 1, ids + std::min(high, m), id) - ids;
-    }
-    qsizetype high = hint; // ids[high] >= id
-    qsizetype low = hint - 1;
-    for (qsizetype step = 1; low >= 0 && ids[low] >= id; step *= 2) {
-        high = low;
-        low = high - step;
-    }
-    return std::lower_bound(ids + std::max<qsizetype>(low + 1, 0), ids + high, id) - ids;
-}
-
-// The chunks insert, the one statement that runs for every chunk, straight on
-// the connection's SQLite handle: through QSqlQuery every bound value costs a
-// placeholder name built as text and a hash lookup, which made the chunk rows
-// a third of a build. Binds the blob in place and reports a failure with the
-// same text as the Qt driver.
-class CChunkInsert
-{
-public:
-    explicit CChunkInsert(const QSqlDatabase& db)
-    {
-        const QVariant handle = db.driver()->handle();
-        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
-            connection = *static_cast<sqlite3* const*>(handle.constData());
-        }
-        if (connection) {
-            sqlite3_prepare_v2(connection, "INSERT INTO chunks (id, way, tag, nodes) VALUES (?, ?, ?, ?)", -1, &statement, nullptr);
-        }
-    }
-    ~CChunkInsert() { sqlite3_finalize(statement); }
-    CChunkInsert(const CChunkInsert&) = delete;
-    CChunkInsert& operator=(const CChunkInsert&) = delete;
-
-    bool exec(qint64 id, qint64 way, int tag, const char* nodes, int bytes, QString& error)
-    {
-        if (!statement) {
-            error = failure("Unable to execute statement");
-            return false;
-        }
-        sqlite3_bind_int64(statement, 1, id);
-        sqlite3_bind_int64(statement, 2, way);
-        sqlite3_bind_int(statement, 3, tag);
-        sqlite3_bind_blob(statement, 4, nodes, bytes, SQLITE_STATIC);
-        const bool done = sqlite3_step(statement) == SQLITE_DONE;
-        if (!done) {
-            error = failure("Unable to fetch row");
-        }
-        sqlite3_reset(statement);
-        return done;
-    }
-
-private:
-    QString failure(const char* driverText) const
-    {
-        const QString databaseText = connection ? QString::fromUtf8(sqlite3_errmsg(connection)) : QString();
-        return (databaseText + QLatin1Char(' ') + QCoreApplication::translate("QSQLiteResult", driverText)).trimmed();
-    }
-
-    sqlite3* connection = nullptr;
-    sqlite3_stmt* statement = nullptr;
-};
-
-// Node ids as unsigned keys counted from the smallest one: flipping the sign
-// bit turns signed order into unsigned order.
-class CIdKeys
-{
-public:
-    explicit CIdKeys(const QList<qint64>& values)
-    {
-        for (const qint64 value : values) {
-            low = std::min(low, flipped(value));
-            high = std::max(high, flipped(value));
-        }
-    }
-
-    // Largest key; 0 without values.
-    quint64 spread() const { return low <= high ? high - low : 0; }
-    quint64 key(qint64 value) const { return flipped(value) - low; }
-
-private:
-    static constexpr quint64 kSignBit = quint64(1) << 63;
-    static quint64 flipped(qint64 value) { return quint64(value) ^ kSignBit; }
-
-    quint64 low = std::numeric_limits<quint64>::max();
-    quint64 high = 0;
-};
-
-// The distinct `values` in ascending order, sorted by the 12-bit digits that
-// their spread needs (three below 69 billion): one pass counting all digits,
-// then one scattering pass a digit, the first straight out of `values`.
-// std::sort of a copy of the millions of node references was the largest
-// step between the two reading passes.
-QList<qint64> distinctByDigits(const QList<qint64>& values, const CIdKeys& keys)
-{
-    constexpr int kDigitBits = 12; // 4096 counters a digit stay in the first-level cache
-    constexpr size_t kDigitValues = size_t(1) << kDigitBits;
-    constexpr int kMaxDigits = (64 + kDigitBits - 1) / kDigitBits;
-    int digits = 0;
-    while (digits < kMaxDigits && (keys.spread() >> (digits * kDigitBits)) != 0) {
-        ++digits;
-    }
-    const auto digitOf = [&keys](qint64 value, int digit) {
-        return size_t((keys.key(value) >> (digit * kDigitBits)) & (kDigitValues - 1));
-    };
-
-    std::vector<std::array<size_t, kDigitValues>> starts(static_cast<size_t>(digits));
-    for (const qint64 value : values) {
-        for (int digit = 0; digit < digits; ++digit) {
-            ++starts[size_t(digit)][digitOf(value, digit)];
-        }
-    }
-    QList<qint64> sorted(values.size());
-    const std::unique_ptr<qint64[]> scratch(digits > 1 ? new qint64[size_t(values.size())] : nullptr);
-    // The passes alternate between the two arrays so that the last one fills `sorted`.
-    qint64* to = sorted.data();
-    qint64* other = scratch.get();
-    if (digits % 2 == 0) {
-        std::swap(to, other);
-    }
-    const qint64* from = values.constData();
-    for (int digit = 0; digit < digits; ++digit) {
-        size_t start = 0;
-        for (size_t& count : starts[size_t(digit)]) {
-            start += std::exchange(count, start);
-        }
-        for (qsizetype i = 0; i < values.size(); ++i) {
-            to[starts[size_t(digit)][digitOf(from[i], digit)]++] = from[i];
-        }
-        from = to;
-        std::swap(to, other);
-    }
-    // The spare capacity is not worth a copy of the whole list.
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    return sorted;
-}
-
-// The distinct node ids of the kept ways, each with a position of its own in
-// ascending order, under which its location is kept. Ids no further apart
-// than 64 times their number, as in a renumbered or a tiled extract, are
-// counted: one bit per possible id and the number of ids before each word of
-// bits, so that a position is a count within one word, from two arrays that
-// stay in the cache. Other ids are sorted into a list that the writing loop,
-// whose nodes jump all over it, searches in buckets of the ids' top bits,
-// about two ids a bucket; the nodes pass, whose nodes mostly come sorted,
-// searches it from the previous hit.
-class CNodeIndex
-{
-public:
-    explicit CNodeIndex(const QList<qint64>& refs)
-        : keys(refs)
-    {
-        const bool close = keys.spread() / 64 < quint64(refs.size());
-        if (refs.isEmpty() || (close && quint64(refs.size()) <= std::numeric_limits<quint32>::max())) {
-            countIds(refs);
-        } else {
-            sorted = distinctByDigits(refs, keys);
-            count = sorted.size();
-            fillBuckets();
-        }
-    }
-
-    qsizetype size() const { return count; }
-
-    // Position of `id`, -1 when it is none of the ids.
-    qsizetype find(qint64 id)
-    {
-        if (bits.empty()) {
-            return findNear(id);
-        }
-        const quint64 key = keys.key(id);
-        if (key / 64 >= bits.size() || !(bits[size_t(key / 64)] & (quint64(1) << (key % 64)))) {
-            return -1;
-        }
-        return rank(key);
-    }
-
-    // Position of `id`, one of the ids.
-    qsizetype position(qint64 id) const
-    {
-        const quint64 key = keys.key(id);
-        if (!bits.empty()) {
-            return rank(key);
-        }
-        const size_t bucket = size_t(key >> shift);
-        return std::lower_bound(sorted.constData() + starts[bucket], sorted.constData() + starts[bucket + 1], id) - sorted.constData();
-    }
-
-private:
-    void countIds(const QList<qint64>& refs)
-    {
-        bits.assign(size_t(keys.spread() / 64 + 1), 0);
-        for (const qint64 id : refs) {
-            const quint64 key = keys.key(id);
-            bits[size_t(key / 64)] |= quint64(1) << (key % 64);
-        }
-        before.resize(bits.size());
-        for (size_t i = 0; i < bits.size(); ++i) {
-            before[i] = quint32(count);
-            count += std::popcount(bits[i]);
-        }
-    }
-
-    qsizetype rank(quint64 key) const
-    {
-        const quint64 below = (quint64(1) << (key % 64)) - 1;
-        return qsizetype(before[size_t(key / 64)]) + std::popcount(bits[size_t(key / 64)] & below);
-    }
-
-    void fillBuckets()
-    {
-        const quint64 buckets = quint64(count) / 2 + 1;
-        while ((keys.spread() >> shift) >= buckets) {
-            ++shift;
-        }
-        starts.reserve(size_t(keys.spread() >> shift) + 2);
-        for (qsizetype i = 0; i < count; ++i) {
-            while (starts.size() <= size_t(keys.key(sorted[i]) >> shift)) {
-                starts.push_back(i);
-            }
-        }
-        starts.push_back(count);
-    }
-
-    qsizetype findNear(qint64 id)
-    {
-        const qint64* ids = sorted.constData();
-        if (cursor >= count || ids[cursor] != id) {
-            cursor = lowerBoundNear(ids, count, cursor, id);
-        }
-        return cursor < count && ids[cursor] == id ? cursor : -1;
-    }
-
-    const CIdKeys keys;
-    qsizetype count = 0;
-    std::vector<quint64> bits; // bit k % 64 of word k / 64: the id of key k is one of the ids
-    std::vector<quint32> before; // number of ids in the words before each word; fewer ids than refs
-    QList<qint64> sorted;
-    int shift = 0;
-    std::vector<qsizetype> starts; // bucket b holds the ids from starts[b] up to starts[b + 1]
-    qsizetype cursor = 0; // the previous hit of find()
-};
-
-bool existsAt(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
-enum backup_e { eBackupFailed, eBackupLinked, eBackupMoved };
-
-// Gives the old target its backup name. A hard link leaves the target where
-// it is, so that the new file can replace it in one atomic rename and a
-// process killed in between never leaves the target missing. Where the file
-// system has no hard links (or the target is a directory), the old file is
-// moved aside instead.
-backup_e keepAsBackup(const QString& target, const QString& backup)
-{
-    if (::link(QFile::encodeName(target).constData(), QFile::encodeName(backup).constData()) == 0) {
-        return eBackupLinked;
-    }
-    if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK) {
-        return eBackupFailed;
-    }
-    return QFile::rename(target, backup) ? eBackupMoved : eBackupFailed;
 }
 
 // One run of CSurfaceDbBuilder::build: the collections of the kept ways, the
@@ -561,10 +216,10 @@ bool CBuild::run()
 
     // The rename below makes the new file the only copy once the old target
     // is gone, so its data must be on disk first.
-    if (error.isEmpty() && !syncPath(partPath, 0)) {
+    if (error.isEmpty() && !CDurableFile::sync(partPath)) {
         error = tr("Failed to write %1: %2").arg(partPath, qt_error_string(errno));
     }
-    if (error.isEmpty() && CSurfaceDbBuilder::replaceFile(partPath, options.target, error)) {
+    if (error.isEmpty() && CDurableFile::replace(partPath, options.target, error)) {
         report(1.0, tr("Done."));
         return true;
     }
@@ -698,7 +353,10 @@ void CBuild::writeDatabase()
 void CBuild::writeContent(QSqlDatabase& db)
 {
     QSqlQuery schema(db);
-    for (const char* sql : kCreateStatements) {
+    for (const char* sql : kBuildPragmas) {
+        runStatement(schema, QString::fromLatin1(sql));
+    }
+    for (const char* sql : SurfaceDbFormat::kCreateTables) {
         runStatement(schema, QString::fromLatin1(sql));
     }
     if (error.isEmpty() && !db.transaction()) {
@@ -706,7 +364,7 @@ void CBuild::writeContent(QSqlDatabase& db)
     }
 
     QSqlQuery insertTag(db);
-    insertTag.prepare(QStringLiteral("INSERT INTO tags (id, highway, surface, tracktype, footway) VALUES (?, ?, ?, ?, ?)"));
+    insertTag.prepare(QString::fromLatin1(SurfaceDbFormat::kInsertTag));
     writeTags(insertTag);
 
     if (error.isEmpty()) {
@@ -716,15 +374,16 @@ void CBuild::writeContent(QSqlDatabase& db)
     // One insert per box through the virtual table would cost most of the
     // build; the packed tree answers every query the same.
     if (error.isEmpty()) {
-        startWriteback(partPath);
-        chunkIndex.write(db, QStringLiteral("chunk_index"), error);
+        // The disk writes the chunk rows while the tree is packed.
+        CDurableFile::startWriteback(partPath);
+        chunkIndex.write(db, QString::fromLatin1(SurfaceDbFormat::kIndexTable), error);
     }
     if (error.isEmpty() && builder.chunksWritten == 0) {
         error = tr("No roads or paths found in %1.").arg(QFileInfo(options.source).fileName());
     }
 
     QSqlQuery insertMeta(db);
-    insertMeta.prepare(QStringLiteral("INSERT INTO meta (key, value) VALUES (?, ?)"));
+    insertMeta.prepare(QString::fromLatin1(SurfaceDbFormat::kInsertMeta));
     writeMeta(insertMeta);
 
     if (error.isEmpty()) {
@@ -857,23 +516,22 @@ bool CBuild::writeRun(qint64 wayId, int tagId, const std::vector<qint32>& run, C
 
 void CBuild::writeMeta(QSqlQuery& insertMeta)
 {
-    const QString created = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
-    const std::pair<const char*, QString> rows[] = {
-        {"schema", QStringLiteral("1")},
-        {"name", options.name},
-        {"source", QFileInfo(options.source).fileName()},
-        {"osmTimestamp", QString::number(osmTimestamp)},
-        {"created", created},
-        {"minLat", degrees(minLat)},
-        {"maxLat", degrees(maxLat)},
-        {"minLon", degrees(minLon)},
-        {"maxLon", degrees(maxLon)},
-        {"ways", QString::number(builder.waysWritten)},
-        {"chunks", QString::number(builder.chunksWritten)},
-    };
-    for (const auto& [key, value] : rows) {
-        insertMeta.bindValue(0, QString::fromLatin1(key));
-        insertMeta.bindValue(1, value.isNull() ? QStringLiteral("") : value);
+    using namespace SurfaceDbFormat;
+    std::array<QString, eMetaCount> values;
+    values[eMetaSchema] = QString::number(kSchemaVersion);
+    values[eMetaName] = options.name;
+    values[eMetaSource] = QFileInfo(options.source).fileName();
+    values[eMetaOsmTimestamp] = QString::number(osmTimestamp);
+    values[eMetaCreated] = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+    values[eMetaMinLat] = degrees(minLat);
+    values[eMetaMaxLat] = degrees(maxLat);
+    values[eMetaMinLon] = degrees(minLon);
+    values[eMetaMaxLon] = degrees(maxLon);
+    values[eMetaWays] = QString::number(builder.waysWritten);
+    values[eMetaChunks] = QString::number(builder.chunksWritten);
+    for (int key = 0; key < eMetaCount; ++key) {
+        insertMeta.bindValue(0, metaKey(metaKey_e(key)));
+        insertMeta.bindValue(1, values[key].isNull() ? QStringLiteral("") : values[key]);
         runStatement(insertMeta);
     }
 }
@@ -937,40 +595,4 @@ QString CSurfaceDbBuilder::fileName(const QString& name)
     }
     result.replace(notNameChars, QStringLiteral("_"));
     return result + QLatin1Char('.') + QLatin1String(fileSuffix);
-}
-
-bool CSurfaceDbBuilder::replaceFile(const QString& tmp, const QString& target, QString& error)
-{
-    if (!existsAt(target)) {
-        if (!QFile::rename(tmp, target)) {
-            error = tr("Failed to write %1.").arg(target);
-            return false;
-        }
-        syncDirectoryOf(target);
-        return true;
-    }
-    const QString backup = target + QStringLiteral(".old");
-    QFile::remove(backup);
-    switch (keepAsBackup(target, backup)) {
-    case eBackupFailed: error = tr("Failed to replace %1. Is it in use?").arg(target); return false;
-    case eBackupLinked:
-        // One atomic rename puts the new file in the old one's place.
-        if (::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(target).constData()) == 0) {
-            syncDirectoryOf(target);
-            QFile::remove(backup);
-            return true;
-        }
-        QFile::remove(backup);
-        break;
-    case eBackupMoved:
-        if (QFile::rename(tmp, target)) {
-            syncDirectoryOf(target);
-            QFile::remove(backup);
-            return true;
-        }
-        QFile::rename(backup, target);
-        break;
-    }
-    error = tr("Failed to write %1.").arg(target);
-    return false;
 }

@@ -11,7 +11,7 @@
 // Builds a surface database from an OSM PBF extract: reads the extract twice
 // (ways, then the locations of their nodes), writes the database under a
 // temporary name and moves it over the target. The file it writes is
-// described at the top of CSurfaceDbBuilder.cpp.
+// described in SurfaceDbFormat.h.
 class CSurfaceDbBuilder
 {
     Q_DECLARE_TR_FUNCTIONS(CSurfaceDbBuilder)
@@ -41,9 +41,6 @@ public:
     static QString nameForSource(const QString& source, const QString& previousSource, const QString& name);
     // The database file name (no directory) for a region; empty for a blank name.
     static QString fileName(const QString& name);
-    // Moves `tmp` over `target`, keeping the old target as target + ".old"
-    // until the new one is in place. Never deletes `tmp`.
-    static bool replaceFile(const QString& tmp, const QString& target, QString& error);
 
     options_t options;
     QString error;

@@ -3,6 +3,7 @@
 // clipping, meta data, progress, cancellation, the files left on failure and
 // the naming and replacement helpers.
 
+#include "CDurableFile.h"
 #include "CSurfaceDbBuilder.h"
 #include "PbfWriter.h"
 
@@ -1143,7 +1144,7 @@ private slots:
         QVERIFY(!withBackup || (backupIsDirectory ? QDir().mkpath(backup + "/keep") : write(backup, "stale")));
 
         QString message = QStringLiteral("earlier text");
-        QCOMPARE(CSurfaceDbBuilder::replaceFile(tmp, target, message), replaced);
+        QCOMPARE(CDurableFile::replace(tmp, target, message), replaced);
         QCOMPARE(message, replaced ? QStringLiteral("earlier text") : QString(error).replace("%1", target));
         QCOMPARE(state(target), targetAfter);
         QCOMPARE(state(backup), backupAfter);

@@ -1,0 +1,50 @@
+#include "CChunkInsert.h"
+
+#include "SurfaceDbFormat.h"
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+CChunkInsert::CChunkInsert(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        connection = *static_cast<sqlite3* const*>(handle.constData());
+    }
+    if (connection) {
+        sqlite3_prepare_v2(connection, SurfaceDbFormat::kInsertChunk, -1, &statement, nullptr);
+    }
+}
+
+CChunkInsert::~CChunkInsert()
+{
+    sqlite3_finalize(statement);
+}
+
+bool CChunkInsert::exec(qint64 id, qint64 way, int tag, const char* nodes, int bytes, QString& error)
+{
+    if (!statement) {
+        error = failure("Unable to execute statement");
+        return false;
+    }
+    sqlite3_bind_int64(statement, 1, id);
+    sqlite3_bind_int64(statement, 2, way);
+    sqlite3_bind_int(statement, 3, tag);
+    sqlite3_bind_blob(statement, 4, nodes, bytes, SQLITE_STATIC);
+    const bool done = sqlite3_step(statement) == SQLITE_DONE;
+    if (!done) {
+        error = failure("Unable to fetch row");
+    }
+    sqlite3_reset(statement);
+    return done;
+}
+
+QString CChunkInsert::failure(const char* driverText) const
+{
+    const QString databaseText = connection ? QString::fromUtf8(sqlite3_errmsg(connection)) : QString();
+    return (databaseText + QLatin1Char(' ') + QCoreApplication::translate("QSQLiteResult", driverText)).trimmed();
+}

@@ -1,0 +1,34 @@
+#ifndef CCHUNKINSERT_H
+#define CCHUNKINSERT_H
+
+#include <QString>
+#include <QtGlobal>
+
+class QSqlDatabase;
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The chunks insert, the one statement that runs for every chunk, straight on
+// the connection's SQLite handle: through QSqlQuery every bound value costs a
+// placeholder name built as text and a hash lookup, which made the chunk rows
+// a third of a build. Binds the blob in place and reports a failure with the
+// same text as the Qt driver.
+class CChunkInsert
+{
+public:
+    explicit CChunkInsert(const QSqlDatabase& db);
+    ~CChunkInsert();
+    CChunkInsert(const CChunkInsert&) = delete;
+    CChunkInsert& operator=(const CChunkInsert&) = delete;
+
+    // Inserts one row; `nodes` is read during the call only.
+    bool exec(qint64 id, qint64 way, int tag, const char* nodes, int bytes, QString& error);
+
+private:
+    QString failure(const char* driverText) const;
+
+    sqlite3* connection = nullptr;
+    sqlite3_stmt* statement = nullptr;
+};
+
+#endif // CCHUNKINSERT_H

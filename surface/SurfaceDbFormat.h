@@ -1,0 +1,102 @@
+#ifndef SURFACEDBFORMAT_H
+#define SURFACEDBFORMAT_H
+
+#include <QString>
+#include <QUrl>
+
+// The surface database: one SQLite file, written once, read-only afterwards.
+//
+//   meta(key TEXT PRIMARY KEY, value TEXT)
+//       eleven rows, in the order of kMetaKeys: schema (kSchemaVersion),
+//       name (the region), source (file name of the extract), osmTimestamp
+//       (replication timestamp of the extract, seconds, "0" when unknown),
+//       created (UTC, YYYY-MM-DDTHH:MM:SSZ), minLat, maxLat, minLon, maxLon
+//       (degrees with exactly 7 decimals, the box of every stored node), ways
+//       (kept ways with at least one chunk), chunks (rows of chunks).
+//   tags(id INTEGER PRIMARY KEY, highway, surface, tracktype, footway TEXT)
+//       one row per distinct combination of the four raw tag values of the
+//       kept ways; ids from 0 in order of first appearance in the extract; an
+//       absent tag is NULL, an empty one '', and both share a row.
+//   chunks(id INTEGER PRIMARY KEY, way INTEGER, tag INTEGER, nodes BLOB)
+//       ids from 1, ways by ascending OSM id (equal ids in file order), each
+//       way's runs of located nodes in order, each run cut into chunks of at
+//       most chunkSize + 1 nodes; consecutive chunks of a run share their end
+//       node, no chunk spans a node without location. `nodes` holds
+//       kNodeBytes a node: latitude, then longitude, signed 32-bit
+//       little-endian in E7 units (kE7 of them a degree).
+//   chunk_index USING rtree(id, minLat, maxLat, minLon, maxLon)
+//       the box of every chunk in degrees, under the chunk's id. The module
+//       stores floats rounded outward, so it is a coarse filter only.
+//
+// Ways are kept when they have a `highway` tag (any value) and two or more
+// node references. Readers open the file through immutableUri(), so that
+// nothing locks or watches it.
+namespace SurfaceDbFormat {
+
+// The only value of the meta key "schema" that a reader accepts.
+constexpr int kSchemaVersion = 1;
+
+constexpr double kE7 = 1e7; // E7 units per degree
+constexpr int kNodeBytes = 8; // latitude and longitude in a chunk blob
+
+// The meta keys in the order the rows are written.
+enum metaKey_e {
+    eMetaSchema,
+    eMetaName,
+    eMetaSource,
+    eMetaOsmTimestamp,
+    eMetaCreated,
+    eMetaMinLat,
+    eMetaMaxLat,
+    eMetaMinLon,
+    eMetaMaxLon,
+    eMetaWays,
+    eMetaChunks,
+    eMetaCount
+};
+constexpr const char* kMetaKeys[eMetaCount] = {"schema", "name",   "source", "osmTimestamp", "created", "minLat",
+                                               "maxLat", "minLon", "maxLon", "ways",         "chunks"};
+
+inline QString metaKey(metaKey_e key)
+{
+    return QString::fromLatin1(kMetaKeys[key]);
+}
+
+// The name of the R-tree; its storage tables are this name with "_node",
+// "_parent" and "_rowid" appended.
+constexpr const char* kIndexTable = "chunk_index";
+
+// The tables of an empty database, in the order they are created.
+constexpr const char* kCreateTables[] = {
+    "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT)",
+    "CREATE TABLE tags (id INTEGER PRIMARY KEY, highway TEXT, surface TEXT, tracktype TEXT, footway TEXT)",
+    "CREATE TABLE chunks (id INTEGER PRIMARY KEY, way INTEGER, tag INTEGER, nodes BLOB)",
+    "CREATE VIRTUAL TABLE chunk_index USING rtree(id, minLat, maxLat, minLon, maxLon)",
+};
+
+constexpr const char* kInsertMeta = "INSERT INTO meta (key, value) VALUES (?, ?)";
+constexpr const char* kInsertTag = "INSERT INTO tags (id, highway, surface, tracktype, footway) VALUES (?, ?, ?, ?, ?)";
+constexpr const char* kInsertChunk = "INSERT INTO chunks (id, way, tag, nodes) VALUES (?, ?, ?, ?)";
+// One box through the virtual table, as a small file written by hand does.
+constexpr const char* kInsertIndex = "INSERT INTO chunk_index (id, minLat, maxLat, minLon, maxLon) VALUES (?, ?, ?, ?, ?)";
+
+constexpr const char* kSelectMeta = "SELECT key, value FROM meta";
+constexpr const char* kSelectTags = "SELECT id, highway, surface, tracktype, footway FROM tags";
+// The tag and the blob of every chunk whose index box meets the closed
+// rectangle bound as minLat, maxLat, minLon, maxLon, in ascending chunk id:
+// each bound meets the opposite one of the box.
+constexpr const char* kChunkQuery = "SELECT c.tag, c.nodes FROM chunk_index AS i JOIN chunks AS c ON c.id = i.id "
+                                    "WHERE i.maxLat >= ? AND i.minLat <= ? AND i.maxLon >= ? AND i.minLon <= ? ORDER BY c.id";
+
+// The URI that opens the file at `absolutePath` immutable: SQLite only
+// honours "immutable" in a URI. The path is percent-encoded so that "#", "?"
+// and "%" in a file name stay part of the name.
+inline QString immutableUri(const QString& absolutePath)
+{
+    const QString prefix = absolutePath.startsWith(QLatin1Char('/')) ? QStringLiteral("file://") : QStringLiteral("file:///");
+    return prefix + QString::fromLatin1(QUrl::toPercentEncoding(absolutePath, "/:")) + QStringLiteral("?immutable=1");
+}
+
+} // namespace SurfaceDbFormat
+
+#endif // SURFACEDBFORMAT_H
