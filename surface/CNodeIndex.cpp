@@ -35,19 +35,11 @@ qsizetype lowerBoundNear(const qint64* ids, qsizetype m, qsizetype hint, qint64 
 
 } // namespace
 
-CNodeIndex::CIdKeys::CIdKeys(const QList<qint64>& values)
+CNodeIndex::CNodeIndex(const CNodeRefs& refs)
+    : keys(refs.minimum(), refs.maximum())
 {
-    for (const qint64 value : values) {
-        low = std::min(low, flipped(value));
-        high = std::max(high, flipped(value));
-    }
-}
-
-CNodeIndex::CNodeIndex(const QList<qint64>& refs)
-    : keys(refs)
-{
-    const bool close = keys.spread() / 64 < quint64(refs.size());
-    if (refs.isEmpty() || (close && quint64(refs.size()) <= std::numeric_limits<quint32>::max())) {
+    const bool close = keys.spread() / 64 < quint64(refs.count());
+    if (refs.count() == 0 || (close && quint64(refs.count()) <= std::numeric_limits<quint32>::max())) {
         countIds(refs);
     } else {
         sorted = distinctSorted(refs);
@@ -56,13 +48,13 @@ CNodeIndex::CNodeIndex(const QList<qint64>& refs)
     }
 }
 
-void CNodeIndex::countIds(const QList<qint64>& refs)
+void CNodeIndex::countIds(const CNodeRefs& refs)
 {
     bits.assign(size_t(keys.spread() / 64 + 1), 0);
-    for (const qint64 id : refs) {
+    refs.forAll([this](qint64 id) {
         const quint64 key = keys.key(id);
         bits[size_t(key / 64)] |= quint64(1) << (key % 64);
-    }
+    });
     before.resize(bits.size());
     for (size_t i = 0; i < bits.size(); ++i) {
         before[i] = quint32(count);
@@ -73,8 +65,10 @@ void CNodeIndex::countIds(const QList<qint64>& refs)
 // The distinct `refs` in ascending order, sorted by the 12-bit digits that
 // their spread needs (three below 69 billion). std::sort of a copy of the
 // millions of node references was the largest step between the two reading
-// passes.
-QList<qint64> CNodeIndex::distinctSorted(const QList<qint64>& refs) const
+// passes. Sorted in place, so that the references stand decoded only once;
+// the list shrinks in place, as a large block is given back by the system's
+// realloc without a copy.
+QList<qint64> CNodeIndex::distinctSorted(const CNodeRefs& refs) const
 {
     constexpr int kDigitBits = 12; // 4096 counters a digit stay in the first-level cache
     constexpr int kMaxDigits = (64 + kDigitBits - 1) / kDigitBits;
@@ -82,10 +76,13 @@ QList<qint64> CNodeIndex::distinctSorted(const QList<qint64>& refs) const
     while (digits < kMaxDigits && (keys.spread() >> (digits * kDigitBits)) != 0) {
         ++digits;
     }
-    QList<qint64> result(refs.size());
-    radixSort<kDigitBits>(refs.constData(), result.data(), size_t(refs.size()), digits, [this](qint64 value) { return keys.key(value); });
-    // The spare capacity is not worth a copy of the whole list.
+    QList<qint64> result;
+    result.reserve(qsizetype(refs.count()));
+    refs.forAll([&result](qint64 id) { result.append(id); });
+    radixSort<kDigitBits>(result.constData(), result.data(), size_t(result.size()), digits,
+                          [this](qint64 value) { return keys.key(value); });
     result.erase(std::unique(result.begin(), result.end()), result.end());
+    result.squeeze();
     return result;
 }
 

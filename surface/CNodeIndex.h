@@ -4,6 +4,8 @@
 #include <QList>
 #include <QtGlobal>
 
+#include "CNodeRefs.h"
+
 #include <algorithm>
 #include <bit>
 #include <limits>
@@ -24,7 +26,7 @@
 class CNodeIndex
 {
 public:
-    explicit CNodeIndex(const QList<qint64>& refs);
+    explicit CNodeIndex(const CNodeRefs& refs);
 
     qsizetype size() const { return count; }
 
@@ -58,7 +60,11 @@ private:
     class CIdKeys
     {
     public:
-        explicit CIdKeys(const QList<qint64>& values);
+        // Keys for the ids from `minimum` to `maximum`; none when maximum < minimum.
+        CIdKeys(qint64 minimum, qint64 maximum)
+            : low(flipped(minimum))
+            , high(flipped(maximum))
+        {}
 
         // Largest key; 0 without values.
         quint64 spread() const { return low <= high ? high - low : 0; }
@@ -68,12 +74,12 @@ private:
         static constexpr quint64 kSignBit = quint64(1) << 63;
         static quint64 flipped(qint64 value) { return quint64(value) ^ kSignBit; }
 
-        quint64 low = std::numeric_limits<quint64>::max();
-        quint64 high = 0;
+        quint64 low;
+        quint64 high;
     };
 
-    void countIds(const QList<qint64>& refs);
-    QList<qint64> distinctSorted(const QList<qint64>& refs) const;
+    void countIds(const CNodeRefs& refs);
+    QList<qint64> distinctSorted(const CNodeRefs& refs) const;
     void fillBuckets();
     qsizetype findNear(qint64 id);
 

@@ -140,6 +140,7 @@ private:
     void writeContent(QSqlDatabase& db);
     void writeTags(QSqlQuery& insertTag);
     void writeChunks(CChunkInsert& insertChunk);
+    void releaseWays();
     bool checkWriting(qsizetype k, qsizetype n);
     bool writeRun(qint64 wayId, int tagId, const std::vector<qint32>& run, CChunkInsert& insertChunk);
     void writeMeta(QSqlQuery& insertMeta);
@@ -164,9 +165,8 @@ private:
     QList<tagValues_t> tagList;
     QList<qint64> wayIds;
     QList<int> wayTags;
-    QList<qsizetype> wayStart;
-    QList<qint64> nodeIds;
-    std::unique_ptr<CNodeIndex> nodeIndex; // of nodeIds
+    CNodeRefs nodeRefs; // of the kept ways, by way
+    std::unique_ptr<CNodeIndex> nodeIndex; // of nodeRefs
     std::vector<location_t> locations; // by position in nodeIndex
 
     bool hasArea = false;
@@ -197,7 +197,6 @@ bool CBuild::run()
     if (!readPass(reader, CPbfReader::eReadWays, 0.0, waysMessage, {}, onWay)) {
         return false;
     }
-    wayStart.append(nodeIds.size());
 
     const QString nodesMessage = tr("Reading node locations...");
     report(0.4, nodesMessage);
@@ -272,8 +271,7 @@ void CBuild::addWay(const CPbfReader::way_t& way, const QList<QByteArray>& strin
     }
     wayIds.append(way.id);
     wayTags.append(tagIdFor(bytes));
-    wayStart.append(nodeIds.size());
-    nodeIds.append(way.refs);
+    nodeRefs.append(way.refs);
 }
 
 // Ways repeat a few combinations, so they are looked up by their bytes
@@ -322,7 +320,7 @@ int CBuild::tagIdFor(const tagValues_t& values)
 
 void CBuild::prepareNodes()
 {
-    nodeIndex = std::make_unique<CNodeIndex>(nodeIds);
+    nodeIndex = std::make_unique<CNodeIndex>(nodeRefs);
     locations.assign(size_t(nodeIndex->size()), location_t{kUnknownLat, 0});
 }
 
@@ -371,6 +369,9 @@ void CBuild::writeContent(QSqlDatabase& db)
         CChunkInsert insertChunk(db);
         writeChunks(insertChunk);
     }
+    // The tree needs only the boxes; what the chunks were cut from is given
+    // back before the tree's own arrays are made.
+    releaseWays();
     // One insert per box through the virtual table would cost most of the
     // build; the packed tree answers every query the same.
     if (error.isEmpty()) {
@@ -427,9 +428,8 @@ void CBuild::writeChunks(CChunkInsert& insertChunk)
         const int tagId = wayTags.at(w);
         bool accepted = false;
         run.clear();
-        for (qsizetype p = wayStart.at(w); p < wayStart.at(w + 1); ++p) {
-            const qsizetype i = nodeIndex->position(nodeIds.at(p));
-            const location_t& location = locations[size_t(i)];
+        nodeRefs.forWay(w, [&](qint64 id) {
+            const location_t& location = locations[size_t(nodeIndex->position(id))];
             if (location.lat == kUnknownLat) {
                 accepted = writeRun(wayId, tagId, run, insertChunk) || accepted;
                 run.clear();
@@ -437,12 +437,21 @@ void CBuild::writeChunks(CChunkInsert& insertChunk)
                 run.push_back(location.lat);
                 run.push_back(location.lon);
             }
-        }
+        });
         accepted = writeRun(wayId, tagId, run, insertChunk) || accepted;
         if (accepted) {
             ++builder.waysWritten;
         }
     }
+}
+
+void CBuild::releaseWays()
+{
+    QList<qint64>().swap(wayIds);
+    QList<int>().swap(wayTags);
+    nodeRefs.release();
+    nodeIndex.reset();
+    std::vector<location_t>().swap(locations);
 }
 
 bool CBuild::checkWriting(qsizetype k, qsizetype n)
