@@ -2,6 +2,7 @@
 
 #include "CChunkInsert.h"
 #include "CDurableFile.h"
+#include "CMemoryBudget.h"
 #include "CNodeIndex.h"
 #include "CPbfReader.h"
 #include "CRtreePacker.h"
@@ -20,12 +21,17 @@
 #include <QVariant>
 #include <QtEndian>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <limits>
 #include <memory>
+#include <new>
 #include <numeric>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -128,13 +134,16 @@ public:
     bool run();
 
 private:
+    bool runPhases();
+    QString outOfMemory() const;
     bool checkPaths();
     bool readPass(CPbfReader& reader, int what, double base, const QString& message, const CPbfReader::node_f& onNode,
                   const CPbfReader::way_f& onWay);
     void addWay(const CPbfReader::way_t& way, const QList<QByteArray>& strings);
     int tagIdFor(const tagBytes_t& bytes);
     int tagIdFor(const tagValues_t& values);
-    void prepareNodes();
+    bool prepareNodes();
+    bool checkMemory();
     void placeNode(qint64 id, qint32 lat, qint32 lon);
     void writeDatabase();
     void writeContent(QSqlDatabase& db);
@@ -178,7 +187,28 @@ private:
     CRtreePacker chunkIndex; // the chunk boxes, written as one packed tree after the last chunk
 };
 
+// An allocation can fail in any phase; each one ends as a failed build that
+// says so, with nothing left behind, instead of an uncaught exception that
+// leaves the ".part" file.
 bool CBuild::run()
+{
+    try {
+        return runPhases();
+    } catch (const std::bad_alloc&) {
+        error = outOfMemory();
+        if (!partPath.isEmpty()) {
+            QFile::remove(partPath);
+        }
+        return false;
+    }
+}
+
+QString CBuild::outOfMemory() const
+{
+    return tr("Out of memory while building %1.").arg(options.target);
+}
+
+bool CBuild::runPhases()
 {
     if (!checkPaths()) {
         return false;
@@ -200,7 +230,9 @@ bool CBuild::run()
 
     const QString nodesMessage = tr("Reading node locations...");
     report(0.4, nodesMessage);
-    prepareNodes();
+    if (!prepareNodes()) {
+        return false;
+    }
     const auto onNode = [this](qint64 id, int lat, int lon) { placeNode(id, lat, lon); };
     if (!readPass(reader, CPbfReader::eReadNodes, 0.4, nodesMessage, onNode, {})) {
         return false;
@@ -318,10 +350,37 @@ int CBuild::tagIdFor(const tagValues_t& values)
     return id;
 }
 
-void CBuild::prepareNodes()
+bool CBuild::prepareNodes()
 {
     nodeIndex = std::make_unique<CNodeIndex>(nodeRefs);
+    if (!checkMemory()) {
+        return false;
+    }
     locations.assign(size_t(nodeIndex->size()), location_t{kUnknownLat, 0});
+    return true;
+}
+
+// Once the distinct nodes are counted, what the rest of the build holds at
+// its peak is known closely enough: a location per node and, while the
+// chunks are written, their boxes and the ways' order. A build that cannot
+// get it fails here, before the second pass, rather than at the end of it
+// or killed by the system.
+bool CBuild::checkMemory()
+{
+    const std::optional<qint64> available = CMemoryBudget::available();
+    const qint64 ways = nodeRefs.ways();
+    const qint64 chunks = nodeRefs.count() / std::max(options.chunkSize, 1) + ways;
+    const qint64 needed = nodeIndex->size() * qint64(sizeof(location_t)) + chunks * qint64(sizeof(CRtreePacker::entry_t))
+                          + ways * qint64(sizeof(qsizetype));
+    if (!available || needed <= *available) {
+        return true;
+    }
+    constexpr double kMegabyte = 1024.0 * 1024.0;
+    error = tr("Not enough memory to build %1: it needs about %2 MB more, %3 MB are available.")
+                .arg(options.target)
+                .arg(qint64(std::ceil(needed / kMegabyte)))
+                .arg(qint64(std::floor(*available / kMegabyte)));
+    return false;
 }
 
 void CBuild::placeNode(qint64 id, qint32 lat, qint32 lon)
@@ -339,7 +398,13 @@ void CBuild::writeDatabase()
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
         db.setDatabaseName(partPath);
         if (db.open()) {
-            writeContent(db);
+            // Caught here so that the connection is closed and removed.
+            try {
+                writeContent(db);
+            } catch (const std::bad_alloc&) {
+                error = outOfMemory();
+                db.rollback();
+            }
             db.close();
         } else {
             error = db.lastError().text();
@@ -553,6 +618,9 @@ void CBuild::runStatement(QSqlQuery& query, const QString& sql)
         return;
     }
     const bool done = sql.isEmpty() ? query.exec() : query.exec(sql);
+    if (!done && query.lastError().nativeErrorCode() == QString::number(SQLITE_NOMEM)) {
+        throw std::bad_alloc();
+    }
     if (!done) {
         error = query.lastError().text();
     }
