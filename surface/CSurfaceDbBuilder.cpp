@@ -370,7 +370,7 @@ bool CBuild::checkMemory()
     const std::optional<qint64> available = CMemoryBudget::available();
     const qint64 ways = nodeRefs.ways();
     const qint64 chunks = nodeRefs.count() / std::max(options.chunkSize, 1) + ways;
-    const qint64 needed = nodeIndex->size() * qint64(sizeof(location_t)) + chunks * qint64(sizeof(CRtreePacker::entry_t))
+    const qint64 needed = nodeIndex->size() * qint64(sizeof(location_t)) + chunks * CRtreePacker::kBytesPerBox
                           + ways * qint64(sizeof(qsizetype));
     if (!available || needed <= *available) {
         return true;
