@@ -478,17 +478,23 @@ void CBuild::writeChunks(CChunkInsert& insertChunk)
 {
     hasArea = options.area.width() > 0 && options.area.height() > 0;
 
+    // Extracts mostly come sorted by id; their ways are written in the order
+    // they were read, without an order array and its sort's buffer.
     const qsizetype n = wayIds.size();
-    QList<qsizetype> order(n);
-    std::iota(order.begin(), order.end(), qsizetype(0));
-    std::stable_sort(order.begin(), order.end(), [this](qsizetype a, qsizetype b) { return wayIds.at(a) < wayIds.at(b); });
+    const bool readInOrder = std::is_sorted(wayIds.cbegin(), wayIds.cend());
+    QList<qsizetype> order;
+    if (!readInOrder) {
+        order.resize(n);
+        std::iota(order.begin(), order.end(), qsizetype(0));
+        std::stable_sort(order.begin(), order.end(), [this](qsizetype a, qsizetype b) { return wayIds.at(a) < wayIds.at(b); });
+    }
 
     std::vector<qint32> run; // reused for every way
     for (qsizetype k = 0; k < n && error.isEmpty(); ++k) {
         if (k % kWaysPerCheck == 0 && !checkWriting(k, n)) {
             break;
         }
-        const qsizetype w = order.at(k);
+        const qsizetype w = readInOrder ? k : order.at(k);
         const qint64 wayId = wayIds.at(w);
         const int tagId = wayTags.at(w);
         bool accepted = false;
