@@ -2,6 +2,8 @@
 
 #include "RadixSort.h"
 
+#include <numeric>
+
 namespace {
 
 // Index of the first of the ascending `ids` that is not less than `id`,
@@ -38,10 +40,22 @@ qsizetype lowerBoundNear(const qint64* ids, qsizetype m, qsizetype hint, qint64 
 CNodeIndex::CNodeIndex(const CNodeRefs& refs)
     : keys(refs.minimum(), refs.maximum())
 {
-    const bool close = keys.spread() / 64 < quint64(refs.count());
-    if (refs.count() == 0 || (close && quint64(refs.count()) <= std::numeric_limits<quint32>::max())) {
+    // Bits and counts against 4 bytes an id and a bucket start per eight references.
+    const quint64 spread = keys.spread();
+    const quint64 counted = (spread / 64 + 1) * (sizeof(quint64) + sizeof(quint32));
+    const quint64 bucketed = quint64(refs.count()) * sizeof(quint32) + quint64(refs.count() / kRefsPerBucket + 1) * sizeof(qsizetype);
+    while (shift <= kMaxLowBits && (spread >> shift) >= quint64(refs.count() / kRefsPerBucket + 1)) {
+        ++shift;
+    }
+    if (refs.count() == 0 || (counted <= bucketed && quint64(refs.count()) <= std::numeric_limits<quint32>::max())) {
+        shift = 0;
         countIds(refs);
+    } else if (shift <= kMaxLowBits) {
+        form = eBucketed;
+        bucketIds(refs);
     } else {
+        form = eListed;
+        shift = 0;
         sorted = distinctSorted(refs);
         count = sorted.size();
         fillBuckets();
@@ -60,6 +74,42 @@ void CNodeIndex::countIds(const CNodeRefs& refs)
         before[i] = quint32(count);
         count += std::popcount(bits[i]);
     }
+}
+
+// Counts the references of each bucket, scatters their low bits into the
+// buckets, then sorts each bucket and drops its repeated ids in place: no
+// full-size copy of the references beside the one array of low bits, which
+// shrinks in place to the distinct ids.
+void CNodeIndex::bucketIds(const CNodeRefs& refs)
+{
+    const size_t buckets = size_t(keys.spread() >> shift) + 1;
+    starts.assign(buckets + 1, 0);
+    refs.forAll([this](qint64 id) { ++starts[size_t(keys.key(id) >> shift) + 1]; });
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    lows.resize(qsizetype(refs.count()));
+    quint32* const out = lows.data();
+    refs.forAll([this, out](qint64 id) {
+        const quint64 key = keys.key(id);
+        out[starts[size_t(key >> shift)]++] = quint32(key);
+    });
+    // Each start now stands at the end of its bucket, which the next bucket begins at.
+    qsizetype begin = 0;
+    qsizetype kept = 0;
+    for (size_t bucket = 0; bucket < buckets; ++bucket) {
+        const qsizetype end = starts[bucket];
+        std::sort(out + begin, out + end);
+        starts[bucket] = kept;
+        for (qsizetype i = begin; i < end; ++i) {
+            if (i == begin || out[i] != out[i - 1]) {
+                out[kept++] = out[i];
+            }
+        }
+        begin = end;
+    }
+    starts[buckets] = kept;
+    count = kept;
+    lows.resize(kept);
+    lows.squeeze();
 }
 
 // The distinct `refs` in ascending order, sorted by the 12-bit digits that

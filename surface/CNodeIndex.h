@@ -12,14 +12,18 @@
 #include <vector>
 
 // The distinct node ids of the kept ways, each with a position of its own in
-// ascending order, under which its location is kept. Ids no further apart
-// than 64 times their number, as in a renumbered or a tiled extract, are
-// counted: one bit per possible id and the number of ids before each word of
-// bits, so that a position is a count within one word, from two arrays that
-// stay in the cache. Other ids are sorted into a list that the writing loop,
-// whose nodes jump all over it, searches in buckets of the ids' top bits,
-// about two ids a bucket; the nodes pass, whose nodes mostly come sorted,
-// searches it from the previous hit.
+// ascending order, under which its location is kept. It takes the cheaper of
+// two forms. Ids close together, as in a renumbered or a tiled extract, or a
+// continent, are counted: one bit per possible id and the number of ids
+// before each word of bits, so that a position is a count within one word,
+// from two arrays that stay in the cache. Ids scattered over a range many
+// times their number, as in a country cut from the planet, are bucketed by
+// their top bits, about eight references a bucket, and keep only their low
+// 32 bits, sorted within the bucket: 4 bytes an id and 1 a reference instead
+// of 8 bytes an id and 4 a reference of a plain sorted list. Only ids too far
+// apart for 32 low bits (a handful spread over the 64-bit range) fall back to
+// that list, searched in buckets from the writing loop and from the previous
+// hit in the nodes pass.
 //
 // The lookups run once for every node of the extract and every node
 // reference of a kept way, so they stay here to be inlined.
@@ -33,22 +37,34 @@ public:
     // Position of `id`, -1 when it is none of the ids.
     qsizetype find(qint64 id)
     {
-        if (bits.empty()) {
-            return findNear(id);
-        }
         const quint64 key = keys.key(id);
-        if (key / 64 >= bits.size() || !(bits[size_t(key / 64)] & (quint64(1) << (key % 64)))) {
-            return -1;
+        switch (form) {
+        case eCounted:
+            if (key / 64 >= bits.size() || !(bits[size_t(key / 64)] & (quint64(1) << (key % 64)))) {
+                return -1;
+            }
+            return rank(key);
+        case eBucketed: {
+            if ((key >> shift) + 1 >= starts.size()) {
+                return -1;
+            }
+            const qsizetype at = lowerBoundInBucket(key);
+            return at < starts[size_t(key >> shift) + 1] && lows[at] == quint32(key) ? at : -1;
         }
-        return rank(key);
+        case eListed: break;
+        }
+        return findNear(id);
     }
 
     // Position of `id`, one of the ids.
     qsizetype position(qint64 id) const
     {
         const quint64 key = keys.key(id);
-        if (!bits.empty()) {
+        if (form == eCounted) {
             return rank(key);
+        }
+        if (form == eBucketed) {
+            return lowerBoundInBucket(key);
         }
         const size_t bucket = size_t(key >> shift);
         return std::lower_bound(sorted.constData() + starts[bucket], sorted.constData() + starts[bucket + 1], id) - sorted.constData();
@@ -78,10 +94,23 @@ private:
         quint64 high;
     };
 
+    enum form_e { eCounted, eBucketed, eListed };
+    static constexpr qint64 kRefsPerBucket = 8;
+    static constexpr int kMaxLowBits = 32; // what a bucketed id keeps
+
     void countIds(const CNodeRefs& refs);
+    void bucketIds(const CNodeRefs& refs);
     QList<qint64> distinctSorted(const CNodeRefs& refs) const;
     void fillBuckets();
     qsizetype findNear(qint64 id);
+
+    // First of the bucket's low bits not below the key's; lows hold the low 32 bits of the keys.
+    qsizetype lowerBoundInBucket(quint64 key) const
+    {
+        const size_t bucket = size_t(key >> shift);
+        const quint32* data = lows.constData();
+        return std::lower_bound(data + starts[bucket], data + starts[bucket + 1], quint32(key)) - data;
+    }
 
     qsizetype rank(quint64 key) const
     {
@@ -90,11 +119,13 @@ private:
     }
 
     const CIdKeys keys;
+    form_e form = eCounted;
     qsizetype count = 0;
     std::vector<quint64> bits; // bit k % 64 of word k / 64: the id of key k is one of the ids
     std::vector<quint32> before; // number of ids in the words before each word; fewer ids than refs
-    QList<qint64> sorted;
-    int shift = 0;
+    QList<quint32> lows; // bucketed: the low 32 bits of the keys, ascending within each bucket
+    QList<qint64> sorted; // listed
+    int shift = 0; // the bucket of key k is k >> shift
     std::vector<qsizetype> starts; // bucket b holds the ids from starts[b] up to starts[b + 1]
     qsizetype cursor = 0; // the previous hit of find()
 };

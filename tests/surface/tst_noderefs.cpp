@@ -1,7 +1,8 @@
 // The delta-coded node references and the node index built from them: every
 // id comes back as it went in, way by way, and every distinct id gets its
-// rank among the distinct ids as its position, whichever of the index's two
-// forms (bits for close ids, a sorted list for scattered ones) it takes.
+// rank among the distinct ids as its position, whichever of the index's
+// forms (bits for close ids, buckets of low bits for scattered ones, a sorted
+// list for a few ids far apart) it takes.
 
 #include "CNodeIndex.h"
 #include "CNodeRefs.h"
@@ -78,7 +79,15 @@ private slots:
         QTest::addColumn<QList<qint64>>("absent"); // ids that must not be found
 
         QTest::newRow("close ids, counted in bits") << ways_t{{10, 12, 11}, {12, 13, 70}} << QList<qint64>{9, 14, 69, 71, 100000};
-        QTest::newRow("scattered ids, sorted") << ways_t{{12000000000, 5}, {5, 3000000000, -7}} << QList<qint64>{6, 4, -8, 12000000001};
+        // Two thousand ids over twelve billion, out of order, a tenth of them repeated.
+        QList<qint64> country;
+        for (qint64 i = 0; i < 2000; ++i) {
+            country.append((i * 7919 % 2000) * 6000011 + 1);
+        }
+        QTest::newRow("scattered ids of a country, bucketed")
+            << ways_t{country, country.mid(500, 200)} << QList<qint64>{0, 2, 6000011, 6000013, 11994021991, 12000000000};
+        QTest::newRow("a few scattered ids, a sorted list")
+            << ways_t{{12000000000, 5}, {5, 3000000000, -7}} << QList<qint64>{6, 4, -8, 12000000001};
         QTest::newRow("the extremes of 64 bits") << ways_t{{kMin, kMax}, {0, kMax}} << QList<qint64>{kMin + 1, kMax - 1, 1};
         QTest::newRow("one id, repeated") << ways_t{{42, 42, 42}} << QList<qint64>{41, 43};
     }
