@@ -14,6 +14,7 @@
 #include "CPbfReader.h"
 #include "CRtreePacker.h"
 #include "CSurfaceDbBuilder.h"
+#include "SurfaceDbFormat.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -145,7 +146,7 @@ QList<chunkRow_t> chunkRows(const QString& path)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         QSqlQuery q(db);
-        if (db.open() && q.exec(QStringLiteral("SELECT id, way, tag, nodes FROM chunks ORDER BY id"))) {
+        if (db.open() && q.exec(SurfaceDbFormat::allChunks("c.id, c.way, c.tag, c.nodes"))) {
             while (q.next()) {
                 rows.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toInt(), q.value(3).toByteArray()});
             }
@@ -189,8 +190,7 @@ double writeRtree(const QList<box_t>& boxes, const QString& path, bool packed)
         QSqlQuery q(db);
         QString error;
         if (db.open() && q.exec(QStringLiteral("PRAGMA journal_mode = OFF")) && q.exec(QStringLiteral("PRAGMA synchronous = OFF"))
-            && q.exec(QStringLiteral("PRAGMA page_size = 4096"))
-            && q.exec(QStringLiteral("CREATE VIRTUAL TABLE chunk_index USING rtree(id, minLat, maxLat, minLon, maxLon)"))
+            && q.exec(QStringLiteral("PRAGMA page_size = 4096")) && q.exec(QString::fromLatin1(SurfaceDbFormat::kCreateIndex))
             && db.transaction()) {
             QElapsedTimer timer;
             timer.start();
@@ -200,11 +200,10 @@ double writeRtree(const QList<box_t>& boxes, const QString& path, bool packed)
                 for (const box_t& b : boxes) {
                     packer.add(b.id, b.minLat, b.maxLat, b.minLon, b.maxLon);
                 }
-                written = packer.write(db, QStringLiteral("chunk_index"), error);
+                written = packer.write(db, QString::fromLatin1(SurfaceDbFormat::kIndexTable), error);
             } else {
                 QSqlQuery insert(db);
-                written = insert.prepare(
-                    QStringLiteral("INSERT INTO chunk_index (id, minLat, maxLat, minLon, maxLon) VALUES (?, ?, ?, ?, ?)"));
+                written = insert.prepare(QString::fromLatin1(SurfaceDbFormat::kInsertIndex));
                 for (qsizetype i = 0; written && i < boxes.size(); ++i) {
                     const box_t& b = boxes[i];
                     insert.bindValue(0, b.id);
@@ -237,12 +236,10 @@ double writeChunkRows(const QList<chunkRow_t>& rows, const QString& path)
     sqlite3* db = nullptr;
     sqlite3_stmt* insert = nullptr;
     if (sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK
-        && sqlite3_exec(db,
-                        "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA page_size = 4096; "
-                        "CREATE TABLE chunks (id INTEGER PRIMARY KEY, way INTEGER, tag INTEGER, nodes BLOB)",
-                        nullptr, nullptr, nullptr)
+        && sqlite3_exec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA page_size = 4096", nullptr, nullptr, nullptr)
                == SQLITE_OK
-        && sqlite3_prepare_v2(db, "INSERT INTO chunks (id, way, tag, nodes) VALUES (?, ?, ?, ?)", -1, &insert, nullptr) == SQLITE_OK) {
+        && sqlite3_exec(db, SurfaceDbFormat::kCreateChunks, nullptr, nullptr, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(db, SurfaceDbFormat::kInsertChunk, -1, &insert, nullptr) == SQLITE_OK) {
         QElapsedTimer timer;
         timer.start();
         bool written = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;

@@ -9,6 +9,8 @@
 // includes the process start; its peak memory is that process's peak resident
 // set.
 
+#include "SurfaceDbFormat.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,7 +19,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QUrl>
 #include <QVariant>
 
 #include <fcntl.h>
@@ -44,14 +45,12 @@ bool readAllChunks(const QString& path, read_t& result)
     bool ok = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench"));
-        db.setDatabaseName(QStringLiteral("file://")
-                           + QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/:"))
-                           + QStringLiteral("?immutable=1"));
+        db.setDatabaseName(SurfaceDbFormat::immutableUri(QFileInfo(path).absoluteFilePath()));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
         if (db.open()) {
             QSqlQuery query(db);
             query.setForwardOnly(true);
-            ok = query.exec(QStringLiteral("SELECT id, way, tag, nodes FROM chunks"));
+            ok = query.exec(SurfaceDbFormat::allChunks("c.id, c.way, c.tag, c.nodes"));
             result = {};
             while (ok && query.next()) {
                 result.rows += query.value(0).toLongLong() > 0;

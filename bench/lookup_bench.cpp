@@ -15,6 +15,7 @@
 //     one thread.
 
 #include "CSurfaceDb.h"
+#include "SurfaceDbFormat.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -104,9 +105,7 @@ public:
         if (!bare) {
             bare = std::make_unique<QSqlQuery>(QSqlDatabase::database(connection, false));
             bare->setForwardOnly(true);
-            bare->prepare("SELECT c.tag, c.nodes FROM chunk_index AS i JOIN chunks AS c ON c.id = i.id "
-                          "WHERE i.maxLat >= ? AND i.minLat <= ? AND i.maxLon >= ? AND i.minLon <= ? "
-                          "ORDER BY c.id");
+            bare->prepare(SurfaceDbFormat::chunkQuery());
         }
         bare->bindValue(0, r.minLat);
         bare->bindValue(1, r.maxLat);

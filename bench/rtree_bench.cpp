@@ -12,6 +12,7 @@
 // rtreecheck() content.
 
 #include "CRtreePacker.h"
+#include "SurfaceDbFormat.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -82,7 +83,7 @@ QList<box_t> readBoxes(const QString& path)
     QSqlQuery query(connection.db());
     query.setForwardOnly(true);
     QList<box_t> boxes;
-    if (!query.exec(QStringLiteral("SELECT id, nodes FROM chunks ORDER BY id"))) {
+    if (!query.exec(SurfaceDbFormat::allChunks("c.id, c.nodes"))) {
         err << path << ": " << query.lastError().text() << Qt::endl;
         return boxes;
     }
@@ -110,8 +111,7 @@ double writeTree(const QString& path, const QList<box_t>& boxes, bool packed)
     CConnection connection(path);
     QSqlDatabase db = connection.db();
     if (!run(db, QStringLiteral("PRAGMA journal_mode = OFF")) || !run(db, QStringLiteral("PRAGMA synchronous = OFF"))
-        || !run(db, QStringLiteral("PRAGMA page_size = 4096"))
-        || !run(db, QStringLiteral("CREATE VIRTUAL TABLE chunk_index USING rtree(id, minLat, maxLat, minLon, maxLon)"))
+        || !run(db, QStringLiteral("PRAGMA page_size = 4096")) || !run(db, QString::fromLatin1(SurfaceDbFormat::kCreateIndex))
         || !db.transaction()) {
         return -1;
     }
@@ -123,13 +123,13 @@ double writeTree(const QString& path, const QList<box_t>& boxes, bool packed)
             packer.add(box.id, box.minLat, box.maxLat, box.minLon, box.maxLon);
         }
         QString error;
-        if (!packer.write(db, QStringLiteral("chunk_index"), error)) {
+        if (!packer.write(db, QString::fromLatin1(SurfaceDbFormat::kIndexTable), error)) {
             err << path << ": " << error << Qt::endl;
             return -1;
         }
     } else {
         QSqlQuery insert(db);
-        insert.prepare(QStringLiteral("INSERT INTO chunk_index (id, minLat, maxLat, minLon, maxLon) VALUES (?, ?, ?, ?, ?)"));
+        insert.prepare(QString::fromLatin1(SurfaceDbFormat::kInsertIndex));
         for (const box_t& box : boxes) {
             insert.bindValue(0, box.id);
             insert.bindValue(1, box.minLat);

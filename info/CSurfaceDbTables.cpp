@@ -1,23 +1,11 @@
 #include "CSurfaceDbTables.h"
 
-#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUrl>
-#include <QUuid>
 #include <QVariant>
 
 namespace {
-
-// The same immutable URI the reader opens: nothing locks or watches the file,
-// which the builder never changes in place.
-QString immutableUri(const QString& filename)
-{
-    const QString path = QFileInfo(filename).absoluteFilePath();
-    const QString prefix = path.startsWith(QLatin1Char('/')) ? QStringLiteral("file://") : QStringLiteral("file:///");
-    return prefix + QString::fromLatin1(QUrl::toPercentEncoding(path, "/:")) + QStringLiteral("?immutable=1");
-}
 
 QString text(const QVariant& value)
 {
@@ -26,34 +14,18 @@ QString text(const QVariant& value)
 
 } // namespace
 
+// A full open, though the tool reads the tags itself: a file whose tables
+// the reader refuses is refused here the same way, before anything is shown.
 CSurfaceDbTables::CSurfaceDbTables(const QString& filename)
-    : connection(QStringLiteral("surface-info-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-    db.setDatabaseName(immutableUri(filename));
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
-    if (!db.open()) {
-        error = db.lastError().text();
-        return;
-    }
-    valid = true;
-}
-
-CSurfaceDbTables::~CSurfaceDbTables()
-{
-    {
-        QSqlDatabase db = QSqlDatabase::database(connection, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connection);
-}
+    : CSurfaceDb(filename)
+{}
 
 bool CSurfaceDbTables::readTags(QHash<int, CSurface::tags_t>& tags)
 {
     tags.clear();
     QSqlQuery query(QSqlDatabase::database(connection, false));
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT id, highway, surface, tracktype, footway FROM tags"))) {
+    if (!query.exec(QString::fromLatin1(SurfaceDbFormat::kSelectTags))) {
         error = query.lastError().text();
         return false;
     }
@@ -90,22 +62,20 @@ bool CSurfaceDbTables::forEachChunk(const QRectF* area, columns_e columns, const
     // Fewer columns are fewer values converted per row: a picture reads
     // only the tag and the nodes.
     const bool ids = columns == eColumnsAll;
-    const QString select = ids ? QStringLiteral("SELECT c.id, c.way, c.tag, c.nodes") : QStringLiteral("SELECT c.tag, c.nodes");
+    const char* const select = ids ? "c.id, c.way, c.tag, c.nodes" : "c.tag, c.nodes";
     QSqlQuery query(QSqlDatabase::database(connection, false));
     // One forward-only statement: rows are handed on as SQLite steps, so a
     // large database never sits in memory whole.
     query.setForwardOnly(true);
     bool prepared = false;
     if (area) {
-        prepared = query.prepare(select
-                                 + QStringLiteral(" FROM chunk_index AS i JOIN chunks AS c ON c.id = i.id "
-                                                  "WHERE i.maxLat >= ? AND i.minLat <= ? AND i.maxLon >= ? AND i.minLon <= ?"));
+        prepared = query.prepare(SurfaceDbFormat::chunksInBox(select));
         query.addBindValue(area->top());
         query.addBindValue(area->bottom());
         query.addBindValue(area->left());
         query.addBindValue(area->right());
     } else {
-        prepared = query.prepare(select + QStringLiteral(" FROM chunks AS c ORDER BY c.id"));
+        prepared = query.prepare(SurfaceDbFormat::allChunks(select));
     }
     if (!prepared || !query.exec()) {
         error = query.lastError().text();

@@ -2,6 +2,8 @@
 #define CSURFACEDBTABLES_H
 
 #include "CSurface.h"
+#include "CSurfaceDb.h"
+#include "SurfaceDbFormat.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -12,10 +14,10 @@
 #include <functional>
 
 // What the reader does not offer but the info tool shows: chunk and way ids,
-// the raw tag values and the row counts of the tables. A read-only, immutable
-// connection of its own, opened like the reader's, so that the tool never
-// needs more from the reader than its public interface.
-class CSurfaceDbTables
+// the raw tag values and the row counts of the tables. A reader that reads
+// them on its own connection, so that the tool opens a file once for all it
+// shows of it.
+class CSurfaceDbTables : public CSurfaceDb
 {
 public:
     // One stored chunk; nodes is the raw blob of latitude and longitude pairs
@@ -27,9 +29,9 @@ public:
         qint32 tag = 0;
         QByteArray nodes;
 
-        int nodeCount() const { return int(nodes.size() / 8); }
-        qint32 lat(int k) const { return qFromLittleEndian<qint32>(nodes.constData() + 8 * k); }
-        qint32 lon(int k) const { return qFromLittleEndian<qint32>(nodes.constData() + 8 * k + 4); }
+        int nodeCount() const { return int(nodes.size() / SurfaceDbFormat::kNodeBytes); }
+        qint32 lat(int k) const { return qFromLittleEndian<qint32>(nodes.constData() + SurfaceDbFormat::kNodeBytes * k); }
+        qint32 lon(int k) const { return qFromLittleEndian<qint32>(nodes.constData() + SurfaceDbFormat::kNodeBytes * k + 4); }
     };
 
     // eColumnsGeometry leaves id and way at 0.
@@ -39,12 +41,6 @@ public:
     using rowSink_t = std::function<bool(const row_t&)>;
 
     explicit CSurfaceDbTables(const QString& filename);
-    ~CSurfaceDbTables();
-    CSurfaceDbTables(const CSurfaceDbTables&) = delete;
-    CSurfaceDbTables& operator=(const CSurfaceDbTables&) = delete;
-
-    bool isValid() const { return valid; }
-    QString errorString() const { return error; }
 
     bool readTags(QHash<int, CSurface::tags_t>& tags);
     bool countTags(qint64& count);
@@ -56,10 +52,6 @@ public:
 
 private:
     bool count(const QString& sql, qint64& result);
-
-    QString connection;
-    bool valid = false;
-    QString error;
 };
 
 #endif // CSURFACEDBTABLES_H

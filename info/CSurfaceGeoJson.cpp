@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 
+using SurfaceDbFormat::kE7;
+
 namespace {
 
 // Flush the line buffer at about this many bytes.
@@ -65,7 +67,7 @@ bool meets(const CSurfaceDbTables::row_t& row, const QRectF& area)
         minLon = qMin(minLon, row.lon(k));
         maxLon = qMax(maxLon, row.lon(k));
     }
-    return maxLat / 1e7 >= area.top() && minLat / 1e7 <= area.bottom() && maxLon / 1e7 >= area.left() && minLon / 1e7 <= area.right();
+    return maxLat / kE7 >= area.top() && minLat / kE7 <= area.bottom() && maxLon / kE7 >= area.left() && minLon / kE7 <= area.right();
 }
 
 } // namespace

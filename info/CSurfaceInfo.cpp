@@ -251,15 +251,10 @@ int CSurfaceInfo::run()
 
 bool CSurfaceInfo::runSummary(QTextStream& out)
 {
-    CSurfaceDb db(options.database);
-    if (!db.isValid()) {
-        error = tr("%1: %2").arg(options.database, db.errorString());
-        return false;
-    }
-    CSurfaceDbTables tables(options.database);
+    CSurfaceDbTables db(options.database);
     CSurfaceSummary summary;
-    if (!tables.isValid() || !summary.collect(db, tables)) {
-        error = tr("%1: %2").arg(options.database, tables.isValid() ? summary.errorString() : tables.errorString());
+    if (!db.isValid() || !summary.collect(db)) {
+        error = tr("%1: %2").arg(options.database, db.isValid() ? summary.errorString() : db.errorString());
         return false;
     }
     summary.print(out);
@@ -329,15 +324,10 @@ bool CSurfaceInfo::runPoint(QTextStream& out)
 
 bool CSurfaceInfo::runExports(QTextStream& err)
 {
-    CSurfaceDb db(options.database);
-    if (!db.isValid()) {
-        error = tr("%1: %2").arg(options.database, db.errorString());
-        return false;
-    }
-    CSurfaceDbTables tables(options.database);
+    CSurfaceDbTables db(options.database);
     QHash<int, CSurface::tags_t> tags;
-    if (!tables.isValid() || !tables.readTags(tags)) {
-        error = tr("%1: %2").arg(options.database, tables.errorString());
+    if (!db.isValid() || !db.readTags(tags)) {
+        error = tr("%1: %2").arg(options.database, db.errorString());
         return false;
     }
     const QRectF area = options.bbox.value_or(paddedArea(db.boundingBox()));
@@ -347,7 +337,7 @@ bool CSurfaceInfo::runExports(QTextStream& err)
         for (auto it = tags.cbegin(); it != tags.cend(); ++it)
             infoByTag.insert(it.key(), CSurface::classify(it.value()));
         CSurfaceMap map;
-        if (!map.render(tables, db.boundingBox(), infoByTag, {area, options.width, options.by})) {
+        if (!map.render(db, db.boundingBox(), infoByTag, {area, options.width, options.by})) {
             error = map.errorString();
             return false;
         }
@@ -375,7 +365,7 @@ bool CSurfaceInfo::runExports(QTextStream& err)
             error = tr("cannot write %1: %2").arg(options.geojson, file.errorString());
             return false;
         }
-        if (!geojson.write(tables, tags, options.bbox ? &area : nullptr, file)) {
+        if (!geojson.write(db, tags, options.bbox ? &area : nullptr, file)) {
             file.cancelWriting();
             error = tr("cannot write %1: %2").arg(options.geojson, geojson.errorString());
             return false;

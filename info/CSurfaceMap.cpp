@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+using SurfaceDbFormat::kE7;
+
 namespace {
 
 constexpr double kDegree = 0.017453292519943295; // radians
@@ -155,8 +157,8 @@ void CSurfaceMap::addChunk(const CSurfaceDbTables::row_t& row)
     double minLat = 90.0, maxLat = -90.0, minLon = 180.0, maxLon = -180.0;
     points.clear();
     for (int k = 0; k < count; ++k) {
-        const double lat = row.lat(k) / 1e7;
-        const double lon = row.lon(k) / 1e7;
+        const double lat = row.lat(k) / kE7;
+        const double lon = row.lon(k) / kE7;
         minLat = qMin(minLat, lat);
         maxLat = qMax(maxLat, lat);
         minLon = qMin(minLon, lon);

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+using SurfaceDbFormat::kE7;
+
 namespace {
 
 QString tr(const char* text)
@@ -44,30 +46,30 @@ void printTable(QTextStream& out, const QList<QStringList>& rows, qsizetype keyW
 
 } // namespace
 
-bool CSurfaceSummary::collect(CSurfaceDb& db, CSurfaceDbTables& tables)
+bool CSurfaceSummary::collect(CSurfaceDbTables& db)
 {
     meta = db.metaData();
-    region = meta.value(QStringLiteral("name"));
-    source = meta.value(QStringLiteral("source"));
+    region = meta.value(SurfaceDbFormat::metaKey(SurfaceDbFormat::eMetaName));
+    source = meta.value(SurfaceDbFormat::metaKey(SurfaceDbFormat::eMetaSource));
     timestamp = timeText(db.osmTimestamp());
     built = timeText(db.created());
     area = CSurfaceDb::areaText(db.boundingBox());
     chunks = db.chunkCount();
-    ways = meta.value(QStringLiteral("ways")).toLongLong();
+    ways = meta.value(SurfaceDbFormat::metaKey(SurfaceDbFormat::eMetaWays)).toLongLong();
 
     QHash<int, CSurface::tags_t> tags;
-    if (!tables.countTags(tagCombinations) || !tables.readTags(tags)) {
-        error = tables.errorString();
+    if (!db.countTags(tagCombinations) || !db.readTags(tags)) {
+        error = db.errorString();
         return false;
     }
     QHash<int, CSurface::info_t> infoByTag;
     for (auto it = tags.cbegin(); it != tags.cend(); ++it)
         infoByTag.insert(it.key(), CSurface::classify(it.value()));
 
-    const bool ok = tables.forEachChunk(nullptr, CSurfaceDbTables::eColumnsGeometry, [&](const CSurfaceDbTables::row_t& row) {
+    const bool ok = db.forEachChunk(nullptr, CSurfaceDbTables::eColumnsGeometry, [&](const CSurfaceDbTables::row_t& row) {
         double length = 0.0;
         for (int k = 1; k < row.nodeCount(); ++k) {
-            length += CSurfaceDb::distance(row.lat(k - 1) / 1e7, row.lon(k - 1) / 1e7, row.lat(k) / 1e7, row.lon(k) / 1e7);
+            length += CSurfaceDb::distance(row.lat(k - 1) / kE7, row.lon(k - 1) / kE7, row.lat(k) / kE7, row.lon(k) / kE7);
         }
         const auto info = infoByTag.constFind(row.tag);
         const bool known = info != infoByTag.cend();
@@ -77,7 +79,7 @@ bool CSurfaceSummary::collect(CSurfaceDb& db, CSurfaceDbTables& tables)
         return true;
     });
     if (!ok) {
-        error = tables.errorString();
+        error = db.errorString();
         return false;
     }
     return true;

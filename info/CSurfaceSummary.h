@@ -7,7 +7,6 @@
 #include <QList>
 #include <QString>
 
-class CSurfaceDb;
 class CSurfaceDbTables;
 class QTextStream;
 
@@ -17,7 +16,7 @@ class CSurfaceSummary
 {
 public:
     // Walks every stored segment once; the database stays on disk.
-    bool collect(CSurfaceDb& db, CSurfaceDbTables& tables);
+    bool collect(CSurfaceDbTables& db);
     void print(QTextStream& out) const;
     QString errorString() const { return error; }
 

@@ -324,6 +324,120 @@ int treeDepth(qsizetype count, qsizetype capacity)
     return depth;
 }
 
+// The boxes and the id of each: the packer's own storage, whose types are
+// its own, hence the templates.
+template <typename Box, typename IdOf>
+bool checkBoxes(const QList<Box>& boxes, IdOf idOf, QString& error)
+{
+    // The sort keys keep a box's index in 32 bits.
+    if (boxes.size() > qsizetype(std::numeric_limits<quint32>::max())) {
+        error = tr("Too many boxes for one R-tree.");
+        return false;
+    }
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        const Box& box = boxes[i];
+        // Negated so that NaN bounds fail too, as the module refuses them.
+        if (!(box.minLat <= box.maxLat) || !(box.minLon <= box.maxLon)) {
+            error = tr("The box of id %1 has a minimum above its maximum.").arg(idOf(i));
+            return false;
+        }
+    }
+    return true;
+}
+
+// Node numbers count up from 2 level by level, leaves first; the root, the
+// only node at the top level, is node 1.
+class CNodeNumbers
+{
+public:
+    explicit CNodeNumbers(int depth)
+        : depth(depth)
+    {}
+
+    int treeDepth() const { return depth; }
+    qint64 take(int level) { return level == depth ? kRootNode : next++; }
+
+private:
+    const int depth;
+    qint64 next = kRootNode + 1;
+};
+
+// Leaves, from the boxes in tile order; each box notes its leaf in `leafOf`
+// for the rowid table, and each leaf's bounds go to `level`, the level above.
+template <typename Box, typename IdOf>
+bool writeLeaves(CRtreeWriter& writer, const QList<Box>& boxes, IdOf idOf, CNodeNumbers& numbers, std::vector<quint32>& leafOf,
+                 QList<entry_t>& level, QString& error)
+{
+    const qsizetype capacity = writer.entriesPerNode();
+    const std::vector<quint64> order = tileOrder(boxes.constData(), boxes.size(), capacity);
+    QVarLengthArray<entry_t, kMaxEntries> leaf;
+    for (size_t start = 0; start < order.size(); start += size_t(capacity)) {
+        const size_t end = std::min(start + size_t(capacity), order.size());
+        const qint64 nodeNo = numbers.take(0);
+        leaf.clear();
+        for (size_t i = start; i < end; ++i) {
+            const qsizetype index = indexOf(order[i]);
+            const Box& box = boxes[index];
+            leaf.append({idOf(index), box.minLat, box.maxLat, box.minLon, box.maxLon});
+            leafOf[size_t(index)] = quint32(nodeNo);
+        }
+        if (!writer.writeNode(nodeNo, 0, leaf.constData(), leaf.size(), error)) {
+            return false;
+        }
+        level.append(boundsOf(leaf.constData(), leaf.size(), nodeNo));
+    }
+    return true;
+}
+
+// One statement for every kRowidsPerStatement rows of a run of consecutive
+// ids; `runs` hold the index of their first box and its id, `count` is the
+// number of boxes.
+template <typename IdRun>
+bool writeRowids(CRtreeWriter& writer, const QList<IdRun>& runs, qsizetype count, const std::vector<quint32>& leafOf, QString& error)
+{
+    for (qsizetype run = 0; run < runs.size(); ++run) {
+        const qsizetype end = run + 1 < runs.size() ? runs[run + 1].start : count;
+        for (qsizetype start = runs[run].start; start < end; start += kRowidsPerStatement) {
+            const qint64 id = runs[run].firstId + (start - runs[run].start);
+            if (!writer.writeRowids(id, leafOf.data() + start, std::min(kRowidsPerStatement, end - start), error)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Inner levels, each from the node bounds of the one below in tile order,
+// up to the root.
+bool writeInnerLevels(CRtreeWriter& writer, CNodeNumbers& numbers, QList<entry_t> level, QString& error)
+{
+    const qsizetype capacity = writer.entriesPerNode();
+    const int depth = numbers.treeDepth();
+    for (int height = 1; height <= depth; ++height) {
+        QList<entry_t> children;
+        children.reserve(level.size());
+        for (const quint64 key : tileOrder(level.constData(), level.size(), capacity)) {
+            children.append(level[indexOf(key)]);
+        }
+        level.clear();
+        for (qsizetype start = 0; start < children.size(); start += capacity) {
+            const qsizetype count = std::min(capacity, children.size() - start);
+            const entry_t* entries = children.constData() + start;
+            const qint64 nodeNo = numbers.take(height);
+            if (!writer.writeNode(nodeNo, height == depth ? depth : 0, entries, count, error)) {
+                return false;
+            }
+            for (qsizetype i = 0; i < count; ++i) {
+                if (!writer.writeParent(entries[i].id, nodeNo, error)) {
+                    return false;
+                }
+            }
+            level.append(boundsOf(entries, count, nodeNo));
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void CRtreePacker::add(qint64 id, double minLat, double maxLat, double minLon, double maxLon)
@@ -342,11 +456,6 @@ qint64 CRtreePacker::idOf(qsizetype index) const
     return run->firstId + (index - run->start);
 }
 
-qsizetype CRtreePacker::runEnd(qsizetype run) const
-{
-    return run + 1 < idRuns.size() ? idRuns[run + 1].start : boxes.size();
-}
-
 qsizetype CRtreePacker::size() const
 {
     return boxes.size();
@@ -357,84 +466,17 @@ bool CRtreePacker::write(QSqlDatabase& db, const QString& table, QString& error)
     if (boxes.isEmpty()) {
         return true;
     }
-    // The sort keys keep a box's index in 32 bits.
-    if (boxes.size() > qsizetype(std::numeric_limits<quint32>::max())) {
-        error = tr("Too many boxes for one R-tree.");
+    const auto idOf = [this](qsizetype index) { return this->idOf(index); };
+    if (!checkBoxes(boxes, idOf, error)) {
         return false;
     }
-    for (qsizetype i = 0; i < boxes.size(); ++i) {
-        const box_t& box = boxes[i];
-        // Negated so that NaN bounds fail too, as the module refuses them.
-        if (!(box.minLat <= box.maxLat) || !(box.minLon <= box.maxLon)) {
-            error = tr("The box of id %1 has a minimum above its maximum.").arg(idOf(i));
-            return false;
-        }
-    }
-
     CRtreeWriter writer(db, table);
     if (!writer.open(error)) {
         return false;
     }
-    const qsizetype capacity = writer.entriesPerNode();
-    const int depth = treeDepth(boxes.size(), capacity);
-    qint64 nextNode = kRootNode + 1;
-    auto nodeNumber = [&](int level) { return level == depth ? kRootNode : nextNode++; };
-
-    // Leaves, from the boxes in tile order; each box notes its leaf for the
-    // rowid table, and each leaf's bounds go to the level above.
+    CNodeNumbers numbers(treeDepth(boxes.size(), writer.entriesPerNode()));
     std::vector<quint32> leafOf(size_t(boxes.size()));
     QList<entry_t> level;
-    {
-        const std::vector<quint64> order = tileOrder(boxes.constData(), boxes.size(), capacity);
-        QVarLengthArray<entry_t, kMaxEntries> leaf;
-        for (size_t start = 0; start < order.size(); start += size_t(capacity)) {
-            const size_t end = std::min(start + size_t(capacity), order.size());
-            const qint64 nodeNo = nodeNumber(0);
-            leaf.clear();
-            for (size_t i = start; i < end; ++i) {
-                const qsizetype index = indexOf(order[i]);
-                const box_t& box = boxes[index];
-                leaf.append({idOf(index), box.minLat, box.maxLat, box.minLon, box.maxLon});
-                leafOf[size_t(index)] = quint32(nodeNo);
-            }
-            if (!writer.writeNode(nodeNo, 0, leaf.constData(), leaf.size(), error)) {
-                return false;
-            }
-            level.append(boundsOf(leaf.constData(), leaf.size(), nodeNo));
-        }
-    }
-    for (qsizetype run = 0; run < idRuns.size(); ++run) {
-        const qsizetype end = runEnd(run);
-        for (qsizetype start = idRuns[run].start; start < end; start += kRowidsPerStatement) {
-            const qsizetype count = std::min(kRowidsPerStatement, end - start);
-            if (!writer.writeRowids(idOf(start), leafOf.data() + start, count, error)) {
-                return false;
-            }
-        }
-    }
-
-    // Inner levels, each from the node bounds of the one below in tile order.
-    for (int height = 1; height <= depth; ++height) {
-        QList<entry_t> children;
-        children.reserve(level.size());
-        for (const quint64 key : tileOrder(level.constData(), level.size(), capacity)) {
-            children.append(level[indexOf(key)]);
-        }
-        level.clear();
-        for (qsizetype start = 0; start < children.size(); start += capacity) {
-            const qsizetype count = std::min(capacity, children.size() - start);
-            const entry_t* entries = children.constData() + start;
-            const qint64 nodeNo = nodeNumber(height);
-            if (!writer.writeNode(nodeNo, height == depth ? depth : 0, entries, count, error)) {
-                return false;
-            }
-            for (qsizetype i = 0; i < count; ++i) {
-                if (!writer.writeParent(entries[i].id, nodeNo, error)) {
-                    return false;
-                }
-            }
-            level.append(boundsOf(entries, count, nodeNo));
-        }
-    }
-    return true;
+    return writeLeaves(writer, boxes, idOf, numbers, leafOf, level, error) && writeRowids(writer, idRuns, boxes.size(), leafOf, error)
+           && writeInnerLevels(writer, numbers, std::move(level), error);
 }

@@ -68,7 +68,6 @@ private:
     };
 
     qint64 idOf(qsizetype index) const;
-    qsizetype runEnd(qsizetype run) const;
 
     QList<box_t> boxes;
     QList<idRun_t> idRuns;

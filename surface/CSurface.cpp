@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QHash>
 
+// A reader keeps one per tag row and one per cached grid cell.
+static_assert(sizeof(CSurface::info_t) == 3, "a classification must stay three bytes");
+
 namespace {
 
 struct surface_t

@@ -114,7 +114,7 @@ CSurfaceDb::CSurfaceDb(const QString& filename, mode_e mode)
 
     chunkQuery = QSqlQuery(db);
     chunkQuery.setForwardOnly(true);
-    if (!chunkQuery.prepare(QString::fromLatin1(kChunkQuery))) {
+    if (!chunkQuery.prepare(SurfaceDbFormat::chunkQuery())) {
         error = chunkQuery.lastError().text();
         return;
     }
@@ -438,7 +438,7 @@ struct segment_t
 segment_t segmentOf(const CSurfaceDb::chunk_t& chunk, qsizetype k)
 {
     const qint32* n = chunk.nodes.constData() + 2 * (k - 1);
-    return {n[0] / 1e7, n[1] / 1e7, n[2] / 1e7, n[3] / 1e7};
+    return {n[0] / kE7, n[1] / kE7, n[2] / kE7, n[3] / kE7};
 }
 
 // Samples the segment A-B at n + 1 evenly spaced points, both ends included,
@@ -493,6 +493,29 @@ int cellWinner(const CSurfaceDb::shared_t& shared, const QList<CSurfaceDb::chunk
         }
     }
     return winner(votes);
+}
+
+// Metres from the point (lat, lon) to the segment, measured on a flat plane
+// around the point with kx metres to a degree of longitude; the segment's
+// longitudes are taken the short way round from the point and from its
+// start.
+double segmentDistance(const segment_t& segment, double lat, double lon, double kx)
+{
+    const auto [latA, lonA, latB, lonB] = segment;
+    const double ax = std::remainder(lonA - lon, kFullTurn) * kx;
+    const double ay = (latA - lat) * kMetresPerDegree;
+    const double bx = ax + std::remainder(lonB - lonA, kFullTurn) * kx;
+    const double by = (latB - lat) * kMetresPerDegree;
+    const double dx = bx - ax;
+    const double dy = by - ay;
+    const double L = dx * dx + dy * dy;
+    double t = 0;
+    if (L > 0) {
+        t = (-(ax * dx) - ay * dy) / L;
+        // clamped to the segment; a NaN counts as its start
+        t = t > 0 ? std::min(t, 1.0) : 0.0;
+    }
+    return std::hypot(ax + t * dx, ay + t * dy);
 }
 
 std::optional<CSurface::info_t> answerOf(const CSurfaceDb::shared_t& shared, int position)
@@ -659,21 +682,7 @@ std::optional<CSurface::info_t> CSurfaceDb::lookupNearest(double lat, double lon
             continue;
         const qsizetype count = chunk.nodes.size() / 2;
         for (qsizetype k = 1; k < count; ++k) {
-            const auto [latA, lonA, latB, lonB] = segmentOf(chunk, k);
-            const double ax = std::remainder(lonA - lon, kFullTurn) * kx;
-            const double ay = (latA - lat) * kMetresPerDegree;
-            const double bx = ax + std::remainder(lonB - lonA, kFullTurn) * kx;
-            const double by = (latB - lat) * kMetresPerDegree;
-            const double dx = bx - ax;
-            const double dy = by - ay;
-            const double L = dx * dx + dy * dy;
-            double t = 0;
-            if (L > 0) {
-                t = (-(ax * dx) - ay * dy) / L;
-                // clamped to the segment; a NaN counts as its start
-                t = t > 0 ? std::min(t, 1.0) : 0.0;
-            }
-            const double D = std::hypot(ax + t * dx, ay + t * dy);
+            const double D = segmentDistance(segmentOf(chunk, k), lat, lon, kx);
             if (D <= bestD && (!best || D < bestD)) {
                 best = chunk.tag;
                 bestD = D;

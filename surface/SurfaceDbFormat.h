@@ -66,13 +66,12 @@ inline QString metaKey(metaKey_e key)
 // "_parent" and "_rowid" appended.
 constexpr const char* kIndexTable = "chunk_index";
 
+constexpr const char* kCreateMeta = "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT)";
+constexpr const char* kCreateTags = "CREATE TABLE tags (id INTEGER PRIMARY KEY, highway TEXT, surface TEXT, tracktype TEXT, footway TEXT)";
+constexpr const char* kCreateChunks = "CREATE TABLE chunks (id INTEGER PRIMARY KEY, way INTEGER, tag INTEGER, nodes BLOB)";
+constexpr const char* kCreateIndex = "CREATE VIRTUAL TABLE chunk_index USING rtree(id, minLat, maxLat, minLon, maxLon)";
 // The tables of an empty database, in the order they are created.
-constexpr const char* kCreateTables[] = {
-    "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT)",
-    "CREATE TABLE tags (id INTEGER PRIMARY KEY, highway TEXT, surface TEXT, tracktype TEXT, footway TEXT)",
-    "CREATE TABLE chunks (id INTEGER PRIMARY KEY, way INTEGER, tag INTEGER, nodes BLOB)",
-    "CREATE VIRTUAL TABLE chunk_index USING rtree(id, minLat, maxLat, minLon, maxLon)",
-};
+constexpr const char* kCreateTables[] = {kCreateMeta, kCreateTags, kCreateChunks, kCreateIndex};
 
 constexpr const char* kInsertMeta = "INSERT INTO meta (key, value) VALUES (?, ?)";
 constexpr const char* kInsertTag = "INSERT INTO tags (id, highway, surface, tracktype, footway) VALUES (?, ?, ?, ?, ?)";
@@ -82,11 +81,28 @@ constexpr const char* kInsertIndex = "INSERT INTO chunk_index (id, minLat, maxLa
 
 constexpr const char* kSelectMeta = "SELECT key, value FROM meta";
 constexpr const char* kSelectTags = "SELECT id, highway, surface, tracktype, footway FROM tags";
-// The tag and the blob of every chunk whose index box meets the closed
-// rectangle bound as minLat, maxLat, minLon, maxLon, in ascending chunk id:
-// each bound meets the opposite one of the box.
-constexpr const char* kChunkQuery = "SELECT c.tag, c.nodes FROM chunk_index AS i JOIN chunks AS c ON c.id = i.id "
-                                    "WHERE i.maxLat >= ? AND i.minLat <= ? AND i.maxLon >= ? AND i.minLon <= ? ORDER BY c.id";
+// The `columns` (of chunks AS c) of every chunk whose index box meets the
+// closed rectangle bound as minLat, maxLat, minLon, maxLon, in the index's
+// order: each bound meets the opposite one of the box.
+inline QString chunksInBox(const char* columns)
+{
+    return QStringLiteral("SELECT %1 FROM chunk_index AS i JOIN chunks AS c ON c.id = i.id "
+                          "WHERE i.maxLat >= ? AND i.minLat <= ? AND i.maxLon >= ? AND i.minLon <= ?")
+        .arg(QLatin1StringView(columns));
+}
+
+// The `columns` (of chunks AS c) of every chunk in ascending id.
+inline QString allChunks(const char* columns)
+{
+    return QStringLiteral("SELECT %1 FROM chunks AS c ORDER BY c.id").arg(QLatin1StringView(columns));
+}
+
+// The reader's query: the tag and the blob of the chunks in a rectangle, in
+// ascending chunk id.
+inline QString chunkQuery()
+{
+    return chunksInBox("c.tag, c.nodes") + QStringLiteral(" ORDER BY c.id");
+}
 
 // The URI that opens the file at `absolutePath` immutable: SQLite only
 // honours "immutable" in a URI. The path is percent-encoded so that "#", "?"

@@ -4,6 +4,7 @@
 
 #include "CSurface.h"
 #include "CSurfaceDb.h"
+#include "SurfaceDbFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,101 +108,34 @@ const QList<way_t>& fixtureChunks()
     return chunks;
 }
 
-QByteArray nodeBlob(const QList<QPair<double, double>>& nodes)
+QList<double> degreesOf(const way_t& way)
 {
-    QByteArray blob(nodes.size() * 8, '\0');
-    for (qsizetype k = 0; k < nodes.size(); ++k) {
-        qToLittleEndian<qint32>(qint32(std::lround(nodes[k].first * 1e7)), blob.data() + 8 * k);
-        qToLittleEndian<qint32>(qint32(std::lround(nodes[k].second * 1e7)), blob.data() + 8 * k + 4);
-    }
-    return blob;
+    QList<double> degrees;
+    for (const auto& [lat, lon] : way.nodes)
+        degrees << lat << lon;
+    return degrees;
 }
 
-QVariant textOrNull(const char* value)
-{
-    return value ? QVariant(QString::fromUtf8(value)) : QVariant(QMetaType::fromType<QString>());
-}
-
-// Writes the fixture in the builder's file layout with plain SQL.
+// Writes the fixture in the format's tables with plain SQL.
 QString writeFixture(const QString& path)
 {
-    const QString name = QStringLiteral("fixture-") + QFileInfo(path).fileName();
-    QString error;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (!db.open())
-            return db.lastError().text();
-        QSqlQuery q(db);
-        const QStringList schema{
-            QStringLiteral("CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT)"),
-            QStringLiteral("CREATE TABLE tags (id INTEGER PRIMARY KEY, highway TEXT, surface TEXT, tracktype TEXT, "
-                           "footway TEXT)"),
-            QStringLiteral("CREATE TABLE chunks (id INTEGER PRIMARY KEY, way INTEGER, tag INTEGER, nodes BLOB)"),
-            QStringLiteral("CREATE VIRTUAL TABLE chunk_index USING rtree(id, minLat, maxLat, minLon, maxLon)"),
-        };
-        for (const QString& statement : schema) {
-            if (!q.exec(statement))
-                return q.lastError().text();
-        }
-        q.prepare(QStringLiteral("INSERT INTO tags (id, highway, surface, tracktype, footway) VALUES (?, ?, ?, ?, ?)"));
-        for (const tag_t& tag : fixtureTags()) {
-            q.addBindValue(tag.id);
-            q.addBindValue(textOrNull(tag.highway));
-            q.addBindValue(textOrNull(tag.surface));
-            q.addBindValue(textOrNull(tag.tracktype));
-            q.addBindValue(textOrNull(tag.footway));
-            if (!q.exec())
-                return q.lastError().text();
-        }
-        QSqlQuery chunk(db), index(db);
-        chunk.prepare(QStringLiteral("INSERT INTO chunks (id, way, tag, nodes) VALUES (?, ?, ?, ?)"));
-        index.prepare(QStringLiteral("INSERT INTO chunk_index (id, minLat, maxLat, minLon, maxLon) VALUES (?, ?, ?, ?, ?)"));
-        double minLat = 90, maxLat = -90, minLon = 180, maxLon = -180;
-        qint64 id = 0;
-        for (const way_t& way : fixtureChunks()) {
-            ++id;
-            double a = 90, b = -90, c = 180, d = -180;
-            for (const auto& [lat, lon] : way.nodes) {
-                a = qMin(a, lat), b = qMax(b, lat), c = qMin(c, lon), d = qMax(d, lon);
-            }
-            minLat = qMin(minLat, a), maxLat = qMax(maxLat, b), minLon = qMin(minLon, c), maxLon = qMax(maxLon, d);
-            chunk.addBindValue(id);
-            chunk.addBindValue(way.id);
-            chunk.addBindValue(way.tag);
-            chunk.addBindValue(nodeBlob(way.nodes));
-            index.addBindValue(id);
-            index.addBindValue(a);
-            index.addBindValue(b);
-            index.addBindValue(c);
-            index.addBindValue(d);
-            if (!chunk.exec() || !index.exec())
-                return chunk.lastError().text() + index.lastError().text();
-        }
-        const QList<QPair<QString, QString>> meta{
-            {QStringLiteral("schema"), QStringLiteral("1")},
-            {QStringLiteral("name"), QStringLiteral("Fixture")},
-            {QStringLiteral("source"), QStringLiteral("fixture.osm.pbf")},
-            {QStringLiteral("osmTimestamp"), QStringLiteral("1700000000")},
-            {QStringLiteral("created"), QStringLiteral("2026-12-22T10:00:00Z")},
-            {QStringLiteral("minLat"), QString::number(minLat, 'f', 7)},
-            {QStringLiteral("maxLat"), QString::number(maxLat, 'f', 7)},
-            {QStringLiteral("minLon"), QString::number(minLon, 'f', 7)},
-            {QStringLiteral("maxLon"), QString::number(maxLon, 'f', 7)},
-            {QStringLiteral("ways"), QString::number(fixtureChunks().size())},
-            {QStringLiteral("chunks"), QString::number(fixtureChunks().size())},
-        };
-        q.prepare(QStringLiteral("INSERT INTO meta (key, value) VALUES (?, ?)"));
-        for (const auto& [key, value] : meta) {
-            q.addBindValue(key);
-            q.addBindValue(value);
-            if (!q.exec())
-                return q.lastError().text();
-        }
-        db.close();
+    QStringList statements = SurfaceDbFixture::schema();
+    for (const tag_t& tag : fixtureTags()) {
+        statements << SurfaceDbFixture::tagRow(tag.id, QString::fromUtf8(tag.highway), QString::fromUtf8(tag.surface),
+                                               QString::fromUtf8(tag.tracktype), QString::fromUtf8(tag.footway));
     }
-    QSqlDatabase::removeDatabase(name);
-    return error;
+    QList<QByteArray> blobs;
+    qint64 id = 0;
+    for (const way_t& way : fixtureChunks()) {
+        statements += SurfaceDbFixture::chunkRows(++id, way.id, way.tag, degreesOf(way));
+        blobs << SurfaceDbFixture::blob(degreesOf(way));
+    }
+    QHash<QString, QString> meta = SurfaceDbFixture::coverMeta(blobs);
+    meta.insert({{QStringLiteral("name"), QStringLiteral("Fixture")},
+                 {QStringLiteral("source"), QStringLiteral("fixture.osm.pbf")},
+                 {QStringLiteral("osmTimestamp"), QStringLiteral("1700000000")},
+                 {QStringLiteral("created"), QStringLiteral("2026-12-22T10:00:00Z")}});
+    return SurfaceDbFixture::write(path, statements + SurfaceDbFixture::meta(meta));
 }
 
 // What the test knows of a database, read with its own SQL.

@@ -9,10 +9,10 @@
 
 #include "CSurface.h"
 
-// Small surface databases for the lookup tests, written with plain SQL in the
-// builder's layout, but with chunk blobs given byte by byte so that a test can
+// Small surface databases for the lookup tests, written through
+// SurfaceDbFixture with chunk blobs given byte by byte, so that a test can
 // store what no builder writes (odd lengths, coordinates out of range, tags
-// without a row).
+// without a row), and points placed in metres on the lookup's plane.
 namespace LookupFixture {
 
 // Metres per degree along a meridian on the reader's sphere.

@@ -5,75 +5,139 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+#include <QtEndian>
 
+#include "SurfaceDbFormat.h"
+
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace SurfaceDbFixture {
 
+namespace {
+
+struct box_t
+{
+    double minLat = 0, maxLat = 0, minLon = 0, maxLon = 0;
+};
+
+// Bounds over the whole 8-byte groups; a blob without one gets a point box at
+// 0/0, which no test reaches by accident.
+box_t boxOf(const QByteArray& nodes)
+{
+    using SurfaceDbFormat::kE7;
+    using SurfaceDbFormat::kNodeBytes;
+    box_t box;
+    for (qsizetype i = 0; i < nodes.size() / kNodeBytes; ++i) {
+        const double lat = qFromLittleEndian<qint32>(nodes.constData() + kNodeBytes * i) / kE7;
+        const double lon = qFromLittleEndian<qint32>(nodes.constData() + kNodeBytes * i + 4) / kE7;
+        box = i == 0 ? box_t{lat, lat, lon, lon}
+                     : box_t{std::min(box.minLat, lat), std::max(box.maxLat, lat), std::min(box.minLon, lon), std::max(box.maxLon, lon)};
+    }
+    return box;
+}
+
+QString textLiteral(const QString& value)
+{
+    return value.isNull() ? QStringLiteral("NULL") : literal(value);
+}
+
+QString chunkRow(qint64 id, qint64 way, int tag, const QByteArray& nodes)
+{
+    return QStringLiteral("INSERT INTO chunks (id, way, tag, nodes) VALUES (%1, %2, %3, %4)").arg(id).arg(way).arg(tag).arg(literal(nodes));
+}
+
+QString indexRow(qint64 id, const box_t& box)
+{
+    return QStringLiteral("INSERT INTO chunk_index (id, minLat, maxLat, minLon, maxLon) VALUES (%1, %2, %3, %4, %5)")
+        .arg(id)
+        .arg(literal(box.minLat), literal(box.maxLat), literal(box.minLon), literal(box.maxLon));
+}
+
+} // namespace
+
 QStringList schema()
 {
-    return {
-        QStringLiteral("CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT)"),
-        QStringLiteral("CREATE TABLE tags (id INTEGER PRIMARY KEY, highway TEXT, surface TEXT, tracktype TEXT, footway TEXT)"),
-        QStringLiteral("CREATE TABLE chunks (id INTEGER PRIMARY KEY, way INTEGER, tag INTEGER, nodes BLOB)"),
-        QStringLiteral("CREATE VIRTUAL TABLE chunk_index USING rtree(id, minLat, maxLat, minLon, maxLon)"),
-    };
+    QStringList statements;
+    for (const char* statement : SurfaceDbFormat::kCreateTables)
+        statements << QString::fromLatin1(statement);
+    return statements;
 }
 
 QStringList meta(const QHash<QString, QString>& overrides)
 {
-    const QList<QPair<QString, QString>> defaults{
-        {QStringLiteral("schema"), QStringLiteral("1")},
-        {QStringLiteral("name"), QStringLiteral("Testland")},
-        {QStringLiteral("source"), QStringLiteral("testland.osm.pbf")},
-        {QStringLiteral("osmTimestamp"), QStringLiteral("1700000000")},
-        {QStringLiteral("created"), QStringLiteral("2024-05-01T12:00:00Z")},
-        {QStringLiteral("minLat"), QStringLiteral("47.0000000")},
-        {QStringLiteral("maxLat"), QStringLiteral("48.5000000")},
-        {QStringLiteral("minLon"), QStringLiteral("7.2500000")},
-        {QStringLiteral("maxLon"), QStringLiteral("9.1000000")},
-        {QStringLiteral("ways"), QStringLiteral("1")},
-        {QStringLiteral("chunks"), QStringLiteral("1")},
-    };
+    using namespace SurfaceDbFormat;
+    std::array<QString, eMetaCount> defaults;
+    defaults[eMetaSchema] = QString::number(kSchemaVersion);
+    defaults[eMetaName] = QStringLiteral("Testland");
+    defaults[eMetaSource] = QStringLiteral("testland.osm.pbf");
+    defaults[eMetaOsmTimestamp] = QStringLiteral("1700000000");
+    defaults[eMetaCreated] = QStringLiteral("2024-05-01T12:00:00Z");
+    defaults[eMetaMinLat] = QStringLiteral("47.0000000");
+    defaults[eMetaMaxLat] = QStringLiteral("48.5000000");
+    defaults[eMetaMinLon] = QStringLiteral("7.2500000");
+    defaults[eMetaMaxLon] = QStringLiteral("9.1000000");
+    defaults[eMetaWays] = QStringLiteral("1");
+    defaults[eMetaChunks] = QStringLiteral("1");
     QStringList rows;
-    for (const auto& [key, fallback] : defaults) {
-        const QString value = overrides.value(key, fallback);
+    for (int key = 0; key < eMetaCount; ++key) {
+        const QString value = overrides.value(metaKey(metaKey_e(key)), defaults[key]);
         if (!value.isNull())
-            rows << QStringLiteral("INSERT INTO meta (key, value) VALUES (%1, %2)").arg(literal(key), literal(value));
+            rows << QStringLiteral("INSERT INTO meta (key, value) VALUES (%1, %2)").arg(literal(metaKey(metaKey_e(key))), literal(value));
     }
     return rows;
+}
+
+QHash<QString, QString> coverMeta(const QList<QByteArray>& blobs)
+{
+    using namespace SurfaceDbFormat;
+    box_t all;
+    for (qsizetype i = 0; i < blobs.size(); ++i) {
+        const box_t box = boxOf(blobs[i]);
+        all = i == 0 ? box
+                     : box_t{std::min(all.minLat, box.minLat), std::max(all.maxLat, box.maxLat), std::min(all.minLon, box.minLon),
+                             std::max(all.maxLon, box.maxLon)};
+    }
+    return {
+        {metaKey(eMetaMinLat), QString::number(all.minLat, 'f', 7)}, {metaKey(eMetaMaxLat), QString::number(all.maxLat, 'f', 7)},
+        {metaKey(eMetaMinLon), QString::number(all.minLon, 'f', 7)}, {metaKey(eMetaMaxLon), QString::number(all.maxLon, 'f', 7)},
+        {metaKey(eMetaWays), QString::number(blobs.size())},         {metaKey(eMetaChunks), QString::number(blobs.size())},
+    };
 }
 
 QString tagRow(const QVariant& id, const QString& highway, const QString& surface, const QString& tracktype, const QString& footway)
 {
     return QStringLiteral("INSERT INTO tags (id, highway, surface, tracktype, footway) VALUES (%1, %2, %3, %4, %5)")
-        .arg(literal(id), literal(highway), literal(surface), literal(tracktype), literal(footway));
+        .arg(literal(id), textLiteral(highway), textLiteral(surface), textLiteral(tracktype), textLiteral(footway));
+}
+
+QByteArray blob(const QList<double>& nodes)
+{
+    QByteArray bytes;
+    for (const double degrees : nodes) {
+        char e7[4];
+        qToLittleEndian<qint32>(qint32(std::lround(degrees * SurfaceDbFormat::kE7)), e7);
+        bytes.append(e7, sizeof e7);
+    }
+    return bytes;
 }
 
 QStringList chunkRows(qint64 id, qint64 way, int tag, const QList<double>& nodes)
 {
-    QString blob;
     double minLat = 90, maxLat = -90, minLon = 180, maxLon = -180;
     for (qsizetype i = 0; i + 1 < nodes.size(); i += 2) {
-        for (const double degrees : {nodes[i], nodes[i + 1]}) {
-            const quint32 e7 = quint32(qint32(std::lround(degrees * 1e7)));
-            for (int byte = 0; byte < 4; ++byte)
-                blob += QStringLiteral("%1").arg((e7 >> (8 * byte)) & 0xff, 2, 16, QLatin1Char('0'));
-        }
         minLat = std::min(minLat, nodes[i]);
         maxLat = std::max(maxLat, nodes[i]);
         minLon = std::min(minLon, nodes[i + 1]);
         maxLon = std::max(maxLon, nodes[i + 1]);
     }
-    return {
-        QStringLiteral("INSERT INTO chunks (id, way, tag, nodes) VALUES (%1, %2, %3, x'%4')").arg(id).arg(way).arg(tag).arg(blob),
-        QStringLiteral("INSERT INTO chunk_index (id, minLat, maxLat, minLon, maxLon) VALUES (%1, %2, %3, %4, %5)")
-            .arg(id)
-            .arg(minLat, 0, 'g', 17)
-            .arg(maxLat, 0, 'g', 17)
-            .arg(minLon, 0, 'g', 17)
-            .arg(maxLon, 0, 'g', 17),
-    };
+    return {chunkRow(id, way, tag, blob(nodes.mid(0, nodes.size() / 2 * 2))), indexRow(id, {minLat, maxLat, minLon, maxLon})};
+}
+
+QStringList blobRows(qint64 id, qint64 way, int tag, const QByteArray& nodes)
+{
+    return {chunkRow(id, way, tag, nodes), indexRow(id, boxOf(nodes))};
 }
 
 QString literal(const QVariant& value)

@@ -1,31 +1,42 @@
 #ifndef SURFACEDBFIXTURE_H
 #define SURFACEDBFIXTURE_H
 
+#include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
-// Writes small surface databases with plain SQL, in the layout the builder
-// produces, so that reader tests need neither the tool nor an extract. Each
-// part is a list of statements; a test drops, replaces or adds statements to
-// make the file it needs.
+// Writes small surface databases with plain SQL, in the tables of
+// SurfaceDbFormat.h, so that reader and tool tests need neither the builder
+// nor an extract. Each part is a list of statements; a test drops, replaces
+// or adds statements to make the file it needs, blobs included that no
+// builder writes (odd lengths, coordinates out of range, tags without a row).
 namespace SurfaceDbFixture {
 
-// The four tables, created as the builder creates them.
+// The four tables of the format.
 QStringList schema();
 
 // The meta rows with plausible values; an entry of overrides replaces the
 // value of its key, a null QString removes the row.
 QStringList meta(const QHash<QString, QString>& overrides = {});
+// Overrides of meta() for a file of these chunk blobs: the box over their
+// whole 8-byte groups, and one way a chunk.
+QHash<QString, QString> coverMeta(const QList<QByteArray>& blobs);
 
 // One tags row; a null QString is stored as NULL.
 QString tagRow(const QVariant& id, const QString& highway, const QString& surface = QString(), const QString& tracktype = QString(),
                const QString& footway = QString());
 
+// The blob of latitude, longitude pairs in degrees, each rounded to E7.
+QByteArray blob(const QList<double>& nodes);
 // One chunk with its index row; nodes are latitude, longitude pairs in
 // degrees.
 QStringList chunkRows(qint64 id, qint64 way, int tag, const QList<double>& nodes);
+// One chunk of the blob as given, with an index row over its whole 8-byte
+// groups (a point at 0/0 without one).
+QStringList blobRows(qint64 id, qint64 way, int tag, const QByteArray& nodes);
 
 // An SQL literal: NULL for a null variant, numbers as they are, everything
 // else as quoted text.

@@ -1,5 +1,6 @@
 #include "CRtreePacker.h"
 #include "CSurfaceDbBuilder.h"
+#include "SurfaceDbFormat.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -35,12 +36,11 @@ struct box_t
     double maxLon;
 };
 
-const QString kCreateTree = QStringLiteral("CREATE VIRTUAL TABLE chunk_index USING rtree(id, minLat, maxLat, minLon, maxLon)");
+const QString kCreateTree = QString::fromLatin1(SurfaceDbFormat::kCreateIndex);
 const QString kChunkQuery = QStringLiteral("SELECT id FROM chunk_index WHERE maxLat >= ? AND minLat <= ? AND maxLon >= ? AND minLon <= ? "
                                            "ORDER BY id");
 // What a reader of a surface database asks.
-const QString kReaderQuery = QStringLiteral("SELECT c.tag, c.nodes FROM chunk_index AS i JOIN chunks AS c ON c.id = i.id "
-                                            "WHERE i.maxLat >= ? AND i.minLat <= ? AND i.maxLon >= ? AND i.minLon <= ? ORDER BY c.id");
+const QString kReaderQuery = SurfaceDbFormat::chunkQuery();
 
 // One named connection for the lifetime of the object, removed afterwards.
 class CConnection
@@ -113,7 +113,7 @@ bool createTree(QSqlDatabase db, int pageSize, QString& error)
 bool insertEach(QSqlDatabase db, const QList<box_t>& boxes, QString& error)
 {
     QSqlQuery insert(db);
-    if (!insert.prepare(QStringLiteral("INSERT INTO chunk_index (id, minLat, maxLat, minLon, maxLon) VALUES (?, ?, ?, ?, ?)"))) {
+    if (!insert.prepare(QString::fromLatin1(SurfaceDbFormat::kInsertIndex))) {
         error = insert.lastError().text();
         return false;
     }
@@ -137,7 +137,7 @@ bool writePacked(QSqlDatabase db, const QList<box_t>& boxes, QString& error)
     for (const box_t& box : boxes) {
         packer.add(box.id, box.minLat, box.maxLat, box.minLon, box.maxLon);
     }
-    return packer.write(db, QStringLiteral("chunk_index"), error);
+    return packer.write(db, QString::fromLatin1(SurfaceDbFormat::kIndexTable), error);
 }
 
 // A fresh file holding the boxes, written in one transaction either way.

@@ -169,7 +169,6 @@ void TestSurface::wayTypeOfEmptyAndUnknown()
     QCOMPARE(CSurface::wayType(QString()), CSurface::eWayTypeOther);
     QCOMPARE(CSurface::wayType(QStringLiteral("")), CSurface::eWayTypeOther);
     QCOMPARE(CSurface::wayType(QStringLiteral("footway ")), CSurface::eWayTypeOther);
-    QCOMPARE(sizeof(CSurface::info_t), size_t(3));
 }
 
 void TestSurface::names_data()

@@ -22,6 +22,14 @@ using namespace LookupFixture;
 namespace {
 
 constexpr int kThreads = 8;
+
+// Shows the shared cells' discard count, which hosts do not see.
+class Probe : public CSurfaceDb
+{
+public:
+    using CSurfaceDb::CSurfaceDb;
+    quint64 discards() const { return shared ? shared->cellsGeneration.load() : 0; }
+};
 const plane_t kPlane{{47.3769, 8.5417}};
 
 // Runs work(t) for t = 0 ... count - 1, each in a thread of its own with a
@@ -182,6 +190,10 @@ void TestSurfaceDbLookupThreads::discardWhileHammering()
     });
     for (const QString& failure : failures)
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    // The cells of the threads did overflow the cache: a reader opened now
+    // shares the object they filled.
+    const Probe probe(path);
+    QVERIFY(probe.discards() > 0);
 }
 
 QTEST_GUILESS_MAIN(TestSurfaceDbLookupThreads)

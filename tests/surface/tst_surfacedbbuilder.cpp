@@ -150,6 +150,43 @@ QByteArray fileBytes(const QString& path)
 
 Q_DECLARE_METATYPE(PbfNode)
 
+namespace {
+
+// What a failing build starts from: by default a good extract at the
+// source and an old database at the target; a set-up changes what its case
+// needs and returns false when it cannot.
+struct failure_t
+{
+    QString dir;
+    CSurfaceDbBuilder::options_t o;
+    PbfWriter extract;
+    bool saveSource = true;
+    bool writeOldTarget = true;
+    // Made from the source to the target once the source is written.
+    bool (*link)(const QString& source, const QString& target) = nullptr;
+
+    QString path(const QString& name) const { return dir + QLatin1Char('/') + name; }
+    bool noSource(const QString& source)
+    {
+        o.source = source;
+        saveSource = false;
+        return true;
+    }
+    // A target with no old database at it.
+    bool newTarget(const QString& target)
+    {
+        o.target = target;
+        writeOldTarget = false;
+        return true;
+    }
+};
+
+using failureSetup_f = bool (*)(failure_t&);
+
+} // namespace
+
+Q_DECLARE_METATYPE(failureSetup_f)
+
 class TestSurfaceDbBuilder : public QObject
 {
     Q_OBJECT
@@ -743,125 +780,96 @@ private slots:
 
     void failures_data()
     {
-        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<failureSetup_f>("setUp");
         QTest::addColumn<QString>("error"); // exact, or a regular expression when it starts with ^
 
-        QTest::newRow("missing source") << "missing source"
-                                        << "No such file or directory";
-        QTest::newRow("source is a directory") << "source is a directory"
-                                               << "^.+";
-        QTest::newRow("not a PBF file") << "not a PBF file"
-                                        << "^Broken PBF file at offset \\d+: .+";
-        QTest::newRow("no highway ways") << "no highway ways"
-                                         << "No roads or paths found in test.osm.pbf.";
-        QTest::newRow("no node locations") << "no node locations"
-                                           << "No roads or paths found in test.osm.pbf.";
-        QTest::newRow("target directory missing") << "target directory missing"
-                                                  << "^.+";
-        QTest::newRow("target directory not writable") << "target directory not writable"
-                                                       << "^.+";
-        QTest::newRow("old target cannot be moved aside") << "old target cannot be moved aside"
-                                                          << "Failed to replace %1. Is it in use?";
-        QTest::newRow("target is a directory") << "target is a directory"
-                                               << "The target %1 is a directory.";
-        QTest::newRow("target is the source") << "target is the source"
-                                              << "The target %1 would overwrite the source extract %2.";
-        QTest::newRow("target is the source, other spelling") << "target is the source, other spelling"
-                                                              << "The target %1 would overwrite the source extract %2.";
-        QTest::newRow("target is a link to the source") << "target is a link to the source"
-                                                        << "The target %1 would overwrite the source extract %2.";
-        QTest::newRow("target is a hard link to the source") << "target is a hard link to the source"
-                                                             << "The target %1 would overwrite the source extract %2.";
-        QTest::newRow("temporary file is the source") << "temporary file is the source"
-                                                      << "The target %1 would overwrite the source extract %2.";
-        QTest::newRow("backup is the source") << "backup is the source"
-                                              << "The target %1 would overwrite the source extract %2.";
+        const auto row = [](const char* name, const char* error, failureSetup_f setUp) { QTest::newRow(name) << setUp << QString(error); };
+        row("missing source", "No such file or directory", [](failure_t& f) { return f.noSource(f.path("absent.osm.pbf")); });
+        row("source is a directory", "^.+", [](failure_t& f) { return f.noSource(f.dir); });
+        row("not a PBF file", "^Broken PBF file at offset \\d+: .+", [](failure_t& f) {
+            f.extract = PbfWriter();
+            f.extract.append("<?xml version='1.0'?><osm/>");
+            return true;
+        });
+        row("no highway ways", "No roads or paths found in test.osm.pbf.", [](failure_t& f) {
+            f.extract = PbfWriter();
+            f.extract.header().denseNodes(nodesFor({1, 2})).ways({{1, {1, 2}, {{"surface", "asphalt"}}}});
+            return true;
+        });
+        row("no node locations", "No roads or paths found in test.osm.pbf.", [](failure_t& f) {
+            f.extract = PbfWriter();
+            f.extract.header().denseNodes(nodesFor({3, 4})).ways({highway(1, {1, 2})});
+            return true;
+        });
+        row("target directory missing", "^.+", [](failure_t& f) { return f.newTarget(f.path("absent/x.surface.sqlite")); });
+        // not even root may create files here
+        row("target directory not writable", "^.+", [](failure_t& f) { return f.newTarget("/proc/brv-test.surface.sqlite"); });
+        row("old target cannot be moved aside", "Failed to replace %1. Is it in use?",
+            [](failure_t& f) { return QDir().mkpath(f.o.target + ".old/keep"); });
+        row("target is a directory", "The target %1 is a directory.",
+            [](failure_t& f) { return f.newTarget(f.path("db")) && QDir().mkpath(f.o.target + "/keep"); });
+        row("target is the source", "The target %1 would overwrite the source extract %2.",
+            [](failure_t& f) { return f.newTarget(f.o.source); });
+        row("target is the source, other spelling", "The target %1 would overwrite the source extract %2.",
+            [](failure_t& f) { return f.newTarget(f.dir + "/./sub/../test.osm.pbf") && QDir().mkpath(f.path("sub")); });
+        row("target is a link to the source", "The target %1 would overwrite the source extract %2.", [](failure_t& f) {
+            f.link = [](const QString& source, const QString& target) { return QFile::link(source, target); };
+            return f.newTarget(f.o.target);
+        });
+        row("target is a hard link to the source", "The target %1 would overwrite the source extract %2.", [](failure_t& f) {
+            f.link = [](const QString& source, const QString& target) {
+                return ::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0;
+            };
+            return f.newTarget(f.o.target);
+        });
+        row("temporary file is the source", "The target %1 would overwrite the source extract %2.", [](failure_t& f) {
+            f.o.target = f.path("test.osm");
+            f.o.source = f.o.target + ".part";
+            return true;
+        });
+        row("backup is the source", "The target %1 would overwrite the source extract %2.", [](failure_t& f) {
+            f.o.target = f.path("test.osm");
+            f.o.source = f.o.target + ".old";
+            return true;
+        });
     }
 
     void failures()
     {
-        QFETCH(QString, scenario);
+        QFETCH(failureSetup_f, setUp);
         QFETCH(QString, error);
 
-        CSurfaceDbBuilder::options_t o = options();
-        PbfWriter extract;
-        extract.header().denseNodes(nodesFor({1, 2})).ways({highway(1, {1, 2})});
+        failure_t f{dir.path(), options(), PbfWriter()};
+        f.extract.header().denseNodes(nodesFor({1, 2})).ways({highway(1, {1, 2})});
+        QVERIFY(setUp(f));
+        error.replace("%1", f.o.target).replace("%2", f.o.source);
+        if (f.saveSource) {
+            QVERIFY(f.extract.save(f.o.source));
+        }
+        if (f.link) {
+            QVERIFY(f.link(f.o.source, f.o.target));
+        }
+        const QByteArray sourceBytes = fileBytes(f.o.source);
         const QByteArray oldTarget("old database");
-        bool writeOldTarget = true;
-        bool hardLink = false;
-        if (scenario == "missing source") {
-            o.source = dir.filePath("absent.osm.pbf");
-        } else if (scenario == "source is a directory") {
-            o.source = dir.path();
-        } else if (scenario == "not a PBF file") {
-            extract = PbfWriter();
-            extract.append("<?xml version='1.0'?><osm/>");
-        } else if (scenario == "no highway ways") {
-            extract = PbfWriter();
-            extract.header().denseNodes(nodesFor({1, 2})).ways({{1, {1, 2}, {{"surface", "asphalt"}}}});
-        } else if (scenario == "no node locations") {
-            extract = PbfWriter();
-            extract.header().denseNodes(nodesFor({3, 4})).ways({highway(1, {1, 2})});
-        } else if (scenario == "target directory missing") {
-            o.target = dir.filePath("absent/x.surface.sqlite");
-            writeOldTarget = false;
-        } else if (scenario == "target directory not writable") {
-            // not even root may create files here
-            o.target = QStringLiteral("/proc/brv-test.surface.sqlite");
-            writeOldTarget = false;
-        } else if (scenario == "old target cannot be moved aside") {
-            QVERIFY(QDir().mkpath(o.target + ".old/keep"));
-        } else if (scenario == "target is a directory") {
-            o.target = dir.filePath("db");
-            QVERIFY(QDir().mkpath(o.target + "/keep"));
-            writeOldTarget = false;
-        } else if (scenario == "target is the source") {
-            o.target = o.source;
-            writeOldTarget = false;
-        } else if (scenario == "target is the source, other spelling") {
-            o.target = dir.path() + "/./sub/../test.osm.pbf";
-            QVERIFY(QDir().mkpath(dir.filePath("sub")));
-            writeOldTarget = false;
-        } else if (scenario == "target is a link to the source") {
-            QVERIFY(QFile::link(o.source, o.target));
-            writeOldTarget = false;
-        } else if (scenario == "target is a hard link to the source") {
-            hardLink = true;
-            writeOldTarget = false;
-        } else if (scenario == "temporary file is the source") {
-            o.target = dir.filePath("test.osm");
-            o.source = o.target + ".part";
-        } else if (scenario == "backup is the source") {
-            o.target = dir.filePath("test.osm");
-            o.source = o.target + ".old";
-        }
-        error.replace("%1", o.target).replace("%2", o.source);
-        if (scenario != "missing source" && scenario != "source is a directory") {
-            QVERIFY(extract.save(o.source));
-        }
-        if (hardLink) {
-            QCOMPARE(::link(QFile::encodeName(o.source).constData(), QFile::encodeName(o.target).constData()), 0);
-        }
-        const QByteArray sourceBytes = fileBytes(o.source);
-        if (writeOldTarget) {
-            QFile old(o.target);
+        if (f.writeOldTarget) {
+            QFile old(f.o.target);
             QVERIFY(old.open(QIODevice::WriteOnly) && old.write(oldTarget) > 0);
         }
 
-        CSurfaceDbBuilder builder(o);
+        CSurfaceDbBuilder builder(f.o);
         QVERIFY(!builder.build({}, nullptr));
         if (error.startsWith('^')) {
             QVERIFY2(QRegularExpression(error).match(builder.error).hasMatch(), qPrintable(builder.error));
         } else {
             QCOMPARE(builder.error, error);
         }
-        QCOMPARE(fileBytes(o.source), sourceBytes);
-        if (writeOldTarget) {
-            QCOMPARE(fileBytes(o.target), oldTarget);
-        } else if (!QFileInfo(o.target).isDir() && !error.contains("would overwrite the source")) {
-            QVERIFY(!QFileInfo::exists(o.target));
+        QCOMPARE(fileBytes(f.o.source), sourceBytes);
+        if (f.writeOldTarget) {
+            QCOMPARE(fileBytes(f.o.target), oldTarget);
+        } else if (!QFileInfo(f.o.target).isDir() && !error.contains("would overwrite the source")) {
+            QVERIFY(!QFileInfo::exists(f.o.target));
         }
-        QVERIFY(!QFileInfo::exists(o.target + ".part") || o.source == o.target + ".part");
+        QVERIFY(!QFileInfo::exists(f.o.target + ".part") || f.o.source == f.o.target + ".part");
     }
 
     // A file system that fills up while the database is written: the first

@@ -115,16 +115,15 @@ void TestSurfaceDbThreads::opensBesideRelease()
     }
 
     std::atomic<bool> done = false;
-    std::atomic<qint64> largestCount = 0;
     std::thread releaser([&] {
-        while (!done.load()) {
+        while (!done.load())
             CSurfaceDb::releaseShared({paths.first()});
-            largestCount = std::max(largestCount.load(), CSurfaceDb::sharedCount());
-        }
     });
 
     constexpr int threads = 6;
     std::vector<int> failures(threads, 0);
+    // What each reader of the kept file shared; one object for all of them.
+    std::vector<std::vector<std::shared_ptr<CSurfaceDb::shared_t>>> kept(threads);
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t) {
         workers.emplace_back([&, t] {
@@ -133,6 +132,8 @@ void TestSurfaceDbThreads::opensBesideRelease()
                 const Probe db(paths[f]);
                 if (!db.isValid() || !db.sharedData() || db.sharedData()->infoById.size() != 50 + f)
                     ++failures[t];
+                if (f == 0)
+                    kept[t].push_back(db.sharedData());
             }
         });
     }
@@ -143,7 +144,15 @@ void TestSurfaceDbThreads::opensBesideRelease()
 
     for (int t = 0; t < threads; ++t)
         QCOMPARE(failures[t], 0);
-    QVERIFY(largestCount.load() <= files);
+    // The releases never dropped the kept file, so no reader of it had to
+    // classify it anew.
+    const auto keptData = Probe::cached(paths.first());
+    QVERIFY(keptData);
+    for (int t = 0; t < threads; ++t) {
+        QVERIFY(!kept[t].empty());
+        for (const auto& data : kept[t])
+            QCOMPARE(data, keptData);
+    }
     CSurfaceDb::releaseShared({paths.first()});
     QCOMPARE(CSurfaceDb::sharedCount(), 1);
 }
