@@ -40,19 +40,26 @@ qsizetype lowerBoundNear(const qint64* ids, qsizetype m, qsizetype hint, qint64 
 CNodeIndex::CNodeIndex(const CNodeRefs& refs)
     : keys(refs.minimum(), refs.maximum())
 {
-    // Bits and counts against 4 bytes an id and a bucket start per eight references.
+    constexpr int kNarrowBits = 16;
+    constexpr int kWideBits = 32;
     const quint64 spread = keys.spread();
-    const quint64 counted = (spread / 64 + 1) * (sizeof(quint64) + sizeof(quint32));
-    const quint64 bucketed = quint64(refs.count()) * sizeof(quint32) + quint64(refs.count() / kRefsPerBucket + 1) * sizeof(qsizetype);
-    while (shift <= kMaxLowBits && (spread >> shift) >= quint64(refs.count() / kRefsPerBucket + 1)) {
+    const quint64 buckets = quint64(refs.count() / kRefsPerBucket + 1);
+    while (shift <= kWideBits && (spread >> shift) >= buckets) {
         ++shift;
     }
+    // Bits and counts against the low bits of every reference and a bucket start per few of them.
+    const quint64 lowBytes = shift <= kNarrowBits ? sizeof(quint16) : sizeof(quint32);
+    const quint64 counted = (spread / 64 + 1) * (sizeof(quint64) + sizeof(quint32));
+    const quint64 bucketed = quint64(refs.count()) * lowBytes + buckets * sizeof(qsizetype);
     if (refs.count() == 0 || (counted <= bucketed && quint64(refs.count()) <= std::numeric_limits<quint32>::max())) {
         shift = 0;
         countIds(refs);
-    } else if (shift <= kMaxLowBits) {
-        form = eBucketed;
-        bucketIds(refs);
+    } else if (shift <= kNarrowBits) {
+        form = eBucketedNarrow;
+        bucketIds(refs, narrowLows);
+    } else if (shift <= kWideBits) {
+        form = eBucketedWide;
+        bucketIds(refs, wideLows);
     } else {
         form = eListed;
         shift = 0;
@@ -80,17 +87,18 @@ void CNodeIndex::countIds(const CNodeRefs& refs)
 // buckets, then sorts each bucket and drops its repeated ids in place: no
 // full-size copy of the references beside the one array of low bits, which
 // shrinks in place to the distinct ids.
-void CNodeIndex::bucketIds(const CNodeRefs& refs)
+template <typename Low>
+void CNodeIndex::bucketIds(const CNodeRefs& refs, QList<Low>& lows)
 {
     const size_t buckets = size_t(keys.spread() >> shift) + 1;
     starts.assign(buckets + 1, 0);
     refs.forAll([this](qint64 id) { ++starts[size_t(keys.key(id) >> shift) + 1]; });
     std::partial_sum(starts.begin(), starts.end(), starts.begin());
     lows.resize(qsizetype(refs.count()));
-    quint32* const out = lows.data();
+    Low* const out = lows.data();
     refs.forAll([this, out](qint64 id) {
         const quint64 key = keys.key(id);
-        out[starts[size_t(key >> shift)]++] = quint32(key);
+        out[starts[size_t(key >> shift)]++] = Low(key);
     });
     // Each start now stands at the end of its bucket, which the next bucket begins at.
     qsizetype begin = 0;

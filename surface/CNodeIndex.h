@@ -18,9 +18,10 @@
 // before each word of bits, so that a position is a count within one word,
 // from two arrays that stay in the cache. Ids scattered over a range many
 // times their number, as in a country cut from the planet, are bucketed by
-// their top bits, about eight references a bucket, and keep only their low
-// 32 bits, sorted within the bucket: 4 bytes an id and 1 a reference instead
-// of 8 bytes an id and 4 a reference of a plain sorted list. Only ids too far
+// their top bits, about sixteen references a bucket, and keep only the low
+// 16 bits (32 where the buckets are wider, in small extracts), sorted
+// within the bucket: 2 bytes an id and half a byte a reference instead of 8
+// bytes an id and 4 a reference of a plain sorted list. Only ids too far
 // apart for 32 low bits (a handful spread over the 64-bit range) fall back to
 // that list, searched in buckets from the writing loop and from the previous
 // hit in the nodes pass.
@@ -44,13 +45,8 @@ public:
                 return -1;
             }
             return rank(key);
-        case eBucketed: {
-            if ((key >> shift) + 1 >= starts.size()) {
-                return -1;
-            }
-            const qsizetype at = lowerBoundInBucket(key);
-            return at < starts[size_t(key >> shift) + 1] && lows[at] == quint32(key) ? at : -1;
-        }
+        case eBucketedNarrow: return findInBucket(narrowLows, key);
+        case eBucketedWide: return findInBucket(wideLows, key);
         case eListed: break;
         }
         return findNear(id);
@@ -63,8 +59,11 @@ public:
         if (form == eCounted) {
             return rank(key);
         }
-        if (form == eBucketed) {
-            return lowerBoundInBucket(key);
+        if (form == eBucketedNarrow) {
+            return lowerBoundInBucket(narrowLows, key);
+        }
+        if (form == eBucketedWide) {
+            return lowerBoundInBucket(wideLows, key);
         }
         const size_t bucket = size_t(key >> shift);
         return std::lower_bound(sorted.constData() + starts[bucket], sorted.constData() + starts[bucket + 1], id) - sorted.constData();
@@ -94,22 +93,33 @@ private:
         quint64 high;
     };
 
-    enum form_e { eCounted, eBucketed, eListed };
-    static constexpr qint64 kRefsPerBucket = 8;
-    static constexpr int kMaxLowBits = 32; // what a bucketed id keeps
+    enum form_e { eCounted, eBucketedNarrow, eBucketedWide, eListed };
+    static constexpr qint64 kRefsPerBucket = 16;
 
     void countIds(const CNodeRefs& refs);
-    void bucketIds(const CNodeRefs& refs);
+    template <typename Low>
+    void bucketIds(const CNodeRefs& refs, QList<Low>& lows);
     QList<qint64> distinctSorted(const CNodeRefs& refs) const;
     void fillBuckets();
     qsizetype findNear(qint64 id);
 
-    // First of the bucket's low bits not below the key's; lows hold the low 32 bits of the keys.
-    qsizetype lowerBoundInBucket(quint64 key) const
+    // First of the key's bucket whose low bits are not below the key's.
+    template <typename Low>
+    qsizetype lowerBoundInBucket(const QList<Low>& lows, quint64 key) const
     {
         const size_t bucket = size_t(key >> shift);
-        const quint32* data = lows.constData();
-        return std::lower_bound(data + starts[bucket], data + starts[bucket + 1], quint32(key)) - data;
+        const Low* data = lows.constData();
+        return std::lower_bound(data + starts[bucket], data + starts[bucket + 1], Low(key)) - data;
+    }
+
+    template <typename Low>
+    qsizetype findInBucket(const QList<Low>& lows, quint64 key) const
+    {
+        if ((key >> shift) + 1 >= starts.size()) {
+            return -1;
+        }
+        const qsizetype at = lowerBoundInBucket(lows, key);
+        return at < starts[size_t(key >> shift) + 1] && lows[at] == Low(key) ? at : -1;
     }
 
     qsizetype rank(quint64 key) const
@@ -123,7 +133,10 @@ private:
     qsizetype count = 0;
     std::vector<quint64> bits; // bit k % 64 of word k / 64: the id of key k is one of the ids
     std::vector<quint32> before; // number of ids in the words before each word; fewer ids than refs
-    QList<quint32> lows; // bucketed: the low 32 bits of the keys, ascending within each bucket
+    // Bucketed: the low bits of the keys, ascending within each bucket; 16
+    // of them where the buckets are narrow enough, as in every large extract.
+    QList<quint16> narrowLows;
+    QList<quint32> wideLows;
     QList<qint64> sorted; // listed
     int shift = 0; // the bucket of key k is k >> shift
     std::vector<qsizetype> starts; // bucket b holds the ids from starts[b] up to starts[b + 1]

@@ -84,8 +84,15 @@ private slots:
         for (qint64 i = 0; i < 2000; ++i) {
             country.append((i * 7919 % 2000) * 6000011 + 1);
         }
-        QTest::newRow("scattered ids of a country, bucketed")
+        QTest::newRow("scattered ids, few: buckets of 32 low bits")
             << ways_t{country, country.mid(500, 200)} << QList<qint64>{0, 2, 6000011, 6000013, 11994021991, 12000000000};
+        // Thirty thousand over a hundred million: buckets narrow enough for 16 low bits.
+        QList<qint64> region;
+        for (qint64 i = 0; i < 30000; ++i) {
+            region.append((i * 7919 % 30000) * 3331 + 1);
+        }
+        QTest::newRow("scattered ids, many: buckets of 16 low bits")
+            << ways_t{region, region.mid(100, 3000)} << QList<qint64>{0, 2, 3331, 3333, 65536 * 3331 + 2, 99926671, 100000000};
         QTest::newRow("a few scattered ids, a sorted list")
             << ways_t{{12000000000, 5}, {5, 3000000000, -7}} << QList<qint64>{6, 4, -8, 12000000001};
         QTest::newRow("the extremes of 64 bits") << ways_t{{kMin, kMax}, {0, kMax}} << QList<qint64>{kMin + 1, kMax - 1, 1};
