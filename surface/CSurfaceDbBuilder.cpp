@@ -362,7 +362,8 @@ bool CBuild::prepareNodes()
 
 // Once the distinct nodes are counted, what the rest of the build holds at
 // its peak is known closely enough: a location per node and, while the
-// chunks are written, their boxes and the ways' order. A build that cannot
+// chunks are written, their boxes and, for ways read out of id order, the
+// order to write them in (counted always: it is small). A build that cannot
 // get it fails here, before the second pass, rather than at the end of it
 // or killed by the system.
 bool CBuild::checkMemory()
