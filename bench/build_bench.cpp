@@ -343,9 +343,18 @@ int main(int argc, char* argv[])
     } else {
         out << "ogr2ogr: not run" << Qt::endl;
     }
-    const double bound = 40.0 * double(refs) + 128.0 * 1024 * 1024;
-    out << "peak memory: " << QString::number(peak / 1048576.0, 'f', 1) << " MB (bound " << QString::number(bound / 1048576.0, 'f', 1)
-        << " MB = 40 bytes x " << refs << " refs + 128 MB) " << (peak <= bound ? "ok" : "MISSED") << Qt::endl;
+    // The memory a build may take: a fixed base for the program, SQLite's
+    // cache and one block of the extract, and a share per kept reference.
+    constexpr double kBaseBytes = 128.0 * 1024 * 1024;
+    constexpr double kBytesPerRef = 12.0;
+    const double bound = kBytesPerRef * double(refs) + kBaseBytes;
+    const double perRef = double(peak) / double(std::max<qint64>(refs, 1));
+    const double aboveBase = std::max(double(peak) - kBaseBytes, 0.0) / double(std::max<qint64>(refs, 1));
+    out << "peak memory: " << QString::number(peak / 1048576.0, 'f', 1) << " MB, " << QString::number(perRef, 'f', 2)
+        << " bytes per kept reference, " << QString::number(aboveBase, 'f', 2) << " above 128 MB (bound "
+        << QString::number(bound / 1048576.0, 'f', 1) << " MB = " << kBytesPerRef << " bytes x " << refs << " refs + 128 MB) "
+        << (peak <= bound ? "ok" : "MISSED") << Qt::endl;
+    out << "time per kept reference: " << QString::number(build * 1e9 / double(std::max<qint64>(refs, 1)), 'f', 1) << " ns" << Qt::endl;
     out << "ratios:" << Qt::endl;
     printRatio("build / two inflating passes", build / inflate, 3.0);
     out << "    inflating twice + chunk rows alone + R-tree alone, before any decoding: "

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -67,6 +68,10 @@ constexpr quint32 kWayRefsSint64Packed = 8;
 // Limits that bound the memory of one blob.
 constexpr quint32 kMaxBlobHeaderBytes = 65536;
 constexpr quint64 kMaxBlobBytes = 67108864; // compressed Blob message and inflated block alike
+// Fifty times what the OSM API lets a way have. A run of zero deltas costs a
+// byte a reference, so without a bound one block of 64 MB would ask for half
+// a gigabyte of decoded references, and the build for more.
+constexpr qsizetype kMaxWayRefs = 100000;
 
 constexpr long long kMaxLatitudeE7 = 900000000;
 constexpr long long kMaxLongitudeE7 = 1800000000;
@@ -93,6 +98,13 @@ private:
 QString translated(const char* message)
 {
     return QCoreApplication::translate("CPbfReader", message);
+}
+
+// An allocation that failed says nothing about the file: it gets a text of
+// its own instead of the one for broken data.
+QString outOfMemory(qint64 offset)
+{
+    return QCoreApplication::translate("CPbfReader", "Out of memory reading the PBF file at offset %1.").arg(offset);
 }
 
 // A read cursor over bytes it does not own.
@@ -394,6 +406,9 @@ bool reportProgress(const CPbfReader::progress_f& progress, qint64 offset, QStri
 {
     try {
         return progress(offset);
+    } catch (const std::bad_alloc&) {
+        error = outOfMemory(offset);
+        return false;
     } catch (const std::exception& e) {
         error = translated(e.what());
         return false;
@@ -410,6 +425,21 @@ libdeflate_decompressor* decompressor()
 {
     thread_local std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> d(libdeflate_alloc_decompressor());
     return d.get();
+}
+
+// Fills `out`, sized by the caller, with the zlib stream.
+bool inflateInto(QByteArrayView compressed, QByteArray& out)
+{
+    libdeflate_decompressor* d = decompressor();
+    // Without an actual-size output libdeflate succeeds only when the stream
+    // fills the buffer exactly: shorter and longer streams both fail.
+    if (!d
+        || libdeflate_zlib_decompress(d, compressed.data(), size_t(compressed.size()), out.data(), size_t(out.size()), nullptr)
+               != LIBDEFLATE_SUCCESS) {
+        out.clear();
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -446,6 +476,8 @@ bool CPbfReader::open()
     header_t parsed;
     try {
         parseHeaderBlock(block, parsed);
+    } catch (const std::bad_alloc&) {
+        return refuse(outOfMemory(file.pos()));
     } catch (const std::exception& e) {
         return refuse(QCoreApplication::translate("CPbfReader", "Broken OSM header: %1").arg(translated(e.what())));
     }
@@ -506,12 +538,20 @@ bool CPbfReader::nextBlob(QByteArray& type, QByteArray& data)
         } else if (blob.hasZlib) {
             if (blob.rawSize > kMaxBlobBytes)
                 fail(QT_TRANSLATE_NOOP("CPbfReader", "block too large"));
-            if (!inflate(blob.zlibData, qint64(blob.rawSize), data))
+            // Allocated here, not in inflate(), so that a failed allocation
+            // is reported as one and not as a broken stream.
+            data = QByteArray(qsizetype(blob.rawSize), Qt::Uninitialized);
+            if (!inflateInto(blob.zlibData, data))
                 fail(QT_TRANSLATE_NOOP("CPbfReader", "zlib decompression failed"));
         } else if (blob.hasOtherCompression) {
             fail(QT_TRANSLATE_NOOP("CPbfReader", "unsupported compression (only zlib is supported)"));
         }
         return true;
+    } catch (const std::bad_alloc&) {
+        type.clear();
+        data.clear();
+        error = outOfMemory(file.pos());
+        return false;
     } catch (const std::exception& e) {
         type.clear();
         data.clear();
@@ -523,8 +563,7 @@ bool CPbfReader::nextBlob(QByteArray& type, QByteArray& data)
 bool CPbfReader::inflate(QByteArrayView compressed, long long rawSize, QByteArray& out)
 {
     out.clear();
-    libdeflate_decompressor* d = decompressor();
-    if (!d || rawSize < 0)
+    if (rawSize < 0)
         return false;
     try {
         out = QByteArray(qsizetype(rawSize), Qt::Uninitialized);
@@ -532,14 +571,7 @@ bool CPbfReader::inflate(QByteArrayView compressed, long long rawSize, QByteArra
         out.clear();
         return false;
     }
-    // Without an actual-size output libdeflate succeeds only when the stream
-    // fills the buffer exactly: shorter and longer streams both fail.
-    if (libdeflate_zlib_decompress(d, compressed.data(), size_t(compressed.size()), out.data(), size_t(rawSize), nullptr)
-        != LIBDEFLATE_SUCCESS) {
-        out.clear();
-        return false;
-    }
-    return true;
+    return inflateInto(compressed, out);
 }
 
 void CPbfReader::parseHeaderBlock(const QByteArray& block, header_t& header)
@@ -751,6 +783,21 @@ void parseDenseNodes(QByteArrayView bytes, const block_t& block, const CPbfReade
         deliver(lists[0][i], lists[1][i], lists[2][i]);
 }
 
+// Bounded before a packed run is decoded, since decoding takes 8 bytes for
+// each byte of zero deltas.
+void readRefs(CProtoBuf& pb, unsigned int wireType, QList<qint64>& refs)
+{
+    if (wireType == kWireBytes) {
+        CProtoBuf ahead = pb;
+        const QByteArrayView run = ahead.bytes();
+        if (refs.size() + run.size() > kMaxWayRefs && refs.size() + countRun(run) > kMaxWayRefs)
+            fail(QT_TRANSLATE_NOOP("CPbfReader", "way with more than 100000 node references"));
+    }
+    readRepeated<long long, true>(pb, wireType, refs);
+    if (refs.size() > kMaxWayRefs)
+        fail(QT_TRANSLATE_NOOP("CPbfReader", "way with more than 100000 node references"));
+}
+
 void parseWay(QByteArrayView bytes, block_t& block, CPbfReader::way_t& way, const CPbfReader::way_f& onWay)
 {
     way.id = 0;
@@ -767,7 +814,7 @@ void parseWay(QByteArrayView bytes, block_t& block, CPbfReader::way_t& way, cons
         else if (key.field == kWayValsUint32Packed)
             readRepeated<unsigned int, false>(pb, key.wireType, way.vals);
         else if (key.field == kWayRefsSint64Packed)
-            readRepeated<long long, true>(pb, key.wireType, way.refs);
+            readRefs(pb, key.wireType, way.refs);
         else
             pb.skip(key.wireType);
     }
@@ -855,6 +902,9 @@ bool CPbfReader::readData(int what, const node_f& onNode, const way_f& onWay, co
         if (type == "OSMData") {
             try {
                 hasWaysOrRelations = parsePrimitiveBlock(block, what, onNode, onWay);
+            } catch (const std::bad_alloc&) {
+                error = outOfMemory(file.pos());
+                return false;
             } catch (const std::exception& e) {
                 error = QCoreApplication::translate("CPbfReader", "Broken PBF data block before offset %1: %2")
                             .arg(file.pos())

@@ -9,6 +9,8 @@
 
 #include <sqlite3.h>
 
+#include <new>
+
 CChunkInsert::CChunkInsert(const QSqlDatabase& db)
 {
     const QVariant handle = db.driver()->handle();
@@ -35,7 +37,13 @@ bool CChunkInsert::exec(qint64 id, qint64 way, int tag, const char* nodes, int b
     sqlite3_bind_int64(statement, 2, way);
     sqlite3_bind_int(statement, 3, tag);
     sqlite3_bind_blob(statement, 4, nodes, bytes, SQLITE_STATIC);
-    const bool done = sqlite3_step(statement) == SQLITE_DONE;
+    const int result = sqlite3_step(statement);
+    if (result == SQLITE_NOMEM) {
+        // The same failure as any other allocation of the build, reported as one.
+        sqlite3_reset(statement);
+        throw std::bad_alloc();
+    }
+    const bool done = result == SQLITE_DONE;
     if (!done) {
         error = failure("Unable to fetch row");
     }

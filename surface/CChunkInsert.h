@@ -21,7 +21,9 @@ public:
     CChunkInsert(const CChunkInsert&) = delete;
     CChunkInsert& operator=(const CChunkInsert&) = delete;
 
-    // Inserts one row; `nodes` is read during the call only.
+    // Inserts one row; `nodes` is read during the call only. SQLite running
+    // out of memory throws std::bad_alloc, as any other allocation of the
+    // build does.
     bool exec(qint64 id, qint64 way, int tag, const char* nodes, int bytes, QString& error);
 
 private:

@@ -90,10 +90,11 @@ QString tr(const char* text)
 
 using entry_t = CRtreePacker::entry_t;
 
-entry_t boundsOf(const entry_t* entries, qsizetype count, qint64 id)
+// Bounds of boxes or of entries, under `id`.
+template <typename Box>
+entry_t boundsOf(const Box* entries, qsizetype count, qint64 id)
 {
-    entry_t bounds = entries[0];
-    bounds.id = id;
+    entry_t bounds{id, entries[0].minLat, entries[0].maxLat, entries[0].minLon, entries[0].maxLon};
     for (qsizetype i = 1; i < count; ++i) {
         bounds.minLat = std::min(bounds.minLat, entries[i].minLat);
         bounds.maxLat = std::max(bounds.maxLat, entries[i].maxLat);
@@ -153,7 +154,8 @@ qsizetype sliceCount(const entry_t& all, qsizetype nodes)
 
 // The order of `entries` in a level of the tree: slices of whole nodes by
 // longitude, each sorted by latitude.
-std::vector<quint64> tileOrder(const entry_t* entries, qsizetype count, qsizetype capacity)
+template <typename Box>
+std::vector<quint64> tileOrder(const Box* entries, qsizetype count, qsizetype capacity)
 {
     const entry_t all = boundsOf(entries, count, 0);
     const CCentreKey byLon(all.minLon, all.maxLon);
@@ -172,7 +174,7 @@ std::vector<quint64> tileOrder(const entry_t* entries, qsizetype count, qsizetyp
         quint64* const first = keys.data() + start;
         quint64* const last = keys.data() + std::min(keys.size(), start + sliceSize);
         for (quint64* key = first; key != last; ++key) {
-            const entry_t& entry = entries[indexOf(*key)];
+            const Box& entry = entries[indexOf(*key)];
             *key = byLat(entry.minLat, entry.maxLat, indexOf(*key));
         }
         sortKeys(first, last);
@@ -322,29 +324,21 @@ int treeDepth(qsizetype count, qsizetype capacity)
     return depth;
 }
 
-// Length of the run of consecutive ids that starts at `start`, at most
-// kRowidsPerStatement long.
-qsizetype idRun(const QList<entry_t>& boxes, qsizetype start)
-{
-    const qsizetype end = std::min(boxes.size(), start + kRowidsPerStatement);
-    qsizetype next = start + 1;
-    while (next < end && boxes[next - 1].id < std::numeric_limits<qint64>::max() && boxes[next].id == boxes[next - 1].id + 1) {
-        ++next;
-    }
-    return next - start;
-}
-
-bool checkBoxes(const QList<entry_t>& boxes, QString& error)
+// The boxes and the id of each: the packer's own storage, whose types are
+// its own, hence the templates.
+template <typename Box, typename IdOf>
+bool checkBoxes(const QList<Box>& boxes, IdOf idOf, QString& error)
 {
     // The sort keys keep a box's index in 32 bits.
     if (boxes.size() > qsizetype(std::numeric_limits<quint32>::max())) {
         error = tr("Too many boxes for one R-tree.");
         return false;
     }
-    for (const entry_t& box : boxes) {
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        const Box& box = boxes[i];
         // Negated so that NaN bounds fail too, as the module refuses them.
         if (!(box.minLat <= box.maxLat) || !(box.minLon <= box.maxLon)) {
-            error = tr("The box of id %1 has a minimum above its maximum.").arg(box.id);
+            error = tr("The box of id %1 has a minimum above its maximum.").arg(idOf(i));
             return false;
         }
     }
@@ -370,7 +364,8 @@ private:
 
 // Leaves, from the boxes in tile order; each box notes its leaf in `leafOf`
 // for the rowid table, and each leaf's bounds go to `level`, the level above.
-bool writeLeaves(CRtreeWriter& writer, const QList<entry_t>& boxes, CNodeNumbers& numbers, std::vector<quint32>& leafOf,
+template <typename Box, typename IdOf>
+bool writeLeaves(CRtreeWriter& writer, const QList<Box>& boxes, IdOf idOf, CNodeNumbers& numbers, std::vector<quint32>& leafOf,
                  QList<entry_t>& level, QString& error)
 {
     const qsizetype capacity = writer.entriesPerNode();
@@ -382,7 +377,8 @@ bool writeLeaves(CRtreeWriter& writer, const QList<entry_t>& boxes, CNodeNumbers
         leaf.clear();
         for (size_t i = start; i < end; ++i) {
             const qsizetype index = indexOf(order[i]);
-            leaf.append(boxes[index]);
+            const Box& box = boxes[index];
+            leaf.append({idOf(index), box.minLat, box.maxLat, box.minLon, box.maxLon});
             leafOf[size_t(index)] = quint32(nodeNo);
         }
         if (!writer.writeNode(nodeNo, 0, leaf.constData(), leaf.size(), error)) {
@@ -393,14 +389,20 @@ bool writeLeaves(CRtreeWriter& writer, const QList<entry_t>& boxes, CNodeNumbers
     return true;
 }
 
-bool writeRowids(CRtreeWriter& writer, const QList<entry_t>& boxes, const std::vector<quint32>& leafOf, QString& error)
+// One statement for every kRowidsPerStatement rows of a run of consecutive
+// ids; `runs` hold the index of their first box and its id, `count` is the
+// number of boxes.
+template <typename IdRun>
+bool writeRowids(CRtreeWriter& writer, const QList<IdRun>& runs, qsizetype count, const std::vector<quint32>& leafOf, QString& error)
 {
-    for (qsizetype start = 0; start < boxes.size();) {
-        const qsizetype count = idRun(boxes, start);
-        if (!writer.writeRowids(boxes[start].id, leafOf.data() + start, count, error)) {
-            return false;
+    for (qsizetype run = 0; run < runs.size(); ++run) {
+        const qsizetype end = run + 1 < runs.size() ? runs[run + 1].start : count;
+        for (qsizetype start = runs[run].start; start < end; start += kRowidsPerStatement) {
+            const qint64 id = runs[run].firstId + (start - runs[run].start);
+            if (!writer.writeRowids(id, leafOf.data() + start, std::min(kRowidsPerStatement, end - start), error)) {
+                return false;
+            }
         }
-        start += count;
     }
     return true;
 }
@@ -440,7 +442,18 @@ bool writeInnerLevels(CRtreeWriter& writer, CNodeNumbers& numbers, QList<entry_t
 
 void CRtreePacker::add(qint64 id, double minLat, double maxLat, double minLon, double maxLon)
 {
-    boxes.append({id, roundDown(minLat), roundUp(maxLat), roundDown(minLon), roundUp(maxLon)});
+    const bool continues = !idRuns.isEmpty() && idOf(boxes.size() - 1) < std::numeric_limits<qint64>::max()
+                           && id == idOf(boxes.size() - 1) + 1;
+    if (!continues) {
+        idRuns.append({boxes.size(), id});
+    }
+    boxes.append({roundDown(minLat), roundUp(maxLat), roundDown(minLon), roundUp(maxLon)});
+}
+
+qint64 CRtreePacker::idOf(qsizetype index) const
+{
+    const auto run = std::upper_bound(idRuns.begin(), idRuns.end(), index, [](qsizetype i, const idRun_t& r) { return i < r.start; }) - 1;
+    return run->firstId + (index - run->start);
 }
 
 qsizetype CRtreePacker::size() const
@@ -453,7 +466,8 @@ bool CRtreePacker::write(QSqlDatabase& db, const QString& table, QString& error)
     if (boxes.isEmpty()) {
         return true;
     }
-    if (!checkBoxes(boxes, error)) {
+    const auto idOf = [this](qsizetype index) { return this->idOf(index); };
+    if (!checkBoxes(boxes, idOf, error)) {
         return false;
     }
     CRtreeWriter writer(db, table);
@@ -463,6 +477,6 @@ bool CRtreePacker::write(QSqlDatabase& db, const QString& table, QString& error)
     CNodeNumbers numbers(treeDepth(boxes.size(), writer.entriesPerNode()));
     std::vector<quint32> leafOf(size_t(boxes.size()));
     QList<entry_t> level;
-    return writeLeaves(writer, boxes, numbers, leafOf, level, error) && writeRowids(writer, boxes, leafOf, error)
+    return writeLeaves(writer, boxes, idOf, numbers, leafOf, level, error) && writeRowids(writer, idRuns, boxes.size(), leafOf, error)
            && writeInnerLevels(writer, numbers, std::move(level), error);
 }

@@ -45,8 +45,32 @@ public:
         float maxLon;
     };
 
+    // Memory a box takes until write().
+    static constexpr qsizetype kBytesPerBox = 4 * sizeof(float);
+
 private:
-    QList<entry_t> boxes;
+    // A box's bounds alone. Its id comes from the run of consecutive ids it
+    // belongs to: the chunk ids of a build are one such run, so that the ids
+    // cost nothing instead of a third of the boxes' memory.
+    struct box_t
+    {
+        float minLat;
+        float maxLat;
+        float minLon;
+        float maxLon;
+    };
+    // The boxes from `start` on have the ids firstId, firstId + 1, ...
+    // until the next run's start.
+    struct idRun_t
+    {
+        qsizetype start;
+        qint64 firstId;
+    };
+
+    qint64 idOf(qsizetype index) const;
+
+    QList<box_t> boxes;
+    QList<idRun_t> idRuns;
 };
 
 #endif // CRTREEPACKER_H

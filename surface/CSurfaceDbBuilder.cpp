@@ -2,6 +2,7 @@
 
 #include "CChunkInsert.h"
 #include "CDurableFile.h"
+#include "CMemoryBudget.h"
 #include "CNodeIndex.h"
 #include "CPartFile.h"
 #include "CPbfReader.h"
@@ -21,12 +22,17 @@
 #include <QVariant>
 #include <QtEndian>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <limits>
 #include <memory>
+#include <new>
 #include <numeric>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -139,6 +145,8 @@ public:
     bool run();
 
 private:
+    bool runPhases();
+    QString outOfMemory() const;
     bool checkPaths();
     bool checkTarget();
     bool checkTargetFolder();
@@ -149,12 +157,14 @@ private:
     void addWay(const CPbfReader::way_t& way, const QList<QByteArray>& strings);
     int tagIdFor(const tagBytes_t& bytes);
     int tagIdFor(const tagValues_t& values);
-    void prepareNodes();
+    bool prepareNodes();
+    bool checkMemory();
     void placeNode(qint64 id, qint32 lat, qint32 lon);
     void writeDatabase();
     void writeContent(QSqlDatabase& db);
     void writeTags(QSqlQuery& insertTag);
     void writeChunks(CChunkInsert& insertChunk);
+    void releaseWays();
     bool checkWriting(qsizetype k, qsizetype n);
     bool writeRun(qint64 wayId, int tagId, const std::vector<qint32>& run, CChunkInsert& insertChunk);
     void writeMeta(QSqlQuery& insertMeta);
@@ -181,9 +191,8 @@ private:
     QList<tagValues_t> tagList;
     QList<qint64> wayIds;
     QList<int> wayTags;
-    QList<qsizetype> wayStart;
-    QList<qint64> nodeIds;
-    std::unique_ptr<CNodeIndex> nodeIndex; // of nodeIds
+    CNodeRefs nodeRefs; // of the kept ways, by way
+    std::unique_ptr<CNodeIndex> nodeIndex; // of nodeRefs
     std::vector<location_t> locations; // by position in nodeIndex
 
     bool hasArea = false;
@@ -195,7 +204,26 @@ private:
     CRtreePacker chunkIndex; // the chunk boxes, written as one packed tree after the last chunk
 };
 
+// An allocation can fail in any phase; each one ends as a failed build that
+// says so, with nothing left behind, instead of an uncaught exception that
+// leaves the ".part" file.
 bool CBuild::run()
+{
+    try {
+        return runPhases();
+    } catch (const std::bad_alloc&) {
+        error = outOfMemory();
+        part.remove();
+        return false;
+    }
+}
+
+QString CBuild::outOfMemory() const
+{
+    return tr("Out of memory while building %1.").arg(options.target);
+}
+
+bool CBuild::runPhases()
 {
     if (!checkPaths() || !part.create(error)) {
         return false;
@@ -226,11 +254,12 @@ bool CBuild::runLocked()
     if (!readPass(reader, CPbfReader::eReadWays, 0.0, waysMessage, {}, onWay) || !checkSourceUnchanged()) {
         return false;
     }
-    wayStart.append(nodeIds.size());
 
     const QString nodesMessage = tr("Reading node locations...");
     report(0.4, nodesMessage);
-    prepareNodes();
+    if (!prepareNodes()) {
+        return false;
+    }
     const auto onNode = [this](qint64 id, int lat, int lon) { placeNode(id, lat, lon); };
     if (!readPass(reader, CPbfReader::eReadNodes, 0.4, nodesMessage, onNode, {}) || !checkSourceUnchanged()) {
         return false;
@@ -362,8 +391,7 @@ void CBuild::addWay(const CPbfReader::way_t& way, const QList<QByteArray>& strin
     }
     wayIds.append(way.id);
     wayTags.append(tagIdFor(bytes));
-    wayStart.append(nodeIds.size());
-    nodeIds.append(way.refs);
+    nodeRefs.append(way.refs);
 }
 
 // Ways repeat a few combinations, so they are looked up by their bytes
@@ -410,10 +438,38 @@ int CBuild::tagIdFor(const tagValues_t& values)
     return id;
 }
 
-void CBuild::prepareNodes()
+bool CBuild::prepareNodes()
 {
-    nodeIndex = std::make_unique<CNodeIndex>(nodeIds);
+    nodeIndex = std::make_unique<CNodeIndex>(nodeRefs);
+    if (!checkMemory()) {
+        return false;
+    }
     locations.assign(size_t(nodeIndex->size()), location_t{kUnknownLat, 0});
+    return true;
+}
+
+// Once the distinct nodes are counted, what the rest of the build holds at
+// its peak is known closely enough: a location per node and, while the
+// chunks are written, their boxes and, for ways read out of id order, the
+// order to write them in (counted always: it is small). A build that cannot
+// get it fails here, before the second pass, rather than at the end of it
+// or killed by the system.
+bool CBuild::checkMemory()
+{
+    const std::optional<qint64> available = CMemoryBudget::available();
+    const qint64 ways = nodeRefs.ways();
+    const qint64 chunks = nodeRefs.count() / std::max(options.chunkSize, 1) + ways;
+    const qint64 needed = nodeIndex->size() * qint64(sizeof(location_t)) + chunks * CRtreePacker::kBytesPerBox
+                          + ways * qint64(sizeof(qsizetype));
+    if (!available || needed <= *available) {
+        return true;
+    }
+    constexpr double kMegabyte = 1024.0 * 1024.0;
+    error = tr("Not enough memory to build %1: it needs about %2 MB more, %3 MB are available.")
+                .arg(options.target)
+                .arg(qint64(std::ceil(needed / kMegabyte)))
+                .arg(qint64(std::floor(*available / kMegabyte)));
+    return false;
 }
 
 void CBuild::placeNode(qint64 id, qint32 lat, qint32 lon)
@@ -430,7 +486,13 @@ void CBuild::writeDatabase()
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
         db.setDatabaseName(partPath);
         if (db.open()) {
-            writeContent(db);
+            // Caught here so that the connection is closed and removed.
+            try {
+                writeContent(db);
+            } catch (const std::bad_alloc&) {
+                error = outOfMemory();
+                db.rollback();
+            }
             db.close();
         } else {
             error = db.lastError().text();
@@ -460,6 +522,9 @@ void CBuild::writeContent(QSqlDatabase& db)
         CChunkInsert insertChunk(db);
         writeChunks(insertChunk);
     }
+    // The tree needs only the boxes; what the chunks were cut from is given
+    // back before the tree's own arrays are made.
+    releaseWays();
     // One insert per box through the virtual table would cost most of the
     // build; the packed tree answers every query the same.
     if (error.isEmpty()) {
@@ -501,24 +566,29 @@ void CBuild::writeChunks(CChunkInsert& insertChunk)
 {
     hasArea = options.area.width() > 0 && options.area.height() > 0;
 
+    // Extracts mostly come sorted by id; their ways are written in the order
+    // they were read, without an order array and its sort's buffer.
     const qsizetype n = wayIds.size();
-    QList<qsizetype> order(n);
-    std::iota(order.begin(), order.end(), qsizetype(0));
-    std::stable_sort(order.begin(), order.end(), [this](qsizetype a, qsizetype b) { return wayIds.at(a) < wayIds.at(b); });
+    const bool readInOrder = std::is_sorted(wayIds.cbegin(), wayIds.cend());
+    QList<qsizetype> order;
+    if (!readInOrder) {
+        order.resize(n);
+        std::iota(order.begin(), order.end(), qsizetype(0));
+        std::stable_sort(order.begin(), order.end(), [this](qsizetype a, qsizetype b) { return wayIds.at(a) < wayIds.at(b); });
+    }
 
     std::vector<qint32> run; // reused for every way
     for (qsizetype k = 0; k < n && error.isEmpty(); ++k) {
         if (k % kWaysPerCheck == 0 && !checkWriting(k, n)) {
             break;
         }
-        const qsizetype w = order.at(k);
+        const qsizetype w = readInOrder ? k : order.at(k);
         const qint64 wayId = wayIds.at(w);
         const int tagId = wayTags.at(w);
         bool accepted = false;
         run.clear();
-        for (qsizetype p = wayStart.at(w); p < wayStart.at(w + 1); ++p) {
-            const qsizetype i = nodeIndex->position(nodeIds.at(p));
-            const location_t& location = locations[size_t(i)];
+        nodeRefs.forWay(w, [&](qint64 id) {
+            const location_t& location = locations[size_t(nodeIndex->position(id))];
             if (location.lat == kUnknownLat) {
                 accepted = writeRun(wayId, tagId, run, insertChunk) || accepted;
                 run.clear();
@@ -526,12 +596,21 @@ void CBuild::writeChunks(CChunkInsert& insertChunk)
                 run.push_back(location.lat);
                 run.push_back(location.lon);
             }
-        }
+        });
         accepted = writeRun(wayId, tagId, run, insertChunk) || accepted;
         if (accepted) {
             ++builder.waysWritten;
         }
     }
+}
+
+void CBuild::releaseWays()
+{
+    QList<qint64>().swap(wayIds);
+    QList<int>().swap(wayTags);
+    nodeRefs.release();
+    nodeIndex.reset();
+    std::vector<location_t>().swap(locations);
 }
 
 bool CBuild::checkWriting(qsizetype k, qsizetype n)
@@ -633,6 +712,9 @@ void CBuild::runStatement(QSqlQuery& query, const QString& sql)
         return;
     }
     const bool done = sql.isEmpty() ? query.exec() : query.exec(sql);
+    if (!done && query.lastError().nativeErrorCode() == QString::number(SQLITE_NOMEM)) {
+        throw std::bad_alloc();
+    }
     if (!done) {
         error = query.lastError().text();
     }

@@ -339,6 +339,18 @@ private slots:
         // The tool's own standard output, a pipe.
         QTest::newRow("descriptor link as target") << good << "/proc/self/fd/1"
                                                    << "The target /proc/self/fd/1 is not a regular file\\.";
+        // 60 million zero deltas are 60 kB of zlib; decoded they would be gigabytes.
+        PbfWriter huge;
+        huge.header();
+        const qint64 hugeStart = huge.bytes().size();
+        huge.block(PbfBlock()
+                       .strings({"highway", "track"})
+                       .group(PbMessage().message(
+                           3, PbMessage().varint(1, 9).packedUint(2, {1}).packedUint(3, {2}).bytes(8, QByteArray(60000000, '\0')))));
+        QVERIFY(huge.bytes().size() - hugeStart < 200000);
+        QTest::newRow("a way of 60 million references")
+            << huge.bytes() << "Town.surface.sqlite"
+            << QString("Broken PBF data block before offset %1: way with more than 100000 node references").arg(huge.bytes().size());
     }
 
     // One error line, status 1, no ".part" and the old target as it was.
@@ -383,6 +395,79 @@ private slots:
             QCOMPARE(fileBytes(source), extract);
         }
     }
+
+    // Under an address-space limit raised step by step from where the tool
+    // can barely start to where the build succeeds, every failure is one of
+    // the out-of-memory texts, with no ".part" and the old target kept; no
+    // run may end by an uncaught exception. On the way the limit passes
+    // through each phase: the passes, the early refusal once the nodes are
+    // counted, and the writing. A sanitizer's shadow memory does not fit
+    // under any such limit, so sanitizer builds leave this case out.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    void memoryLimits()
+    {
+        const QString prlimit = QStandardPaths::findExecutable(QStringLiteral("prlimit"));
+        if (prlimit.isEmpty()) {
+            BRV_SKIP_UNLESS_CI("prlimit is not installed");
+        }
+        // A million nodes on a grid, a thousand ways of a thousand of them.
+        constexpr int kSide = 1000;
+        PbfWriter w;
+        w.header();
+        for (int row = 0; row < kSide; ++row) {
+            QList<PbfNode> nodes;
+            for (int column = 0; column < kSide; ++column) {
+                nodes.append({row * kSide + column + 1, 470000000 + row * 1000, 80000000 + column * 1000});
+            }
+            w.denseNodes(nodes);
+        }
+        QList<PbfWay> ways;
+        for (int row = 0; row < kSide; ++row) {
+            PbfWay way{100 + row, {}, {{"highway", "track"}}};
+            for (int column = 0; column < kSide; ++column) {
+                way.refs.append(row * kSide + column + 1);
+            }
+            ways.append(way);
+        }
+        w.ways(ways);
+        QVERIFY(w.save(source));
+        const auto writeOldTarget = [&] {
+            QFile old(target);
+            return old.open(QIODevice::WriteOnly) && old.write("old database") > 0;
+        };
+        const auto limited = [&](qint64 megabytes) {
+            return result_t(run({"-q", source, target}, {prlimit, QString("--as=%1").arg(megabytes * 1000000)}));
+        };
+        QVERIFY(writeOldTarget());
+        QCOMPARE(limited(4000).exitCode, 0);
+
+        const QRegularExpression outOfMemory("^error: (Out of memory reading the PBF file at offset \\d+\\."
+                                             "|Out of memory while building .+\\."
+                                             "|Not enough memory to build .+: it needs about \\d+ MB more, \\d+ MB are available\\.)\n$");
+        QSet<QString> seen;
+        qint64 megabytes = 16;
+        for (;; megabytes += 2) {
+            QVERIFY2(megabytes < 4000, "no limit let the build succeed");
+            QVERIFY(writeOldTarget());
+            const result_t r = limited(megabytes);
+            QVERIFY2(r.exitCode >= 0, qPrintable(QString("crashed under %1 MB").arg(megabytes)));
+            if (r.exitCode == 0) {
+                break;
+            }
+            QVERIFY2(!QFileInfo::exists(target + ".part"), qPrintable(QString("under %1 MB").arg(megabytes)));
+            QCOMPARE(fileBytes(target), QByteArray("old database"));
+            if (r.exitCode == 127 && seen.isEmpty()) {
+                continue; // too small for the dynamic loader; main() never ran
+            }
+            QCOMPARE(r.exitCode, 1);
+            const QRegularExpressionMatch match = outOfMemory.match(QString::fromUtf8(r.err));
+            QVERIFY2(match.hasMatch(), r.err.constData());
+            seen.insert(match.captured(1).section(' ', 0, 3));
+        }
+        QCOMPARE(seen, (QSet<QString>{"Out of memory reading", "Out of memory while", "Not enough memory to"}));
+        QVERIFY(fileBytes(target).startsWith("SQLite format 3"));
+    }
+#endif
 
     // The new file reaches the disk before it replaces the old one, and the
     // directory after the rename; the old file goes only after that.

@@ -445,8 +445,54 @@ private slots:
             });
         QVERIFY(!ok);
         const qint64 end = thrower == "way" ? w.bytes().size() : firstEnd;
-        QCOMPARE(reader.error,
-                 thrower == "progress" ? message : QString("Broken PBF data block before offset %1: %2").arg(end).arg(message));
+        const QString expected = badAlloc                ? QString("Out of memory reading the PBF file at offset %1.").arg(end)
+                                 : thrower == "progress" ? message
+                                                         : QString("Broken PBF data block before offset %1: %2").arg(end).arg(message);
+        QCOMPARE(reader.error, expected);
+    }
+
+    void wayRefsBound_data()
+    {
+        QTest::addColumn<QByteArray>("way"); // the Way message
+        QTest::addColumn<qint64>("refs"); // delivered; -1: refused
+
+        constexpr qint64 kBound = 100000;
+        const auto zeroDeltas = [](qint64 count) { return QByteArray(count, '\0'); };
+        const QByteArray atBound = PbMessage().varint(1, 7).bytes(8, QByteArray(1, '\2') + zeroDeltas(kBound - 1)).data;
+        QTest::newRow("packed, at the bound") << atBound << kBound;
+        QTest::newRow("packed, one above") << PbMessage().varint(1, 7).bytes(8, zeroDeltas(kBound + 1)).data << qint64(-1);
+        // Two-byte deltas: more bytes than the bound, fewer references, accepted.
+        QTest::newRow("two-byte deltas, more bytes than the bound")
+            << PbMessage().varint(1, 7).bytes(8, QByteArray("\x80\1", 2).repeated(kBound * 3 / 4)).data << kBound * 3 / 4;
+        QTest::newRow("two packed runs adding up above")
+            << PbMessage().varint(1, 7).bytes(8, zeroDeltas(kBound / 2 + 1)).bytes(8, zeroDeltas(kBound / 2)).data << qint64(-1);
+        PbMessage oneByOne;
+        oneByOne.varint(1, 7);
+        for (qint64 i = 0; i <= kBound; ++i)
+            oneByOne.varint(8, 0);
+        QTest::newRow("unpacked, one above") << oneByOne.data << qint64(-1);
+        QTest::newRow("tiny file of 60 million zero deltas") << PbMessage().varint(1, 7).bytes(8, zeroDeltas(60000000)).data << qint64(-1);
+    }
+
+    // A way of tens of millions of zero deltas is a few kilobytes of zlib;
+    // decoded it would be gigabytes. The reader refuses it before decoding.
+    void wayRefsBound()
+    {
+        QFETCH(QByteArray, way);
+        QFETCH(qint64, refs);
+
+        PbfWriter w;
+        w.header().block(PbfBlock().group(PbMessage().bytes(3, way)));
+        CPbfReader reader(save(w.bytes()));
+        QVERIFY(reader.open());
+        qint64 delivered = -1;
+        const bool ok = reader.readData(CPbfReader::eReadWays, {},
+                                        [&](const CPbfReader::way_t& way, const QList<QByteArray>&) { delivered = way.refs.size(); }, {});
+        QCOMPARE(delivered, refs);
+        QCOMPARE(ok, refs >= 0);
+        if (!ok)
+            QCOMPARE(reader.error,
+                     QString("Broken PBF data block before offset %1: way with more than 100000 node references").arg(w.bytes().size()));
     }
 
     // A failed blob hands out nothing.

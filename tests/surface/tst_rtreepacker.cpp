@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <limits>
 
 // A tree written in bulk must answer exactly like one built by inserting the
 // same boxes one by one through the virtual table: same stored boxes, same
@@ -211,6 +213,29 @@ QList<box_t> worldBoxes(int count, QRandomGenerator& random)
     return boxes;
 }
 
+// Local boxes whose ids come in runs of consecutive ids of every length, 1
+// to 5000 (beyond the rows of one rowid statement), with gaps and steps back
+// between them; the last run climbs to the largest id, and the next id is
+// the smallest, which continues no run.
+QList<box_t> runBoxes(int count, QRandomGenerator& random)
+{
+    QList<box_t> boxes = localBoxes(count, random);
+    const qint64 lengths[] = {1, 2, 4097, 3, 5000, 1, 60};
+    qint64 next = 1000;
+    int i = 0;
+    for (int r = 0; i < count; ++r) {
+        const qint64 length = lengths[r % std::size(lengths)];
+        for (qint64 k = 0; k < length && i < count; ++k, ++i) {
+            boxes[i].id = next + k;
+        }
+        next = r % 2 ? next + length + 17 : next - 50000;
+    }
+    boxes[count - 3].id = std::numeric_limits<qint64>::max() - 1;
+    boxes[count - 2].id = std::numeric_limits<qint64>::max();
+    boxes[count - 1].id = std::numeric_limits<qint64>::min();
+    return boxes;
+}
+
 // The same box over and over: every sort key ties.
 QList<box_t> duplicateBoxes(int count)
 {
@@ -350,6 +375,7 @@ void tst_RtreePacker::sameAsInserts_data()
     QTest::newRow("edge values") << "edge" << 14 * 14 << 4096 << 1;
     QTest::newRow("edge values repeated") << "edge" << 14 * 14 * 3 << 4096 << 1;
     QTest::newRow("duplicates") << "duplicates" << 120 << 4096 << 1;
+    QTest::newRow("runs of consecutive ids") << "runs" << 12000 << 4096 << 2;
     QTest::newRow("1024-byte pages, full leaf") << "local" << 39 << 1024 << 0;
     QTest::newRow("1024-byte pages, one past") << "local" << 40 << 1024 << 1;
     QTest::newRow("512-byte pages, four levels") << "world" << 18 * 18 * 18 + 1 << 512 << 3;
@@ -367,6 +393,7 @@ void tst_RtreePacker::sameAsInserts()
     const QList<box_t> boxes = kind == "edge"         ? edgeBoxes(count)
                                : kind == "world"      ? worldBoxes(count, random)
                                : kind == "duplicates" ? duplicateBoxes(count)
+                               : kind == "runs"       ? runBoxes(count, random)
                                                       : localBoxes(count, random);
     const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_');
     const QString packedPath = dir.filePath(tag + "-packed.sqlite");
