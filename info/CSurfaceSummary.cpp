@@ -23,9 +23,9 @@ QString timeText(const QDateTime& time)
     return time.isValid() ? time.toString(Qt::ISODate) : tr("none");
 }
 
-// Columns padded to their widest cell; numbers (all columns but the first)
-// are aligned on the right so that their digits line up.
-void printTable(QTextStream& out, const QList<QStringList>& rows, qsizetype keyWidth)
+} // namespace
+
+void CSurfaceSummary::printTable(QTextStream& out, const QList<QStringList>& rows, qsizetype keyWidth)
 {
     QList<qsizetype> widths{keyWidth};
     for (const QStringList& row : rows) {
@@ -46,8 +46,6 @@ void printTable(QTextStream& out, const QList<QStringList>& rows, qsizetype keyW
         out << line.trimmed() << '\n';
     }
 }
-
-} // namespace
 
 bool CSurfaceSummary::collect(CSurfaceDbTables& db)
 {
@@ -105,6 +103,14 @@ QList<QStringList> CSurfaceSummary::metaRows() const
     };
 }
 
+// The slot past the named ones holds the chunks without a tag row.
+QString CSurfaceSummary::lengthName(qsizetype slot, qsizetype named, bool byClass)
+{
+    if (slot == named)
+        return tr("no data");
+    return byClass ? CSurface::className(CSurface::class_e(slot)) : CSurface::wayTypeName(CSurface::waytype_e(slot));
+}
+
 QList<QStringList> CSurfaceSummary::lengthRows(const QString& heading, const QList<double>& lengths, bool byClass) const
 {
     const auto share = [this](double length) {
@@ -116,10 +122,7 @@ QList<QStringList> CSurfaceSummary::lengthRows(const QString& heading, const QLi
         // The slot of chunks without a tag row only shows when it has length.
         if (i == named && lengths[i] <= 0.0)
             continue;
-        const QString name = i == named ? tr("no data")
-                             : byClass  ? CSurface::className(CSurface::class_e(i))
-                                        : CSurface::wayTypeName(CSurface::waytype_e(i));
-        rows.append({name, QString::number(lengths[i] / 1000.0, 'f', 3), share(lengths[i])});
+        rows.append({lengthName(i, named, byClass), QString::number(lengths[i] / 1000.0, 'f', 3), share(lengths[i])});
     }
     rows.append({tr("total"), QString::number(totalLength / 1000.0, 'f', 3), share(totalLength)});
     return rows;
@@ -158,11 +161,8 @@ void CSurfaceSummary::printJson(QTextStream& out) const
         for (qsizetype i = 0; i < lengths.size(); ++i) {
             if (i == named && lengths[i] <= 0.0)
                 continue;
-            const QString name = i == named ? tr("no data")
-                                 : byClass  ? CSurface::className(CSurface::class_e(i))
-                                            : CSurface::wayTypeName(CSurface::waytype_e(i));
             rows.append(
-                QJsonObject{{QStringLiteral("name"), name},
+                QJsonObject{{QStringLiteral("name"), lengthName(i, named, byClass)},
                             {QStringLiteral("km"), lengths[i] / 1000.0},
                             {QStringLiteral("share"), totalLength > 0.0 ? QJsonValue(100.0 * lengths[i] / totalLength) : QJsonValue()}});
         }

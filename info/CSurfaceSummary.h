@@ -25,7 +25,12 @@ public:
     void printJson(QTextStream& out) const;
     QString errorString() const { return error; }
 
+    // Columns padded to their widest cell (the first at least keyWidth);
+    // numbers, all columns but the first, aligned on the right.
+    static void printTable(QTextStream& out, const QList<QStringList>& rows, qsizetype keyWidth = 0);
+
 private:
+    static QString lengthName(qsizetype slot, qsizetype named, bool byClass);
     // Class and way type values run from 0 to these counts - 1; one slot more
     // takes the chunks whose tag has no row, so no length goes unreported.
     static constexpr int kClasses = 4;

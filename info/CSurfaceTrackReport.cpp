@@ -1,5 +1,7 @@
 #include "CSurfaceTrackReport.h"
 
+#include "CSurfaceSummary.h"
+
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -52,23 +54,6 @@ QList<QStringList> lengthRows(const QString& heading, const QMap<E, double>& len
 }
 
 // Columns padded to their widest cell, numbers aligned on the right.
-void printRows(QTextStream& out, const QList<QStringList>& rows)
-{
-    QList<qsizetype> widths;
-    for (const QStringList& row : rows) {
-        for (qsizetype c = 0; c < row.size(); ++c) {
-            if (widths.size() <= c)
-                widths.append(0);
-            widths[c] = qMax(widths[c], row[c].size());
-        }
-    }
-    for (const QStringList& row : rows) {
-        QString line;
-        for (qsizetype c = 0; c < row.size(); ++c)
-            line += c == 0 ? row[c].leftJustified(widths[c]) : QStringLiteral("  ") + row[c].rightJustified(widths[c]);
-        out << line.trimmed() << '\n';
-    }
-}
 
 template <typename E>
 QJsonObject lengthObject(const QMap<E, double>& lengths, QString (*name)(E), double noData)
@@ -118,11 +103,11 @@ void CSurfaceTrackReport::printTable(QTextStream& out) const
     for (const QStringList& row : head)
         out << row[0].leftJustified(8) << "  " << row[1] << '\n';
     out << '\n';
-    printRows(out, lengthRows(tr("surface class"), profile.classLengths(), &CSurface::className, profile));
+    CSurfaceSummary::printTable(out, lengthRows(tr("surface class"), profile.classLengths(), &CSurface::className, profile));
     out << '\n';
-    printRows(out, lengthRows(tr("way type"), profile.wayTypeLengths(), &CSurface::wayTypeName, profile));
+    CSurfaceSummary::printTable(out, lengthRows(tr("way type"), profile.wayTypeLengths(), &CSurface::wayTypeName, profile));
     out << '\n';
-    printRows(out, lengthRows(tr("label"), profile.labelLengths(), &CSurface::labelName, profile));
+    CSurfaceSummary::printTable(out, lengthRows(tr("label"), profile.labelLengths(), &CSurface::labelName, profile));
 
     // From and to as the numbers they are, right-aligned; the class after
     // them, left-aligned.
