@@ -401,9 +401,8 @@ private slots:
     // the out-of-memory texts, with no ".part" and the old target kept; no
     // run may end by an uncaught exception. On the way the limit passes
     // through each phase: the passes, the early refusal once the nodes are
-    // counted, and the writing. A sanitizer's shadow memory does not fit
-    // under any such limit, so sanitizer builds leave this case out.
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    // counted, and the writing.
+#ifndef BRV_SANITIZED
     void memoryLimits()
     {
         const QString prlimit = QStandardPaths::findExecutable(QStringLiteral("prlimit"));

@@ -54,6 +54,15 @@ run_t runTool(const QString& source, const QString& target, int phase, qint64 de
     QProcess tool;
     tool.setReadChannel(QProcess::StandardError);
     QElapsedTimer clock;
+    if (phase >= 0) {
+        // A kill that lands while a sanitizer's leak check runs at exit
+        // makes the checker report that it lost a thread; a killed process
+        // has nothing to say about leaks, so its check is off.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), asan + (asan.isEmpty() ? "" : ":") + QStringLiteral("detect_leaks=0"));
+        tool.setProcessEnvironment(environment);
+    }
     tool.start(QStringLiteral(BRV_SURFACEDB), {source, target});
     if (!tool.waitForStarted())
         return run;
