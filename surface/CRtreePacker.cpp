@@ -11,12 +11,15 @@
 #include <QVariant>
 #include <QtEndian>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -284,22 +287,19 @@ public:
 private:
     static QString escaped(QSqlDatabase& db, const QString& name) { return db.driver()->escapeIdentifier(name, QSqlDriver::TableName); }
 
-    static bool prepare(QSqlQuery& query, const QString& sql, QString& error)
-    {
-        if (!query.prepare(sql)) {
-            error = query.lastError().text();
-            return false;
-        }
-        return true;
-    }
+    static bool prepare(QSqlQuery& query, const QString& sql, QString& error) { return query.prepare(sql) || failed(query, error); }
 
-    static bool run(QSqlQuery& query, QString& error)
+    static bool run(QSqlQuery& query, QString& error) { return query.exec() || failed(query, error); }
+
+    // SQLite running out of memory is the builder's out-of-memory failure,
+    // like any other allocation, not an error of the tree.
+    static bool failed(const QSqlQuery& query, QString& error)
     {
-        if (!query.exec()) {
-            error = query.lastError().text();
-            return false;
+        if (query.lastError().nativeErrorCode() == QString::number(SQLITE_NOMEM)) {
+            throw std::bad_alloc();
         }
-        return true;
+        error = query.lastError().text();
+        return false;
     }
 
     QSqlDatabase& db;

@@ -29,7 +29,9 @@ public:
     // Writes all boxes into the tree `table` of `db`, whose root must still be
     // the empty node created with the table. Runs inside the caller's open
     // transaction and starts none, so a failure leaves the rollback to the
-    // caller. Without boxes the empty tree stays as it is.
+    // caller. Without boxes the empty tree stays as it is. Running out of
+    // memory, its own or SQLite's, throws std::bad_alloc for the builder to
+    // end the build with.
     bool write(QSqlDatabase& db, const QString& table, QString& error) const;
 
     qsizetype size() const;

@@ -15,11 +15,14 @@
 #include <QVariant>
 #include <QtEndian>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <new>
 
 // A tree written in bulk must answer exactly like one built by inserting the
 // same boxes one by one through the virtual table: same stored boxes, same
@@ -351,6 +354,7 @@ private slots:
     void builtFromExtract_data();
     void builtFromExtract();
     void leavesAreTiles();
+    void sqliteOutOfMemory();
 
 private:
     QTemporaryDir dir;
@@ -589,6 +593,35 @@ void tst_RtreePacker::leavesAreTiles()
         ++count;
     }
     QCOMPARE(count, kSide);
+}
+
+// SQLite failing an allocation while the tree is written is the builder's
+// out-of-memory failure, thrown as for any other allocation, not an error
+// text that would blame the tree.
+void tst_RtreePacker::sqliteOutOfMemory()
+{
+    QVERIFY(dir.isValid());
+    CConnection connection(dir.filePath(QStringLiteral("nomem.sqlite")));
+    QSqlDatabase db = connection.db();
+    QString error;
+    QVERIFY2(createTree(db, 4096, error), qPrintable(error));
+    CRtreePacker packer;
+    for (qint64 id = 1; id <= 20000; ++id) {
+        packer.add(id, 10.0 + id * 1e-5, 10.0 + id * 1e-5, 20.0, 20.001);
+    }
+    QVERIFY(db.transaction());
+    const sqlite3_int64 previous = sqlite3_hard_heap_limit64(-1);
+    // Room for what is open now and little more: the tree's pages do not fit.
+    sqlite3_hard_heap_limit64(sqlite3_memory_used() + 256 * 1024);
+    bool threw = false;
+    try {
+        packer.write(db, QStringLiteral("chunk_index"), error);
+    } catch (const std::bad_alloc&) {
+        threw = true;
+    }
+    sqlite3_hard_heap_limit64(previous);
+    QVERIFY2(threw, qPrintable(error));
+    QVERIFY(db.rollback());
 }
 
 QTEST_GUILESS_MAIN(tst_RtreePacker)
