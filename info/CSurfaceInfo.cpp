@@ -262,7 +262,10 @@ bool CSurfaceInfo::checkOptions()
 
     QStringList outputs;
     if (!options.png.isEmpty())
-        outputs << options.png << worldFileName(options.png);
+        outputs << options.png;
+    // A map picture has its world file beside it; a track's profile has none.
+    if (!options.png.isEmpty() && options.track.isEmpty())
+        outputs << worldFileName(options.png);
     if (!options.geojson.isEmpty())
         outputs << options.geojson;
     if (!options.csv.isEmpty())
@@ -491,10 +494,6 @@ bool CSurfaceInfo::checkTrackOptions()
             error = tr("%1 is the track itself").arg(*output);
             return false;
         }
-    }
-    if (!options.png.isEmpty() && !options.csv.isEmpty() && samePath(options.png, options.csv)) {
-        error = tr("--png and --csv name the same file");
-        return false;
     }
     return true;
 }

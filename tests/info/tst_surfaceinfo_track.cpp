@@ -254,6 +254,8 @@ private slots:
         QTest::newRow("track and a point") << QStringList{"DB", "47", "8", "--track", "TRACK"} << "--track takes no latitude" << good;
         QTest::newRow("track and geojson") << QStringList{"DB", "--track", "TRACK", "--geojson", "OUT"} << "do not go with --track" << good;
         QTest::newRow("output is the track") << QStringList{"DB", "--track", "TRACK", "--csv", "TRACK"} << "is the track itself" << good;
+        QTest::newRow("png and csv one file") << QStringList{"DB", "--track", "TRACK", "--png", "OUT", "--csv", "OUT"}
+                                              << "would be written twice" << good;
         QTest::newRow("missing track") << QStringList{"DB", "--track", "missing.gpx", "--csv", "OUT"} << "cannot read " << good;
         QTest::newRow("broken track") << QStringList{"DB", "--track", "TRACK", "--csv", "OUT"}
                                       << "track.gpx:2:30: a <trkpt> without lat or lon"
