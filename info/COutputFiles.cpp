@@ -26,6 +26,12 @@ QString followLinks(const QString& path)
     return info.filePath();
 }
 
+// A device, a FIFO or a directory at the name is never replaced.
+bool isOtherThanFile(const QFileInfo& info)
+{
+    return info.exists() && !info.isFile();
+}
+
 QString systemError()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
@@ -42,7 +48,7 @@ QFile* COutputFiles::create(const QString& target)
 {
     const QString final = followLinks(target);
     const QFileInfo info(final);
-    if (info.exists() && !info.isFile()) {
+    if (isOtherThanFile(info)) {
         error = tr("%1 is not a regular file; it is left as it is").arg(target);
         return nullptr;
     }
@@ -78,8 +84,7 @@ bool COutputFiles::commit()
     // Checked once more: the node may have changed while the files were
     // written, and a rename would replace whatever is there now.
     for (const file_t& f : files) {
-        const QFileInfo info(f.final);
-        if (info.exists() && !info.isFile()) {
+        if (isOtherThanFile(QFileInfo(f.final))) {
             error = tr("%1 is not a regular file; it is left as it is").arg(f.target);
             removeAll();
             return false;

@@ -181,7 +181,6 @@ private:
     struct stat sourceAtOpen = {};
     double total = 1.0;
     qint64 osmTimestamp = 0;
-    QString partPath;
     QString connectionName;
     QString writingMessage;
 
@@ -268,20 +267,19 @@ bool CBuild::runLocked()
 
     writingMessage = tr("Writing database...");
     report(0.8, writingMessage);
-    partPath = part.path();
     connectionName = QStringLiteral("surface-build-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     writeDatabase();
 
     // The rename below makes the new file the only copy once the old target
     // is gone, so its data must be on disk first.
-    if (error.isEmpty() && !CDurableFile::sync(partPath)) {
-        error = tr("Failed to write %1: %2").arg(partPath, qt_error_string(errno));
+    if (error.isEmpty() && !CDurableFile::sync(part.path())) {
+        error = tr("Failed to write %1: %2").arg(part.path(), qt_error_string(errno));
     }
     // Only the file this build made and still holds goes over the target.
     if (error.isEmpty() && !part.isOwn()) {
-        error = tr("%1 was removed or replaced during the build.").arg(partPath);
+        error = tr("%1 was removed or replaced during the build.").arg(part.path());
     }
-    if (error.isEmpty() && CDurableFile::replace(partPath, options.target, error)) {
+    if (error.isEmpty() && CDurableFile::replace(part.path(), options.target, error)) {
         report(1.0, tr("Done."));
         return true;
     }
@@ -484,7 +482,7 @@ void CBuild::writeDatabase()
 {
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-        db.setDatabaseName(partPath);
+        db.setDatabaseName(part.path());
         if (db.open()) {
             // Caught here so that the connection is closed and removed.
             try {
@@ -529,7 +527,7 @@ void CBuild::writeContent(QSqlDatabase& db)
     // build; the packed tree answers every query the same.
     if (error.isEmpty()) {
         // The disk writes the chunk rows while the tree is packed.
-        CDurableFile::startWriteback(partPath);
+        CDurableFile::startWriteback(part.path());
         chunkIndex.write(db, QString::fromLatin1(SurfaceDbFormat::kIndexTable), error);
     }
     if (error.isEmpty() && builder.chunksWritten == 0) {
@@ -542,7 +540,7 @@ void CBuild::writeContent(QSqlDatabase& db)
 
     if (error.isEmpty()) {
         if (!db.commit()) {
-            error = tr("Failed to write %1: %2").arg(partPath, db.lastError().text());
+            error = tr("Failed to write %1: %2").arg(part.path(), db.lastError().text());
         }
     } else {
         db.rollback();

@@ -32,10 +32,10 @@ struct run_t
 run_t info(const QStringList& arguments)
 {
     QProcess process;
-    // Qt Gui warns on standard error without a runtime directory.
-    static const QTemporaryDir runtime;
+    // The tool finds its platform and keeps Qt's remarks off standard error
+    // by itself, with or without a session.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(BRV_SURFACEINFO), arguments);
