@@ -24,10 +24,10 @@ install(TARGETS surface
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     INCLUDES DESTINATION ${BRV_SURFACE_INCLUDE_DIR})
 install(FILES
-        ${PROJECT_SOURCE_DIR}/surface/CSurface.h
-        ${PROJECT_SOURCE_DIR}/surface/CSurfaceDb.h
-        ${PROJECT_SOURCE_DIR}/surface/CSurfaceProfile.h
-        ${PROJECT_SOURCE_DIR}/surface/CTrackFile.h
+        ${PROJECT_SOURCE_DIR}/surface/reader/CSurface.h
+        ${PROJECT_SOURCE_DIR}/surface/reader/CSurfaceDb.h
+        ${PROJECT_SOURCE_DIR}/surface/reader/CSurfaceProfile.h
+        ${PROJECT_SOURCE_DIR}/surface/reader/CTrackFile.h
     DESTINATION ${BRV_SURFACE_INCLUDE_DIR}
     COMPONENT brv_surface)
 install(EXPORT brv_surfaceTargets
@@ -56,7 +56,7 @@ install(TARGETS surface_builder pbf
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     INCLUDES DESTINATION ${BRV_SURFACE_INCLUDE_DIR})
 install(FILES
-        ${PROJECT_SOURCE_DIR}/surface/CSurfaceDbBuilder.h
+        ${PROJECT_SOURCE_DIR}/surface/builder/CSurfaceDbBuilder.h
         ${PROJECT_SOURCE_DIR}/pbf/CPbfReader.h
     DESTINATION ${BRV_SURFACE_INCLUDE_DIR}
     COMPONENT brv_surface_builder)
