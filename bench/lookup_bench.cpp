@@ -98,7 +98,7 @@ class CBenchDb : public CSurfaceDb
 public:
     using CSurfaceDb::CSurfaceDb;
 
-    // Runs the prepared chunk statement and reads every row's two values,
+    // Runs the prepared chunk statement and reads every row's values,
     // as any use of the rows must; returns a sum over them.
     qint64 bareQuery(const rect_t& r)
     {
@@ -114,7 +114,7 @@ public:
         qint64 sum = 0;
         if (bare->exec()) {
             while (bare->next())
-                sum += bare->value(0).toInt() + bare->value(1).toByteArray().size();
+                sum += bare->value(0).toLongLong() + bare->value(1).toLongLong() + bare->value(2).toInt() + bare->value(3).toByteArray().size();
         }
         bare->finish();
         return sum;

@@ -97,11 +97,11 @@ inline QString allChunks(const char* columns)
     return QStringLiteral("SELECT %1 FROM chunks AS c ORDER BY c.id").arg(QLatin1StringView(columns));
 }
 
-// The reader's query: the tag and the blob of the chunks in a rectangle, in
-// ascending chunk id.
+// The reader's query: the id, way, tag and blob of the chunks in a
+// rectangle, in ascending chunk id.
 inline QString chunkQuery()
 {
-    return chunksInBox("c.tag, c.nodes") + QStringLiteral(" ORDER BY c.id");
+    return chunksInBox("c.id, c.way, c.tag, c.nodes") + QStringLiteral(" ORDER BY c.id");
 }
 
 // The URI that opens the file at `absolutePath` immutable: SQLite only

@@ -450,30 +450,38 @@ span_t longitudeSpan(double start, double delta, qint64 n, double low, double hi
     return span;
 }
 
-// Votes per position in infos, in the order of their first vote; room for
-// the few classifications that meet in one cell before it allocates.
-using votes_t = QVarLengthArray<QPair<int, qint64>, 8>;
-
-void vote(votes_t& votes, int position)
+// The votes of one position in infos, and the way of its first vote.
+struct tally_t
 {
-    for (auto& entry : votes) {
-        if (entry.first == position) {
-            ++entry.second;
+    int position = -1;
+    qint64 count = 0;
+    qint64 way = 0;
+};
+
+// Tallies in the order of their first vote; room for the few
+// classifications that meet in one cell before it allocates.
+using votes_t = QVarLengthArray<tally_t, 8>;
+
+void vote(votes_t& votes, int position, qint64 way)
+{
+    for (tally_t& entry : votes) {
+        if (entry.position == position) {
+            ++entry.count;
             return;
         }
     }
-    votes.append({position, 1});
+    votes.append({position, 1, way});
 }
 
 // The highest count wins; among equal counts the earliest first vote.
-int winner(const votes_t& votes)
+CSurfaceDb::cell_t winner(const votes_t& votes)
 {
-    int best = -1;
+    CSurfaceDb::cell_t best;
     qint64 bestCount = 0;
-    for (const auto& entry : votes) {
-        if (entry.second > bestCount) {
-            best = entry.first;
-            bestCount = entry.second;
+    for (const tally_t& entry : votes) {
+        if (entry.count > bestCount) {
+            best = {entry.position, entry.way};
+            bestCount = entry.count;
         }
     }
     return best;
@@ -483,6 +491,56 @@ struct rect_t
 {
     double minLat, maxLat, minLon, maxLon;
 };
+
+// One row of the chunk query.
+struct row_t
+{
+    qint64 id = 0;
+    qint64 way = 0;
+    CSurfaceDb::chunk_t chunk;
+};
+
+// Runs the prepared chunk query over the rectangle into rows, in ascending
+// chunk id. False with the query's error text and no rows when it fails,
+// also when a damaged file breaks off in the middle of the result.
+bool runChunkQuery(QSqlQuery& chunkQuery, const rect_t& rect, QList<row_t>& rows, QString& error)
+{
+    rows.clear();
+    // Each bound meets the opposite one of the index box: a chunk is returned
+    // when its box meets the closed rectangle.
+    chunkQuery.bindValue(0, rect.minLat);
+    chunkQuery.bindValue(1, rect.maxLat);
+    chunkQuery.bindValue(2, rect.minLon);
+    chunkQuery.bindValue(3, rect.maxLon);
+    if (!chunkQuery.exec()) {
+        error = chunkQuery.lastError().text();
+        chunkQuery.finish();
+        return false;
+    }
+    while (chunkQuery.next()) {
+        row_t row;
+        row.id = chunkQuery.value(0).toLongLong();
+        row.way = chunkQuery.value(1).toLongLong();
+        row.chunk.tag = chunkQuery.value(2).toInt();
+        const QByteArray blob = chunkQuery.value(3).toByteArray();
+        // whole 32-bit values only: 1 to 3 trailing bytes are no coordinate
+        QList<qint32>& nodes = row.chunk.nodes;
+        nodes.resize(blob.size() / 4);
+        // A blob of fewer than 4 bytes leaves nodes without storage, and the
+        // copy underneath must not be given a null pointer even for no bytes.
+        if (!nodes.isEmpty())
+            qFromLittleEndian<qint32>(blob.constData(), nodes.size(), nodes.data());
+        rows.append(std::move(row));
+    }
+    const bool ok = !chunkQuery.lastError().isValid();
+    if (!ok) {
+        error = chunkQuery.lastError().text();
+        rows.clear();
+    }
+    // No result set stays open between lookups.
+    chunkQuery.finish();
+    return ok;
+}
 
 struct segment_t
 {
@@ -500,7 +558,7 @@ segment_t segmentOf(const CSurfaceDb::chunk_t& chunk, qsizetype k)
 // with n its length in metres / 10, truncated, at least 1; each sample in the
 // cell (cx, cy) votes for position.
 void voteSegment(double latA, double lonA, double latB, double lonB, qint64 cx, qint64 cy, const rect_t& cellRect, int position,
-                 votes_t& votes)
+                 qint64 way, votes_t& votes)
 {
     const double d = CSurfaceDb::distance(latA, lonA, latB, lonB);
     // d / 10 truncated, at least 1; a NaN distance takes one step
@@ -521,7 +579,7 @@ void voteSegment(double latA, double lonA, double latB, double lonB, qint64 cx, 
         qint64 sy = 0;
         CSurfaceDb::cell(lat, lon, sx, sy);
         if (sx == cx && sy == cy)
-            vote(votes, position);
+            vote(votes, position, way);
     }
 }
 
@@ -530,12 +588,13 @@ bool spansMeet(double a, double b, double low, double high)
     return std::max(a, b) >= low && std::min(a, b) <= high;
 }
 
-// The position in infos that the samples of the chunks in cell (cx, cy)
-// vote for, -1 without votes.
-int cellWinner(const CSurfaceDb::shared_t& shared, const QList<CSurfaceDb::chunk_t>& chunks, qint64 cx, qint64 cy, const rect_t& cellRect)
+// The answer that the samples of the chunks in cell (cx, cy) vote for,
+// position -1 without votes.
+CSurfaceDb::cell_t cellWinner(const CSurfaceDb::shared_t& shared, const QList<row_t>& rows, qint64 cx, qint64 cy, const rect_t& cellRect)
 {
     votes_t votes;
-    for (const CSurfaceDb::chunk_t& chunk : chunks) {
+    for (const row_t& row : rows) {
+        const CSurfaceDb::chunk_t& chunk = row.chunk;
         const int p = shared.indexById.value(chunk.tag, -1);
         if (p < 0 || chunk.nodes.size() < 4)
             continue;
@@ -544,7 +603,7 @@ int cellWinner(const CSurfaceDb::shared_t& shared, const QList<CSurfaceDb::chunk
             const auto [latA, lonA, latB, lonB] = segmentOf(chunk, k);
             if (!spansMeet(latA, latB, cellRect.minLat, cellRect.maxLat) || !spansMeet(lonA, lonB, cellRect.minLon, cellRect.maxLon))
                 continue;
-            voteSegment(latA, lonA, latB, lonB, cx, cy, cellRect, p, votes);
+            voteSegment(latA, lonA, latB, lonB, cx, cy, cellRect, p, row.way, votes);
         }
     }
     return winner(votes);
@@ -573,11 +632,11 @@ double segmentDistance(const segment_t& segment, double lat, double lon, double 
     return std::hypot(ax + t * dx, ay + t * dy);
 }
 
-std::optional<CSurface::info_t> answerOf(const CSurfaceDb::shared_t& shared, int position)
+std::optional<CSurfaceLookup::answer_t> answerOf(const CSurfaceDb::shared_t& shared, const CSurfaceDb::cell_t& cell)
 {
-    if (position < 0)
+    if (cell.position < 0)
         return std::nullopt;
-    return shared.infos.at(position);
+    return CSurfaceLookup::answer_t{shared.infos.at(cell.position), cell.way};
 }
 
 } // namespace
@@ -585,38 +644,35 @@ std::optional<CSurface::info_t> answerOf(const CSurfaceDb::shared_t& shared, int
 bool CSurfaceDb::query(double minLat, double maxLat, double minLon, double maxLon, QList<chunk_t>& chunks)
 {
     chunks.clear();
-    // Each bound meets the opposite one of the index box: a chunk is returned
-    // when its box meets the closed rectangle.
-    chunkQuery.bindValue(0, minLat);
-    chunkQuery.bindValue(1, maxLat);
-    chunkQuery.bindValue(2, minLon);
-    chunkQuery.bindValue(3, maxLon);
-    if (!chunkQuery.exec()) {
-        error = chunkQuery.lastError().text();
-        chunkQuery.finish();
+    QList<row_t> rows;
+    if (!runChunkQuery(chunkQuery, {minLat, maxLat, minLon, maxLon}, rows, error))
         return false;
-    }
-    while (chunkQuery.next()) {
-        chunk_t chunk;
-        chunk.tag = chunkQuery.value(0).toInt();
-        const QByteArray blob = chunkQuery.value(1).toByteArray();
-        // whole 32-bit values only: 1 to 3 trailing bytes are no coordinate
-        chunk.nodes.resize(blob.size() / 4);
-        // A blob of fewer than 4 bytes leaves nodes without storage, and the
-        // copy underneath must not be given a null pointer even for no bytes.
-        if (!chunk.nodes.isEmpty())
-            qFromLittleEndian<qint32>(blob.constData(), chunk.nodes.size(), chunk.nodes.data());
+    chunks.reserve(rows.size());
+    for (row_t& row : rows)
+        chunks.append(std::move(row.chunk));
+    return true;
+}
+
+bool CSurfaceDb::wayChunks(double minLat, double maxLat, double minLon, double maxLon, QList<wayChunk_t>& chunks)
+{
+    chunks.clear();
+    QList<row_t> rows;
+    if (!runChunkQuery(chunkQuery, {minLat, maxLat, minLon, maxLon}, rows, error))
+        return false;
+    // The builder numbers chunks by way and along it; a file made otherwise
+    // is put in that order here.
+    std::stable_sort(rows.begin(), rows.end(), [](const row_t& a, const row_t& b) { return a.way < b.way; });
+    chunks.reserve(rows.size());
+    for (row_t& row : rows) {
+        wayChunk_t chunk{row.way, row.id, std::nullopt, std::move(row.chunk.nodes)};
+        if (shared) {
+            const auto info = shared->infoById.constFind(row.chunk.tag);
+            if (info != shared->infoById.constEnd())
+                chunk.info = *info;
+        }
         chunks.append(std::move(chunk));
     }
-    // A result that breaks off in a damaged file counts as a failure.
-    const bool ok = !chunkQuery.lastError().isValid();
-    if (!ok) {
-        error = chunkQuery.lastError().text();
-        chunks.clear();
-    }
-    // No result set stays open between lookups.
-    chunkQuery.finish();
-    return ok;
+    return true;
 }
 
 void CSurfaceDb::cell(double lat, double lon, qint64& cx, qint64& cy)
@@ -639,10 +695,11 @@ double CSurfaceDb::distance(double lat1, double lon1, double lat2, double lon2)
     return 12742000 * std::asin(std::sqrt(std::clamp(a, 0.0, 1.0)));
 }
 
-std::optional<CSurface::info_t> CSurfaceDb::lookupCell(double lat, double lon)
+bool CSurfaceDb::cellAnswer(double lat, double lon, std::optional<answer_t>& answer)
 {
+    answer.reset();
     if (!valid || !shared || !std::isfinite(lat) || !std::isfinite(lon))
-        return std::nullopt;
+        return true;
 
     qint64 cx = 0;
     qint64 cy = 0;
@@ -658,16 +715,18 @@ std::optional<CSurface::info_t> CSurfaceDb::lookupCell(double lat, double lon)
         }
     };
     followShared();
-    if (const auto own = ownCells.constFind(key); own != ownCells.constEnd())
-        return answerOf(*shared, *own);
+    if (const auto own = ownCells.constFind(key); own != ownCells.constEnd()) {
+        answer = answerOf(*shared, *own);
+        return true;
+    }
 
-    int position = -1;
+    cell_t winning;
     bool cached = false;
     {
         const QMutexLocker lock(&shared->cellMutex);
         const auto hit = shared->cells.constFind(key);
         if (hit != shared->cells.constEnd()) {
-            position = *hit;
+            winning = *hit;
             cached = true;
         }
     }
@@ -675,10 +734,10 @@ std::optional<CSurface::info_t> CSurfaceDb::lookupCell(double lat, double lon)
     if (!cached) {
         const rect_t cellRect{(double(cx) - 0.5) / kCellsPerDegreeLat - kCellMargin, (double(cx) + 0.5) / kCellsPerDegreeLat + kCellMargin,
                               (double(cy) - 0.5) / kCellsPerDegreeLon - kCellMargin, (double(cy) + 0.5) / kCellsPerDegreeLon + kCellMargin};
-        QList<chunk_t> chunks;
-        if (!query(cellRect.minLat, cellRect.maxLat, cellRect.minLon, cellRect.maxLon, chunks))
-            return std::nullopt;
-        position = cellWinner(*shared, chunks, cx, cy, cellRect);
+        QList<row_t> rows;
+        if (!runChunkQuery(chunkQuery, cellRect, rows, error))
+            return false;
+        winning = cellWinner(*shared, rows, cx, cy, cellRect);
 
         const QMutexLocker lock(&shared->cellMutex);
         if (shared->cells.size() >= kMaxCachedCells) {
@@ -686,69 +745,72 @@ std::optional<CSurface::info_t> CSurfaceDb::lookupCell(double lat, double lon)
             shared->cellsGeneration.fetch_add(1, std::memory_order_release);
         }
         // Another thread may have stored the same winner meanwhile.
-        shared->cells.insert(key, position);
+        shared->cells.insert(key, winning);
     }
 
     followShared();
     if (ownCells.size() >= kMaxCachedCells)
         ownCells.clear();
-    ownCells.insert(key, position);
-    return answerOf(*shared, position);
+    ownCells.insert(key, winning);
+    answer = answerOf(*shared, winning);
+    return true;
 }
 
-std::optional<CSurface::info_t> CSurfaceDb::lookupNearest(double lat, double lon, double radius)
+bool CSurfaceDb::nearestAnswer(double lat, double lon, double radius, std::optional<answer_t>& answer)
 {
+    answer.reset();
     // Beyond the poles there is no point to measure from; a NaN radius fails
     // the comparison like a negative one.
     if (!valid || !shared || !(radius > 0) || !std::isfinite(lat) || !std::isfinite(lon) || std::abs(lat) > 90)
-        return std::nullopt;
+        return true;
 
     // A flat plane around the point, x to the east, y to the north, in metres.
     const double kx = std::cos(lat * kRadiansPerDegree) * kMetresPerDegree;
     // 1 % larger than the circle, so that no segment within it is lost.
     const double h = radius / kMetresPerDegree * 1.01;
     const double w = radius / kx * 1.01;
-    QList<chunk_t> chunks;
-    if (!query(lat - h, lat + h, lon - w, lon + w, chunks))
-        return std::nullopt;
+    QList<row_t> rows;
+    if (!runChunkQuery(chunkQuery, {lat - h, lat + h, lon - w, lon + w}, rows, error))
+        return false;
 
     // A box that reaches across the 180th meridian continues on its other
     // side; one as wide as the earth (near a pole) becomes all longitudes.
     const bool wholeTurn = 2 * w >= kFullTurn;
     const double shift = lon + w > 180 ? -kFullTurn : lon - w < -180 ? kFullTurn : 0;
     if (wholeTurn) {
-        if (!query(lat - h, lat + h, -180, 180, chunks))
-            return std::nullopt;
+        if (!runChunkQuery(chunkQuery, {lat - h, lat + h, -180, 180}, rows, error))
+            return false;
     } else if (shift != 0) {
-        QList<chunk_t> across;
-        if (!query(lat - h, lat + h, lon - w + shift, lon + w + shift, across))
-            return std::nullopt;
-        chunks.append(std::move(across));
+        QList<row_t> across;
+        if (!runChunkQuery(chunkQuery, {lat - h, lat + h, lon - w + shift, lon + w + shift}, across, error))
+            return false;
+        rows.append(std::move(across));
     }
 
     // The first segment within the radius is taken; only a strictly nearer
     // one replaces it, so among equal distances the earliest chunk wins. A
-    // flag, not a tag value, says whether one was found: a damaged file may
-    // store any number as a tag.
-    std::optional<qint32> best;
+    // pointer, not a tag value, says whether one was found: a damaged file
+    // may store any number as a tag.
+    const row_t* best = nullptr;
     double bestD = radius;
-    for (const chunk_t& chunk : chunks) {
+    for (const row_t& row : std::as_const(rows)) {
+        const chunk_t& chunk = row.chunk;
         if (chunk.nodes.size() < 4)
             continue;
         const qsizetype count = chunk.nodes.size() / 2;
         for (qsizetype k = 1; k < count; ++k) {
             const double D = segmentDistance(segmentOf(chunk, k), lat, lon, kx);
             if (D <= bestD && (!best || D < bestD)) {
-                best = chunk.tag;
+                best = &row;
                 bestD = D;
             }
         }
     }
 
     if (!best)
-        return std::nullopt;
-    const auto info = shared->infoById.constFind(*best);
-    if (info == shared->infoById.constEnd())
-        return std::nullopt;
-    return *info;
+        return true;
+    const auto info = shared->infoById.constFind(best->chunk.tag);
+    if (info != shared->infoById.constEnd())
+        answer = answer_t{*info, best->way};
+    return true;
 }

@@ -2,6 +2,7 @@
 #define CSURFACEDB_H
 
 #include "CSurface.h"
+#include "CSurfaceLookup.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -27,7 +28,7 @@ class QSqlDatabase;
 // different readers, also of one file, may run in different threads. No
 // operation throws: failures leave the reader invalid with an error text, or
 // give an empty answer.
-class CSurfaceDb
+class CSurfaceDb : public CSurfaceLookup
 {
 public:
     // A fixed underlying type, so that any value may be passed: only
@@ -42,6 +43,14 @@ public:
         QList<qint32> nodes;
     };
 
+    // The answer of one grid cell: a position in infos, -1 for a cell
+    // without votes, and the way of the first chunk that voted for it.
+    struct cell_t
+    {
+        int position = -1;
+        qint64 way = 0;
+    };
+
     // The classified tags of one build of a file, shared by all its readers.
     // The first three fields are complete before the object is published and
     // never change, so they are read without a lock.
@@ -51,8 +60,7 @@ public:
         QHash<int, int> indexById;
         QList<CSurface::info_t> infos;
         QMutex cellMutex;
-        // grid cell -> position in infos, -1 for a cell without an answer
-        QHash<QPair<qint64, qint64>, int> cells;
+        QHash<QPair<qint64, qint64>, cell_t> cells;
         // Counts the discards of cells, so that the readers' own copies
         // follow them; raised under cellMutex, read without it.
         std::atomic<quint64> cellsGeneration{0};
@@ -70,8 +78,8 @@ public:
     CSurfaceDb(const CSurfaceDb&) = delete;
     CSurfaceDb& operator=(const CSurfaceDb&) = delete;
 
-    bool isValid() const { return valid; }
-    QString errorString() const { return error; }
+    bool isValid() const override { return valid; }
+    QString errorString() const override { return error; }
     QString filePath() const { return filename; }
     QRectF boundingBox() const { return bbox; }
     // Every row of the meta table, also the keys nothing here interprets
@@ -99,23 +107,25 @@ public:
     static double distance(double lat1, double lon1, double lat2, double lon2);
     // Classification that wins the votes of the chunk segments sampled in
     // the point's grid cell, cached per cell for all readers of the file.
-    // Empty for a cell without votes, on an invalid or meta-only reader,
-    // for a NaN or infinite coordinate (nothing cached then) and when the
+    // Empty for a cell without votes, on an invalid or meta-only reader and
+    // for a NaN or infinite coordinate (nothing cached then); false when the
     // query fails (nothing cached). Latitudes beyond the poles and
     // longitudes beyond ±180 are cells like any other: empty unless the
     // file holds coordinates there. Chunks with coordinates out of range
     // vote like others; a segment's samples cost what its part in the cell
     // costs, however long it is.
-    std::optional<CSurface::info_t> lookupCell(double lat, double lon);
+    bool cellAnswer(double lat, double lon, std::optional<answer_t>& answer) override;
     // Classification of the chunk whose segment passes nearest to the point
     // within radius metres, measured on a flat plane around the point; the
     // earliest chunk wins among equal distances. Empty when nothing lies
     // within the radius, when the nearest chunk's tag has no row, on an
     // invalid or meta-only reader, for a radius that is 0, negative or NaN,
-    // for a NaN or infinite coordinate, for a latitude beyond the poles,
-    // and when a query fails. An infinite or huge radius searches (and
+    // for a NaN or infinite coordinate and for a latitude beyond the poles;
+    // false when a query fails. An infinite or huge radius searches (and
     // loads) the whole file.
-    std::optional<CSurface::info_t> lookupNearest(double lat, double lon, double radius);
+    bool nearestAnswer(double lat, double lon, double radius, std::optional<answer_t>& answer) override;
+    // The chunks of query() with their ways; a chunk's order is its id.
+    bool wayChunks(double minLat, double maxLat, double minLon, double maxLon, QList<wayChunk_t>& chunks) override;
 
     // Forgets the shared data of every file not named in keep.
     static void releaseShared(const QList<QString>& keep);
@@ -137,7 +147,7 @@ protected:
     // This reader's copy of the shared cells it has met, valid while the
     // shared generation equals ownCellsGeneration: a repeated lookup takes
     // no lock, so that readers in several threads do not queue for one.
-    QHash<QPair<qint64, qint64>, int> ownCells;
+    QHash<QPair<qint64, qint64>, cell_t> ownCells;
     quint64 ownCellsGeneration = 0;
 
 private:

@@ -1,6 +1,7 @@
 #include "CSurfaceProfile.h"
 
 #include "CSurfaceDb.h"
+#include "CSurfaceLookup.h"
 
 #include <QCoreApplication>
 
@@ -82,14 +83,14 @@ void CSurfaceProfile::clear()
     error.clear();
 }
 
-bool CSurfaceProfile::compute(CSurfaceDb& db, const QList<polyline_t>& polylines, const options_t& options)
+bool CSurfaceProfile::compute(CSurfaceLookup& lookup, const QList<polyline_t>& polylines, const options_t& options)
 {
     clear();
     qint64 sampleCount = 0;
     if (!checkInput(polylines, options, sampleCount))
         return false;
-    if (!db.isValid()) {
-        error = tr("the database is not open: %1").arg(db.errorString());
+    if (!lookup.isValid()) {
+        error = tr("the database is not open: %1").arg(lookup.errorString());
         return false;
     }
     // Reserved at once, so that appending never allocates and a shortage
@@ -102,7 +103,7 @@ bool CSurfaceProfile::compute(CSurfaceDb& db, const QList<polyline_t>& polylines
     }
     for (const polyline_t& polyline : polylines) {
         for (qsizetype i = 1; i < polyline.size(); ++i)
-            sampleSegment(db, polyline[i - 1], polyline[i], options);
+            sampleSegment(lookup, polyline[i - 1], polyline[i], options);
     }
     addTotals();
     return true;
@@ -146,7 +147,7 @@ bool CSurfaceProfile::checkInput(const QList<polyline_t>& polylines, const optio
     return true;
 }
 
-void CSurfaceProfile::sampleSegment(CSurfaceDb& db, const point_t& from, const point_t& to, const options_t& options)
+void CSurfaceProfile::sampleSegment(CSurfaceLookup& lookup, const point_t& from, const point_t& to, const options_t& options)
 {
     const double length = CSurfaceDb::distance(from.lat, from.lon, to.lat, to.lon);
     const qint64 n = qint64(pieceCount(length, options.step));
@@ -159,10 +160,10 @@ void CSurfaceProfile::sampleSegment(CSurfaceDb& db, const point_t& from, const p
         sample.distance = total + (double(i) + 0.5) * piece;
         sample.length = piece;
         sample.position = {from.lat + t * deltaLat, wrapLon(from.lon + t * deltaLon)};
-        std::optional<CSurface::info_t> info = db.lookupCell(sample.position.lat, sample.position.lon);
+        std::optional<CSurface::info_t> info = lookup.lookupCell(sample.position.lat, sample.position.lon);
         sample.lookup = eLookupCell;
         if (!info) {
-            info = db.lookupNearest(sample.position.lat, sample.position.lon, options.radius);
+            info = lookup.lookupNearest(sample.position.lat, sample.position.lon, options.radius);
             sample.lookup = info ? eLookupNearest : eLookupNone;
         }
         sample.info = info.value_or(CSurface::info_t());

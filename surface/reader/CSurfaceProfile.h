@@ -7,7 +7,7 @@
 #include <QMap>
 #include <QString>
 
-class CSurfaceDb;
+class CSurfaceLookup;
 
 // The surface along a route: what a reader answers at evenly spaced points
 // of one or more polylines, and how many metres of them lie on each surface
@@ -67,7 +67,8 @@ public:
 
     // Takes the place of an earlier result; on failure the result is empty.
     // options_t{} gives the defaults.
-    bool compute(CSurfaceDb& db, const QList<polyline_t>& polylines, const options_t& options);
+    // The lookup is one database or several read as one.
+    bool compute(CSurfaceLookup& lookup, const QList<polyline_t>& polylines, const options_t& options);
 
     const QList<sample_t>& samples() const { return sampleList; }
     // In order along the route; pieces of length 0 start none.
@@ -83,7 +84,7 @@ public:
 private:
     void clear();
     bool checkInput(const QList<polyline_t>& polylines, const options_t& options, qint64& sampleCount);
-    void sampleSegment(CSurfaceDb& db, const point_t& from, const point_t& to, const options_t& options);
+    void sampleSegment(CSurfaceLookup& lookup, const point_t& from, const point_t& to, const options_t& options);
     void addTotals();
 
     QList<sample_t> sampleList;

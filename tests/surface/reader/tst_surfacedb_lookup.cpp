@@ -103,7 +103,7 @@ public:
         const auto hit = shared->cells.constFind({cx, cy});
         if (hit == shared->cells.constEnd())
             return std::nullopt;
-        return *hit;
+        return hit->position;
     }
 
     void forgetCells()
