@@ -247,6 +247,7 @@ bool CSurfaceDb::readTags(QSqlDatabase& db)
                                     tagQuery.value(4).toString()};
         const CSurface::info_t info = CSurface::classify(tags);
         built->infoById.insert(*id, info);
+        built->highwayById.insert(*id, tags.highway);
 
         const QString key = QStringLiteral("%1|%2|%3|%4")
                                 .arg(QString::number(info.label), QString::number(info.surfaceClass), QString::number(info.waytype),
@@ -664,11 +665,13 @@ bool CSurfaceDb::wayChunks(double minLat, double maxLat, double minLon, double m
     std::stable_sort(rows.begin(), rows.end(), [](const row_t& a, const row_t& b) { return a.way < b.way; });
     chunks.reserve(rows.size());
     for (row_t& row : rows) {
-        wayChunk_t chunk{row.way, row.id, std::nullopt, std::move(row.chunk.nodes)};
+        wayChunk_t chunk{row.way, row.id, std::nullopt, QString(), std::move(row.chunk.nodes)};
         if (shared) {
             const auto info = shared->infoById.constFind(row.chunk.tag);
-            if (info != shared->infoById.constEnd())
+            if (info != shared->infoById.constEnd()) {
                 chunk.info = *info;
+                chunk.highway = shared->highwayById.value(row.chunk.tag);
+            }
         }
         chunks.append(std::move(chunk));
     }

@@ -52,11 +52,12 @@ public:
     };
 
     // The classified tags of one build of a file, shared by all its readers.
-    // The first three fields are complete before the object is published and
+    // The first four fields are complete before the object is published and
     // never change, so they are read without a lock.
     struct shared_t
     {
         QHash<int, CSurface::info_t> infoById;
+        QHash<int, QString> highwayById;
         QHash<int, int> indexById;
         QList<CSurface::info_t> infos;
         QMutex cellMutex;

@@ -38,6 +38,7 @@ public:
         qint64 way = 0; // OSM way id
         qint64 order = 0; // ascending along the way
         std::optional<CSurface::info_t> info; // empty when the chunk's tag has no row
+        QString highway; // the raw value, which tells more than the way type
         QList<qint32> nodes; // latitude and longitude pairs in units of 1e-7 degree
     };
 
