@@ -3,6 +3,7 @@
 
 #include "CSurface.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -16,18 +17,38 @@ class CSurfaceLookup;
 // The rule, which hosts may rely on: each segment of a polyline, of length L
 // by CSurfaceDb::distance, is cut into n = max(1, ceil(L / step)) equal
 // pieces, each sampled at its midpoint (linear in latitude and longitude, the
-// short way across the 180th meridian). A sample takes lookupCell, else
-// lookupNearest within the radius, else it has no data; it stands for its
-// piece's length. Polylines are not joined: nothing is counted between the
-// end of one and the start of the next, and the distance along goes on where
-// the previous one ended.
+// short way across the 180th meridian). A sample stands for its piece's
+// length and takes the answer of the lookup the options choose:
+// - eLookupCell: the grid cell's vote, else the nearest way within radius,
+//   else no data; what a map cursor shows at the sample.
+// - eLookupNearest: the nearest way within radius, else no data.
+// Polylines are not joined: nothing is counted between the end of one and the
+// start of the next, and the distance along goes on where the previous one
+// ended.
 //
 // A profile uses the reader it is given, so it runs in that reader's thread.
-// No operation throws: a failure gives false and an error text.
+// No operation throws: a failure gives false and an error text, also when a
+// query of the reader fails midway.
 class CSurfaceProfile
 {
+    Q_DECLARE_TR_FUNCTIONS(CSurfaceProfile)
+
 public:
+    // What answered a sample.
     enum lookup_e : qint8 { eLookupNone = 0, eLookupCell = 1, eLookupNearest = 2 };
+
+    // The ways a route may use, by their raw highway value (see admits):
+    // - eTravelAny: every way.
+    // - eTravelCar: the roads: motorway, trunk, primary, secondary, tertiary
+    //   (each also as _link), unclassified, residential, living_street,
+    //   service and road.
+    // - eTravelBike: the car's roads without motorway, motorway_link, trunk
+    //   and trunk_link, and cycleway, track and path.
+    // - eTravelFoot: the bike's ways and footway, steps, pedestrian and
+    //   bridleway.
+    // Way types group some of these differently (pedestrian is a street,
+    // bridleway a path): a mode is decided by the raw value.
+    enum travel_e : qint8 { eTravelAny = 0, eTravelCar = 1, eTravelBike = 2, eTravelFoot = 3 };
 
     struct point_t
     {
@@ -38,8 +59,10 @@ public:
 
     struct options_t
     {
-        double step = 10.0; // metres, the spacing of the cell votes
+        double step = 10.0; // metres, the spacing of the samples
         double radius = 25.0; // metres, of the nearest-way lookup
+        lookup_e lookup = eLookupCell;
+        travel_e travel = eTravelAny;
     };
 
     struct sample_t
@@ -49,6 +72,7 @@ public:
         point_t position;
         lookup_e lookup = eLookupNone;
         CSurface::info_t info; // meaningless for eLookupNone
+        qint64 way = 0; // the OSM way that answered, 0 for eLookupNone
     };
 
     // A run of samples of one class, or of samples without data.
@@ -70,6 +94,9 @@ public:
     // The lookup is one database or several read as one.
     bool compute(CSurfaceLookup& lookup, const QList<polyline_t>& polylines, const options_t& options);
 
+    // Whether a way of this raw highway value is open to the travel mode.
+    static bool admits(travel_e travel, const QString& highway);
+
     const QList<sample_t>& samples() const { return sampleList; }
     // In order along the route; pieces of length 0 start none.
     const QList<stretch_t>& stretches() const { return stretchList; }
@@ -84,7 +111,8 @@ public:
 private:
     void clear();
     bool checkInput(const QList<polyline_t>& polylines, const options_t& options, qint64& sampleCount);
-    void sampleSegment(CSurfaceLookup& lookup, const point_t& from, const point_t& to, const options_t& options);
+    void sampleSegment(const point_t& from, const point_t& to, double step);
+    bool answerSamples(CSurfaceLookup& lookup, qsizetype first, const options_t& options);
     void addTotals();
 
     QList<sample_t> sampleList;
