@@ -38,7 +38,7 @@ bool CSurfaceTrackRun::run(QTextStream& out, QTextStream& err)
         error = track.errorString();
         return false;
     }
-    const CSurfaceProfile::options_t settings{options.step, options.radius};
+    const CSurfaceProfile::options_t settings{options.step, options.radius, CSurfaceProfile::eLookupCell};
     CSurfaceProfile profile;
     if (!profile.compute(db, track.polylines(), settings)) {
         error = tr("%1: %2").arg(options.track, profile.errorString());

@@ -1,5 +1,6 @@
 #include "CSurfaceProfile.h"
 
+#include "CRouteMatcher.h"
 #include "CSurfaceDb.h"
 #include "CSurfaceLookup.h"
 
@@ -139,12 +140,17 @@ bool CSurfaceProfile::compute(CSurfaceLookup& lookup, const QList<polyline_t>& p
         error = tr("not enough memory for %1 samples").arg(sampleCount);
         return false;
     }
+    std::optional<CRouteMatcher> matcher;
+    if (options.lookup == eLookupMatched)
+        matcher.emplace(lookup, options);
     for (const polyline_t& polyline : polylines) {
         const qsizetype first = sampleList.size();
+        const double start = total;
         for (qsizetype i = 1; i < polyline.size(); ++i)
             sampleSegment(polyline[i - 1], polyline[i], options.step);
-        if (!answerSamples(lookup, first, options)) {
-            const QString reason = lookup.errorString();
+        const bool ok = matcher ? matcher->match(polyline, start, sampleList, first) : answerSamples(lookup, first, options);
+        if (!ok) {
+            const QString reason = matcher ? matcher->errorString() : lookup.errorString();
             clear();
             error = tr("the database could not be read: %1").arg(reason);
             return false;
@@ -160,12 +166,18 @@ bool CSurfaceProfile::checkInput(const QList<polyline_t>& polylines, const optio
         error = tr("invalid step %1: give metres above 0").arg(options.step);
         return false;
     }
-    if (!(options.radius > 0.0) || !std::isfinite(options.radius)) {
-        error = tr("invalid radius %1: give metres above 0").arg(options.radius);
+    if (options.lookup != eLookupCell && options.lookup != eLookupNearest && options.lookup != eLookupMatched) {
+        error = tr("invalid lookup %1").arg(int(options.lookup));
         return false;
     }
-    if (options.lookup != eLookupCell && options.lookup != eLookupNearest) {
-        error = tr("invalid lookup %1").arg(int(options.lookup));
+    // The radius given is the one the lookup uses.
+    const double radius = options.lookup == eLookupMatched ? options.matchRadius : options.radius;
+    if (!(radius > 0.0) || !std::isfinite(radius)) {
+        error = tr("invalid radius %1: give metres above 0").arg(radius);
+        return false;
+    }
+    if (options.lookup == eLookupMatched && (!(options.gpsAccuracy > 0.0) || !std::isfinite(options.gpsAccuracy))) {
+        error = tr("invalid GPS accuracy %1: give metres above 0").arg(options.gpsAccuracy);
         return false;
     }
     if (options.travel < eTravelAny || options.travel > eTravelFoot) {

@@ -19,12 +19,23 @@ class CSurfaceLookup;
 // pieces, each sampled at its midpoint (linear in latitude and longitude, the
 // short way across the 180th meridian). A sample stands for its piece's
 // length and takes the answer of the lookup the options choose:
+// - eLookupMatched: the way the track follows. The polyline is matched to
+//   the ways of the travel mode (a hidden Markov model over the ways within
+//   matchRadius of the track, with gpsAccuracy as the spread of its points),
+//   and each piece takes the way the matched path puts it on. Where no way
+//   lies within matchRadius, or no route on the ways joins two stretches of
+//   the match, the match breaks and starts again: the pieces across the
+//   break have no data. An exact route along the ways is matched to those
+//   ways; a track of sparse points (a planner's route has them only at
+//   bends) is matched along the whole length of its segments. The network
+//   is read along the track's corridor only.
 // - eLookupCell: the grid cell's vote, else the nearest way within radius,
 //   else no data; what a map cursor shows at the sample.
 // - eLookupNearest: the nearest way within radius, else no data.
-// Polylines are not joined: nothing is counted between the end of one and the
-// start of the next, and the distance along goes on where the previous one
-// ended.
+// The cell and nearest lookups use every way, whatever the travel mode.
+// Polylines are not joined, nor matched as one: nothing is counted between
+// the end of one and the start of the next, and the distance along goes on
+// where the previous one ended.
 //
 // A profile uses the reader it is given, so it runs in that reader's thread.
 // No operation throws: a failure gives false and an error text, also when a
@@ -34,10 +45,11 @@ class CSurfaceProfile
     Q_DECLARE_TR_FUNCTIONS(CSurfaceProfile)
 
 public:
-    // What answered a sample.
-    enum lookup_e : qint8 { eLookupNone = 0, eLookupCell = 1, eLookupNearest = 2 };
+    // What answered a sample; as an option, the lookup to use.
+    enum lookup_e : qint8 { eLookupNone = 0, eLookupCell = 1, eLookupNearest = 2, eLookupMatched = 3 };
 
-    // The ways a route may use, by their raw highway value (see admits):
+    // The ways a matched route may use, by their raw highway value (see
+    // admits):
     // - eTravelAny: every way.
     // - eTravelCar: the roads: motorway, trunk, primary, secondary, tertiary
     //   (each also as _link), unclassified, residential, living_street,
@@ -60,9 +72,11 @@ public:
     struct options_t
     {
         double step = 10.0; // metres, the spacing of the samples
-        double radius = 25.0; // metres, of the nearest-way lookup
-        lookup_e lookup = eLookupCell;
-        travel_e travel = eTravelAny;
+        double radius = 25.0; // metres, of the cell's and the nearest lookup's nearest way
+        lookup_e lookup = eLookupMatched;
+        travel_e travel = eTravelAny; // of the matched lookup
+        double gpsAccuracy = 5.0; // metres, sigma of the track's points, of the matched lookup
+        double matchRadius = 50.0; // metres, how far the matched lookup looks for ways
     };
 
     struct sample_t

@@ -179,7 +179,7 @@ private slots:
         CSurfaceDb db(path);
         QVERIFY2(db.isValid(), qPrintable(db.errorString()));
         CSurfaceProfile profile;
-        QVERIFY2(profile.compute(db, {{at(0, 0), at(0, 1000), at(0, 1500)}, {at(600, 0), at(600, 200)}}, {}),
+        QVERIFY2(profile.compute(db, {{at(0, 0), at(0, 1000), at(0, 1500)}, {at(600, 0), at(600, 200)}}, optionsOf(kStep, 25.0)),
                  qPrintable(profile.errorString()));
 
         QCOMPARE_LT(std::abs(profile.length() - 1700.0), 0.1);
@@ -228,7 +228,7 @@ private slots:
             track.append(at(node.x(), node.y()));
         CSurfaceDb db(path);
         CSurfaceProfile profile;
-        QVERIFY2(profile.compute(db, {track}, {}), qPrintable(profile.errorString()));
+        QVERIFY2(profile.compute(db, {track}, optionsOf(kStep, 25.0)), qPrintable(profile.errorString()));
 
         const QString path = describe(infoOf(kTags[2]));
         const double end = 25.0;
@@ -263,7 +263,7 @@ private slots:
 
         CSurfaceDb db(path);
         CSurfaceProfile profile;
-        QVERIFY2(profile.compute(db, {{at(15, 100), at(15, 300)}}, {kStep, radius}), qPrintable(profile.errorString()));
+        QVERIFY2(profile.compute(db, {{at(15, 100), at(15, 300)}}, optionsOf(kStep, radius)), qPrintable(profile.errorString()));
         QCOMPARE(profile.samples().size(), 20);
         for (const CSurfaceProfile::sample_t& sample : profile.samples()) {
             QCOMPARE(int(sample.lookup), lookup);
@@ -315,7 +315,7 @@ private slots:
         const double tolerance = 0.03;
         CSurfaceDb db(path);
         CSurfaceProfile profile;
-        QVERIFY2(profile.compute(db, polylines, {step, 25.0}), qPrintable(profile.errorString()));
+        QVERIFY2(profile.compute(db, polylines, optionsOf(step, 25.0)), qPrintable(profile.errorString()));
         const QList<CSurfaceProfile::sample_t>& samples = profile.samples();
         QCOMPARE(samples.size(), distances.size());
         double total = 0;
@@ -353,7 +353,7 @@ private slots:
         CSurfaceDb db(file);
         QVERIFY2(db.isValid(), qPrintable(db.errorString()));
         CSurfaceProfile profile;
-        QVERIFY2(profile.compute(db, {{{0, 179.9995}, {0, -179.9995}}}, {}), qPrintable(profile.errorString()));
+        QVERIFY2(profile.compute(db, {{{0, 179.9995}, {0, -179.9995}}}, optionsOf(kStep, 25.0)), qPrintable(profile.errorString()));
         const double metres = 0.001 * kMetresPerDegree;
         QCOMPARE_LT(std::abs(profile.length() - metres), 0.01);
         QCOMPARE(profile.samples().size(), 12);
@@ -375,6 +375,10 @@ private slots:
         badLookup.lookup = CSurfaceProfile::eLookupNone;
         options_t badTravel;
         badTravel.travel = CSurfaceProfile::travel_e(7);
+        options_t badAccuracy;
+        badAccuracy.gpsAccuracy = 0.0;
+        options_t badMatchRadius;
+        badMatchRadius.matchRadius = kNaN;
         QTest::newRow("step 0") << good << optionsOf(0.0, 25.0) << "invalid step 0";
         QTest::newRow("negative step") << good << optionsOf(-1.0, 25.0) << "invalid step -1";
         QTest::newRow("NaN step") << good << optionsOf(kNaN, 25.0) << "invalid step nan";
@@ -382,6 +386,8 @@ private slots:
         QTest::newRow("infinite radius") << good << optionsOf(kStep, kInf) << "invalid radius inf";
         QTest::newRow("no lookup") << good << badLookup << "invalid lookup 0";
         QTest::newRow("unknown travel mode") << good << badTravel << "invalid travel mode 7";
+        QTest::newRow("GPS accuracy 0") << good << badAccuracy << "invalid GPS accuracy 0";
+        QTest::newRow("NaN match radius") << good << badMatchRadius << "invalid radius nan";
         QTest::newRow("latitude beyond the pole") << QList<polyline_t>{{at(0, 0), {90.5, 10}}} << options_t() << "point 2 of polyline 1";
         QTest::newRow("longitude beyond 180") << QList<polyline_t>{{}, {{10, 180.5}}} << options_t() << "point 1 of polyline 2";
         QTest::newRow("NaN latitude") << QList<polyline_t>{{{kNaN, 10}, at(0, 0)}} << options_t() << "point 1 of polyline 1";
@@ -410,18 +416,26 @@ private slots:
     void lookupChoice_data()
     {
         QTest::addColumn<int>("lookup");
+        QTest::addColumn<int>("travel");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<qint64>("way");
 
+        const int any = CSurfaceProfile::eTravelAny;
+        const int car = CSurfaceProfile::eTravelCar;
         QTest::newRow("cell: the sidewalk wins the tied votes")
-            << int(CSurfaceProfile::eLookupCell) << describe(infoOf(kSidewalk)) << kSidewalkWay;
+            << int(CSurfaceProfile::eLookupCell) << any << describe(infoOf(kSidewalk)) << kSidewalkWay;
         QTest::newRow("nearest: the street the track is on")
-            << int(CSurfaceProfile::eLookupNearest) << describe(infoOf(kStreet)) << kStreetWay;
+            << int(CSurfaceProfile::eLookupNearest) << any << describe(infoOf(kStreet)) << kStreetWay;
+        QTest::newRow("matched: the street the track is on")
+            << int(CSurfaceProfile::eLookupMatched) << any << describe(infoOf(kStreet)) << kStreetWay;
+        // A map cursor does not travel: a footway still answers.
+        QTest::newRow("cell by car") << int(CSurfaceProfile::eLookupCell) << car << describe(infoOf(kSidewalk)) << kSidewalkWay;
     }
 
     void lookupChoice()
     {
         QFETCH(int, lookup);
+        QFETCH(int, travel);
         QFETCH(QString, expected);
         QFETCH(qint64, way);
 
@@ -431,8 +445,9 @@ private slots:
         QVERIFY2(error.isEmpty(), qPrintable(error));
         CSurfaceDb db(file);
         CSurfaceProfile profile;
-        QVERIFY2(profile.compute(db, {{at(0, 20), at(0, 300)}}, optionsOf(kStep, 25.0, CSurfaceProfile::lookup_e(lookup))),
-                 qPrintable(profile.errorString()));
+        options_t options = optionsOf(kStep, 25.0, CSurfaceProfile::lookup_e(lookup));
+        options.travel = CSurfaceProfile::travel_e(travel);
+        QVERIFY2(profile.compute(db, {{at(0, 20), at(0, 300)}}, options), qPrintable(profile.errorString()));
         QCOMPARE(profile.samples().size(), 28);
         for (const CSurfaceProfile::sample_t& sample : profile.samples()) {
             QCOMPARE(int(sample.lookup), lookup);
@@ -451,6 +466,7 @@ private slots:
         // 15 m off the road, in a row of cells without votes.
         QTest::newRow("the cell's nearest way") << int(CSurfaceProfile::eLookupCell) << int(CFailingLookup::eOperationNearest) << 15.0;
         QTest::newRow("nearest") << int(CSurfaceProfile::eLookupNearest) << int(CFailingLookup::eOperationNearest) << 0.0;
+        QTest::newRow("matched") << int(CSurfaceProfile::eLookupMatched) << int(CFailingLookup::eOperationWayChunks) << 0.0;
     }
 
     void failedQuery()
