@@ -404,14 +404,20 @@ struct config_t
 const config_t kConfigs[] = {
     {"cell", CSurfaceProfile::eLookupCell, false},
     {"nearest", CSurfaceProfile::eLookupNearest, false},
+    {"matched", CSurfaceProfile::eLookupMatched, false},
+    {"matched", CSurfaceProfile::eLookupMatched, true},
 };
 constexpr int kConfigCount = int(sizeof(kConfigs) / sizeof(kConfigs[0]));
 
-CSurfaceProfile::options_t optionsFor(const config_t& config, int mode)
+// The matcher is told the sigma of a noisy track's points, as a host that
+// knows its receiver would; an exact track gets the default.
+CSurfaceProfile::options_t optionsFor(const config_t& config, const kind_t& kind, int mode)
 {
     CSurfaceProfile::options_t options;
     options.lookup = config.lookup;
     options.travel = config.routeMode ? kModes[mode] : CSurfaceProfile::eTravelAny;
+    if (kind.noise != eNoiseNone)
+        options.gpsAccuracy = kind.sigma;
     return options;
 }
 
@@ -489,7 +495,7 @@ int main(int argc, char** argv)
             for (int c = 0; c < kConfigCount; ++c) {
                 CSurfaceProfile profile;
                 const auto t0 = clock_type::now();
-                const bool ok = profile.compute(db, {track.points}, optionsFor(kConfigs[c], route.mode));
+                const bool ok = profile.compute(db, {track.points}, optionsFor(kConfigs[c], kKinds[k], route.mode));
                 table[k][c].seconds += std::chrono::duration<double>(clock_type::now() - t0).count();
                 if (!ok) {
                     err << "error: " << profile.errorString() << "\n";
