@@ -213,7 +213,7 @@ void CRouteMatcher::fixAgreed()
     const qsizetype last = steps.size() - 1;
     const step_t& end = steps[last];
     const double floor = states[end.first + bestState(end)].score - kBeam;
-    QList<qint32> alive;
+    alive.clear();
     for (qsizetype i = 0; i < end.count; ++i) {
         if (states[end.first + i].score >= floor)
             alive.append(qint32(i));
@@ -244,29 +244,29 @@ void CRouteMatcher::fixAgreed()
 // keeps that state alone as the start of what follows.
 void CRouteMatcher::fixUpTo(qsizetype step, qint32 state)
 {
-    QList<qint32> chain(step + 1);
+    chain.resize(step + 1);
     chain[step] = state;
     for (qsizetype m = step; m > 0; --m)
         chain[m - 1] = states[steps[m].first + chain[m]].back;
     for (qsizetype m = 0; m < step; ++m)
         answerBetween(steps[m], states[steps[m].first + chain[m]], steps[m + 1], states[steps[m + 1].first + chain[m + 1]]);
 
+    // The fixed state first, then the steps after it moved down in place.
     state_t fixed = states[steps[step].first + state];
     fixed.back = -1;
-    QList<step_t> keptSteps{{steps[step].observation, 0, 1}};
-    QList<state_t> keptStates{fixed};
-    for (qsizetype m = step + 1; m < steps.size(); ++m) {
-        keptSteps.append({steps[m].observation, keptStates.size(), steps[m].count});
-        for (qsizetype i = 0; i < steps[m].count; ++i) {
-            state_t s = states[steps[m].first + i];
-            // Every path worth following runs through the fixed state.
-            if (m == step + 1)
-                s.back = 0;
-            keptStates.append(s);
-        }
+    const qsizetype tail = step + 1 < steps.size() ? steps[step + 1].first : states.size();
+    states[0] = fixed;
+    std::copy(states.begin() + tail, states.end(), states.begin() + 1);
+    states.resize(states.size() - (tail - 1));
+    steps[step] = {steps[step].observation, 0, 1};
+    steps.remove(0, step);
+    for (qsizetype m = 1; m < steps.size(); ++m)
+        steps[m].first -= tail - 1;
+    // Every path worth following runs through the fixed state.
+    if (steps.size() > 1) {
+        for (qsizetype i = 0; i < steps[1].count; ++i)
+            states[steps[1].first + i].back = 0;
     }
-    steps = keptSteps;
-    states = keptStates;
 }
 
 void CRouteMatcher::finishRun()

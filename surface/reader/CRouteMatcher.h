@@ -90,6 +90,8 @@ private:
     QList<CWayNetwork::position_t> targets;
     QList<double> metres;
     QList<CWayRouter::span_t> spans;
+    QList<qint32> alive; // of fixAgreed
+    QList<qint32> chain; // of fixUpTo
     QList<CSurfaceProfile::sample_t>* samples = nullptr;
     qsizetype next = 0; // the first sample not answered yet
     qint32 lastEdge = -1; // where the fixed path arrived last

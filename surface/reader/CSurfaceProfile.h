@@ -69,13 +69,15 @@ public:
     };
     using polyline_t = QList<point_t>;
 
+    // Each lookup has a radius of its own, as each is best at another
+    // figure: a host's one setting goes to the field of the lookup it uses.
     struct options_t
     {
         double step = 10.0; // metres, the spacing of the samples
-        double radius = 25.0; // metres, of the cell's and the nearest lookup's nearest way
+        double radius = 25.0; // metres, how far the cell and nearest lookups look for the nearest way
         lookup_e lookup = eLookupMatched;
-        travel_e travel = eTravelAny; // of the matched lookup
-        double gpsAccuracy = 5.0; // metres, sigma of the track's points, of the matched lookup
+        travel_e travel = eTravelAny; // the ways the matched lookup uses
+        double gpsAccuracy = 5.0; // metres, the sigma of the track's points, for the matched lookup
         double matchRadius = 50.0; // metres, how far the matched lookup looks for ways
     };
 
@@ -98,9 +100,9 @@ public:
         CSurface::class_e surfaceClass = CSurface::eClassUnknown;
     };
 
-    // A profile of more samples would take more than 400 MB; so many are
-    // asked for only by a step far below what the votes resolve (10,000 km
-    // at 1 m).
+    // A profile of more samples would take close to 500 MB; so many are
+    // asked for only by a step far below what the lookups resolve (10,000
+    // km at 1 m).
     static constexpr qint64 kMaxSamples = 10000000;
 
     // Takes the place of an earlier result; on failure the result is empty.

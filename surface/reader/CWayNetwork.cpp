@@ -1,6 +1,6 @@
 #include "CWayNetwork.h"
 
-#include "CSurfaceDb.h"
+#include "SurfaceDbFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@ namespace {
 
 constexpr double kMetresPerDegree = 111194.92664455873; // along a meridian, on the reader's sphere
 constexpr double kRadiansPerDegree = 0.017453292519943295;
-constexpr double kE7 = 1e7;
+using SurfaceDbFormat::kE7;
 // Tiles are about this many metres on each side: large enough that a point's
 // circle meets few of them, small enough that the corridor they make stays
 // narrow.
@@ -37,6 +37,13 @@ qint32 tileColumns(qint32 row)
 qint64 tileKey(qint32 row, qint32 column)
 {
     return (qint64(row) << 32) | quint32(column);
+}
+
+// The difference of two coordinates in 1e-7 degree, in degrees: in 32 bits
+// it would overflow across the 180th meridian.
+double degreesBetween(qint32 from, qint32 to)
+{
+    return (double(to) - double(from)) / kE7;
 }
 
 // A difference of two longitudes (each within a turn of 0) the short way
@@ -181,8 +188,9 @@ qint32 CWayNetwork::addChunk(const CSurfaceLookup::wayChunk_t& source)
         // On the plane at the segment's middle, which differs from the great
         // circle by millimetres even over kilometres, at a fraction of its
         // cost.
-        const double kx = metresPerDegreeLon((from[0] + to[0]) / (2 * kE7));
-        edge.length = float(std::hypot((to[0] - from[0]) / kE7 * kMetresPerDegree, shortDegrees((to[1] - from[1]) / kE7) * kx));
+        const double kx = metresPerDegreeLon((double(from[0]) + double(to[0])) / (2 * kE7));
+        edge.length = float(
+            std::hypot(degreesBetween(from[0], to[0]) * kMetresPerDegree, shortDegrees(degreesBetween(from[1], to[1])) * kx));
         edge.way = source.way;
         edge.info = *source.info;
         const qint32 e = freeEdges.isEmpty() ? qint32(edges.size()) : freeEdges.takeLast();
@@ -258,8 +266,8 @@ double CWayNetwork::squaredToEdge(const plane_t& plane, qint32 id, double from, 
     const edge_t& edge = edges[id];
     const planar_t a = planar(vertices[edge.a], plane);
     // b from a, so that an edge across the 180th meridian stays short
-    const double dx = shortDegrees((vertices[edge.b].lon - vertices[edge.a].lon) / kE7) * plane.kx;
-    const double dy = (vertices[edge.b].lat - vertices[edge.a].lat) / kE7 * kMetresPerDegree;
+    const double dx = shortDegrees(degreesBetween(vertices[edge.a].lon, vertices[edge.b].lon)) * plane.kx;
+    const double dy = degreesBetween(vertices[edge.a].lat, vertices[edge.b].lat) * kMetresPerDegree;
     const double squared = dx * dx + dy * dy;
     t = squared > 0.0 ? (-a.x * dx - a.y * dy) / squared : from;
     // The comparisons are false for NaN, which becomes from.
@@ -294,7 +302,7 @@ void CWayNetwork::candidates(double lat, double lon, double radius, QList<candid
     const qint32 north = qint32(std::ceil((lat + radius / kMetresPerDegree) * kE7));
     const double halfWidth = kx > 0.0 ? radius / kx : 360.0;
     const double squaredRadius = radius * radius;
-    QList<qint32> ends; // vertices already judged
+    judged.clear();
     forTiles(lat, lon, radius, [&](qint32 row, qint32 column) {
         const auto tile = tiles.constFind(tileKey(row, column));
         if (tile == tiles.constEnd())
@@ -306,7 +314,7 @@ void CWayNetwork::candidates(double lat, double lon, double radius, QList<candid
             chunk.visit = visit;
             // A chunk over the 180th meridian spans most longitudes; it is
             // not filtered.
-            const double span = (chunk.maxLon - chunk.minLon) / kE7;
+            const double span = degreesBetween(chunk.minLon, chunk.maxLon);
             const double west = shortDegrees(chunk.minLon / kE7 - lon);
             if (span < 180.0 && (west > halfWidth || west + span < -halfWidth))
                 continue;
@@ -324,9 +332,9 @@ void CWayNetwork::candidates(double lat, double lon, double radius, QList<candid
                 }
                 const bool atA = offset <= kAtEnd;
                 const qint32 v = atA ? edges[e].a : edges[e].b;
-                if (ends.contains(v))
+                if (judged.contains(v))
                     continue;
-                ends.append(v);
+                judged.append(v);
                 if (isLocalMinimum(v, plane)) {
                     const planar_t p = planar(vertices[v], plane);
                     found.append({{e, atA ? 0.0 : length}, std::hypot(p.x, p.y)});

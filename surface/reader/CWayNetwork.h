@@ -141,6 +141,7 @@ private:
     QList<qint32> freeVertices;
     QHash<qint64, qint32> vertexAt;
     quint32 visit = 0;
+    QList<qint32> judged; // the vertices a search for candidates looked at
     QString error;
 };
 

@@ -340,6 +340,20 @@ private slots:
         QCOMPARE_LT(std::abs(metres.value(10) - length), 0.1);
     }
 
+    void acrossTheAntimeridian()
+    {
+        // A street on the equator over the 180th meridian, in one chunk
+        // whose box spans every longitude.
+        const QList<chunk_t> chunks{{1, kStreet.id, blob({{0, 179.998}, {0, 179.999}, {0, -179.999}, {0, -179.998}}), 10}};
+        const QString path = database("antimeridian", chunks);
+        QVERIFY(!path.isEmpty());
+        CSurfaceDb db(path);
+        CSurfaceProfile profile;
+        QVERIFY2(profile.compute(db, {{{0.0, 179.9985}, {0.0, -179.9985}}}, matched()), qPrintable(profile.errorString()));
+        QCOMPARE_LT(std::abs(profile.length() - 0.003 * kMetresPerDegree), 0.01);
+        QCOMPARE(metresByWay(profile).keys(), QList<qint64>{10});
+    }
+
     void corridor()
     {
         // A street of 20 km, 200 chunks of 100 m: matching it holds the
