@@ -26,8 +26,12 @@
 // place. Printed per track kind, lookup and travel mode: the shares of route
 // length with the right class, the right way type and no data, pooled over
 // all routes and by the routes' travel mode, and each lookup's time as a
-// ratio to the cell lookup's over the same tracks. Reading the database and
-// making routes and tracks are not timed.
+// ratio to the cell lookup's over the same tracks. All profiles share one
+// reader, whose cells stay cached from track to track, so that the cell
+// lookup here is faster than from a fresh reader (profile_bench measures
+// that). The matched lookup is told the sigma of a noisy track (an exact
+// one gets the default). Reading the database and making routes and tracks
+// are not timed.
 
 #include "CSurfaceDb.h"
 #include "CSurfaceProfile.h"
@@ -409,8 +413,7 @@ const config_t kConfigs[] = {
 };
 constexpr int kConfigCount = int(sizeof(kConfigs) / sizeof(kConfigs[0]));
 
-// The matcher is told the sigma of a noisy track's points, as a host that
-// knows its receiver would; an exact track gets the default.
+// As a host that knows its receiver would.
 CSurfaceProfile::options_t optionsFor(const config_t& config, const kind_t& kind, int mode)
 {
     CSurfaceProfile::options_t options;
