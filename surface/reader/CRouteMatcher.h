@@ -15,23 +15,25 @@ class CSurfaceLookup;
 // Sparseness", 2009), and gives each piece of a profile the answer of the way
 // it lies on.
 //
-// The track is observed at its points, thinned where they lie closer than
-// kMinGap to the last one kept and filled in where a segment is longer than
-// kSpacing, so that a route planner's long straight segment is matched along
-// its length. The states of an observation are the places of the network
-// nearest to it along each stretch within the match radius
-// (CWayNetwork::candidates). A state's emission falls as a Gaussian of its
-// distance with the GPS accuracy as sigma; a transition falls exponentially
-// with the difference between the route distance of the two places and the
-// straight distance of the two observations, with scale kBeta. Viterbi's
-// algorithm finds the most likely sequence of states; the part of it on which
-// every surviving path agrees is fixed as soon as they agree, so that memory
-// follows that stretch, not the track.
+// The figures named here are set in CRouteMatcher.cpp. The track is observed
+// at its points, thinned where they lie closer than kMinGap to the last one
+// kept and filled in where a segment is longer than kSpacing, so that a route
+// planner's long straight segment is matched along its length. The states of
+// an observation are the places of the network nearest to it along each
+// stretch within the match radius (CWayNetwork::candidates). A state's
+// emission falls as a Gaussian of its distance with the GPS accuracy as
+// sigma; a transition falls exponentially with the difference between the
+// route distance of the two places and the straight distance of the two
+// observations, with scale kBeta. Viterbi's algorithm finds the most likely
+// sequence of states; the part of it on which every surviving path agrees is
+// fixed as soon as they agree, so that memory follows that stretch, not the
+// track.
 //
-// The match breaks where an observation has no state or no route joins any
-// of its states to the last ones, and starts again behind: the pieces
-// between two observations take the ways of the route joining their fixed
-// states, the pieces across a break keep no data.
+// The match breaks where an observation has no state, or no route at most
+// kDetour longer than the straight line joins any of its states to the last
+// ones, and starts again behind: the pieces between two observations take
+// the ways of the route joining their fixed states, the pieces across a
+// break keep no data.
 class CRouteMatcher
 {
 public:
