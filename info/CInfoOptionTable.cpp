@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <cmath>
 
@@ -197,24 +198,34 @@ constexpr CInfoOptionTable::rule_t kRules[] = {
     {eRuleValue, {eOptionRadius, eOptionBy, eOptionWidth, eOptionBbox}, {}, {}, nullptr},
 };
 
-const CInfoOptionTable::row_t& rowOf(CInfoOptionTable::option_e option)
+// The options of set that were given, in the order of option_e.
+QVarLengthArray<CInfoOptionTable::option_e, CInfoOptionTable::eOptionCount> givenOf(const CInfoOptionTable::optionSet_t& set,
+                                                                                    const CInfoOptionTable::optionSet_t& given)
 {
-    return kRows[option];
+    QVarLengthArray<CInfoOptionTable::option_e, CInfoOptionTable::eOptionCount> options;
+    for (int option = 0; option < CInfoOptionTable::eOptionCount; ++option) {
+        if (set.contains(CInfoOptionTable::option_e(option)) && given.contains(CInfoOptionTable::option_e(option)))
+            options.append(CInfoOptionTable::option_e(option));
+    }
+    return options;
 }
 
-} // namespace
+// The rows are indexed by their option; the point has none.
+constexpr bool rowsInOrder()
+{
+    for (std::size_t i = 0; i < std::size(kRows); ++i) {
+        if (kRows[i].option != CInfoOptionTable::option_e(i))
+            return false;
+    }
+    return std::size(kRows) == CInfoOptionTable::eOptionPoint;
+}
+static_assert(rowsInOrder());
 
-// The rows are indexed by their option.
-static_assert(std::size(kRows) == CInfoOptionTable::eOptionPoint);
+} // namespace
 
 std::span<const CInfoOptionTable::row_t> CInfoOptionTable::rows()
 {
     return kRows;
-}
-
-std::span<const CInfoOptionTable::rule_t> CInfoOptionTable::rules()
-{
-    return kRules;
 }
 
 bool CInfoOptionTable::read(const optionSet_t& given, const values_t& values, options_t& options, QString& error)
@@ -232,35 +243,32 @@ bool CInfoOptionTable::read(const optionSet_t& given, const values_t& values, op
 
 bool CInfoOptionTable::broken(const rule_t& rule, const optionSet_t& given, const values_t& values, options_t& options, QString& error)
 {
+    const QString message = QCoreApplication::translate("CSurfaceInfo", rule.message);
     const auto fails = [&](bool condition) {
         if (condition)
-            error = QCoreApplication::translate("CSurfaceInfo", rule.message);
+            error = message;
         return condition;
     };
     switch (rule.rule) {
     case eRuleNeeds: return fails(given.meets(rule.options) && !given.meets(rule.others));
     case eRuleExcludes: return fails(given.meets(rule.options) && given.meets(rule.others) && !given.meets(rule.unless));
     case eRuleFileName:
-        for (int option = 0; option < eOptionCount; ++option) {
-            if (rule.options.contains(option_e(option)) && given.contains(option_e(option)) && values[option].isEmpty())
+        for (const option_e option : givenOf(rule.options, given)) {
+            if (values[option].isEmpty())
                 return fails(true);
         }
         return false;
     case eRuleValue:
-        for (int option = 0; option < eOptionCount; ++option) {
-            if (rule.options.contains(option_e(option)) && given.contains(option_e(option))
-                && !rowOf(option_e(option)).parse(values[option], options, error))
+        for (const option_e option : givenOf(rule.options, given)) {
+            if (!kRows[option].parse(values[option], options, error))
                 return true;
         }
         return false;
     case eRuleNotSame:
-        for (int option = 0; option < eOptionCount; ++option) {
-            if (!rule.options.contains(option_e(option)) || !given.contains(option_e(option)) || values[option].isEmpty())
-                continue;
-            for (int other = 0; other < eOptionCount; ++other) {
-                if (rule.others.contains(option_e(other)) && given.contains(option_e(other))
-                    && COutputFiles::sameFile(values[option], values[other])) {
-                    error = QCoreApplication::translate("CSurfaceInfo", rule.message).arg(values[option]);
+        for (const option_e option : givenOf(rule.options, given)) {
+            for (const option_e other : givenOf(rule.others, given)) {
+                if (!values[option].isEmpty() && COutputFiles::sameFile(values[option], values[other])) {
+                    error = message.arg(values[option]);
                     return true;
                 }
             }

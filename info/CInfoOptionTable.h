@@ -94,7 +94,6 @@ public:
     CInfoOptionTable() = delete;
 
     static std::span<const row_t> rows();
-    static std::span<const rule_t> rules();
 
     // Every value given is stored in options, then the rules are tried in
     // their order: false with the error of the first one broken.
