@@ -110,13 +110,11 @@ void addChunk(feature_t& feature, const QByteArray& nodes)
 class CFeatureWriter
 {
 public:
-    CFeatureWriter(const QHash<int, CSurface::tags_t>& tags, bool sequence)
+    CFeatureWriter(const QHash<int, CSurface::tags_t>& tags, const QHash<int, CSurface::info_t>& infoByTag, bool sequence)
         : tags(tags)
+        , infoByTag(infoByTag)
         , sequence(sequence)
-    {
-        for (auto it = tags.cbegin(); it != tags.cend(); ++it)
-            infoByTag.insert(it.key(), CSurface::classify(it.value()));
-    }
+    {}
 
     void append(QByteArray& buffer, const feature_t& feature, bool first) const
     {
@@ -172,7 +170,7 @@ private:
 
 bool CSurfaceGeoJson::write(CSurfaceDbTables& tables, const QHash<int, CSurface::tags_t>& tags, const options_t& options, QIODevice& out)
 {
-    const CFeatureWriter writer(tags, options.sequence);
+    const CFeatureWriter writer(tags, tables.classifiedTags(), options.sequence);
     features = 0;
     QByteArray buffer = options.sequence ? QByteArray() : QByteArray("{\"type\":\"FeatureCollection\",\"features\":[\n");
     bool written = true;

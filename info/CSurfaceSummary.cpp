@@ -13,14 +13,9 @@ using SurfaceDbFormat::kE7;
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("CSurfaceSummary", text);
-}
-
 QString timeText(const QDateTime& time)
 {
-    return time.isValid() ? time.toString(Qt::ISODate) : tr("none");
+    return time.isValid() ? time.toString(Qt::ISODate) : CSurfaceSummary::tr("none");
 }
 
 } // namespace
@@ -61,14 +56,11 @@ bool CSurfaceSummary::collect(CSurfaceDbTables& db)
     chunks = db.chunkCount();
     ways = meta.value(SurfaceDbFormat::metaKey(SurfaceDbFormat::eMetaWays)).toLongLong();
 
-    QHash<int, CSurface::tags_t> tags;
-    if (!db.countTags(tagCombinations) || !db.readTags(tags)) {
+    if (!db.countTags(tagCombinations)) {
         error = db.errorString();
         return false;
     }
-    QHash<int, CSurface::info_t> infoByTag;
-    for (auto it = tags.cbegin(); it != tags.cend(); ++it)
-        infoByTag.insert(it.key(), CSurface::classify(it.value()));
+    const QHash<int, CSurface::info_t> infoByTag = db.classifiedTags();
 
     const bool ok = db.forEachChunk(nullptr, CSurfaceDbTables::eColumnsGeometry, [&](const CSurfaceDbTables::row_t& row) {
         double length = 0.0;

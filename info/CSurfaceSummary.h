@@ -3,6 +3,7 @@
 
 #include "CSurface.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -16,6 +17,8 @@ class QTextStream;
 // how the length of its ways divides among surface classes and way types.
 class CSurfaceSummary
 {
+    Q_DECLARE_TR_FUNCTIONS(CSurfaceSummary)
+
 public:
     // Walks every stored segment once; the database stays on disk.
     bool collect(CSurfaceDbTables& db);

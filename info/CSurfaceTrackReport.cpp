@@ -12,11 +12,6 @@
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("CSurfaceTrackReport", text);
-}
-
 // The name of samples without an answer, in the JSON keys and the table.
 const QString kNoData = QStringLiteral("no data");
 
@@ -45,11 +40,11 @@ QList<QStringList> lengthRows(const QString& heading, const QMap<E, double>& len
     const auto share = [total](double metres) {
         return total > 0.0 ? QString::number(100.0 * metres / total, 'f', 1) + QStringLiteral(" %") : QStringLiteral("-");
     };
-    QList<QStringList> rows{{heading, tr("length (km)"), tr("share")}};
+    QList<QStringList> rows{{heading, CSurfaceTrackReport::tr("length (km)"), CSurfaceTrackReport::tr("share")}};
     for (auto it = lengths.cbegin(); it != lengths.cend(); ++it)
         rows.append({name(it.key()), km(it.value()), share(it.value())});
-    rows.append({tr("no data"), km(profile.noDataLength()), share(profile.noDataLength())});
-    rows.append({tr("total"), km(total), share(total)});
+    rows.append({CSurfaceTrackReport::tr("no data"), km(profile.noDataLength()), share(profile.noDataLength())});
+    rows.append({CSurfaceTrackReport::tr("total"), km(total), share(total)});
     return rows;
 }
 

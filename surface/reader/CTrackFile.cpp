@@ -21,12 +21,6 @@ QString tr(const char* text)
 const QString kGpx10 = QStringLiteral("http://www.topografix.com/GPX/1/0");
 const QString kGpx11 = QStringLiteral("http://www.topografix.com/GPX/1/1");
 
-bool validPoint(double lat, double lon)
-{
-    // The comparisons are false for NaN.
-    return lat >= -90.0 && lat <= 90.0 && lon >= -180.0 && lon <= 180.0;
-}
-
 bool looksLikeJson(const QString& path, const QByteArray& data)
 {
     // Editors on some systems start UTF-8 text with a byte order mark.
@@ -281,7 +275,7 @@ bool geojson_t::readLine(const QJsonValue& coordinates, const path_t& path)
         if (!positions[i].isArray() || position.size() < 2 || !position[0].isDouble() || !position[1].isDouble())
             return fail(here, tr("a position must be [longitude, latitude]"));
         const double lon = position[0].toDouble(), lat = position[1].toDouble();
-        if (!validPoint(lat, lon))
+        if (!CSurfaceProfile::point_t{lat, lon}.isValid())
             return fail(
                 here,
                 tr("a point at longitude %1, latitude %2: latitudes lie from -90 to 90, longitudes from -180 to 180").arg(lon).arg(lat));
@@ -428,7 +422,7 @@ bool CTrackFile::readPoints(QXmlStreamReader& xml, const QString& pointElement)
             bool latOk = false, lonOk = false;
             const double lat = attributes.value(QLatin1String("lat")).toDouble(&latOk);
             const double lon = attributes.value(QLatin1String("lon")).toDouble(&lonOk);
-            if (!latOk || !lonOk || !validPoint(lat, lon))
+            if (!latOk || !lonOk || !CSurfaceProfile::point_t{lat, lon}.isValid())
                 return failXml(xml, tr("a <%1> at lat %2, lon %3: latitudes lie from -90 to 90, longitudes from -180 to 180")
                                         .arg(pointElement, attributes.value(QLatin1String("lat")), attributes.value(QLatin1String("lon"))));
             line.append({lat, lon});
