@@ -311,7 +311,7 @@ private slots:
         PbfHeader history;
         history.requiredFeatures = QStringList{"OsmSchema-V0.6", "HistoricalInformation"};
         QTest::newRow("missing source") << QByteArray("<absent>") << "Town.surface.sqlite"
-                                        << "No such file or directory";
+                                        << "Failed to read town\\.osm\\.pbf: No such file or directory";
         QTest::newRow("empty source") << QByteArray() << "Town.surface.sqlite"
                                       << "The file is empty\\.";
         QTest::newRow("truncated header") << good.left(3) << "Town.surface.sqlite"

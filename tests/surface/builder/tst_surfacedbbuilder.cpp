@@ -804,7 +804,8 @@ private slots:
         QTest::addColumn<QString>("error"); // exact, or a regular expression when it starts with ^
 
         const auto row = [](const char* name, const char* error, failureSetup_f setUp) { QTest::newRow(name) << setUp << QString(error); };
-        row("missing source", "No such file or directory", [](failure_t& f) { return f.noSource(f.path("absent.osm.pbf")); });
+        row("missing source", "Failed to read %2: No such file or directory",
+            [](failure_t& f) { return f.noSource(f.path("absent.osm.pbf")); });
         row("source is a directory", "The source %2 is not a regular file.", [](failure_t& f) { return f.noSource(f.dir); });
         // Opened for reading, a FIFO without a writer would block the build for good.
         row("source is a FIFO", "The source %2 is not a regular file.",
@@ -845,8 +846,12 @@ private slots:
         });
         // not even root may create files here
         row("target directory not writable", "^.+", [](failure_t& f) { return f.newTarget("/proc/brv-test.surface.sqlite"); });
-        row("old target cannot be moved aside", "Failed to replace %1. Is it in use?",
+        // Found only when the old target was to move aside, after both passes, once.
+        row("backup is a directory", "The backup %1.old of the target is a directory.",
             [](failure_t& f) { return QDir().mkpath(f.o.target + ".old/keep"); });
+        // Deleted on the way, once.
+        row("backup is a FIFO", "The backup %1.old of the target is not a regular file.",
+            [](failure_t& f) { return ::mkfifo(QFile::encodeName(f.o.target + ".old").constData(), 0600) == 0; });
         row("target is a directory", "The target %1 is a directory.",
             [](failure_t& f) { return f.newTarget(f.path("db")) && QDir().mkpath(f.o.target + "/keep"); });
         row("target is a link to a directory", "The target %1 is a directory.", [](failure_t& f) {
@@ -957,9 +962,9 @@ private slots:
         QTest::addColumn<QString>("error");
 
         // small enough for SQLite's page cache: the pages go to disk at the commit
-        QTest::newRow("at the commit") << 6000 << "Failed to write %1: database or disk is full Unable to commit transaction";
+        QTest::newRow("at the commit") << 6000 << "Failed to write %1: No space left on device";
         // megabytes of chunks: the cache spills while the chunk rows are inserted
-        QTest::newRow("during the chunk rows") << 40000 << "database or disk is full Unable to fetch row";
+        QTest::newRow("during the chunk rows") << 40000 << "Failed to write %1: No space left on device";
     }
 
     void diskFull()
@@ -1413,14 +1418,15 @@ private slots:
                                                       << "old"
                                                       << "dir"
                                                       << "new";
-        QTest::newRow("no tmp, no target") << false << false << false << false << false << "Failed to write %1."
+        QTest::newRow("no tmp, no target") << false << false << false << false << false << "Failed to write %1: Source file does not exist."
                                            << "-"
                                            << "-"
                                            << "-";
-        QTest::newRow("no tmp, old target restored") << false << true << false << false << false << "Failed to write %1."
-                                                     << "old"
-                                                     << "-"
-                                                     << "-";
+        QTest::newRow("no tmp, old target restored")
+            << false << true << false << false << false << "Failed to write %1: No such file or directory"
+            << "old"
+            << "-"
+            << "-";
     }
 
     void replaceFile()
