@@ -396,6 +396,44 @@ private slots:
         }
     }
 
+    // Outside text on the tool's lines, from its command line or through the
+    // builder, is shown at most 80 characters long and with what would act on
+    // a terminal escaped.
+    void echoedInput_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("lastLine"); // of standard error; %1 the working directory
+
+        const QString longName(100, 'z');
+        const QString cut = QString(40, 'z') + "..." + QString(37, 'z');
+        QTest::newRow("unknown option with a terminal escape")
+            << QStringList{"--\x1b[2Jx", "town.osm.pbf", "T.sqlite"} << 1 << "brv_surfacedb: Unknown option '\\x1b[2Jx'.";
+        QTest::newRow("unknown options, one long") << QStringList{"--" + longName, "--a\nb", "town.osm.pbf", "T.sqlite"} << 1
+                                                   << "brv_surfacedb: Unknown options: " + cut + ", a\\nb.";
+        QTest::newRow("a tab in the target's missing folder")
+            << QStringList{"-q", "town.osm.pbf", "mis\tsing/T.sqlite"} << 1
+            << "error: Cannot write into the folder %1/mis\\tsing of the target: No such file or directory";
+        QTest::newRow("a tab in the target of the summary")
+            << QStringList{"town.osm.pbf", "a\tb.sqlite"} << 0 << "a\\tb.sqlite: 1 ways, 2 nodes, 1 chunks";
+        QTest::newRow("a long target in the summary") << QStringList{"town.osm.pbf", longName + ".sqlite"} << 0
+                                                      << QString(40, 'z') + "..." + QString(30, 'z') + ".sqlite: 1 ways, 2 nodes, 1 chunks";
+    }
+
+    void echoedInput()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, lastLine);
+
+        const result_t r = run(arguments);
+        QCOMPARE(r.exitCode, exitCode);
+        QCOMPARE(r.out, QByteArray());
+        const QList<QByteArray> lines = r.err.split('\n');
+        QVERIFY2(lines.size() >= 2 && lines.last().isEmpty(), r.err.constData());
+        QCOMPARE(QString::fromUtf8(lines.at(lines.size() - 2)), QString(lastLine).replace("%1", QFileInfo(dir.path()).absoluteFilePath()));
+    }
+
     // Under an address-space limit raised step by step from where the tool
     // can barely start to where the build succeeds, every failure is one of
     // the out-of-memory texts, with no ".part" and the old target kept; no
