@@ -130,7 +130,9 @@ private slots:
     void secondBuildOfATarget();
     void fileSizeLimit_data();
     void fileSizeLimit();
+#ifndef BRV_SANITIZED
     void fewDescriptors();
+#endif
 };
 
 void TestToolSignals::initTestCase()
@@ -265,6 +267,7 @@ void TestToolSignals::fileSizeLimit()
     QVERIFY(!QFile::exists(target + ".part"));
 }
 
+#ifndef BRV_SANITIZED
 // With the descriptor limit raised one at a time from where the tool can
 // start, the build fails at each step that needs one more: loading the
 // SQLite driver, opening its file, opening the extract; each time with one
@@ -307,6 +310,7 @@ void TestToolSignals::fewDescriptors()
     QCOMPARE(seen, steps);
     QVERIFY(fileBytes(target).startsWith("SQLite format 3"));
 }
+#endif
 
 QTEST_GUILESS_MAIN(TestToolSignals)
 #include "tst_toolsignals.moc"
