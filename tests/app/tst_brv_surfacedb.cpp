@@ -434,6 +434,31 @@ private slots:
         QCOMPARE(QString::fromUtf8(lines.at(lines.size() - 2)), QString(lastLine).replace("%1", QFileInfo(dir.path()).absoluteFilePath()));
     }
 
+    // A tool whose Qt finds no SQLite driver says so before it reads the
+    // extract, in one line of its own and without Qt's warnings. A qt.conf
+    // beside the tool points Qt's plugins elsewhere.
+    void missingDriver()
+    {
+        const QString tool = dir.filePath("bin/brv_surfacedb");
+        QVERIFY(QDir(dir.path()).mkpath("bin") && QFile::copy(QStringLiteral(BRV_TOOL), tool));
+        QFile conf(dir.filePath("bin/qt.conf"));
+        QVERIFY(conf.open(QIODevice::WriteOnly) && conf.write("[Paths]\nPlugins=" + QFile::encodeName(dir.filePath("none")) + "\n") > 0);
+        conf.close();
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old database") > 0);
+        old.close();
+
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        p.start(tool, {"town.osm.pbf", "Town.surface.sqlite"});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 1);
+        QCOMPARE(p.readAllStandardError(), QByteArray("\nerror: Cannot load Qt's SQLite driver QSQLITE: it is not installed\n"));
+        QCOMPARE(fileBytes(target), QByteArray("old database"));
+        QVERIFY(!QFileInfo::exists(target + ".part"));
+    }
+
     // Under an address-space limit raised step by step from where the tool
     // can barely start to where the build succeeds, every failure is one of
     // the out-of-memory texts, with no ".part" and the old target kept; no
