@@ -158,13 +158,14 @@ CSurfaceDb::CSurfaceDb(const QString& filename, mode_e mode)
     }
 
     bbox = boxOf(meta);
+    stamp = stampOf(absolutePath, meta);
 
     if (mode == eModeMetaOnly) {
         valid = true;
         return;
     }
 
-    if (!attachShared(db, absolutePath, stampOf(absolutePath, meta)))
+    if (!attachShared(db, absolutePath, stamp))
         return;
 
     chunkQuery = QSqlQuery(db);
@@ -235,10 +236,9 @@ bool CSurfaceDb::readTags(QSqlDatabase& db)
     }
 
     auto built = std::make_shared<shared_t>();
-    // Rows with equal classifications share one entry of infos, so that a
-    // cell's vote table stays short. Ways of no known type keep their
-    // highway value apart: they are alike only in what is not known of them.
-    QHash<QString, int> positions;
+    // Rows of one vote group share one entry of infos, so that a cell's
+    // vote table stays short.
+    QHash<LookupGeometry::voteGroup_t, int> positions;
     while (tagQuery.next()) {
         const std::optional<int> id = tagId(tagQuery.value(0));
         if (!id)
@@ -249,9 +249,7 @@ bool CSurfaceDb::readTags(QSqlDatabase& db)
         built->infoById.insert(*id, info);
         built->highwayById.insert(*id, tags.highway);
 
-        const QString key = QStringLiteral("%1|%2|%3|%4")
-                                .arg(QString::number(info.label), QString::number(info.surfaceClass), QString::number(info.waytype),
-                                     info.waytype == CSurface::eWayTypeOther ? tags.highway : QString());
+        const LookupGeometry::voteGroup_t key = LookupGeometry::voteGroupOf(info, tags.highway);
         auto position = positions.constFind(key);
         if (position == positions.constEnd()) {
             position = positions.insert(key, int(built->infos.size()));
@@ -309,12 +307,26 @@ QDateTime CSurfaceDb::created() const
     return QDateTime::fromString(meta.value(metaKey(eMetaCreated)), Qt::ISODate);
 }
 
-qint64 CSurfaceDb::chunkCount() const
+namespace {
+
+// A count as stored; a negative one can only come from a damaged file.
+qint64 countOf(const QHash<QString, QString>& meta, metaKey_e key)
 {
     bool ok = false;
-    const qint64 count = meta.value(metaKey(eMetaChunks)).toLongLong(&ok, 10);
-    // a negative count can only come from a damaged file
+    const qint64 count = meta.value(metaKey(key)).toLongLong(&ok, 10);
     return ok && count > 0 ? count : 0;
+}
+
+} // namespace
+
+qint64 CSurfaceDb::chunkCount() const
+{
+    return countOf(meta, eMetaChunks);
+}
+
+qint64 CSurfaceDb::wayCount() const
+{
+    return countOf(meta, eMetaWays);
 }
 
 namespace {

@@ -248,6 +248,16 @@ double distance(double lat1, double lon1, double lat2, double lon2)
     return 12742000 * std::asin(std::sqrt(std::clamp(a, 0.0, 1.0)));
 }
 
+voteGroup_t voteGroupOf(const CSurface::info_t& info, const QString& highway)
+{
+    return {info, info.waytype == CSurface::eWayTypeOther ? highway : QString()};
+}
+
+size_t qHash(const voteGroup_t& group, size_t seed)
+{
+    return qHashMulti(seed, int(group.info.label), int(group.info.surfaceClass), int(group.info.waytype), group.highway);
+}
+
 rect_t cellRect(qint64 cx, qint64 cy)
 {
     return {(double(cx) - 0.5) / kCellsPerDegreeLat - kCellMargin, (double(cx) + 0.5) / kCellsPerDegreeLat + kCellMargin,

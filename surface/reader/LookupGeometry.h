@@ -1,7 +1,11 @@
 #ifndef LOOKUPGEOMETRY_H
 #define LOOKUPGEOMETRY_H
 
+#include "CSurface.h"
+
+#include <QHashFunctions>
 #include <QList>
+#include <QString>
 #include <QVarLengthArray>
 #include <QtGlobal>
 
@@ -40,6 +44,19 @@ rect_t cellRect(qint64 cx, qint64 cy);
 // point or the radius asks for no search (a radius that is not above 0, a
 // coordinate that is not finite, a latitude beyond the poles).
 QVarLengthArray<rect_t, 2> nearestRects(double lat, double lon, double radius);
+
+// What the votes of a cell count together: tags of equal classification,
+// and for ways of no known type only those of the same highway value, which
+// are alike only in what is not known of them.
+struct voteGroup_t
+{
+    CSurface::info_t info;
+    QString highway; // empty unless the way type is eWayTypeOther
+
+    bool operator==(const voteGroup_t& other) const = default;
+};
+voteGroup_t voteGroupOf(const CSurface::info_t& info, const QString& highway);
+size_t qHash(const voteGroup_t& group, size_t seed = 0);
 
 // A chunk that casts votes in a cell: its nodes, the group whose count its
 // samples raise, and the way a winning group reports for its first vote.
