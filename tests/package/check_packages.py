@@ -25,8 +25,9 @@ PACKAGES = {
                     "libsqlite3-0 (>= 3.38)"],
     },
     "libbrv-surface-dev": {
-        "files": ["usr/include/brv_surface/CSurface.h", "usr/include/brv_surface/CSurfaceDb.h", "usr/include/brv_surface/CSurfaceLookup.h",
-                  "usr/include/brv_surface/CSurfaceProfile.h", "usr/include/brv_surface/CTrackFile.h",
+        "files": ["usr/include/brv_surface/CSurface.h", "usr/include/brv_surface/CSurfaceDb.h", "usr/include/brv_surface/CSurfaceDbSet.h",
+                  "usr/include/brv_surface/CSurfaceLookup.h", "usr/include/brv_surface/CSurfaceProfile.h",
+                  "usr/include/brv_surface/CTrackFile.h",
                   "usr/lib/*libbrv_surface.a", "usr/lib/*cmake/brv_surface/brv_surfaceConfig.cmake",
                   "usr/lib/*cmake/brv_surface/brv_surfaceConfigVersion.cmake",
                   "usr/lib/*cmake/brv_surface/brv_surfaceTargets.cmake",
