@@ -2,6 +2,7 @@
 // one-line progress display and a summary or error line on standard error.
 
 #include "CSurfaceDbBuilder.h"
+#include "CToolTranslations.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -134,6 +135,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("brv_surfacedb"));
     QCoreApplication::setApplicationVersion(QStringLiteral(BRV_VERSION));
+    CToolTranslations::install(QStringLiteral("brv_surfacedb"));
 
     const QCommandLineOption nameOption({QStringLiteral("n"), QStringLiteral("name")},
                                         QCoreApplication::translate("brv_surfacedb", "name of the region (default: from the target file)"),

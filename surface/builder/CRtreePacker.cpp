@@ -86,11 +86,6 @@ float roundUp(double d)
     return f;
 }
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("CRtreePacker", text);
-}
-
 using entry_t = CRtreePacker::entry_t;
 
 // Bounds of boxes or of entries, under `id`.
@@ -216,16 +211,16 @@ public:
             return false;
         }
         if (!root.next()) {
-            error = tr("The R-tree has no root node.");
+            error = CRtreePacker::tr("The R-tree has no root node.");
             return false;
         }
         const QByteArray data = root.value(0).toByteArray();
         if (data.size() < kNodeHeaderBytes + 2 * kEntryBytes) {
-            error = tr("The R-tree's nodes are too small.");
+            error = CRtreePacker::tr("The R-tree's nodes are too small.");
             return false;
         }
         if (data[0] != 0 || data[1] != 0 || data[2] != 0 || data[3] != 0) {
-            error = tr("The R-tree is not empty.");
+            error = CRtreePacker::tr("The R-tree is not empty.");
             return false;
         }
         nodeBytes = data.size();
@@ -331,14 +326,14 @@ bool checkBoxes(const QList<Box>& boxes, IdOf idOf, QString& error)
 {
     // The sort keys keep a box's index in 32 bits.
     if (boxes.size() > qsizetype(std::numeric_limits<quint32>::max())) {
-        error = tr("Too many boxes for one R-tree.");
+        error = CRtreePacker::tr("Too many boxes for one R-tree.");
         return false;
     }
     for (qsizetype i = 0; i < boxes.size(); ++i) {
         const Box& box = boxes[i];
         // Negated so that NaN bounds fail too, as the module refuses them.
         if (!(box.minLat <= box.maxLat) || !(box.minLon <= box.maxLon)) {
-            error = tr("The box of id %1 has a minimum above its maximum.").arg(idOf(i));
+            error = CRtreePacker::tr("The box of id %1 has a minimum above its maximum.").arg(idOf(i));
             return false;
         }
     }

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 // The file read here is described in SurfaceDbFormat.h. Everything read
 // from it is treated as untrusted: a file may be damaged or made by anyone.
@@ -48,21 +47,6 @@ QString stampOf(const QString& absolutePath, const QHash<QString, QString>& meta
     const QFileInfo info(absolutePath);
     return QStringLiteral("%1|%2|%3")
         .arg(QString::number(info.lastModified().toMSecsSinceEpoch()), QString::number(info.size()), meta.value(metaKey(eMetaCreated)));
-}
-
-// A tag id as stored; a NULL, a text that is no number or a value beyond 32
-// bits is no id, so that it cannot take the place of a valid one.
-std::optional<int> tagId(const QVariant& value)
-{
-    if (value.isNull())
-        return std::nullopt;
-    bool ok = false;
-    const qlonglong id = value.toLongLong(&ok);
-    if (!ok || id < std::numeric_limits<int>::min() || id > std::numeric_limits<int>::max())
-        return std::nullopt;
-    if (value.typeId() == QMetaType::Double && value.toDouble() != double(id))
-        return std::nullopt;
-    return int(id);
 }
 
 // False with a "Not a surface database" text when one of the four table
@@ -264,6 +248,11 @@ bool CSurfaceDb::readTags(QSqlDatabase& db)
 
     shared = std::move(built);
     return true;
+}
+
+QHash<int, CSurface::info_t> CSurfaceDb::classifiedTags() const
+{
+    return shared ? shared->infoById : QHash<int, CSurface::info_t>();
 }
 
 void CSurfaceDb::releaseShared(const QList<QString>& keep)
