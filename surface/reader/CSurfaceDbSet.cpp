@@ -209,7 +209,8 @@ CSurfaceDbSet::CSurfaceDbSet(const QStringList& paths, CSurfaceDb::mode_e mode)
     }
     // As for one database, only eModeMetaOnly asks for less than a full open.
     lookups = mode != CSurfaceDb::eModeMetaOnly;
-    if (lookups)
+    // A set of one file answers from that file's own cells alone.
+    if (lookups && databases.size() > 1)
         attachShared();
     valid = true;
 }

@@ -91,9 +91,9 @@ public:
     QString errorString() const override { return error; }
 
     // The databases in the order they were opened, with the metadata of
-    // each; none when the set is invalid.
+    // each; none when the set is invalid. index runs from 0 to count() - 1.
     int count() const { return int(databases.size()); }
-    const CSurfaceDb& database(int index) const { return *databases.at(std::size_t(index)); }
+    const CSurfaceDb& database(int index) const { return *databases[std::size_t(index)]; }
     // The whole set: the smallest box around every database's box, and the
     // counts summed as each file stores them (a way or chunk in two files
     // counts twice).
