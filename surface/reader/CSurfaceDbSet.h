@@ -48,7 +48,7 @@
 //     A way held differently by two databases (cut from other extracts)
 //     takes the first database's chunks first.
 //   - Fast path: a cell or a search box that meets one database's box only
-//     is that database's own answer, from its own cached cells.
+//     is that database's own answer, a cell's from its own cached cells.
 //   - Cache: a cell met by several databases is cached in the set, for all
 //     sets of the same files in the same order in the process, until one of
 //     them is rebuilt (at most 200,000 cells, then the cache starts afresh).
