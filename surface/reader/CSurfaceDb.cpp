@@ -483,7 +483,7 @@ bool CSurfaceDb::cellAnswer(double lat, double lon, std::optional<answer_t>& ans
 
     qint64 cx = 0;
     qint64 cy = 0;
-    cell(lat, lon, cx, cy);
+    LookupGeometry::cell(lat, lon, cx, cy);
     const QPair<qint64, qint64> key(cx, cy);
 
     // A discard of the shared cells empties this reader's copy as well.

@@ -4,17 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 // Metres per degree along a meridian: 6,371,000 m × π / 180.
 constexpr double kMetresPerDegree = 111194.92664455873;
-// Grid cells per degree: about 20 m from south to north, 32 m × cos(lat)
-// from west to east.
-constexpr double kCellsPerDegreeLat = 5500;
-constexpr double kCellsPerDegreeLon = 3500;
 // Degrees by which a cell's search rectangle exceeds the cell, so that a
 // chunk touching the cell's edge is not lost to rounding.
 constexpr double kCellMargin = 0.000001;
@@ -32,21 +27,9 @@ constexpr double kFullTurn = 360;
 // no segment within it is lost.
 constexpr double kNearestBoxGrowth = 1.01;
 
+using LookupGeometry::kCellsPerDegreeLat;
+using LookupGeometry::kCellsPerDegreeLon;
 using LookupGeometry::rect_t;
-
-// Nearest integer with ties to even (the default rounding mode), held in 64
-// bits: products beyond that range saturate, a NaN gives 0.
-qint64 gridIndex(double product)
-{
-    const double rounded = std::nearbyint(product);
-    if (std::isnan(rounded))
-        return 0;
-    if (rounded >= 0x1p63)
-        return std::numeric_limits<qint64>::max();
-    if (rounded < -0x1p63)
-        return std::numeric_limits<qint64>::min();
-    return qint64(rounded);
-}
 
 // A range of sample indices, empty when first > last.
 struct span_t
@@ -227,12 +210,6 @@ double metresPerDegreeLon(double lat)
 } // namespace
 
 namespace LookupGeometry {
-
-void cell(double lat, double lon, qint64& cx, qint64& cy)
-{
-    cx = gridIndex(lat * kCellsPerDegreeLat);
-    cy = gridIndex(lon * kCellsPerDegreeLon);
-}
 
 double distance(double lat1, double lon1, double lat2, double lon2)
 {

@@ -9,6 +9,9 @@
 #include <QVarLengthArray>
 #include <QtGlobal>
 
+#include <cmath>
+#include <limits>
+
 // The geometry of a lookup, shared by one database and several read as one,
 // so that both answer alike from the same chunks: the rectangles a cell
 // lookup and a nearest-way search query, the samples that vote in a cell and
@@ -21,9 +24,33 @@ namespace LookupGeometry {
 // Entries of a cell cache before it is discarded whole.
 constexpr qsizetype kMaxCachedCells = 200000;
 
+// Grid cells per degree: about 20 m from south to north, 32 m × cos(lat)
+// from west to east.
+constexpr double kCellsPerDegreeLat = 5500;
+constexpr double kCellsPerDegreeLon = 3500;
+
+// Nearest integer with ties to even (the default rounding mode), held in 64
+// bits: products beyond that range saturate, a NaN gives 0.
+inline qint64 gridIndex(double product)
+{
+    const double rounded = std::nearbyint(product);
+    if (std::isnan(rounded))
+        return 0;
+    if (rounded >= 0x1p63)
+        return std::numeric_limits<qint64>::max();
+    if (rounded < -0x1p63)
+        return std::numeric_limits<qint64>::min();
+    return qint64(rounded);
+}
+
 // Grid cell of a point: lat × 5500 and lon × 3500, rounded to nearest with
-// ties to even; a NaN gives 0, products beyond 64 bits saturate.
-void cell(double lat, double lon, qint64& cx, qint64& cy);
+// ties to even; a NaN gives 0, products beyond 64 bits saturate. Inline, as
+// every cached lookup starts with it.
+inline void cell(double lat, double lon, qint64& cx, qint64& cy)
+{
+    cx = gridIndex(lat * kCellsPerDegreeLat);
+    cy = gridIndex(lon * kCellsPerDegreeLon);
+}
 // Great-circle distance in metres (haversine, radius 6,371,000 m).
 double distance(double lat1, double lon1, double lat2, double lon2);
 
