@@ -248,6 +248,25 @@
     </message>
 </context>
 <context>
+    <name>CSurfaceDbSet</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1: no surface databases (%2) in this folder</source>
+        <translation>%1: no hay bases de datos de superficies (%2) en esta carpeta</translation>
+    </message>
+    <message>
+        <source>not enough memory for the chunks from %1, %2 to %3, %4</source>
+        <translation>memoria insuficiente para los tramos de %1, %2 a %3, %4</translation>
+    </message>
+    <message>
+        <source>No surface database given</source>
+        <translation>No se ha indicado ninguna base de datos de superficies</translation>
+    </message>
+</context>
+<context>
     <name>CSurfaceProfile</name>
     <message>
         <source>the database is not open: %1</source>

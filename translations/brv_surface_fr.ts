@@ -248,6 +248,25 @@
     </message>
 </context>
 <context>
+    <name>CSurfaceDbSet</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>%1: no surface databases (%2) in this folder</source>
+        <translation>%1 : aucune base de données de surfaces (%2) dans ce dossier</translation>
+    </message>
+    <message>
+        <source>not enough memory for the chunks from %1, %2 to %3, %4</source>
+        <translation>mémoire insuffisante pour les tronçons de %1, %2 à %3, %4</translation>
+    </message>
+    <message>
+        <source>No surface database given</source>
+        <translation>Aucune base de données de surfaces indiquée</translation>
+    </message>
+</context>
+<context>
     <name>CSurfaceProfile</name>
     <message>
         <source>the database is not open: %1</source>

@@ -35,6 +35,7 @@
 #include <new>
 #include <numeric>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -842,6 +843,10 @@ QString CSurfaceDbBuilder::nameForSource(const QString& source, const QString& p
     }
     return result;
 }
+
+// The installed header cannot include the format's, so it repeats the
+// suffix; readers find databases in a folder by the format's.
+static_assert(std::string_view(CSurfaceDbBuilder::fileSuffix) == SurfaceDbFormat::kFileSuffix);
 
 QString CSurfaceDbBuilder::fileName(const QString& name)
 {

@@ -39,8 +39,9 @@ PACKAGES = {
         "recommends": ["qt6-translations-l10n"],
     },
     "libbrv-surface-dev": {
-        "files": ["usr/include/brv_surface/CSurface.h", "usr/include/brv_surface/CSurfaceDb.h", "usr/include/brv_surface/CSurfaceLookup.h",
-                  "usr/include/brv_surface/CSurfaceProfile.h", "usr/include/brv_surface/CTrackFile.h",
+        "files": ["usr/include/brv_surface/CSurface.h", "usr/include/brv_surface/CSurfaceDb.h", "usr/include/brv_surface/CSurfaceDbSet.h",
+                  "usr/include/brv_surface/CSurfaceLookup.h", "usr/include/brv_surface/CSurfaceProfile.h",
+                  "usr/include/brv_surface/CTrackFile.h",
                   "usr/lib/{multiarch}/libbrv_surface.a", "usr/lib/{multiarch}/cmake/brv_surface/brv_surfaceConfig.cmake",
                   "usr/lib/{multiarch}/cmake/brv_surface/brv_surfaceConfigVersion.cmake",
                   "usr/lib/{multiarch}/cmake/brv_surface/brv_surfaceTargets.cmake",
