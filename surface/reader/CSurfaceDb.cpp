@@ -78,21 +78,6 @@ QString stampOf(const QString& identity, const QHash<QString, QString>& meta)
     return identity + QLatin1Char('|') + meta.value(metaKey(eMetaCreated));
 }
 
-// A tag id as stored; a NULL, a text that is no number or a value beyond 32
-// bits is no id, so that it cannot take the place of a valid one.
-std::optional<int> tagId(const QVariant& value)
-{
-    if (value.isNull())
-        return std::nullopt;
-    bool ok = false;
-    const qlonglong id = value.toLongLong(&ok);
-    if (!ok || id < std::numeric_limits<int>::min() || id > std::numeric_limits<int>::max())
-        return std::nullopt;
-    if (value.typeId() == QMetaType::Double && value.toDouble() != double(id))
-        return std::nullopt;
-    return int(id);
-}
-
 // False with a "Not a surface database" text when one of the four table
 // names of the file stands for anything but the kind the builder writes: a
 // view, a virtual table of another module or a computed column would run SQL
@@ -295,6 +280,11 @@ bool CSurfaceDb::readTags(QSqlDatabase& db)
 
     shared = std::move(built);
     return true;
+}
+
+QHash<int, CSurface::info_t> CSurfaceDb::classifiedTags() const
+{
+    return shared ? shared->infoById : QHash<int, CSurface::info_t>();
 }
 
 void CSurfaceDb::releaseShared(const QList<QString>& keep)
@@ -587,8 +577,8 @@ segment_t segmentOf(const CSurfaceDb::chunk_t& chunk, qsizetype k)
 // Samples the segment A-B at n + 1 evenly spaced points, both ends included,
 // with n its length in metres / 10, truncated, at least 1; each sample in the
 // cell (cx, cy) votes for position.
-void voteSegment(double latA, double lonA, double latB, double lonB, qint64 cx, qint64 cy, const rect_t& cellRect, int position,
-                 qint64 way, votes_t& votes)
+void voteSegment(double latA, double lonA, double latB, double lonB, qint64 cx, qint64 cy, const rect_t& cellRect, int position, qint64 way,
+                 votes_t& votes)
 {
     const double d = CSurfaceDb::distance(latA, lonA, latB, lonB);
     // d / 10 truncated, at least 1; a NaN distance takes one step

@@ -131,6 +131,10 @@ public:
     bool nearestAnswer(double lat, double lon, double radius, std::optional<answer_t>& answer) override;
     // The chunks of query() with their ways; a chunk's order is its id.
     bool wayChunks(double minLat, double maxLat, double minLon, double maxLon, QList<wayChunk_t>& chunks) override;
+    // The classification of every tag row by its id, as the lookups see it:
+    // a row whose id is no 32-bit integer is left out. Empty on an invalid or
+    // meta-only reader.
+    QHash<int, CSurface::info_t> classifiedTags() const;
 
     // Forgets the shared data of every file not named in keep.
     static void releaseShared(const QList<QString>& keep);

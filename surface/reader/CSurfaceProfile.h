@@ -3,6 +3,7 @@
 
 #include "CSurface.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -26,6 +27,8 @@ class CSurfaceLookup;
 // No operation throws: a failure gives false and an error text.
 class CSurfaceProfile
 {
+    Q_DECLARE_TR_FUNCTIONS(CSurfaceProfile)
+
 public:
     enum lookup_e : qint8 { eLookupNone = 0, eLookupCell = 1, eLookupNearest = 2 };
 
@@ -33,6 +36,10 @@ public:
     {
         double lat = 0.0;
         double lon = 0.0;
+
+        // On the globe: latitude within ±90, longitude within ±180 degrees;
+        // false for NaN, where every comparison is false.
+        bool isValid() const { return lat >= -90.0 && lat <= 90.0 && lon >= -180.0 && lon <= 180.0; }
     };
     using polyline_t = QList<point_t>;
 
