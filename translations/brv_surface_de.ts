@@ -246,6 +246,26 @@
         <source>%1..%2, %3..%4</source>
         <translation>%1..%2, %3..%4</translation>
     </message>
+    <message>
+        <source>The surface database %1 changed while it was opened</source>
+        <translation>Die Oberflächendatenbank %1 hat sich beim Öffnen geändert</translation>
+    </message>
+    <message>
+        <source>Not a surface database: %1 is a directory</source>
+        <translation>Keine Oberflächendatenbank: %1 ist ein Verzeichnis</translation>
+    </message>
+    <message>
+        <source>Not a surface database: %1 is not a regular file</source>
+        <translation>Keine Oberflächendatenbank: %1 ist keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>Unfinished surface database: %1 is the journal of a write that did not finish</source>
+        <translation>Unvollständige Oberflächendatenbank: %1 ist das Journal eines Schreibvorgangs, der nicht abgeschlossen wurde</translation>
+    </message>
+    <message>
+        <source>Unfinished surface database: %1 holds changes that are not in the database yet</source>
+        <translation>Unvollständige Oberflächendatenbank: %1 enthält Änderungen, die noch nicht in der Datenbank sind</translation>
+    </message>
 </context>
 <context>
     <name>CSurfaceDbSet</name>

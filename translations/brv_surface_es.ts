@@ -246,6 +246,26 @@
         <source>%1..%2, %3..%4</source>
         <translation>%1..%2, %3..%4</translation>
     </message>
+    <message>
+        <source>The surface database %1 changed while it was opened</source>
+        <translation>La base de datos de superficies %1 cambió mientras se abría</translation>
+    </message>
+    <message>
+        <source>Not a surface database: %1 is a directory</source>
+        <translation>No es una base de datos de superficies: %1 es un directorio</translation>
+    </message>
+    <message>
+        <source>Not a surface database: %1 is not a regular file</source>
+        <translation>No es una base de datos de superficies: %1 no es un archivo normal</translation>
+    </message>
+    <message>
+        <source>Unfinished surface database: %1 is the journal of a write that did not finish</source>
+        <translation>Base de datos de superficies incompleta: %1 es el diario de una escritura que no terminó</translation>
+    </message>
+    <message>
+        <source>Unfinished surface database: %1 holds changes that are not in the database yet</source>
+        <translation>Base de datos de superficies incompleta: %1 contiene cambios que aún no están en la base de datos</translation>
+    </message>
 </context>
 <context>
     <name>CSurfaceDbSet</name>

@@ -246,6 +246,26 @@
         <source>%1..%2, %3..%4</source>
         <translation>%1..%2, %3..%4</translation>
     </message>
+    <message>
+        <source>The surface database %1 changed while it was opened</source>
+        <translation>La base de données de surfaces %1 a changé pendant son ouverture</translation>
+    </message>
+    <message>
+        <source>Not a surface database: %1 is a directory</source>
+        <translation>Pas une base de données de surfaces : %1 est un répertoire</translation>
+    </message>
+    <message>
+        <source>Not a surface database: %1 is not a regular file</source>
+        <translation>Pas une base de données de surfaces : %1 n&apos;est pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>Unfinished surface database: %1 is the journal of a write that did not finish</source>
+        <translation>Base de données de surfaces inachevée : %1 est le journal d&apos;une écriture qui n&apos;a pas abouti</translation>
+    </message>
+    <message>
+        <source>Unfinished surface database: %1 holds changes that are not in the database yet</source>
+        <translation>Base de données de surfaces inachevée : %1 contient des modifications qui ne sont pas encore dans la base</translation>
+    </message>
 </context>
 <context>
     <name>CSurfaceDbSet</name>

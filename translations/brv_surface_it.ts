@@ -246,6 +246,26 @@
         <source>%1..%2, %3..%4</source>
         <translation>%1..%2, %3..%4</translation>
     </message>
+    <message>
+        <source>The surface database %1 changed while it was opened</source>
+        <translation>Il database di superfici %1 è cambiato durante l&apos;apertura</translation>
+    </message>
+    <message>
+        <source>Not a surface database: %1 is a directory</source>
+        <translation>Non è un database di superfici: %1 è una directory</translation>
+    </message>
+    <message>
+        <source>Not a surface database: %1 is not a regular file</source>
+        <translation>Non è un database di superfici: %1 non è un file normale</translation>
+    </message>
+    <message>
+        <source>Unfinished surface database: %1 is the journal of a write that did not finish</source>
+        <translation>Database di superfici incompleto: %1 è il journal di una scrittura non terminata</translation>
+    </message>
+    <message>
+        <source>Unfinished surface database: %1 holds changes that are not in the database yet</source>
+        <translation>Database di superfici incompleto: %1 contiene modifiche non ancora presenti nel database</translation>
+    </message>
 </context>
 <context>
     <name>CSurfaceDbSet</name>

@@ -246,6 +246,26 @@
         <source>%1..%2, %3..%4</source>
         <translation>%1..%2, %3..%4</translation>
     </message>
+    <message>
+        <source>The surface database %1 changed while it was opened</source>
+        <translation>Dekkedatabasen %1 ble endret mens den ble åpnet</translation>
+    </message>
+    <message>
+        <source>Not a surface database: %1 is a directory</source>
+        <translation>Ikke en dekkedatabase: %1 er en katalog</translation>
+    </message>
+    <message>
+        <source>Not a surface database: %1 is not a regular file</source>
+        <translation>Ikke en dekkedatabase: %1 er ikke en vanlig fil</translation>
+    </message>
+    <message>
+        <source>Unfinished surface database: %1 is the journal of a write that did not finish</source>
+        <translation>Uferdig dekkedatabase: %1 er journalen til en skriving som ikke ble fullført</translation>
+    </message>
+    <message>
+        <source>Unfinished surface database: %1 holds changes that are not in the database yet</source>
+        <translation>Uferdig dekkedatabase: %1 inneholder endringer som ennå ikke er i databasen</translation>
+    </message>
 </context>
 <context>
     <name>CSurfaceDbSet</name>
