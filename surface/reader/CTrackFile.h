@@ -4,10 +4,10 @@
 #include "CSurfaceProfile.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
-
-class QXmlStreamReader;
+#include <QStringList>
 
 // A route or recorded track as route planners and devices export it, read
 // into the polylines of a profile: GPX 1.0 and 1.1 (each trkseg and each rte
@@ -24,10 +24,15 @@ class QXmlStreamReader;
 // file leaves no polylines. No operation throws.
 class CTrackFile
 {
+    Q_DECLARE_TR_FUNCTIONS(CTrackFile)
+
 public:
     bool read(const QString& path);
     // Parses data as if read from path, which only names it in errors.
     bool parse(const QString& path, const QByteArray& data);
+
+    // The names of the formats read, as a user knows them ("GPX", ...).
+    static QStringList formatNames();
 
     // The first name the file gives (GPX metadata, track or route; GeoJSON
     // "name" property), else the file's base name.
@@ -37,16 +42,6 @@ public:
     QString errorString() const { return error; }
 
 private:
-    bool parseGpx(const QByteArray& data);
-    bool readGpx(QXmlStreamReader& xml);
-    bool readTrack(QXmlStreamReader& xml);
-    bool readPoints(QXmlStreamReader& xml, const QString& pointElement);
-    void takeName(QXmlStreamReader& xml);
-    bool failXml(const QXmlStreamReader& xml, const QString& message);
-
-    bool parseGeoJson(const QByteArray& data);
-
-    QString filePath;
     QString trackName;
     QList<CSurfaceProfile::polyline_t> lines;
     QString error;

@@ -1,0 +1,143 @@
+#include "CGpxTrack.h"
+
+#include "CTrackFile.h"
+
+#include <QXmlStreamReader>
+
+namespace {
+
+const QString kGpx10 = QStringLiteral("http://www.topografix.com/GPX/1/0");
+const QString kGpx11 = QStringLiteral("http://www.topografix.com/GPX/1/1");
+
+} // namespace
+
+bool CGpxTrack::recognise(const QByteArray&, const QString&)
+{
+    return true;
+}
+
+bool CGpxTrack::parse(const QString& path, const QByteArray& data, CTrackFormat::track_t& track)
+{
+    return CGpxTrack(path, track).parseXml(data);
+}
+
+CGpxTrack::CGpxTrack(const QString& path, CTrackFormat::track_t& track)
+    : path(path)
+    , track(track)
+{}
+
+// The reader counts columns from 0; editors, and the GeoJSON errors, from 1.
+bool CGpxTrack::failXml(const QXmlStreamReader& xml, const QString& message)
+{
+    track.error = CTrackFile::tr("%1:%2:%3: %4").arg(path).arg(xml.lineNumber()).arg(xml.columnNumber() + 1).arg(message);
+    return false;
+}
+
+bool CGpxTrack::parseXml(const QByteArray& data)
+{
+    QXmlStreamReader xml(data);
+    if (!xml.readNextStartElement())
+        return failXml(xml, xml.hasError() ? xml.errorString() : CTrackFile::tr("not GPX: no root element"));
+    if (xml.name() != QLatin1String("gpx"))
+        return failXml(xml, CTrackFile::tr("not GPX: the root element is <%1>").arg(xml.name()));
+    const QStringView space = xml.namespaceUri();
+    if (!space.isEmpty() && space != kGpx10 && space != kGpx11)
+        return failXml(xml, CTrackFile::tr("not GPX 1.0 or 1.1: namespace %1").arg(space));
+    const qint64 rootLine = xml.lineNumber(), rootColumn = xml.columnNumber() + 1;
+    if (!readGpx(xml))
+        return false;
+    // Whatever follows the root must still be well-formed.
+    while (!xml.atEnd())
+        xml.readNext();
+    if (xml.hasError())
+        return failXml(xml, xml.errorString());
+    if (track.lines.isEmpty()) {
+        track.error = CTrackFile::tr("%1:%2:%3: no track or route points").arg(path).arg(rootLine).arg(rootColumn);
+        return false;
+    }
+    return true;
+}
+
+bool CGpxTrack::readGpx(QXmlStreamReader& xml)
+{
+    const QString space = xml.namespaceUri().toString();
+    while (xml.readNextStartElement()) {
+        if (xml.namespaceUri() != space) {
+            xml.skipCurrentElement();
+        } else if (xml.name() == QLatin1String("metadata")) {
+            while (xml.readNextStartElement()) {
+                if (xml.name() == QLatin1String("name") && xml.namespaceUri() == space)
+                    takeName(xml);
+                else
+                    xml.skipCurrentElement();
+            }
+        } else if (xml.name() == QLatin1String("name")) {
+            takeName(xml);
+        } else if (xml.name() == QLatin1String("trk")) {
+            if (!readTrack(xml))
+                return false;
+        } else if (xml.name() == QLatin1String("rte")) {
+            if (!readPoints(xml, QStringLiteral("rtept")))
+                return false;
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+    return !xml.hasError() || failXml(xml, xml.errorString());
+}
+
+bool CGpxTrack::readTrack(QXmlStreamReader& xml)
+{
+    const QString space = xml.namespaceUri().toString();
+    while (xml.readNextStartElement()) {
+        if (xml.namespaceUri() == space && xml.name() == QLatin1String("name")) {
+            takeName(xml);
+        } else if (xml.namespaceUri() == space && xml.name() == QLatin1String("trkseg")) {
+            if (!readPoints(xml, QStringLiteral("trkpt")))
+                return false;
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+    return !xml.hasError() || failXml(xml, xml.errorString());
+}
+
+// The children of a trkseg or an rte: its points, and an rte's name.
+bool CGpxTrack::readPoints(QXmlStreamReader& xml, const QString& pointElement)
+{
+    const QString space = xml.namespaceUri().toString();
+    CSurfaceProfile::polyline_t line;
+    while (xml.readNextStartElement()) {
+        if (xml.namespaceUri() != space) {
+            xml.skipCurrentElement();
+        } else if (xml.name() == pointElement) {
+            const QXmlStreamAttributes attributes = xml.attributes();
+            if (!attributes.hasAttribute(QLatin1String("lat")) || !attributes.hasAttribute(QLatin1String("lon")))
+                return failXml(xml, CTrackFile::tr("a <%1> without lat or lon").arg(pointElement));
+            bool latOk = false, lonOk = false;
+            const double lat = attributes.value(QLatin1String("lat")).toDouble(&latOk);
+            const double lon = attributes.value(QLatin1String("lon")).toDouble(&lonOk);
+            if (!latOk || !lonOk || !CTrackFormat::validPoint(lat, lon))
+                return failXml(xml, CTrackFile::tr("a <%1> at lat %2, lon %3: latitudes lie from -90 to 90, longitudes from -180 to 180")
+                                        .arg(pointElement, attributes.value(QLatin1String("lat")), attributes.value(QLatin1String("lon"))));
+            line.append({lat, lon});
+            xml.skipCurrentElement();
+        } else if (xml.name() == QLatin1String("name")) {
+            takeName(xml);
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+    if (xml.hasError())
+        return failXml(xml, xml.errorString());
+    if (!line.isEmpty())
+        track.lines.append(line);
+    return true;
+}
+
+void CGpxTrack::takeName(QXmlStreamReader& xml)
+{
+    const QString text = xml.readElementText(QXmlStreamReader::SkipChildElements).simplified();
+    if (track.name.isEmpty())
+        track.name = text;
+}
