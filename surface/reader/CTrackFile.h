@@ -10,8 +10,9 @@
 #include <QStringList>
 
 // A route or recorded track as route planners and devices export it, read
-// into the polylines of a profile: GPX 1.0 and 1.1 (each trkseg and each rte
-// a polyline, waypoints ignored) and GeoJSON LineString and MultiLineString
+// into the polylines of a profile: GPX 1.0 and 1.1 (each trkseg a polyline,
+// waypoints ignored; each rte one only in a file without track points, as a
+// planner exports one route both as a track and as a route) and GeoJSON LineString and MultiLineString
 // geometries, bare, as a Feature or in a FeatureCollection (other
 // geometries ignored); lines without points are left out. A file whose
 // first character (after a byte order mark) is '{' or '[', or whose name
@@ -34,8 +35,9 @@ public:
     // The names of the formats read, as a user knows them ("GPX", ...).
     static QStringList formatNames();
 
-    // The first name the file gives (GPX metadata, track or route; GeoJSON
-    // "name" property), else the file's base name.
+    // The first name the file gives (GPX metadata, else that of the first
+    // track or route taken; GeoJSON "name" property), else the file's base
+    // name.
     QString name() const { return trackName; }
     const QList<CSurfaceProfile::polyline_t>& polylines() const { return lines; }
     qint64 pointCount() const;

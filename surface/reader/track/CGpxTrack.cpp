@@ -51,6 +51,7 @@ bool CGpxTrack::parseXml(const QByteArray& data)
         xml.readNext();
     if (xml.hasError())
         return failXml(xml, xml.errorString());
+    takeParts();
     if (track.lines.isEmpty()) {
         track.error = CTrackFile::tr("%1:%2:%3: no track or route points").arg(path).arg(rootLine).arg(rootColumn);
         return false;
@@ -67,17 +68,17 @@ bool CGpxTrack::readGpx(QXmlStreamReader& xml)
         } else if (xml.name() == QLatin1String("metadata")) {
             while (xml.readNextStartElement()) {
                 if (xml.name() == QLatin1String("name") && xml.namespaceUri() == space)
-                    takeName(xml);
+                    takeName(xml, fileName);
                 else
                     xml.skipCurrentElement();
             }
         } else if (xml.name() == QLatin1String("name")) {
-            takeName(xml);
+            takeName(xml, fileName);
         } else if (xml.name() == QLatin1String("trk")) {
             if (!readTrack(xml))
                 return false;
         } else if (xml.name() == QLatin1String("rte")) {
-            if (!readPoints(xml, QStringLiteral("rtept")))
+            if (!readPoints(xml, QStringLiteral("rtept"), routes))
                 return false;
         } else {
             xml.skipCurrentElement();
@@ -91,9 +92,9 @@ bool CGpxTrack::readTrack(QXmlStreamReader& xml)
     const QString space = xml.namespaceUri().toString();
     while (xml.readNextStartElement()) {
         if (xml.namespaceUri() == space && xml.name() == QLatin1String("name")) {
-            takeName(xml);
+            takeName(xml, tracks.name);
         } else if (xml.namespaceUri() == space && xml.name() == QLatin1String("trkseg")) {
-            if (!readPoints(xml, QStringLiteral("trkpt")))
+            if (!readPoints(xml, QStringLiteral("trkpt"), tracks))
                 return false;
         } else {
             xml.skipCurrentElement();
@@ -103,7 +104,7 @@ bool CGpxTrack::readTrack(QXmlStreamReader& xml)
 }
 
 // The children of a trkseg or an rte: its points, and an rte's name.
-bool CGpxTrack::readPoints(QXmlStreamReader& xml, const QString& pointElement)
+bool CGpxTrack::readPoints(QXmlStreamReader& xml, const QString& pointElement, part_t& part)
 {
     const QString space = xml.namespaceUri().toString();
     CSurfaceProfile::polyline_t line;
@@ -123,7 +124,7 @@ bool CGpxTrack::readPoints(QXmlStreamReader& xml, const QString& pointElement)
             line.append({lat, lon});
             xml.skipCurrentElement();
         } else if (xml.name() == QLatin1String("name")) {
-            takeName(xml);
+            takeName(xml, part.name);
         } else {
             xml.skipCurrentElement();
         }
@@ -131,13 +132,22 @@ bool CGpxTrack::readPoints(QXmlStreamReader& xml, const QString& pointElement)
     if (xml.hasError())
         return failXml(xml, xml.errorString());
     if (!line.isEmpty())
-        track.lines.append(line);
+        part.lines.append(line);
     return true;
 }
 
-void CGpxTrack::takeName(QXmlStreamReader& xml)
+void CGpxTrack::takeName(QXmlStreamReader& xml, QString& name)
 {
     const QString text = xml.readElementText(QXmlStreamReader::SkipChildElements).simplified();
-    if (track.name.isEmpty())
-        track.name = text;
+    if (name.isEmpty())
+        name = text;
+}
+
+// A planner exports one route both as a track and as a route: with track
+// points, the routes are left out, so that no way is counted twice.
+void CGpxTrack::takeParts()
+{
+    const part_t& used = tracks.lines.isEmpty() ? routes : tracks;
+    track.lines = used.lines;
+    track.name = fileName.isEmpty() ? used.name : fileName;
 }

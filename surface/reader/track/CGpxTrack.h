@@ -5,8 +5,10 @@
 
 class QXmlStreamReader;
 
-// GPX 1.0 and 1.1: each trkseg and each rte a line, waypoints and elements
-// of other namespaces ignored. Errors give the line and column where the
+// GPX 1.0 and 1.1: each trkseg a line or, in a file without track points,
+// each rte; waypoints and elements of other namespaces ignored. The name is
+// the file's own (metadata, or the top in GPX 1.0), else the first track's,
+// else the first route's, of the lines taken. Errors give the line and column where the
 // XML reader stands, just after the tag at fault or at the end of the text.
 class CGpxTrack
 {
@@ -21,12 +23,23 @@ private:
     bool parseXml(const QByteArray& data);
     bool readGpx(QXmlStreamReader& xml);
     bool readTrack(QXmlStreamReader& xml);
-    bool readPoints(QXmlStreamReader& xml, const QString& pointElement);
-    void takeName(QXmlStreamReader& xml);
+    // The tracks' or the routes' lines, and the first name among them.
+    struct part_t
+    {
+        QList<CSurfaceProfile::polyline_t> lines;
+        QString name;
+    };
+
+    bool readPoints(QXmlStreamReader& xml, const QString& pointElement, part_t& part);
+    void takeName(QXmlStreamReader& xml, QString& name);
+    void takeParts();
     bool failXml(const QXmlStreamReader& xml, const QString& message);
 
     const QString& path;
     CTrackFormat::track_t& track;
+    QString fileName;
+    part_t tracks;
+    part_t routes;
 };
 
 #endif // CGPXTRACK_H

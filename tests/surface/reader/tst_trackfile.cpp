@@ -51,7 +51,7 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QString>("name");
 
-        QTest::newRow("GPX 1.1 track segments, route, waypoint")
+        QTest::newRow("GPX 1.1 track segments; waypoint and route left out")
             << "ride.gpx"
             << kGpx11Head
                    + "<metadata><name> Fjord\n"
@@ -66,7 +66,7 @@ private slots:
                      "</trk>\n"
                      "<rte><rtept lat=\"0\" lon=\"180\"/><rtept lat=\"0\" lon=\"-180\"/></rte>\n"
                      "</gpx>\n"
-            << QStringList{"61.4012,5.1503 61.4013,5.1507", "-33.9,-70.6", "0,180 0,-180"} << "Fjord loop";
+            << QStringList{"61.4012,5.1503 61.4013,5.1507", "-33.9,-70.6"} << "Fjord loop";
         QTest::newRow("GPX 1.0 with its name at the top")
             << "old.gpx"
             << QByteArray("<?xml version=\"1.0\"?>\n"
@@ -78,6 +78,22 @@ private slots:
         QTest::newRow("GPX route only, no name")
             << "planned.gpx" << kGpx11Head + "<rte><rtept lat=\"1\" lon=\"2\"/><rtept lat=\"3\" lon=\"4\"/></rte></gpx>"
             << QStringList{"1,2 3,4"} << "planned";
+        // A planner's export holds the route twice: its turns as <rte>, the
+        // line along the roads as <trk>; only the track counts.
+        QTest::newRow("GPX planner's route as route and track")
+            << "planner.gpx"
+            << kGpx11Head
+                   + "<rte><name>Ride (turns)</name><rtept lat=\"1\" lon=\"1\"/><rtept lat=\"1\" lon=\"3\"/></rte>\n"
+                     "<trk><name>Ride</name><trkseg><trkpt lat=\"1\" lon=\"1\"/><trkpt lat=\"1.1\" lon=\"2\"/>"
+                     "<trkpt lat=\"1\" lon=\"3\"/></trkseg></trk>\n"
+                     "<rte><name>Second</name><rtept lat=\"5\" lon=\"5\"/></rte></gpx>"
+            << QStringList{"1,1 1.1,2 1,3"} << "Ride";
+        QTest::newRow("GPX track without points beside routes")
+            << "empty-track.gpx"
+            << kGpx11Head
+                   + "<trk><name>Recorded</name><trkseg/></trk><rte><name>Planned</name><rtept lat=\"1\" lon=\"2\"/></rte>"
+                     "<rte><rtept lat=\"3\" lon=\"4\"/></rte></gpx>"
+            << QStringList{"1,2", "3,4"} << "Planned";
         QTest::newRow("GPX other namespaces ignored")
             << "ext.gpx"
             << QByteArray(kGpx11Head).replace("1/1\">", "1/1\" xmlns:x=\"urn:x\">")
