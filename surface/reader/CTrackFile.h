@@ -10,19 +10,25 @@
 #include <QStringList>
 
 // A route or recorded track as route planners and devices export it, read
-// into the polylines of a profile: GPX 1.0 and 1.1 (each trkseg a polyline,
-// waypoints ignored; each rte one only in a file without track points, as a
-// planner exports one route both as a track and as a route) and GeoJSON LineString and MultiLineString
-// geometries, bare, as a Feature or in a FeatureCollection (other
-// geometries ignored); lines without points are left out. A file whose
-// first character (after a byte order mark) is '{' or '[', or whose name
-// ends in .json or .geojson, is read as GeoJSON, any other as GPX.
+// into the polylines of a profile; lines without points are left out.
+//   GPX 1.0 and 1.1: each trkseg a polyline, waypoints ignored; each rte one
+//     only in a file without track points, as a planner exports one route
+//     both as a track and as a route.
+//   GeoJSON: LineString and MultiLineString geometries, bare, as a Feature
+//     or in a FeatureCollection (other geometries ignored).
+//   TCX (Garmin's Training Center, activities and courses): each Track a
+//     polyline of its trackpoints' positions.
+//   KML: each LineString (in a MultiGeometry too) and each gx:Track a
+//     polyline, points and polygons ignored; as with GPX, a file with
+//     gx:Tracks leaves its LineStrings out.
+// The format is the one the content shows (the root element of XML, '{' or
+// '[' of JSON), else the one the name's suffix names, else GPX.
 //
 // Errors name the file and, where the fault is in the text, its line and
-// column from 1 ("FILE:LINE:COLUMN: ..."): for GPX where the XML reader
-// stands, just after the tag at fault or at the end of the text; for GeoJSON
-// where the faulty value begins, with its path in the document. A refused
-// file leaves no polylines. No operation throws.
+// column from 1 ("FILE:LINE:COLUMN: ..."): for XML where the reader stands,
+// just after the tag at fault or at the end of the text; for GeoJSON where
+// the faulty value begins, with its path in the document. A refused file
+// leaves no polylines. No operation throws.
 class CTrackFile
 {
     Q_DECLARE_TR_FUNCTIONS(CTrackFile)
@@ -36,8 +42,9 @@ public:
     static QStringList formatNames();
 
     // The first name the file gives (GPX metadata, else that of the first
-    // track or route taken; GeoJSON "name" property), else the file's base
-    // name.
+    // track or route taken; GeoJSON "name" property; the first TCX course's;
+    // the KML document's, else its first placemark's with a line taken),
+    // else the file's base name.
     QString name() const { return trackName; }
     const QList<CSurfaceProfile::polyline_t>& polylines() const { return lines; }
     qint64 pointCount() const;

@@ -2,7 +2,6 @@
 
 #include "CTrackFile.h"
 
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -264,19 +263,15 @@ bool geojson_t::readLine(const QJsonValue& coordinates, const path_t& path)
 
 } // namespace
 
-bool CGeoJsonTrack::recognise(const QByteArray& data, const QString& path)
+bool CGeoJsonTrack::recognise(const QByteArray& data)
 {
     // Editors on some systems start UTF-8 text with a byte order mark.
     const qsizetype start = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     for (char c : QByteArrayView(data).sliced(start)) {
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
-            continue;
-        if (c == '{' || c == '[')
-            return true;
-        break;
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            return c == '{' || c == '[';
     }
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == QLatin1String("json") || suffix == QLatin1String("geojson");
+    return false;
 }
 
 bool CGeoJsonTrack::parse(const QString& path, const QByteArray& data, CTrackFormat::track_t& track)
@@ -285,7 +280,7 @@ bool CGeoJsonTrack::parse(const QString& path, const QByteArray& data, CTrackFor
     const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         const position_t at = positionOf(data, parseError.offset);
-        track.error = CTrackFile::tr("%1:%2:%3: %4").arg(path).arg(at.line).arg(at.column).arg(parseError.errorString());
+        track.error = CTrackFormat::textError(path, at.line, at.column, parseError.errorString());
         return false;
     }
     geojson_t walker;

@@ -10,9 +10,9 @@
 class CGeoJsonTrack
 {
 public:
-    // A file whose first character (after a byte order mark) is '{' or '[',
-    // or whose name ends in .json or .geojson.
-    static bool recognise(const QByteArray& data, const QString& path);
+    // A file whose first character (after a byte order mark and white
+    // space) is '{' or '['.
+    static bool recognise(const QByteArray& data);
     static bool parse(const QString& path, const QByteArray& data, CTrackFormat::track_t& track);
 };
 

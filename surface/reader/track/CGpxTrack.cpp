@@ -11,9 +11,9 @@ const QString kGpx11 = QStringLiteral("http://www.topografix.com/GPX/1/1");
 
 } // namespace
 
-bool CGpxTrack::recognise(const QByteArray&, const QString&)
+bool CGpxTrack::recognise(const QByteArray& data)
 {
-    return true;
+    return CTrackFormat::rootElement(data) == "gpx";
 }
 
 bool CGpxTrack::parse(const QString& path, const QByteArray& data, CTrackFormat::track_t& track)
@@ -26,10 +26,9 @@ CGpxTrack::CGpxTrack(const QString& path, CTrackFormat::track_t& track)
     , track(track)
 {}
 
-// The reader counts columns from 0; editors, and the GeoJSON errors, from 1.
 bool CGpxTrack::failXml(const QXmlStreamReader& xml, const QString& message)
 {
-    track.error = CTrackFile::tr("%1:%2:%3: %4").arg(path).arg(xml.lineNumber()).arg(xml.columnNumber() + 1).arg(message);
+    track.error = CTrackFormat::xmlError(path, xml, message);
     return false;
 }
 

@@ -13,8 +13,8 @@ class QXmlStreamReader;
 class CGpxTrack
 {
 public:
-    // Every file that no other format claims is read as GPX.
-    static bool recognise(const QByteArray& data, const QString& path);
+    // A file whose root element is <gpx>.
+    static bool recognise(const QByteArray& data);
     static bool parse(const QString& path, const QByteArray& data, CTrackFormat::track_t& track);
 
 private:

@@ -4,13 +4,17 @@
 #include "CSurfaceProfile.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+class QXmlStreamReader;
+
 // The track formats CTrackFile reads, one row each: its name, the test that
-// claims a file for it and the parser that reads it. A new format is a new
-// file with its parser plus a row of the table in CTrackFormat.cpp.
+// claims a file by its content, the suffixes that claim a file whose
+// content no format claims, and the parser. A new format is a new file with
+// its parser plus a row of the table in CTrackFormat.cpp.
 class CTrackFormat
 {
 public:
@@ -27,16 +31,29 @@ public:
     struct format_t
     {
         const char* name;
-        bool (*recognise)(const QByteArray& data, const QString& path);
+        bool (*recognise)(const QByteArray& data);
+        QStringList suffixes; // lower case, without the dot
         bool (*parse)(const QString& path, const QByteArray& data, track_t& track);
     };
 
-    // The rows in the order they are asked; the last one claims every file.
     static const QList<format_t>& formats();
+    // The format that claims the content, else the one of the name's suffix,
+    // else GPX, the first row.
     static const format_t& formatOf(const QByteArray& data, const QString& path);
+
+    // The local name of the first element of an XML text, empty when the
+    // text does not begin as XML in UTF-8 does.
+    static QByteArrayView rootElement(const QByteArray& data);
 
     // The comparisons are false for NaN.
     static bool validPoint(double lat, double lon) { return lat >= -90.0 && lat <= 90.0 && lon >= -180.0 && lon <= 180.0; }
+
+    // The error at a place in a text file, line and column from 1.
+    static QString textError(const QString& path, qint64 line, qint64 column, const QString& message);
+    // The same where an XML reader stands.
+    static QString xmlError(const QString& path, const QXmlStreamReader& xml, const QString& message);
+    // The error at a byte offset into a binary file.
+    static QString byteError(const QString& path, qint64 offset, const QString& message);
 };
 
 #endif // CTRACKFORMAT_H

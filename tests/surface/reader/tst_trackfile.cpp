@@ -1,6 +1,7 @@
 // Track files as route planners and devices write them: the polylines and
-// the name read from GPX and GeoJSON, and one table of broken files, each
-// refused with the file's name and the place of the fault.
+// the name read from each format, the twins GPSBabel wrote of one GPX file
+// read as that file, and one table of broken files, each refused with the
+// file's name and the place of the fault.
 
 #include "CTrackFile.h"
 
@@ -21,6 +22,17 @@ QStringList describe(const QList<CSurfaceProfile::polyline_t>& lines)
         out.append(points.join(' '));
     }
     return out;
+}
+
+const QByteArray kTcxHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<TrainingCenterDatabase xmlns=\"http://www.garmin.com/xmlschemas/TrainingCenterDatabase/v2\">\n";
+const QByteArray kKmlHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<kml xmlns=\"http://www.opengis.net/kml/2.2\" xmlns:gx=\"http://www.google.com/kml/ext/2.2\">\n";
+
+QByteArray tcxPosition(const QByteArray& lat, const QByteArray& lon)
+{
+    return "<Trackpoint><Position><LatitudeDegrees>" + lat + "</LatitudeDegrees><LongitudeDegrees>" + lon
+           + "</LongitudeDegrees></Position></Trackpoint>";
 }
 
 const QByteArray kGpx11Head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -121,6 +133,121 @@ private slots:
                           "\"coordinates\": [[7, 8], [7.1, 8.1]]}}\n"
                           "]}")
             << QStringList{"8,7 8.1,7.1"} << "Route";
+        QTest::newRow("GPX under a .json name")
+            << "misnamed.json" << kGpx11Head + "<trk><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk></gpx>" << QStringList{"1,2"}
+            << "misnamed";
+
+        // A lap's begin and end are no points of the track; a trackpoint
+        // without a position is one where the receiver had no fix.
+        QTest::newRow("TCX activity under an .xml name")
+            << "export.xml"
+            << kTcxHead
+                   + "<Activities><Activity Sport=\"Biking\"><Id>2026-06-01T10:00:00Z</Id>\n"
+                     "<Lap StartTime=\"2026-06-01T10:00:00Z\"><BeginPosition><LatitudeDegrees>0</LatitudeDegrees>"
+                     "<LongitudeDegrees>0</LongitudeDegrees></BeginPosition>\n"
+                     "<Track>"
+                   + tcxPosition("61.4", "5.15")
+                   + "<Trackpoint><Time>2026-06-01T10:00:05Z</Time><HeartRateBpm><Value>90</Value></HeartRateBpm></Trackpoint>\n"
+                     "<Trackpoint><Position><LongitudeDegrees> 5.16 </LongitudeDegrees><LatitudeDegrees>61.41</LatitudeDegrees>"
+                     "</Position><Extensions><x:TPX xmlns:x=\"urn:x\"><x:Position>9</x:Position></x:TPX></Extensions></Trackpoint>"
+                     "</Track><Track/></Lap>\n"
+                     "<Lap><Track>"
+                   + tcxPosition("-1", "-2") + "</Track></Lap></Activity></Activities></TrainingCenterDatabase>"
+            << QStringList{"61.4,5.15 61.41,5.16", "-1,-2"} << "export";
+        QTest::newRow("TCX courses and a multisport session")
+            << "courses.tcx"
+            << kTcxHead + "<Activities><MultiSportSession><FirstSport><Activity><Lap><Track>" + tcxPosition("1", "1")
+                   + "</Track></Lap></Activity></FirstSport></MultiSportSession></Activities>\n"
+                     "<Courses><Course><Name> Hill\n climb </Name><Lap><BeginPosition/></Lap><Track>"
+                   + tcxPosition("2", "2") + tcxPosition("3", "3")
+                   + "</Track><CoursePoint><Name>Top</Name><Position><LatitudeDegrees>9</LatitudeDegrees>"
+                     "<LongitudeDegrees>9</LongitudeDegrees></Position></CoursePoint></Course>\n"
+                     "<Course><Name>Second</Name></Course></Courses></TrainingCenterDatabase>"
+            << QStringList{"1,1", "2,2 3,3"} << "Hill climb";
+
+        QTest::newRow("KML placemarks in folders, points and polygons left out")
+            << "trips.gpx"
+            << kKmlHead
+                   + "<Document><name>Trips</name><Folder><name>Stops</name><Placemark><name>Quay</name><Point>"
+                     "<coordinates>5,61</coordinates></Point></Placemark></Folder>\n"
+                     "<Folder><Placemark><name>Ride</name><MultiGeometry>\n"
+                     "<LineString><tessellate>1</tessellate><coordinates>\n 5.1,61.4,12 5.2,61.5\n\t5.3,61.6 </coordinates></LineString>\n"
+                     "<Polygon><outerBoundaryIs><LinearRing><coordinates>0,0 1,0 1,1 0,0</coordinates></LinearRing></outerBoundaryIs>"
+                     "</Polygon>\n"
+                     "<LineString><coordinates>-179.5,-89.5</coordinates></LineString></MultiGeometry></Placemark></Folder>"
+                     "</Document></kml>"
+            << QStringList{"61.4,5.1 61.5,5.2 61.6,5.3", "-89.5,-179.5"} << "Trips";
+        // An exporter writes a recording both as gx:Track and as LineString.
+        QTest::newRow("KML gx:Track and gx:MultiTrack beside a LineString")
+            << "recorded.kml"
+            << kKmlHead
+                   + "<Document><Placemark><name>Drawn</name><LineString><coordinates>9,9 8,8</coordinates></LineString></Placemark>\n"
+                     "<Placemark><name>Recorded</name><gx:MultiTrack><gx:Track><when>2026-06-01T10:00:00Z</when>"
+                     "<gx:coord>5.1 61.4 12</gx:coord><gx:coord>5.2 61.5</gx:coord></gx:Track>\n"
+                     "<gx:Track><gx:coord>\n  5.3  61.6 \n</gx:coord></gx:Track></gx:MultiTrack></Placemark></Document></kml>"
+            << QStringList{"61.4,5.1 61.5,5.2", "61.6,5.3"} << "Recorded";
+        QTest::newRow("KML 2.3 Track, LineString alone")
+            << "new.kml"
+            << QByteArray("<kml xmlns=\"http://www.opengis.net/kml/2.3\"><Placemark><name>New</name><Track><coord>1 2</coord>"
+                          "<coord>3 4</coord></Track></Placemark></kml>")
+            << QStringList{"2,1 4,3"} << "New";
+        QTest::newRow("KML LineString alone, no names")
+            << "drawn.kml"
+            << QByteArray("<kml xmlns=\"http://earth.google.com/kml/2.1\"><Placemark><LineString><coordinates>1,2 3,4"
+                          "</coordinates></LineString></Placemark></kml>")
+            << QStringList{"2,1 4,3"} << "drawn";
+    }
+
+    // GPSBabel's twins of one GPX file give its points: tracks and segments
+    // joined as each format joins them, to the precision each writes.
+    void readsGpsbabelTwins_data()
+    {
+        QTest::addColumn<QString>("twin");
+        // Lines of the GPX file (its segments in order) each line of the
+        // twin is made of, in that order.
+        QTest::addColumn<QList<QList<int>>>("joined");
+        QTest::addColumn<double>("tolerance"); // degrees
+        QTest::addColumn<QString>("name");
+
+        const double sixDecimals = 0.5e-6 + 1e-12;
+        QTest::newRow("TCX activities") << "ride.tcx" << QList<QList<int>>{{0, 1}, {2}} << 0.0 << "ride";
+        QTest::newRow("TCX courses") << "ride-course.tcx" << QList<QList<int>>{{0, 1}, {2}} << 0.0 << "Out";
+        QTest::newRow("KML LineStrings") << "ride.kml" << QList<QList<int>>{{0}, {1}, {2}} << sixDecimals << "GPS device";
+        QTest::newRow("KML gx:Tracks beside LineStrings")
+            << "ride-track.kml" << QList<QList<int>>{{0, 1}, {2}} << sixDecimals << "GPS device";
+    }
+
+    void readsGpsbabelTwins()
+    {
+        QFETCH(QString, twin);
+        QFETCH(QList<QList<int>>, joined);
+        QFETCH(double, tolerance);
+        QFETCH(QString, name);
+
+        const QString data = QStringLiteral(BRV_DATA_DIR "/tracks/");
+        CTrackFile gpx, other;
+        QVERIFY2(gpx.read(data + "ride.gpx"), qPrintable(gpx.errorString()));
+        QCOMPARE(gpx.polylines().size(), 3);
+        QVERIFY2(other.read(data + twin), qPrintable(other.errorString()));
+        QCOMPARE(other.name(), name);
+        QCOMPARE(other.polylines().size(), joined.size());
+        for (qsizetype i = 0; i < joined.size(); ++i) {
+            CSurfaceProfile::polyline_t expected;
+            for (int part : joined[i])
+                expected += gpx.polylines()[part];
+            const CSurfaceProfile::polyline_t& line = other.polylines()[i];
+            QCOMPARE(line.size(), expected.size());
+            for (qsizetype k = 0; k < line.size(); ++k) {
+                const bool near = qAbs(line[k].lat - expected[k].lat) <= tolerance && qAbs(line[k].lon - expected[k].lon) <= tolerance;
+                QVERIFY2(near, qPrintable(QStringLiteral("line %1, point %2: %3,%4 against %5,%6")
+                                              .arg(i)
+                                              .arg(k)
+                                              .arg(line[k].lat, 0, 'f', 9)
+                                              .arg(line[k].lon, 0, 'f', 9)
+                                              .arg(expected[k].lat, 0, 'f', 9)
+                                              .arg(expected[k].lon, 0, 'f', 9)));
+            }
+        }
     }
 
     void readsTracks()
@@ -150,8 +277,10 @@ private slots:
         const QByteArray trkseg = kGpx11Head + "<trk><trkseg>\n";
         QTest::newRow("empty file") << "empty.gpx" << QByteArray() << "1:1: Premature end of document.";
         QTest::newRow("not XML") << "text.gpx" << QByteArray("hello, world\n") << "1:2: Start tag expected.";
-        QTest::newRow("not GPX") << "kml.gpx" << QByteArray("<?xml version=\"1.0\"?>\n<kml><Document/></kml>")
-                                 << "2:6: not GPX: the root element is <kml>";
+        QTest::newRow("not GPX") << "svg.gpx" << QByteArray("<?xml version=\"1.0\"?>\n<svg><g/></svg>")
+                                 << "2:6: not GPX: the root element is <svg>";
+        QTest::newRow("not TCX") << "page.tcx" << QByteArray("<html><body/></html>") << "1:7: not TCX: the root element is <html>";
+        QTest::newRow("not KML") << "page.kml" << QByteArray("\n<html/>") << "2:8: not KML: the root element is <html>";
         QTest::newRow("GPX of another version")
             << "v2.gpx" << QByteArray("<gpx xmlns=\"http://www.topografix.com/GPX/2/0\"/>") << "1:49: not GPX 1.0 or 1.1";
         QTest::newRow("GPX without points") << "none.gpx" << kGpx11Head + "<wpt lat=\"1\" lon=\"2\"/><trk><trkseg/></trk></gpx>\n"
@@ -170,6 +299,38 @@ private slots:
                                        << "4:41: Premature end of document.";
         QTest::newRow("garbage after GPX") << "tail.gpx" << kGpx11Head + "<rte><rtept lat=\"1\" lon=\"1\"/></rte></gpx>\n<gpx/>"
                                            << "4:7: Extra content at end of document.";
+
+        const QByteArray tcxTrack = kTcxHead + "<Courses><Course><Track>\n";
+        QTest::newRow("TCX position without longitude")
+            << "nolon.tcx" << tcxTrack + "<Trackpoint><Position><LatitudeDegrees>5</LatitudeDegrees></Position></Trackpoint>"
+            << "4:23: a <Position> without <LatitudeDegrees> or <LongitudeDegrees>";
+        QTest::newRow("TCX latitude beyond 90") << "lat.tcx" << tcxTrack + "  " + tcxPosition(" -90.5 ", "5")
+                                                << "4:25: a <Position> at latitude -90.5, longitude 5: latitudes lie from -90 to 90";
+        QTest::newRow("TCX longitude not a number")
+            << "lon.tcx" << tcxTrack + tcxPosition("5", "east") << "4:23: a <Position> at latitude 5, longitude east";
+        QTest::newRow("TCX without positions")
+            << "empty.tcx"
+            << tcxTrack
+                   + "<Trackpoint><Time>2026-06-01T10:00:00Z</Time></Trackpoint></Track></Course></Courses>"
+                     "</TrainingCenterDatabase>"
+            << "2:92: no <Trackpoint> with a <Position>";
+        QTest::newRow("truncated TCX") << "cut.tcx" << tcxTrack + tcxPosition("5", "5").chopped(30) << "4:91: Premature end of document.";
+
+        const QByteArray kmlLine = kKmlHead + "<Placemark><LineString>\n";
+        QTest::newRow("KML tuple without latitude")
+            << "short.kml" << kmlLine + "  <coordinates>1,2,3\n 5.1;61.4</coordinates></LineString></Placemark></kml>"
+            << "4:16: \"5.1;61.4\" is not longitude,latitude[,altitude]";
+        QTest::newRow("KML longitude beyond 180")
+            << "lon.kml" << kmlLine + "<coordinates>180.5,1</coordinates></LineString></Placemark></kml>"
+            << "4:14: a point at longitude 180.5, latitude 1: latitudes lie from -90 to 90, longitudes from -180 to 180";
+        QTest::newRow("KML gx:coord without latitude")
+            << "coord.kml" << kKmlHead + "<Placemark><gx:Track>\n<gx:coord>5.1</gx:coord></gx:Track></Placemark></kml>"
+            << "4:11: \"5.1\" is not longitude latitude [altitude]";
+        QTest::newRow("KML without lines") << "points.kml"
+                                           << kKmlHead + "<Placemark><Point><coordinates>1,2</coordinates></Point></Placemark></kml>"
+                                           << "2:90: no <LineString> or <gx:Track> with points";
+        QTest::newRow("KML with an undeclared prefix") << "prefix.kml" << kKmlHead + "<Placemark><y:LineString/></Placemark></kml>"
+                                                       << "3:27: Namespace prefix 'y' not declared";
 
         QTest::newRow("not JSON") << "bad.geojson" << QByteArray("{\"type\": \"LineString\",\n  coordinates: []}")
                                   << "2:4: unterminated object";
