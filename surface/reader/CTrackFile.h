@@ -21,14 +21,18 @@
 //   KML: each LineString (in a MultiGeometry too) and each gx:Track a
 //     polyline, points and polygons ignored; as with GPX, a file with
 //     gx:Tracks leaves its LineStrings out.
+//   FIT (the binary activity and course files of GPS devices): the
+//     positions of the record messages, one polyline per file.
 // The format is the one the content shows (the root element of XML, '{' or
-// '[' of JSON), else the one the name's suffix names, else GPX.
+// '[' of JSON, the FIT header), else the one the name's suffix names, else
+// GPX.
 //
 // Errors name the file and, where the fault is in the text, its line and
 // column from 1 ("FILE:LINE:COLUMN: ..."): for XML where the reader stands,
 // just after the tag at fault or at the end of the text; for GeoJSON where
-// the faulty value begins, with its path in the document. A refused file
-// leaves no polylines. No operation throws.
+// the faulty value begins, with its path in the document. In a FIT file they
+// give the byte offset of the message or field at fault ("FILE: at byte N:
+// ..."). A refused file leaves no polylines. No operation throws.
 class CTrackFile
 {
     Q_DECLARE_TR_FUNCTIONS(CTrackFile)
@@ -43,8 +47,8 @@ public:
 
     // The first name the file gives (GPX metadata, else that of the first
     // track or route taken; GeoJSON "name" property; the first TCX course's;
-    // the KML document's, else its first placemark's with a line taken),
-    // else the file's base name.
+    // the KML document's, else its first placemark's with a line taken; the
+    // first FIT course message's), else the file's base name.
     QString name() const { return trackName; }
     const QList<CSurfaceProfile::polyline_t>& polylines() const { return lines; }
     qint64 pointCount() const;

@@ -1,5 +1,6 @@
 #include "CTrackFormat.h"
 
+#include "CFitTrack.h"
 #include "CGeoJsonTrack.h"
 #include "CGpxTrack.h"
 #include "CKmlTrack.h"
@@ -25,6 +26,7 @@ const QList<CTrackFormat::format_t>& CTrackFormat::formats()
         {"GeoJSON", CGeoJsonTrack::recognise, {QStringLiteral("geojson"), QStringLiteral("json")}, CGeoJsonTrack::parse},
         {"TCX", CTcxTrack::recognise, {QStringLiteral("tcx")}, CTcxTrack::parse},
         {"KML", CKmlTrack::recognise, {QStringLiteral("kml")}, CKmlTrack::parse},
+        {"FIT", CFitTrack::recognise, {QStringLiteral("fit")}, CFitTrack::parse},
     };
     return table;
 }

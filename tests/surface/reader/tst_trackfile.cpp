@@ -38,6 +38,98 @@ QByteArray tcxPosition(const QByteArray& lat, const QByteArray& lon)
 const QByteArray kGpx11Head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                               "<gpx version=\"1.1\" creator=\"planner\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
 
+// FIT files laid out as the protocol has them: a 14-byte header, the
+// messages, the CRC. The CRC is the protocol's CRC-16 computed bit by bit,
+// apart from the reader's table.
+quint16 fitCrc(QByteArrayView bytes)
+{
+    quint16 crc = 0;
+    for (char c : bytes) {
+        crc ^= quint8(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
+    }
+    return crc;
+}
+
+QByteArray fitNumber(quint32 value, int size, bool bigEndian = false)
+{
+    QByteArray bytes;
+    for (int i = 0; i < size; ++i)
+        bytes.append(char(value >> (8 * (bigEndian ? size - 1 - i : i))));
+    return bytes;
+}
+
+struct fitfield_t
+{
+    quint8 number;
+    quint8 size;
+    quint8 type; // base type, or the developer data index of a developer field
+};
+
+// Base types and messages of the protocol the fixtures use.
+constexpr quint8 kSint32 = 0x85, kUint32 = 0x86, kUint16 = 0x84, kString = 0x07, kEnum = 0x00;
+constexpr quint16 kFileId = 0, kLap = 19, kRecord = 20, kCourse = 31;
+// A record's timestamp, position_lat and position_long.
+const QList<fitfield_t> kRecordFields{{253, 4, kUint32}, {0, 4, kSint32}, {1, 4, kSint32}};
+
+class FitWriter
+{
+public:
+    FitWriter& define(int local, quint16 global, const QList<fitfield_t>& fields, bool bigEndian = false,
+                      const QList<fitfield_t>& developer = {})
+    {
+        messages.append(char(0x40 | (developer.isEmpty() ? 0 : 0x20) | local));
+        messages.append('\0');
+        messages.append(char(bigEndian ? 1 : 0));
+        messages.append(fitNumber(global, 2, bigEndian));
+        appendFields(fields);
+        if (!developer.isEmpty())
+            appendFields(developer);
+        return *this;
+    }
+
+    FitWriter& data(int local, const QByteArray& payload)
+    {
+        messages.append(char(local) + payload);
+        return *this;
+    }
+
+    // A data message with a compressed timestamp header (local types 0 to 3).
+    FitWriter& compressed(int local, int timeOffset, const QByteArray& payload)
+    {
+        messages.append(char(0x80 | (local << 5) | timeOffset) + payload);
+        return *this;
+    }
+
+    // A record of kRecordFields at a position in semicircles.
+    FitWriter& record(int local, qint32 lat, qint32 lon, bool bigEndian = false)
+    {
+        return data(local, fitNumber(1000, 4, bigEndian) + fitNumber(quint32(lat), 4, bigEndian) + fitNumber(quint32(lon), 4, bigEndian));
+    }
+
+    QByteArray file(bool crcs = true) const
+    {
+        QByteArray bytes = QByteArray("\x0E\x20") + fitNumber(2132, 2) + fitNumber(messages.size(), 4) + ".FIT";
+        bytes += fitNumber(crcs ? fitCrc(bytes) : 0, 2) + messages;
+        return bytes + fitNumber(crcs ? fitCrc(bytes) : 0, 2);
+    }
+
+    QByteArray messages;
+
+private:
+    void appendFields(const QList<fitfield_t>& fields)
+    {
+        messages.append(char(fields.size()));
+        for (const fitfield_t& field : fields)
+            messages.append(char(field.number)).append(char(field.size)).append(char(field.type));
+    }
+};
+
+// Semicircles of whole powers of two give short decimal degrees.
+constexpr qint32 kHalfDegrees = 1 << 23; // 0.703125 degrees
+constexpr qint32 kOneAndAHalf = 1 << 24; // 1.40625 degrees
+
 } // namespace
 
 class TestTrackFile : public QObject
@@ -210,6 +302,8 @@ private slots:
         QTest::addColumn<QString>("name");
 
         const double sixDecimals = 0.5e-6 + 1e-12;
+        const double halfSemicircle = 90.0 / 2147483648.0 + 1e-12;
+        QTest::newRow("FIT course") << "ride.fit" << QList<QList<int>>{{0, 1, 2}} << halfSemicircle << "Out";
         QTest::newRow("TCX activities") << "ride.tcx" << QList<QList<int>>{{0, 1}, {2}} << 0.0 << "ride";
         QTest::newRow("TCX courses") << "ride-course.tcx" << QList<QList<int>>{{0, 1}, {2}} << 0.0 << "Out";
         QTest::newRow("KML LineStrings") << "ride.kml" << QList<QList<int>>{{0}, {1}, {2}} << sixDecimals << "GPS device";
@@ -248,6 +342,141 @@ private slots:
                                               .arg(expected[k].lon, 0, 'f', 9)));
             }
         }
+    }
+
+    void readsFit_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("name");
+
+        const FitWriter head = FitWriter().define(0, kFileId, {{0, 1, kEnum}}).data(0, "\x04");
+        QTest::newRow("records among other messages") << FitWriter(head)
+                                                             .define(1, kRecord, kRecordFields)
+                                                             .record(1, kHalfDegrees, -kOneAndAHalf)
+                                                             .define(2, kLap, {{3, 4, kSint32}, {4, 4, kSint32}})
+                                                             .data(2, fitNumber(kOneAndAHalf, 4) + fitNumber(kOneAndAHalf, 4))
+                                                             .record(1, -kHalfDegrees, kOneAndAHalf)
+                                                             .file()
+                                                      << QStringList{"0.703125,-1.40625 -0.703125,1.40625"} << "activity";
+        QTest::newRow("big-endian definition")
+            << FitWriter(head).define(3, kRecord, kRecordFields, true).record(3, kOneAndAHalf, kHalfDegrees, true).file()
+            << QStringList{"1.40625,0.703125"} << "activity";
+        QTest::newRow("compressed timestamp headers") << FitWriter(head)
+                                                             .define(2, kRecord, {{0, 4, kSint32}, {1, 4, kSint32}})
+                                                             .compressed(2, 5, fitNumber(kHalfDegrees, 4) + fitNumber(kHalfDegrees, 4))
+                                                             .compressed(2, 31, fitNumber(kOneAndAHalf, 4) + fitNumber(kOneAndAHalf, 4))
+                                                             .file()
+                                                      << QStringList{"0.703125,0.703125 1.40625,1.40625"} << "activity";
+        QTest::newRow("developer fields skipped by their size")
+            << FitWriter(head)
+                   .define(4, kRecord, kRecordFields, false, {{0, 3, 0}, {1, 2, 0}})
+                   .data(4, fitNumber(1, 4) + fitNumber(kHalfDegrees, 4) + fitNumber(kHalfDegrees, 4) + "abcde")
+                   .data(4, fitNumber(2, 4) + fitNumber(kOneAndAHalf, 4) + fitNumber(kHalfDegrees, 4) + "abcde")
+                   .file()
+            << QStringList{"0.703125,0.703125 1.40625,0.703125"} << "activity";
+        // No fix yet, and position fields no record has.
+        QTest::newRow("invalid or odd positions left out") << FitWriter(head)
+                                                                  .define(1, kRecord, kRecordFields)
+                                                                  .record(1, 0x7FFFFFFF, 0x7FFFFFFF)
+                                                                  .record(1, kHalfDegrees, 0x7FFFFFFF)
+                                                                  .record(1, kHalfDegrees, kHalfDegrees)
+                                                                  .define(1, kRecord, {{0, 4, kUint32}, {1, 4, kSint32}})
+                                                                  .data(1, fitNumber(kOneAndAHalf, 4) + fitNumber(kOneAndAHalf, 4))
+                                                                  .define(1, kRecord, {{0, 8, kSint32}, {1, 4, kSint32}})
+                                                                  .data(1, fitNumber(kOneAndAHalf, 8) + fitNumber(kOneAndAHalf, 4))
+                                                                  .file()
+                                                           << QStringList{"0.703125,0.703125"} << "activity";
+        QTest::newRow("course with its name, CRCs not set") << FitWriter(head)
+                                                                   .define(0, kCourse, {{4, 1, kEnum}, {5, 12, kString}})
+                                                                   .data(0, QByteArray("\x02 Fjord ride\0z", 13))
+                                                                   .define(5, kRecord, kRecordFields)
+                                                                   .record(5, kOneAndAHalf, kOneAndAHalf)
+                                                                   .file(false)
+                                                            << QStringList{"1.40625,1.40625"} << "Fjord ride";
+        QTest::newRow("chained files")
+            << FitWriter(head).define(1, kRecord, kRecordFields).record(1, kHalfDegrees, kHalfDegrees).file()
+                   + FitWriter(head).define(7, kRecord, kRecordFields).record(7, kOneAndAHalf, kOneAndAHalf).file()
+            << QStringList{"0.703125,0.703125 1.40625,1.40625"} << "activity";
+    }
+
+    void readsFit()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, name);
+
+        // The name says nothing: the header tells FIT apart.
+        const QString path = writeFile("activity.dat", data);
+        QVERIFY(!path.isEmpty());
+        CTrackFile track;
+        QVERIFY2(track.read(path), qPrintable(track.errorString()));
+        QCOMPARE(describe(track.polylines()), lines);
+        QCOMPARE(track.name(), name);
+    }
+
+    void refusesFit_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("error"); // after "PATH: "
+
+        // Changed after the CRCs were made, or made without them, so that
+        // only the fault at hand shows.
+        const FitWriter good = FitWriter().define(0, kRecord, kRecordFields).record(0, kHalfDegrees, kHalfDegrees);
+        const QByteArray file = good.file(), unchecked = good.file(false);
+        const qsizetype crcAt = file.size() - 2;
+        QByteArray headerCrc = file, fileCrc = file, dataSize = unchecked, architecture = unchecked, shortHeader = unchecked;
+        headerCrc[12] = char(headerCrc[12] ^ 1);
+        fileCrc[20] = char(fileCrc[20] ^ 1);
+        dataSize[4] = char(dataSize[4] + 1);
+        architecture[16] = '\x02';
+        shortHeader[0] = '\x0B';
+        FitWriter cutDefinition = FitWriter(good).define(1, kRecord, kRecordFields);
+        cutDefinition.messages.chop(7);
+        QTest::newRow("header's CRC") << "a.fit" << headerCrc << "at byte 12: the header's CRC does not match the header";
+        QTest::newRow("file's CRC") << "a.fit" << fileCrc << QString("at byte %1: the file's CRC does not match its contents").arg(crcAt);
+        QTest::newRow("data size beyond the file")
+            << "a.fit" << dataSize
+            << QString("at byte 4: the header announces %1 bytes of messages and their CRC; %2 follow it")
+                   .arg(crcAt - 14 + 3)
+                   .arg(crcAt - 14 + 2);
+        QTest::newRow("unknown architecture") << "a.fit" << architecture << "at byte 16: a definition of the unknown architecture 2";
+        QTest::newRow("header shorter than 12 bytes") << "a.fit" << shortHeader << "at byte 0: a header of 11 bytes, fewer than 12";
+        QTest::newRow("file ends inside its header") << "a.fit" << file.first(13) << "at byte 0: the file ends inside its header";
+        QTest::newRow("cut in the middle") << "a.fit" << file.first(30) << "at byte 4: the header announces";
+        QTest::newRow("data before its definition") << "a.fit" << FitWriter().record(3, kHalfDegrees, kHalfDegrees).file()
+                                                    << "at byte 14: a data message of local type 3 before its definition";
+        QTest::newRow("compressed header before its definition")
+            << "a.fit" << FitWriter(good).compressed(3, 0, fitNumber(1, 4)).file()
+            << QString("at byte %1: a data message of local type 3 before its definition").arg(crcAt);
+        QTest::newRow("message past the end") << "a.fit" << FitWriter().define(0, kRecord, kRecordFields).data(0, "\x01\x02").file()
+                                              << "at byte 29: the message runs past the end of the messages";
+        QTest::newRow("definition past the end")
+            << "a.fit" << cutDefinition.file() << QString("at byte %1: the message runs past the end of the messages").arg(crcAt);
+        QTest::newRow("latitude beyond 90")
+            << "a.fit" << FitWriter().define(0, kRecord, kRecordFields).record(0, (1 << 30) + 1, 0).file()
+            << "at byte 29: a record at latitude 90.0000001, longitude 0.0000000: latitudes lie from -90 to 90";
+        QTest::newRow("no record with a position")
+            << "a.fit" << FitWriter().define(0, kRecord, kRecordFields).record(0, 0x7FFFFFFF, 0x7FFFFFFF).file()
+            << "at byte 0: no record message with a position";
+        QTest::newRow("bytes after the CRC") << "a.fit" << file + QByteArray(2, '\0')
+                                             << QString("at byte %1: bytes after the file's CRC").arg(file.size());
+        QTest::newRow("text under a .fit name") << "notes.fit" << QByteArray("ride on Sunday\n") << "at byte 0: not a FIT file";
+    }
+
+    void refusesFit()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, data);
+        QFETCH(QString, error);
+
+        const QString path = writeFile(fileName, data);
+        QVERIFY(!path.isEmpty());
+        CTrackFile track;
+        QVERIFY(!track.read(path));
+        QVERIFY2(track.errorString().startsWith(path + ": " + error), qPrintable(track.errorString()));
+        QVERIFY(track.polylines().isEmpty());
     }
 
     void readsTracks()
