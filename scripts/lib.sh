@@ -2,7 +2,7 @@
 # machine (as root) needs nothing done by hand.
 
 # The packages every build needs.
-BRV_PACKAGES=(cmake g++ pkg-config qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libdeflate-dev)
+BRV_PACKAGES=(cmake g++ pkg-config qt6-base-dev zlib1g-dev libqt6sql6-sqlite libsqlite3-dev libdeflate-dev)
 
 ensure_packages() {
     local missing=()

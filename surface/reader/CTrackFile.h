@@ -23,21 +23,27 @@
 //     gx:Tracks leaves its LineStrings out.
 //   FIT (the binary activity and course files of GPS devices): the
 //     positions of the record messages, one polyline per file.
-// The format is the one the content shows (the root element of XML, '{' or
-// '[' of JSON, the FIT header), else the one the name's suffix names, else
-// GPX.
+// Any of them may be gzip-compressed. The format is the one the content
+// shows (the root element of XML, '{' or '[' of JSON, the FIT header), else
+// the one the name's suffix (before ".gz") names, else GPX.
 //
 // Errors name the file and, where the fault is in the text, its line and
 // column from 1 ("FILE:LINE:COLUMN: ..."): for XML where the reader stands,
 // just after the tag at fault or at the end of the text; for GeoJSON where
 // the faulty value begins, with its path in the document. In a FIT file they
 // give the byte offset of the message or field at fault ("FILE: at byte N:
-// ..."). A refused file leaves no polylines. No operation throws.
+// ..."), as they do for a fault in the compressed data. Positions in the
+// text of a compressed file are those in the decompressed text. Running out
+// of memory is an error too. A refused file leaves no polylines. No
+// operation throws.
 class CTrackFile
 {
     Q_DECLARE_TR_FUNCTIONS(CTrackFile)
 
 public:
+    // The most bytes a track file may hold once decompressed (1 GiB).
+    static constexpr qint64 kMaxBytes = qint64(1) << 30;
+
     bool read(const QString& path);
     // Parses data as if read from path, which only names it in errors.
     bool parse(const QString& path, const QByteArray& data);
@@ -55,6 +61,9 @@ public:
     QString errorString() const { return error; }
 
 private:
+    bool failOutOfMemory(const QString& path);
+    void clear();
+
     QString trackName;
     QList<CSurfaceProfile::polyline_t> lines;
     QString error;

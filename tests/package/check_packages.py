@@ -31,7 +31,7 @@ PACKAGES = {
                   "usr/lib/*cmake/brv_surface/brv_surfaceConfigVersion.cmake",
                   "usr/lib/*cmake/brv_surface/brv_surfaceTargets.cmake",
                   "usr/lib/*cmake/brv_surface/brv_surfaceTargets-*.cmake"],
-        "depends": ["qt6-base-dev", "libqt6sql6-sqlite"],
+        "depends": ["qt6-base-dev", "zlib1g-dev", "libqt6sql6-sqlite"],
     },
     "libbrv-surface-builder-dev": {
         "files": ["usr/include/brv_surface/CSurfaceDbBuilder.h", "usr/include/brv_surface/CPbfReader.h",

@@ -6,8 +6,11 @@
 #include "CTrackFile.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <zlib.h>
 
 namespace {
 
@@ -37,6 +40,29 @@ QByteArray tcxPosition(const QByteArray& lat, const QByteArray& lon)
 
 const QByteArray kGpx11Head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                               "<gpx version=\"1.1\" creator=\"planner\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
+
+// One gzip member, as the gzip tool writes it; empty when zlib fails.
+QByteArray gzip(const QByteArray& data)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return QByteArray();
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    const bool finished = deflate(&stream, Z_FINISH) == Z_STREAM_END;
+    out.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return finished ? out : QByteArray();
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 // FIT files laid out as the protocol has them: a 14-byte header, the
 // messages, the CRC. The CRC is the protocol's CRC-16 computed bit by bit,
@@ -300,15 +326,21 @@ private slots:
         QTest::addColumn<QList<QList<int>>>("joined");
         QTest::addColumn<double>("tolerance"); // degrees
         QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("compressed"); // read from a gzip copy named TWIN.gz
 
         const double sixDecimals = 0.5e-6 + 1e-12;
         const double halfSemicircle = 90.0 / 2147483648.0 + 1e-12;
-        QTest::newRow("FIT course") << "ride.fit" << QList<QList<int>>{{0, 1, 2}} << halfSemicircle << "Out";
-        QTest::newRow("TCX activities") << "ride.tcx" << QList<QList<int>>{{0, 1}, {2}} << 0.0 << "ride";
-        QTest::newRow("TCX courses") << "ride-course.tcx" << QList<QList<int>>{{0, 1}, {2}} << 0.0 << "Out";
-        QTest::newRow("KML LineStrings") << "ride.kml" << QList<QList<int>>{{0}, {1}, {2}} << sixDecimals << "GPS device";
-        QTest::newRow("KML gx:Tracks beside LineStrings")
-            << "ride-track.kml" << QList<QList<int>>{{0, 1}, {2}} << sixDecimals << "GPS device";
+        for (const bool compressed : {false, true}) {
+            const char* const how = compressed ? ", compressed" : "";
+            QTest::addRow("FIT course%s", how) << "ride.fit" << QList<QList<int>>{{0, 1, 2}} << halfSemicircle << "Out" << compressed;
+            QTest::addRow("TCX activities%s", how) << "ride.tcx" << QList<QList<int>>{{0, 1}, {2}} << 0.0 << "ride" << compressed;
+            QTest::addRow("TCX courses%s", how) << "ride-course.tcx" << QList<QList<int>>{{0, 1}, {2}} << 0.0 << "Out" << compressed;
+            QTest::addRow("KML LineStrings%s", how)
+                << "ride.kml" << QList<QList<int>>{{0}, {1}, {2}} << sixDecimals << "GPS device" << compressed;
+            QTest::addRow("KML gx:Tracks beside LineStrings%s", how)
+                << "ride-track.kml" << QList<QList<int>>{{0, 1}, {2}} << sixDecimals << "GPS device" << compressed;
+        }
+        QTest::newRow("GPX compressed") << "ride.gpx" << QList<QList<int>>{{0}, {1}, {2}} << 0.0 << "Fjord ride" << true;
     }
 
     void readsGpsbabelTwins()
@@ -317,12 +349,14 @@ private slots:
         QFETCH(QList<QList<int>>, joined);
         QFETCH(double, tolerance);
         QFETCH(QString, name);
+        QFETCH(bool, compressed);
 
         const QString data = QStringLiteral(BRV_DATA_DIR "/tracks/");
         CTrackFile gpx, other;
         QVERIFY2(gpx.read(data + "ride.gpx"), qPrintable(gpx.errorString()));
         QCOMPARE(gpx.polylines().size(), 3);
-        QVERIFY2(other.read(data + twin), qPrintable(other.errorString()));
+        const QString path = compressed ? writeFile(twin + ".gz", gzip(fileBytes(data + twin))) : data + twin;
+        QVERIFY2(other.read(path), qPrintable(other.errorString()));
         QCOMPARE(other.name(), name);
         QCOMPARE(other.polylines().size(), joined.size());
         for (qsizetype i = 0; i < joined.size(); ++i) {
@@ -476,6 +510,79 @@ private slots:
         CTrackFile track;
         QVERIFY(!track.read(path));
         QVERIFY2(track.errorString().startsWith(path + ": " + error), qPrintable(track.errorString()));
+        QVERIFY(track.polylines().isEmpty());
+    }
+
+    void readsCompressed_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("name");
+
+        const QByteArray gpx = kGpx11Head + "<trk><trkseg><trkpt lat=\"1\" lon=\"2\"/><trkpt lat=\"3\" lon=\"4\"/></trkseg></trk></gpx>";
+        QTest::newRow("members joined") << "joined.gpx.gz" << gzip(gpx.first(100)) + gzip(gpx.sliced(100)) << QStringList{"1,2 3,4"}
+                                        << "joined";
+        QTest::newRow("GeoJSON without a suffix before .gz")
+            << "line.GZ" << gzip("{\"type\": \"LineString\", \"coordinates\": [[1, 2], [3, 4]]}") << QStringList{"2,1 4,3"} << "line";
+        QTest::newRow("FIT told by the suffix before .gz")
+            << "ride.fit.gz" << gzip(FitWriter().define(0, kRecord, kRecordFields).record(0, kHalfDegrees, kHalfDegrees).file())
+            << QStringList{"0.703125,0.703125"} << "ride";
+    }
+
+    void readsCompressed()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, data);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, name);
+
+        const QString path = writeFile(fileName, data);
+        QVERIFY(!path.isEmpty() && !data.isEmpty());
+        CTrackFile track;
+        QVERIFY2(track.read(path), qPrintable(track.errorString()));
+        QCOMPARE(describe(track.polylines()), lines);
+        QCOMPARE(track.name(), name);
+    }
+
+    void refusesCompressed_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("error"); // a pattern of what follows "PATH"
+
+        const QByteArray gpx = kGpx11Head + "<rte><rtept lat=\"1\" lon=\"2\"/></rte></gpx>";
+        const QByteArray good = gzip(gpx);
+        QByteArray corrupt = good, checksum = good;
+        corrupt[20] = char(corrupt[20] ^ 0x55);
+        checksum[good.size() - 6] = char(checksum[good.size() - 6] ^ 1);
+        // Where zlib sees the fault, and its words for it, depend on the fault.
+        QTest::newRow("corrupt stream") << corrupt << ": at byte \\d+: corrupt compressed data \\(.+\\)$";
+        QTest::newRow("wrong checksum")
+            << checksum << QString(": at byte %1: corrupt compressed data \\(incorrect data check\\)$").arg(good.size() - 4);
+        QTest::newRow("cut short") << good.chopped(5) << QString(": at byte %1: the compressed data ends early$").arg(good.size() - 5);
+        QTest::newRow("bytes after the stream")
+            << good + "tail" << QString(": at byte %1: bytes after the compressed data$").arg(good.size());
+        QTest::newRow("fault in the text") << gzip(kGpx11Head + "<rte>\n  <rtept lat=\"5\"/></rte></gpx>")
+                                           << ":4:19: a <rtept> without lat or lon$";
+        // A few kilobytes that would inflate to more than a track file may
+        // hold are refused while they are counted, before they take memory.
+        const QByteArray megabyte = gzip(QByteArray(1 << 20, '\0'));
+        QTest::newRow("bomb") << megabyte.repeated(
+            CTrackFile::kMaxBytes / (1 << 20)
+            + 1) << QString(": more than %1 bytes once decompressed, the most a track file may hold$").arg(CTrackFile::kMaxBytes);
+    }
+
+    void refusesCompressed()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QString, error);
+
+        const QString path = writeFile("track.gpx.gz", data);
+        QVERIFY(!path.isEmpty() && data.size() > 20);
+        CTrackFile track;
+        QVERIFY(!track.read(path));
+        const QRegularExpression expected('^' + QRegularExpression::escape(path) + error);
+        QVERIFY2(expected.match(track.errorString()).hasMatch(), qPrintable(track.errorString()));
         QVERIFY(track.polylines().isEmpty());
     }
 
