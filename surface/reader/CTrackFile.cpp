@@ -8,6 +8,11 @@
 
 #include <new>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // The format is chosen by what a file holds, else by the suffix of its
@@ -34,17 +39,47 @@ bool parseTrack(const QString& path, const QByteArray& data, CTrackFormat::track
 bool CTrackFile::read(const QString& path)
 {
     clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    try {
+        QByteArray data;
+        return readFile(path, data) && parse(path, data);
+    } catch (const std::bad_alloc&) {
+        return failOutOfMemory(path);
+    }
+}
+
+// A pipe would block the first read, a device or a folder give no track:
+// only a regular file is read, no further than the size it had when it was
+// opened, and opening does not wait for the writer of a pipe.
+bool CTrackFile::readFile(const QString& path, QByteArray& data)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = tr("cannot read %1: %2").arg(path, qt_error_string(errno));
+        return false;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         error = tr("cannot read %1: %2").arg(path, file.errorString());
         return false;
     }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        error = tr("cannot read %1: not a regular file").arg(path);
+        return false;
+    }
+    if (status.st_size > kMaxBytes) {
+        error = tr("cannot read %1: %2 bytes, more than the %3 a track file may hold").arg(path).arg(status.st_size).arg(kMaxBytes);
+        return false;
+    }
+    data.resize(status.st_size);
+    const qint64 got = file.read(data.data(), data.size());
+    if (got < 0) {
         error = tr("cannot read %1: %2").arg(path, file.errorString());
         return false;
     }
-    return parse(path, data);
+    data.truncate(got);
+    return true;
 }
 
 bool CTrackFile::parse(const QString& path, const QByteArray& data)

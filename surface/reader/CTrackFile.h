@@ -33,15 +33,16 @@
 // the faulty value begins, with its path in the document. In a FIT file they
 // give the byte offset of the message or field at fault ("FILE: at byte N:
 // ..."), as they do for a fault in the compressed data. Positions in the
-// text of a compressed file are those in the decompressed text. Running out
-// of memory is an error too. A refused file leaves no polylines. No
-// operation throws.
+// text of a compressed file are those in the decompressed text. Only a
+// regular file is read; one larger than kMaxBytes, also once decompressed,
+// is refused, and running out of memory is an error too. A refused file
+// leaves no polylines. No operation throws.
 class CTrackFile
 {
     Q_DECLARE_TR_FUNCTIONS(CTrackFile)
 
 public:
-    // The most bytes a track file may hold once decompressed (1 GiB).
+    // The most bytes a track file may hold, also once decompressed (1 GiB).
     static constexpr qint64 kMaxBytes = qint64(1) << 30;
 
     bool read(const QString& path);
@@ -61,6 +62,7 @@ public:
     QString errorString() const { return error; }
 
 private:
+    bool readFile(const QString& path, QByteArray& data);
     bool failOutOfMemory(const QString& path);
     void clear();
 

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 namespace {
@@ -163,6 +165,19 @@ class TestTrackFile : public QObject
     Q_OBJECT
 
     QTemporaryDir dir;
+
+    // Bytes of address space the process takes now.
+    static rlim_t addressSpace()
+    {
+        QFile status("/proc/self/status");
+        if (!status.open(QIODevice::ReadOnly))
+            return 0;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmSize:"))
+                return rlim_t(line.mid(7).trimmed().split(' ').first().toLongLong()) * 1024;
+        }
+        return 0;
+    }
 
     QString writeFile(const QString& name, const QByteArray& data)
     {
@@ -709,6 +724,72 @@ private slots:
         QVERIFY2(track.errorString().startsWith(path + ':' + error), qPrintable(track.errorString()));
         QVERIFY(track.polylines().isEmpty());
     }
+
+    // Refused before a byte is read: a pipe would block the first read.
+    void refusesWhatIsNoTrackFile_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("reason");
+
+        const QString pipe = dir.filePath("pipe.gpx"), large = dir.filePath("large.gpx");
+        QFile sparse(large); // ftruncate leaves a hole: no disk is used
+        const bool made = ::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0 && sparse.open(QIODevice::WriteOnly)
+                          && sparse.resize(CTrackFile::kMaxBytes + 1);
+        QVERIFY(made);
+        QTest::newRow("pipe") << pipe << "not a regular file";
+        QTest::newRow("device") << "/dev/zero"
+                                << "not a regular file";
+        QTest::newRow("directory") << dir.path() << "not a regular file";
+        QTest::newRow("one byte above the limit")
+            << large
+            << QString("%1 bytes, more than the %2 a track file may hold").arg(CTrackFile::kMaxBytes + 1).arg(CTrackFile::kMaxBytes);
+    }
+
+    void refusesWhatIsNoTrackFile()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, reason);
+
+        CTrackFile track;
+        QVERIFY(!track.read(path));
+        QCOMPARE(track.errorString(), "cannot read " + path + ": " + reason);
+    }
+
+#ifndef BRV_SANITIZED
+    // Under an address-space limit a little above what the test uses, the
+    // file, or what it inflates to, does not fit.
+    void outOfMemory_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<qint64>("size"); // bytes the file is made, when no data
+
+        constexpr qint64 kLarge = 512 << 20;
+        QTest::newRow("file") << "large.gpx" << QByteArray() << kLarge;
+        QTest::newRow("inflated") << "large.gpx.gz" << gzip(QByteArray(1 << 20, ' ')).repeated(kLarge >> 20) << qint64(0);
+    }
+
+    void outOfMemory()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, data);
+        QFETCH(qint64, size);
+
+        const QString path = writeFile(fileName, data);
+        QVERIFY(!path.isEmpty() && (size == 0 || QFile::resize(path, size)));
+        rlimit limit;
+        QVERIFY(::getrlimit(RLIMIT_AS, &limit) == 0);
+        const rlimit saved = limit;
+        limit.rlim_cur = addressSpace() + (128 << 20);
+        CTrackFile track;
+        QVERIFY(::setrlimit(RLIMIT_AS, &limit) == 0);
+        const bool read = track.read(path);
+        QVERIFY(::setrlimit(RLIMIT_AS, &saved) == 0);
+        QVERIFY(!read);
+        QCOMPARE(track.errorString(), path + ": out of memory while reading the track");
+        QVERIFY(track.polylines().isEmpty());
+    }
+#endif
 
     void missingFile()
     {
