@@ -1,5 +1,6 @@
 #include "CGpxTrack.h"
 
+#include "CGpxScanner.h"
 #include "CTrackFile.h"
 
 #include <QXmlStreamReader>
@@ -18,6 +19,15 @@ bool CGpxTrack::recognise(const QByteArray& data)
 
 bool CGpxTrack::parse(const QString& path, const QByteArray& data, CTrackFormat::track_t& track)
 {
+    gpx_t gpx;
+    if (CGpxScanner::scan(data, gpx) && takeParts(gpx, track))
+        return true;
+    return parseWithXmlReader(path, data, track);
+}
+
+bool CGpxTrack::parseWithXmlReader(const QString& path, const QByteArray& data, CTrackFormat::track_t& track)
+{
+    track = CTrackFormat::track_t();
     return CGpxTrack(path, track).parseXml(data);
 }
 
@@ -50,8 +60,7 @@ bool CGpxTrack::parseXml(const QByteArray& data)
         xml.readNext();
     if (xml.hasError())
         return failXml(xml, xml.errorString());
-    takeParts();
-    if (track.lines.isEmpty()) {
+    if (!takeParts(gpx, track)) {
         track.error = CTrackFile::tr("%1:%2:%3: no track or route points").arg(path).arg(rootLine).arg(rootColumn);
         return false;
     }
@@ -67,17 +76,17 @@ bool CGpxTrack::readGpx(QXmlStreamReader& xml)
         } else if (xml.name() == QLatin1String("metadata")) {
             while (xml.readNextStartElement()) {
                 if (xml.name() == QLatin1String("name") && xml.namespaceUri() == space)
-                    takeName(xml, fileName);
+                    takeName(xml, gpx.fileName);
                 else
                     xml.skipCurrentElement();
             }
         } else if (xml.name() == QLatin1String("name")) {
-            takeName(xml, fileName);
+            takeName(xml, gpx.fileName);
         } else if (xml.name() == QLatin1String("trk")) {
             if (!readTrack(xml))
                 return false;
         } else if (xml.name() == QLatin1String("rte")) {
-            if (!readPoints(xml, QStringLiteral("rtept"), routes))
+            if (!readPoints(xml, QStringLiteral("rtept"), gpx.routes))
                 return false;
         } else {
             xml.skipCurrentElement();
@@ -91,9 +100,9 @@ bool CGpxTrack::readTrack(QXmlStreamReader& xml)
     const QString space = xml.namespaceUri().toString();
     while (xml.readNextStartElement()) {
         if (xml.namespaceUri() == space && xml.name() == QLatin1String("name")) {
-            takeName(xml, tracks.name);
+            takeName(xml, gpx.tracks.name);
         } else if (xml.namespaceUri() == space && xml.name() == QLatin1String("trkseg")) {
-            if (!readPoints(xml, QStringLiteral("trkpt"), tracks))
+            if (!readPoints(xml, QStringLiteral("trkpt"), gpx.tracks))
                 return false;
         } else {
             xml.skipCurrentElement();
@@ -143,10 +152,12 @@ void CGpxTrack::takeName(QXmlStreamReader& xml, QString& name)
 }
 
 // A planner exports one route both as a track and as a route: with track
-// points, the routes are left out, so that no way is counted twice.
-void CGpxTrack::takeParts()
+// points, the routes are left out, so that no way is counted twice. False
+// when neither holds a point.
+bool CGpxTrack::takeParts(const gpx_t& gpx, CTrackFormat::track_t& track)
 {
-    const part_t& used = tracks.lines.isEmpty() ? routes : tracks;
+    const part_t& used = gpx.tracks.lines.isEmpty() ? gpx.routes : gpx.tracks;
     track.lines = used.lines;
-    track.name = fileName.isEmpty() ? used.name : fileName;
+    track.name = gpx.fileName.isEmpty() ? used.name : gpx.fileName;
+    return !track.lines.isEmpty();
 }

@@ -4,6 +4,8 @@
 // file's name and the place of the fault.
 
 #include "CTrackFile.h"
+#include "track/CGpxScanner.h"
+#include "track/CGpxTrack.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -80,7 +82,7 @@ quint16 fitCrc(QByteArrayView bytes)
     return crc;
 }
 
-QByteArray fitNumber(quint32 value, int size, bool bigEndian = false)
+QByteArray fitNumber(quint64 value, int size, bool bigEndian = false)
 {
     QByteArray bytes;
     for (int i = 0; i < size; ++i)
@@ -391,6 +393,118 @@ private slots:
                                               .arg(expected[k].lon, 0, 'f', 9)));
             }
         }
+    }
+
+    // GPX is read by a scanner of its own where it can, by QXmlStreamReader
+    // where it cannot; both must give the same lines, name or error. The
+    // scanner must take what devices and planners write, or the speed is
+    // lost.
+    void scannerAgreesWithXmlReader_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<bool>("scanned");
+
+        const QByteArray head = "<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\">";
+        const QByteArray segment =
+            "<trk><trkseg><trkpt lat=\"61.4012\" lon=\"5.1503\"/><trkpt lat=\"-33.9\" lon=\"-70.6\"/></trkseg></trk></gpx>";
+        const auto named = [&](const QByteArray& name) { return head + "<metadata><name>" + name + "</name></metadata>" + segment; };
+        QTest::newRow("device") << fileBytes(BRV_DATA_DIR "/tracks/ride.gpx") << true;
+        QTest::newRow("sample") << fileBytes(BRV_DATA_DIR "/../../sample/kvernvik-walk.gpx") << true;
+        QTest::newRow("Garmin extensions, schema location")
+            << QByteArray("<?xml version='1.0' encoding='utf-8' standalone='no'?>\r\n"
+                          "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                          "xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v1\" "
+                          "xsi:schemaLocation=\"http://www.topografix.com/GPX/1/1 http://www.topografix.com/GPX/1/1/gpx.xsd\">\r\n"
+                          "<trk><name>Morning &amp; more</name><trkseg>\r\n"
+                          "<trkpt lat='45.0000001' lon=\"-0.5\"><ele>12.0</ele><extensions><gpxtpx:TrackPointExtension>"
+                          "<gpxtpx:hr>120</gpxtpx:hr></gpxtpx:TrackPointExtension></extensions></trkpt >\r\n"
+                          "<trkpt lat = \"45.1\"\tlon=\"-0.4\" ></trkpt>\r\n"
+                          "</trkseg ></trk></gpx>\r\n")
+            << true;
+        QTest::newRow("GPX 1.0 without a namespace, comments, instructions")
+            << QByteArray("\xEF\xBB\xBF<!-- made by hand --><?editor mark?>\n<gpx version=\"1.0\"><name>Old</name>"
+                          "<rte><!-- a - b --><rtept lat=\"1\" lon=\"2\"><?pi x < y & z?></rtept></rte></gpx>\n<!-- end -->")
+            << true;
+        QTest::newRow("name in UTF-8 with references") << named("  Fj\xC3\xB8rd &lt;tur&gt; &#x1F6B2;&#38;\n  \xE2\x82\xAC ") << true;
+        QTest::newRow("empty names, later names")
+            << head + "<metadata><name/></metadata><trk><name></name><name>Second</name>" + segment.sliced(5) << true;
+        QTest::newRow("routes beside tracks, points without fix")
+            << head
+                   + "<rte><name>R</name><rtept lat=\"1\" lon=\"1\"/></rte><trk><trkseg/><trkseg><trkpt lat=\"007.50\" lon=\"-0.0\"/>"
+                     "</trkseg></trk></gpx>"
+            << true;
+        QTest::newRow("points of other namespaces")
+            << QByteArray("<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" xmlns:x=\"urn:x\"><x:trk><x:trkseg><x:trkpt lat=\"5\" "
+                          "lon=\"5\"/></x:trkseg></x:trk><trk><trkseg><x:trkpt lat=\"6\" lon=\"6\"/><trkpt x:lat=\"7\" lat=\"1\" "
+                          "lon=\"1\"/></trkseg></trk></gpx>")
+            << false;
+        QTest::newRow("mixed content and unknown elements")
+            << head + "text<foo>bar<trk><trkseg><trkpt lat=\"9\" lon=\"9\"/></trkseg></trk></foo><trk>text<trkseg>more" + segment.sliced(12)
+            << true;
+        QTest::newRow("long decimals") << head
+                                              + "<trk><trkseg><trkpt lat=\"12.3456789012345678901\" lon=\"0.000000000000000000000001\"/>"
+                                                "</trkseg></trk></gpx>"
+                                       << true;
+        // Left to QXmlStreamReader, which reads them as well.
+        QTest::newRow("exponent") << head + "<trk><trkseg><trkpt lat=\"1e1\" lon=\"5\"/></trkseg></trk></gpx>" << false;
+        QTest::newRow("number with spaces") << head + "<trk><trkseg><trkpt lat=\" 5\" lon=\"+5\"/></trkseg></trk></gpx>" << false;
+        QTest::newRow("number by reference") << head + "<trk><trkseg><trkpt lat=\"&#53;\" lon=\"5\"/></trkseg></trk></gpx>" << false;
+        QTest::newRow("CDATA") << head + "<metadata><desc><![CDATA[<b>]]></desc></metadata>" + segment << false;
+        QTest::newRow("name with markup") << named("a<!-- b -->c") << false;
+        QTest::newRow("document type") << "<!DOCTYPE gpx>" + head + segment << false;
+        QTest::newRow("Latin-1") << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + named("Fj\xF8rd") << false;
+        QTest::newRow("namespace below the root")
+            << head + "<trk xmlns:y=\"urn:y\"><trkseg><trkpt lat=\"1\" lon=\"1\"/></trkseg></trk></gpx>" << false;
+        QTest::newRow("default namespace below the root")
+            << head + "<trk><trkseg xmlns=\"urn:y\"><trkpt lat=\"1\" lon=\"1\"/></trkseg></trk>" + segment.sliced(5) << false;
+        QTest::newRow("prefixed root") << QByteArray("<g:gpx xmlns:g=\"http://www.topografix.com/GPX/1/1\"><g:trk><g:trkseg>"
+                                                     "<g:trkpt lat=\"1\" lon=\"1\"/></g:trkseg></g:trk></g:gpx>")
+                                       << false;
+        // Faults: QXmlStreamReader gives the error.
+        QTest::newRow("mismatched end tag") << head + "<trk><trkseg></trk></trkseg></gpx>" << false;
+        QTest::newRow("unknown entity") << named("&nbsp;") << false;
+        QTest::newRow("bad UTF-8") << named("\xC3\x28") << false;
+        QTest::newRow("overlong UTF-8") << named("\xC0\xAF") << false;
+        QTest::newRow("surrogate in UTF-8") << named("\xED\xA0\x80") << false;
+        QTest::newRow("control character") << named(QByteArray("a\x01b")) << false;
+        QTest::newRow("reference to no character") << named("&#0;") << false;
+        QTest::newRow("duplicate attribute") << head + "<trk><trkseg><trkpt lat=\"1\" lat=\"2\" lon=\"1\"/></trkseg></trk></gpx>" << false;
+        QTest::newRow("attributes without space") << head + "<trk><trkseg><trkpt lat=\"1\"lon=\"1\"/></trkseg></trk></gpx>" << false;
+        QTest::newRow("undeclared prefix") << head + "<y:ext/>" + segment << false;
+        QTest::newRow("two roots") << head + segment + "<gpx/>" << false;
+        QTest::newRow("text after the root") << head + segment + "x" << false;
+        QTest::newRow("double hyphen in a comment") << head + "<!-- a -- b -->" + segment << false;
+        QTest::newRow("end of CDATA in text") << head + "]]>" + segment << false;
+        QTest::newRow("declaration not at the start") << " <?xml version=\"1.0\"?>" + head + segment << false;
+        QTest::newRow("latitude beyond 90") << head + "<trk><trkseg><trkpt lat=\"90.1\" lon=\"5\"/></trkseg></trk></gpx>" << false;
+        const QByteArray nextLine = "\xC2\x85", nonCharacter = "\xEF\xB7\x90"; // U+0085, U+FDD0
+        QTest::newRow("C1 control and noncharacter") << named("a" + nextLine + "b" + nonCharacter + "c") << true;
+        QTest::newRow("U+FFFE") << named("a\xEF\xBF\xBE") << false;
+        QTest::newRow("no points (scanned, the reader gives the error)") << head + "<trk><trkseg/></trk></gpx>" << true;
+        QTest::newRow("cut short") << (head + segment).chopped(10) << false;
+        QTest::newRow("less-than in a value") << head + "<trk><trkseg><trkpt lat=\"1\" lon=\"1\" x=\"<\"/></trkseg></trk></gpx>" << false;
+    }
+
+    void scannerAgreesWithXmlReader()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(bool, scanned);
+
+        QVERIFY(!data.isEmpty());
+        CGpxTrack::gpx_t gpx;
+        QCOMPARE(CGpxScanner::scan(data, gpx), scanned);
+        CTrackFormat::track_t both, reference;
+        const bool read = CGpxTrack::parse("t.gpx", data, both);
+        QCOMPARE(read, CGpxTrack::parseWithXmlReader("t.gpx", data, reference));
+        QCOMPARE(describe(both.lines), describe(reference.lines));
+        for (qsizetype i = 0; i < both.lines.size(); ++i) {
+            for (qsizetype k = 0; k < both.lines[i].size(); ++k) {
+                QCOMPARE(both.lines[i][k].lat, reference.lines[i][k].lat); // to the last bit
+                QCOMPARE(both.lines[i][k].lon, reference.lines[i][k].lon);
+            }
+        }
+        QCOMPARE(both.name, reference.name);
+        QCOMPARE(both.error, reference.error);
     }
 
     void readsFit_data()
