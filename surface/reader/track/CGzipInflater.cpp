@@ -65,11 +65,10 @@ public:
                 break;
             case Z_MEM_ERROR: throw std::bad_alloc();
             case Z_BUF_ERROR:
-                // No progress: the input is used up, or the text is longer
-                // than the counting pass found.
-                return fail(error, consumed,
-                            consumed == data.size() ? CTrackFile::tr("the compressed data ends early")
-                                                    : CTrackFile::tr("the compressed data changed while it was read"));
+                // No progress with room to write: the input is used up. The
+                // filling pass has room for exactly what the counting pass
+                // found, as inflating the same bytes gives the same text.
+                return fail(error, consumed, CTrackFile::tr("the compressed data ends early"));
             default:
                 return fail(error, consumed,
                             CTrackFile::tr("corrupt compressed data (%1)").arg(QString::fromUtf8(stream.msg ? stream.msg : "")));

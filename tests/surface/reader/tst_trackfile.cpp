@@ -691,6 +691,7 @@ private slots:
         QTest::newRow("cut short") << good.chopped(5) << QString(": at byte %1: the compressed data ends early$").arg(good.size() - 5);
         QTest::newRow("bytes after the stream")
             << good + "tail" << QString(": at byte %1: bytes after the compressed data$").arg(good.size());
+        QTest::newRow("empty text") << gzip(QByteArray()) << ":1:1: Premature end of document.$";
         QTest::newRow("fault in the text") << gzip(kGpx11Head + "<rte>\n  <rtept lat=\"5\"/></rte></gpx>")
                                            << ":4:19: a <rtept> without lat or lon$";
         // A few kilobytes that would inflate to more than a track file may
@@ -707,7 +708,7 @@ private slots:
         QFETCH(QString, error);
 
         const QString path = writeFile("track.gpx.gz", data);
-        QVERIFY(!path.isEmpty() && data.size() > 20);
+        QVERIFY(!path.isEmpty() && data.size() >= 20); // the smallest gzip member
         CTrackFile track;
         QVERIFY(!track.read(path));
         const QRegularExpression expected('^' + QRegularExpression::escape(path) + error);
