@@ -50,24 +50,24 @@ struct attribute_t
 
 // Bytes of text by what the scanner does with them: most pass through;
 // the others need a look.
-enum class_e : quint8 { ePlain, eControl, eAmpersand, eBracket, eLess, eQuote, eHigh };
+enum byte_e : quint8 { eBytePlain, eByteControl, eByteAmpersand, eByteBracket, eByteLess, eByteQuote, eByteHigh };
 
-constexpr std::array<class_e, 256> makeClasses()
+constexpr std::array<byte_e, 256> makeClasses()
 {
-    std::array<class_e, 256> classes{};
+    std::array<byte_e, 256> classes{};
     for (int c = 0; c < 0x20; ++c)
-        classes[c] = eControl;
-    classes['\t'] = classes['\n'] = classes['\r'] = ePlain;
-    classes['&'] = eAmpersand;
-    classes[']'] = eBracket;
-    classes['<'] = eLess;
-    classes['"'] = classes['\''] = eQuote;
+        classes[c] = eByteControl;
+    classes['\t'] = classes['\n'] = classes['\r'] = eBytePlain;
+    classes['&'] = eByteAmpersand;
+    classes[']'] = eByteBracket;
+    classes['<'] = eByteLess;
+    classes['"'] = classes['\''] = eByteQuote;
     for (int c = 0x80; c < 0x100; ++c)
-        classes[c] = eHigh;
+        classes[c] = eByteHigh;
     return classes;
 }
 
-constexpr std::array<class_e, 256> kClasses = makeClasses();
+constexpr std::array<byte_e, 256> kClasses = makeClasses();
 
 bool isSpace(char c)
 {
@@ -182,41 +182,41 @@ const char* skipReference(const char* from, const char* to, QString* out)
     return semicolon + 1;
 }
 
-// What XML allows between markup (stop eLess) or in an attribute value
-// (stop eQuote), up to the '<' or the closing quote: well-formed UTF-8 of
+// What XML allows between markup (stop eByteLess) or in an attribute value
+// (stop eByteQuote), up to the '<' or the closing quote: well-formed UTF-8 of
 // XML's characters and whole references. Gives the place of that byte.
-template <class_e stop>
+template <byte_e stop>
 const char* skipText(const char* from, const char* to, char quote = 0)
 {
     for (;;) {
         // The hot loop: white space, digits and letters.
-        while (from < to && kClasses[quint8(*from)] == ePlain)
+        while (from < to && kClasses[quint8(*from)] == eBytePlain)
             ++from;
         if (from == to)
             decline();
         switch (kClasses[quint8(*from)]) {
-        case ePlain: ++from; break;
-        case eControl: decline();
-        case eAmpersand: from = skipReference(from, to, nullptr); break;
-        case eBracket:
+        case eBytePlain: ++from; break;
+        case eByteControl: decline();
+        case eByteAmpersand: from = skipReference(from, to, nullptr); break;
+        case eByteBracket:
             // "]]>" would end a CDATA section that is not there.
-            if (stop == eLess && to - from >= 3 && from[1] == ']' && from[2] == '>')
+            if (stop == eByteLess && to - from >= 3 && from[1] == ']' && from[2] == '>')
                 decline();
             ++from;
             break;
-        case eLess:
-            if (stop == eLess)
+        case eByteLess:
+            if (stop == eByteLess)
                 return from;
-            if (stop == eQuote)
+            if (stop == eByteQuote)
                 decline();
             ++from;
             break;
-        case eQuote:
-            if (stop == eQuote && *from == quote)
+        case eByteQuote:
+            if (stop == eByteQuote && *from == quote)
                 return from;
             ++from;
             break;
-        case eHigh: from = skipUtf8(from, to); break;
+        case eByteHigh: from = skipUtf8(from, to); break;
         }
     }
 }
@@ -226,10 +226,10 @@ const char* skipText(const char* from, const char* to, char quote = 0)
 void checkChars(const char* from, const char* to)
 {
     while (from < to) {
-        const class_e kind = kClasses[quint8(*from)];
-        if (kind == eControl)
+        const byte_e kind = kClasses[quint8(*from)];
+        if (kind == eByteControl)
             decline();
-        from = kind == eHigh ? skipUtf8(from, to) : from + 1;
+        from = kind == eByteHigh ? skipUtf8(from, to) : from + 1;
     }
 }
 
@@ -414,7 +414,7 @@ private:
             if (at == end || (*at != '"' && *at != '\''))
                 decline();
             const char quote = *at++;
-            const char* close = skipText<eQuote>(at, end, quote);
+            const char* close = skipText<eByteQuote>(at, end, quote);
             for (const attribute_t& earlier : attributes) {
                 if (same(earlier.name.local(), attributeName.local()))
                     decline();
@@ -493,7 +493,7 @@ private:
     // Whatever comes next inside the innermost open element.
     void content()
     {
-        at = skipText<eLess>(at, end) + 1;
+        at = skipText<eByteLess>(at, end) + 1;
         if (at == end)
             decline();
         if (*at == '/') {
@@ -584,7 +584,7 @@ private:
     {
         QString text;
         if (!empty) {
-            const char* less = skipText<eLess>(at, end);
+            const char* less = skipText<eByteLess>(at, end);
             text = decode(at, less);
             at = less + 1;
             if (at == end || *at++ != '/')
