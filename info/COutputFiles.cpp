@@ -11,11 +11,6 @@
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("COutputFiles", text);
-}
-
 // Links are followed as far as they lead, also to a file that does not
 // exist yet; a loop of links stays as it is and fails when opened.
 QString followLinks(const QString& path)
@@ -70,6 +65,18 @@ QFile* COutputFiles::create(const QString& target)
     return files.back().file.get();
 }
 
+bool COutputFiles::write(const QString& target, const QByteArray& data)
+{
+    QFile* file = create(target);
+    if (!file)
+        return false;
+    if (file->write(data) != data.size()) {
+        error = tr("cannot write %1: %2").arg(target, file->errorString());
+        return false;
+    }
+    return true;
+}
+
 bool COutputFiles::commit()
 {
     for (file_t& f : files) {
@@ -109,4 +116,12 @@ void COutputFiles::removeAll()
         f.file->remove();
     }
     files.clear();
+}
+
+bool COutputFiles::sameFile(const QString& a, const QString& b)
+{
+    const QFileInfo fa(a), fb(b);
+    const QString pa = fa.exists() ? fa.canonicalFilePath() : fa.absoluteFilePath();
+    const QString pb = fb.exists() ? fb.canonicalFilePath() : fb.absoluteFilePath();
+    return pa == pb;
 }

@@ -1,6 +1,8 @@
 #ifndef COUTPUTFILES_H
 #define COUTPUTFILES_H
 
+#include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <QString>
 
@@ -17,6 +19,8 @@
 // (a device, a FIFO, a directory) is refused before a byte is written.
 class COutputFiles
 {
+    Q_DECLARE_TR_FUNCTIONS(COutputFiles)
+
 public:
     COutputFiles() = default;
     ~COutputFiles();
@@ -25,11 +29,16 @@ public:
 
     // The device to write the target's contents to; null after an error.
     QFile* create(const QString& target);
+    // The same for contents that are complete already.
+    bool write(const QString& target, const QByteArray& data);
     // Flushes, syncs and closes every file, then renames them all; after an
     // error no target has changed, unless a rename itself failed.
     bool commit();
 
     QString errorString() const { return error; }
+
+    // Whether two names stand for one file, also one that does not exist yet.
+    static bool sameFile(const QString& a, const QString& b);
 
 private:
     struct file_t

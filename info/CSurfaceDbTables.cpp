@@ -1,8 +1,10 @@
 #include "CSurfaceDbTables.h"
 
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUuid>
 #include <QVariant>
 
 namespace {
@@ -18,19 +20,45 @@ QString text(const QVariant& value)
 // the reader refuses is refused here the same way, before anything is shown.
 CSurfaceDbTables::CSurfaceDbTables(const QString& filename)
     : CSurfaceDb(filename)
-{}
+{
+    if (!CSurfaceDb::isValid())
+        return;
+    tablesConnection = QStringLiteral("surface-tables-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), tablesConnection);
+    db.setDatabaseName(SurfaceDbFormat::immutableUri(QFileInfo(filename).absoluteFilePath()));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+    tablesOpen = db.open();
+    if (!tablesOpen)
+        tablesError = db.lastError().text();
+}
+
+CSurfaceDbTables::~CSurfaceDbTables()
+{
+    if (tablesConnection.isEmpty())
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(tablesConnection, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(tablesConnection);
+}
 
 bool CSurfaceDbTables::readTags(QHash<int, CSurface::tags_t>& tags)
 {
     tags.clear();
-    QSqlQuery query(QSqlDatabase::database(connection, false));
+    QSqlQuery query(QSqlDatabase::database(tablesConnection, false));
     query.setForwardOnly(true);
     if (!query.exec(QString::fromLatin1(SurfaceDbFormat::kSelectTags))) {
-        error = query.lastError().text();
+        tablesError = query.lastError().text();
         return false;
     }
     while (query.next()) {
-        tags.insert(query.value(0).toInt(), {text(query.value(1)), text(query.value(2)), text(query.value(3)), text(query.value(4))});
+        if (const std::optional<int> id = SurfaceDbFormat::tagId(query.value(0)))
+            tags.insert(*id, {text(query.value(1)), text(query.value(2)), text(query.value(3)), text(query.value(4))});
+    }
+    if (query.lastError().isValid()) {
+        tablesError = query.lastError().text();
+        return false;
     }
     return true;
 }
@@ -48,9 +76,9 @@ bool CSurfaceDbTables::countChunks(qint64& result)
 bool CSurfaceDbTables::count(const QString& sql, qint64& result)
 {
     result = 0;
-    QSqlQuery query(QSqlDatabase::database(connection, false));
+    QSqlQuery query(QSqlDatabase::database(tablesConnection, false));
     if (!query.exec(sql) || !query.next()) {
-        error = query.lastError().text();
+        tablesError = query.lastError().text();
         return false;
     }
     result = query.value(0).toLongLong();
@@ -63,14 +91,13 @@ bool CSurfaceDbTables::forEachChunk(const QRectF* area, columns_e columns, const
     // only the tag and the nodes.
     const bool ids = columns == eColumnsAll;
     const char* const select = ids ? "c.id, c.way, c.tag, c.nodes" : "c.tag, c.nodes";
-    QSqlQuery query(QSqlDatabase::database(connection, false));
+    QSqlQuery query(QSqlDatabase::database(tablesConnection, false));
     // One forward-only statement: rows are handed on as SQLite steps, so a
     // large database never sits in memory whole.
     query.setForwardOnly(true);
     bool prepared = false;
     if (area) {
-        prepared = query.prepare(SurfaceDbFormat::chunksInBox(select)
-                                 + (order == eOrderId ? QStringLiteral(" ORDER BY c.id") : QString()));
+        prepared = query.prepare(SurfaceDbFormat::chunksInBox(select) + (order == eOrderId ? QStringLiteral(" ORDER BY c.id") : QString()));
         query.addBindValue(area->top());
         query.addBindValue(area->bottom());
         query.addBindValue(area->left());
@@ -79,7 +106,7 @@ bool CSurfaceDbTables::forEachChunk(const QRectF* area, columns_e columns, const
         prepared = query.prepare(SurfaceDbFormat::allChunks(select));
     }
     if (!prepared || !query.exec()) {
-        error = query.lastError().text();
+        tablesError = query.lastError().text();
         return false;
     }
     row_t row;
@@ -95,7 +122,7 @@ bool CSurfaceDbTables::forEachChunk(const QRectF* area, columns_e columns, const
             break;
     }
     if (query.lastError().isValid()) {
-        error = query.lastError().text();
+        tablesError = query.lastError().text();
         return false;
     }
     return true;

@@ -14,9 +14,9 @@
 #include <functional>
 
 // What the reader does not offer but the info tool shows: chunk and way ids,
-// the raw tag values and the row counts of the tables. A reader that reads
-// them on its own connection, so that the tool opens a file once for all it
-// shows of it.
+// the raw tag values and the row counts of the tables. A reader, so that one
+// object serves all a run shows of a file, with a read-only connection of
+// its own for the tables.
 class CSurfaceDbTables : public CSurfaceDb
 {
 public:
@@ -45,7 +45,14 @@ public:
     using rowSink_t = std::function<bool(const row_t&)>;
 
     explicit CSurfaceDbTables(const QString& filename);
+    ~CSurfaceDbTables();
 
+    bool isValid() const override { return CSurfaceDb::isValid() && tablesOpen; }
+    // The error of the tables when one of their reads failed, the reader's
+    // otherwise.
+    QString errorString() const override { return tablesError.isEmpty() ? CSurfaceDb::errorString() : tablesError; }
+
+    // Rows whose id is no tag id are left out, as the reader leaves them.
     bool readTags(QHash<int, CSurface::tags_t>& tags);
     bool countTags(qint64& count);
     bool countChunks(qint64& count);
@@ -56,6 +63,10 @@ public:
 
 private:
     bool count(const QString& sql, qint64& result);
+
+    QString tablesConnection;
+    bool tablesOpen = false;
+    QString tablesError;
 };
 
 #endif // CSURFACEDBTABLES_H

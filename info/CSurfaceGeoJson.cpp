@@ -110,13 +110,11 @@ void addChunk(feature_t& feature, const QByteArray& nodes)
 class CFeatureWriter
 {
 public:
-    CFeatureWriter(const QHash<int, CSurface::tags_t>& tags, bool sequence)
+    CFeatureWriter(const QHash<int, CSurface::tags_t>& tags, const QHash<int, CSurface::info_t>& infoByTag, bool sequence)
         : tags(tags)
+        , infoByTag(infoByTag)
         , sequence(sequence)
-    {
-        for (auto it = tags.cbegin(); it != tags.cend(); ++it)
-            infoByTag.insert(it.key(), CSurface::classify(it.value()));
-    }
+    {}
 
     void append(QByteArray& buffer, const feature_t& feature, bool first) const
     {
@@ -150,11 +148,11 @@ public:
         const auto info = infoByTag.constFind(feature.tag);
         const bool known = info != infoByTag.cend();
         buffer += ",\"label\":";
-        appendString(buffer, known ? CSurface::labelName(info->label) : QString());
+        appendString(buffer, known ? CSurface::labelKey(info->label) : QString());
         buffer += ",\"class\":";
-        appendString(buffer, known ? CSurface::className(info->surfaceClass) : QString());
+        appendString(buffer, known ? CSurface::classKey(info->surfaceClass) : QString());
         buffer += ",\"waytype\":";
-        appendString(buffer, known ? CSurface::wayTypeName(info->waytype) : QString());
+        appendString(buffer, known ? CSurface::wayTypeKey(info->waytype) : QString());
         buffer += ",\"color\":";
         appendString(buffer, known ? CSurface::classColor(info->surfaceClass).name(QColor::HexRgb).toUpper() : QString());
         buffer += "}}";
@@ -172,7 +170,7 @@ private:
 
 bool CSurfaceGeoJson::write(CSurfaceDbTables& tables, const QHash<int, CSurface::tags_t>& tags, const options_t& options, QIODevice& out)
 {
-    const CFeatureWriter writer(tags, options.sequence);
+    const CFeatureWriter writer(tags, tables.classifiedTags(), options.sequence);
     features = 0;
     QByteArray buffer = options.sequence ? QByteArray() : QByteArray("{\"type\":\"FeatureCollection\",\"features\":[\n");
     bool written = true;

@@ -28,11 +28,6 @@ constexpr qint64 kChunksPerStroke = 512;
 const QColor kBackground(255, 255, 255);
 const QColor kInk(33, 33, 33);
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("CSurfaceMap", text);
-}
-
 // 1, 2 or 5 times a power of ten, the largest not above the given length.
 double roundLength(double metres)
 {
@@ -66,12 +61,12 @@ void addPoint(QList<QPointF>& points, const QPointF& point, bool last)
 
 QString attribution()
 {
-    return tr("Data © OpenStreetMap contributors");
+    return CSurfaceMap::tr("Data © OpenStreetMap contributors");
 }
 
 QString lengthText(double metres)
 {
-    return metres >= 1000.0 ? tr("%1 km").arg(metres / 1000.0) : tr("%1 m").arg(metres);
+    return metres >= 1000.0 ? CSurfaceMap::tr("%1 km").arg(metres / 1000.0) : CSurfaceMap::tr("%1 m").arg(metres);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QCoreApplication>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -34,6 +35,8 @@ class QPainter;
 // whole; the classification of their tags comes from the caller.
 class CSurfaceMap
 {
+    Q_DECLARE_TR_FUNCTIONS(CSurfaceMap)
+
 public:
     enum by_e { eByClass, eByWayType };
 

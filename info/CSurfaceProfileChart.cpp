@@ -27,11 +27,6 @@ const QColor kInk(33, 33, 33);
 // Near black: every brighter hue is a class colour of the map under it.
 const QColor kTrack(15, 15, 15);
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("CSurfaceProfileChart", text);
-}
-
 QColor keyColour(int key, bool byClass)
 {
     if (byClass)
@@ -42,7 +37,7 @@ QColor keyColour(int key, bool byClass)
 QString keyName(int key, bool byClass)
 {
     if (key < 0)
-        return tr("no data");
+        return CSurfaceProfileChart::tr("no data");
     return byClass ? CSurface::className(CSurface::class_e(key)) : CSurface::wayTypeName(CSurface::waytype_e(key));
 }
 
@@ -159,7 +154,7 @@ bool CSurfaceProfileChart::render(const CSurfaceProfile& profile, const QString&
     const int bandHeight = 2 * fontPixels;
 
     const QList<run_t> classRuns = runsOf(profile, true), wayTypeRuns = runsOf(profile, false);
-    QList<legend_t> classLegend, wayTypeLegend;
+    QList<CSurfaceMap::legend_t> classLegend, wayTypeLegend;
     for (const auto& [runs, legend, byClass] :
          {std::tuple(&classRuns, &classLegend, true), std::tuple(&wayTypeRuns, &wayTypeLegend, false)}) {
         QList<int> keys;
@@ -286,7 +281,8 @@ void CSurfaceProfileChart::drawTicks(QPainter& painter, const QRectF& area, doub
 
 // Lays out, and with a painter draws, one legend: its title, then swatches
 // and names in rows as wide as the picture. Returns the bottom.
-int CSurfaceProfileChart::drawLegend(QPainter* painter, int top, int width, const QString& title, const QList<legend_t>& entries) const
+int CSurfaceProfileChart::drawLegend(QPainter* painter, int top, int width, const QString& title,
+                                     const QList<CSurfaceMap::legend_t>& entries) const
 {
     QFont font;
     font.setPixelSize(fontPixels);
@@ -299,7 +295,7 @@ int CSurfaceProfileChart::drawLegend(QPainter* painter, int top, int width, cons
     int y = top;
     if (painter)
         painter->drawText(QRect(margin, y, x - margin, line), Qt::AlignLeft | Qt::AlignVCenter, title + QStringLiteral(": "));
-    for (const legend_t& entry : entries) {
+    for (const CSurfaceMap::legend_t& entry : entries) {
         const int entryWidth = swatch + margin / 2 + metrics.horizontalAdvance(entry.name) + margin;
         if (x + entryWidth > right && x > margin * 4) {
             x = margin * 4;

@@ -1,9 +1,10 @@
 #ifndef CSURFACEPROFILECHART_H
 #define CSURFACEPROFILECHART_H
 
+#include "CSurfaceMap.h"
 #include "CSurfaceProfile.h"
 
-#include <QColor>
+#include <QCoreApplication>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -20,13 +21,9 @@ class QPainter;
 // style of CSurfaceMap.
 class CSurfaceProfileChart
 {
-public:
-    struct legend_t
-    {
-        QColor colour;
-        QString name;
-    };
+    Q_DECLARE_TR_FUNCTIONS(CSurfaceProfileChart)
 
+public:
     // What the map above the bands is drawn from: the database's chunks,
     // the classification of their tags and the track's polylines.
     struct map_t
@@ -56,7 +53,7 @@ private:
     static QList<run_t> runsOf(const CSurfaceProfile& profile, bool byClass);
     void drawBand(QPainter& painter, const QRectF& band, const QList<run_t>& runs, bool byClass, double length) const;
     void drawTicks(QPainter& painter, const QRectF& band, double length) const;
-    int drawLegend(QPainter* painter, int top, int width, const QString& title, const QList<legend_t>& entries) const;
+    int drawLegend(QPainter* painter, int top, int width, const QString& title, const QList<CSurfaceMap::legend_t>& entries) const;
 
     QImage mapPicture;
     QImage picture;

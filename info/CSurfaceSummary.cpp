@@ -13,14 +13,9 @@ using SurfaceDbFormat::kE7;
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("CSurfaceSummary", text);
-}
-
 QString timeText(const QDateTime& time)
 {
-    return time.isValid() ? time.toString(Qt::ISODate) : tr("none");
+    return time.isValid() ? time.toString(Qt::ISODate) : CSurfaceSummary::tr("none");
 }
 
 } // namespace
@@ -61,14 +56,11 @@ bool CSurfaceSummary::collect(CSurfaceDbTables& db)
     chunks = db.chunkCount();
     ways = meta.value(SurfaceDbFormat::metaKey(SurfaceDbFormat::eMetaWays)).toLongLong();
 
-    QHash<int, CSurface::tags_t> tags;
-    if (!db.countTags(tagCombinations) || !db.readTags(tags)) {
+    if (!db.countTags(tagCombinations)) {
         error = db.errorString();
         return false;
     }
-    QHash<int, CSurface::info_t> infoByTag;
-    for (auto it = tags.cbegin(); it != tags.cend(); ++it)
-        infoByTag.insert(it.key(), CSurface::classify(it.value()));
+    const QHash<int, CSurface::info_t> infoByTag = db.classifiedTags();
 
     const bool ok = db.forEachChunk(nullptr, CSurfaceDbTables::eColumnsGeometry, [&](const CSurfaceDbTables::row_t& row) {
         double length = 0.0;
@@ -109,6 +101,13 @@ QString CSurfaceSummary::lengthName(qsizetype slot, qsizetype named, bool byClas
     if (slot == named)
         return tr("no data");
     return byClass ? CSurface::className(CSurface::class_e(slot)) : CSurface::wayTypeName(CSurface::waytype_e(slot));
+}
+
+QString CSurfaceSummary::lengthKey(qsizetype slot, qsizetype named, bool byClass)
+{
+    if (slot == named)
+        return QStringLiteral("no data");
+    return byClass ? CSurface::classKey(CSurface::class_e(slot)) : CSurface::wayTypeKey(CSurface::waytype_e(slot));
 }
 
 QList<QStringList> CSurfaceSummary::lengthRows(const QString& heading, const QList<double>& lengths, bool byClass) const
@@ -162,7 +161,7 @@ void CSurfaceSummary::printJson(QTextStream& out) const
             if (i == named && lengths[i] <= 0.0)
                 continue;
             rows.append(
-                QJsonObject{{QStringLiteral("name"), lengthName(i, named, byClass)},
+                QJsonObject{{QStringLiteral("name"), lengthKey(i, named, byClass)},
                             {QStringLiteral("km"), lengths[i] / 1000.0},
                             {QStringLiteral("share"), totalLength > 0.0 ? QJsonValue(100.0 * lengths[i] / totalLength) : QJsonValue()}});
         }

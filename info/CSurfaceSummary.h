@@ -3,6 +3,7 @@
 
 #include "CSurface.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -16,6 +17,8 @@ class QTextStream;
 // how the length of its ways divides among surface classes and way types.
 class CSurfaceSummary
 {
+    Q_DECLARE_TR_FUNCTIONS(CSurfaceSummary)
+
 public:
     // Walks every stored segment once; the database stays on disk.
     bool collect(CSurfaceDbTables& db);
@@ -31,6 +34,8 @@ public:
 
 private:
     static QString lengthName(qsizetype slot, qsizetype named, bool byClass);
+    // The same in English, for the JSON summary.
+    static QString lengthKey(qsizetype slot, qsizetype named, bool byClass);
     // Class and way type values run from 0 to these counts - 1; one slot more
     // takes the chunks whose tag has no row, so no length goes unreported.
     static constexpr int kClasses = 4;

@@ -12,12 +12,7 @@
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("CSurfaceTrackReport", text);
-}
-
-// The name of samples without an answer, in the JSON keys and the table.
+// The name of samples without an answer in the machine outputs.
 const QString kNoData = QStringLiteral("no data");
 
 QString km(double metres)
@@ -33,7 +28,7 @@ double rounded(double metres)
 
 QString stretchClass(const CSurfaceProfile::stretch_t& stretch)
 {
-    return stretch.found ? CSurface::className(stretch.surfaceClass) : kNoData;
+    return stretch.found ? CSurface::classKey(stretch.surfaceClass) : kNoData;
 }
 
 // Rows of one part of the table: a name, length and share per value with
@@ -45,11 +40,11 @@ QList<QStringList> lengthRows(const QString& heading, const QMap<E, double>& len
     const auto share = [total](double metres) {
         return total > 0.0 ? QString::number(100.0 * metres / total, 'f', 1) + QStringLiteral(" %") : QStringLiteral("-");
     };
-    QList<QStringList> rows{{heading, tr("length (km)"), tr("share")}};
+    QList<QStringList> rows{{heading, CSurfaceTrackReport::tr("length (km)"), CSurfaceTrackReport::tr("share")}};
     for (auto it = lengths.cbegin(); it != lengths.cend(); ++it)
         rows.append({name(it.key()), km(it.value()), share(it.value())});
-    rows.append({tr("no data"), km(profile.noDataLength()), share(profile.noDataLength())});
-    rows.append({tr("total"), km(total), share(total)});
+    rows.append({CSurfaceTrackReport::tr("no data"), km(profile.noDataLength()), share(profile.noDataLength())});
+    rows.append({CSurfaceTrackReport::tr("total"), km(total), share(total)});
     return rows;
 }
 
@@ -151,9 +146,9 @@ void CSurfaceTrackReport::printJson(QTextStream& out) const
         {QStringLiteral("step"), options.step},
         {QStringLiteral("radius"), options.radius},
         {QStringLiteral("length"), rounded(profile.length())},
-        {QStringLiteral("classes"), lengthObject(profile.classLengths(), &CSurface::className, noData)},
-        {QStringLiteral("waytypes"), lengthObject(profile.wayTypeLengths(), &CSurface::wayTypeName, noData)},
-        {QStringLiteral("labels"), lengthObject(profile.labelLengths(), &CSurface::labelName, noData)},
+        {QStringLiteral("classes"), lengthObject(profile.classLengths(), &CSurface::classKey, noData)},
+        {QStringLiteral("waytypes"), lengthObject(profile.wayTypeLengths(), &CSurface::wayTypeKey, noData)},
+        {QStringLiteral("labels"), lengthObject(profile.labelLengths(), &CSurface::labelKey, noData)},
         {QStringLiteral("stretches"), stretches},
     };
     out << QJsonDocument(object).toJson(QJsonDocument::Compact) << '\n';
@@ -167,8 +162,8 @@ QByteArray CSurfaceTrackReport::csv() const
         text += QString::number(sample.distance, 'f', 1) + QLatin1Char(',') + QString::number(sample.position.lat, 'f', 7)
                 + QLatin1Char(',') + QString::number(sample.position.lon, 'f', 7) + QLatin1Char(',') + lookupName(sample.lookup);
         if (found) {
-            for (const QString& name : {CSurface::labelName(sample.info.label), CSurface::className(sample.info.surfaceClass),
-                                        CSurface::wayTypeName(sample.info.waytype)})
+            for (const QString& name : {CSurface::labelKey(sample.info.label), CSurface::classKey(sample.info.surfaceClass),
+                                        CSurface::wayTypeKey(sample.info.waytype)})
                 text += QLatin1Char(',') + csvField(name);
         } else {
             text += QStringLiteral(",,,");

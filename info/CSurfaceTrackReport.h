@@ -4,6 +4,7 @@
 #include "CSurfaceProfile.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 
 class QTextStream;
@@ -14,6 +15,8 @@ class QTextStream;
 // row per sample.
 class CSurfaceTrackReport
 {
+    Q_DECLARE_TR_FUNCTIONS(CSurfaceTrackReport)
+
 public:
     // Stretches listed in the table; the rest are counted in one line.
     static constexpr int kMaxStretchRows = 20;

@@ -1,30 +1,43 @@
 #ifndef CSURFACETRACKRUN_H
 #define CSURFACETRACKRUN_H
 
-#include "CSurfaceInfo.h"
+#include "CInfoJob.h"
+#include "CSurfaceProfile.h"
+#include "CSurfaceTrackReport.h"
+#include "CTrackFile.h"
+#include "SurfaceInfoOptions.h"
 
+#include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 
-class COutputFiles;
-class QTextStream;
+#include <optional>
 
 // brv_surfaceinfo --track: reads the track, computes its profile on the
-// database and prints the report; --csv and --png files are made in memory
-// first and then replaced together, so that an error in reading, computing,
-// drawing or writing leaves every target as it was.
-class CSurfaceTrackRun
+// database and prints the report; the --csv and --png files are made in
+// memory first, so that an error in reading, computing or drawing leaves
+// every target as it was.
+class CSurfaceTrackRun : public CInfoJob
 {
-public:
-    explicit CSurfaceTrackRun(const CSurfaceInfo::options_t& options);
+    Q_DECLARE_TR_FUNCTIONS(CSurfaceTrackRun)
 
-    bool run(QTextStream& out, QTextStream& err);
-    QString errorString() const { return error; }
+public:
+    explicit CSurfaceTrackRun(const SurfaceInfo::options_t& options);
+
+    // A track's picture has no world file: its bands are no map.
+    QStringList outputs() const override;
+    bool read(CInfoSource& source) override;
+    bool create(COutputFiles& outputs) override;
+    void report(QTextStream& out, QTextStream& err) const override;
 
 private:
-    bool write(COutputFiles& outputs, const QString& path, const QByteArray& data);
+    bool draw(CSurfaceDbTables& db);
 
-    const CSurfaceInfo::options_t& options;
-    QString error;
+    const SurfaceInfo::options_t& options;
+    CTrackFile track;
+    CSurfaceProfile profile;
+    std::optional<CSurfaceTrackReport> trackReport;
+    QByteArray png;
 };
 
 #endif // CSURFACETRACKRUN_H

@@ -3,6 +3,10 @@
 
 #include <QString>
 #include <QUrl>
+#include <QVariant>
+
+#include <limits>
+#include <optional>
 
 // The surface database: one SQLite file, written once, read-only afterwards.
 //
@@ -32,6 +36,10 @@
 // node references. Readers open the file through immutableUri(), so that
 // nothing locks or watches it.
 namespace SurfaceDbFormat {
+
+// A database's file name ends in "." and this, after the region's name; a
+// folder of databases is every file named so in it.
+constexpr const char* kFileSuffix = "surface.sqlite";
 
 // The only value of the meta key "schema" that a reader accepts.
 constexpr int kSchemaVersion = 1;
@@ -111,6 +119,21 @@ inline QString immutableUri(const QString& absolutePath)
 {
     const QString prefix = absolutePath.startsWith(QLatin1Char('/')) ? QStringLiteral("file://") : QStringLiteral("file:///");
     return prefix + QString::fromLatin1(QUrl::toPercentEncoding(absolutePath, "/:")) + QStringLiteral("?immutable=1");
+}
+
+// A tag id as stored; a NULL, a text that is no number or a value beyond 32
+// bits is no id, so that it cannot take the place of a valid one.
+inline std::optional<int> tagId(const QVariant& value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const qlonglong id = value.toLongLong(&ok);
+    if (!ok || id < std::numeric_limits<int>::min() || id > std::numeric_limits<int>::max())
+        return std::nullopt;
+    if (value.typeId() == QMetaType::Double && value.toDouble() != double(id))
+        return std::nullopt;
+    return int(id);
 }
 
 } // namespace SurfaceDbFormat

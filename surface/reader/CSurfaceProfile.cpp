@@ -48,12 +48,6 @@ const QHash<QString, quint8>& travelModes()
     return table;
 }
 
-bool validPoint(const CSurfaceProfile::point_t& point)
-{
-    // The comparisons are false for NaN.
-    return point.lat >= -90.0 && point.lat <= 90.0 && point.lon >= -180.0 && point.lon <= 180.0;
-}
-
 // The pieces of a segment: n = max(1, ceil(L / step)), as a double so that a
 // tiny step is caught before it becomes an integer.
 double pieceCount(double length, double step)
@@ -188,7 +182,7 @@ bool CSurfaceProfile::checkInput(const QList<polyline_t>& polylines, const optio
     for (qsizetype p = 0; p < polylines.size(); ++p) {
         const polyline_t& polyline = polylines[p];
         for (qsizetype i = 0; i < polyline.size(); ++i) {
-            if (!validPoint(polyline[i])) {
+            if (!polyline[i].isValid()) {
                 error = tr("point %1 of polyline %2 lies at %3, %4: latitudes lie from -90 to 90, longitudes from -180 to 180")
                             .arg(i + 1)
                             .arg(p + 1)

@@ -66,6 +66,10 @@ public:
     {
         double lat = 0.0;
         double lon = 0.0;
+
+        // On the globe: latitude within ±90, longitude within ±180 degrees;
+        // false for NaN, where every comparison is false.
+        bool isValid() const { return lat >= -90.0 && lat <= 90.0 && lon >= -180.0 && lon <= 180.0; }
     };
     using polyline_t = QList<point_t>;
 

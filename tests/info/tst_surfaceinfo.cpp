@@ -1233,6 +1233,163 @@ private slots:
         QCOMPARE(filesIn(work.path()).size(), before.size() + 1);
     }
 
+    // The refusals of option combinations, word for word, and which of two
+    // faults is told: the rules are tried in one order. DB stands for the
+    // fixture, TRACK for a track file (never read: every refusal comes
+    // first), DIR1 and DIR2 for directories; in a message they stand for the
+    // path given.
+    void refusals_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        const QString geojsonPair = QStringLiteral("give --geojson or --geojsonseq, not both");
+        const QString perNeeds = QStringLiteral("--per needs --geojson or --geojsonseq");
+        const QString trackNeeded = QStringLiteral("--step, --csv and --map need --track");
+        const QString notWithTrack = QStringLiteral("--geojson, --geojsonseq, --per, --by and --bbox do not go with --track");
+        const QString trackFileName = QStringLiteral("--track and --csv need a file name");
+        const QString radiusNeeds = QStringLiteral("--radius needs a latitude and a longitude");
+        const QString json = QStringLiteral("--json prints the summary or the answers at a point, not with --png or --geojson");
+        const QString outputsAtPoint = QStringLiteral("--png and --geojson take no latitude and longitude");
+        const QString pngNeeded = QStringLiteral("--by and --width need --png");
+        const QString outputFileName = QStringLiteral("--png and --geojson need a file name");
+        const QString badStep = QStringLiteral("invalid step -1: give metres above 0");
+        QTest::newRow("geojson and geojsonseq") << QStringList{"DB", "--geojson", "a", "--geojsonseq", "b"} << geojsonPair;
+        QTest::newRow("the pair before a bad per")
+            << QStringList{"DB", "--per", "bad", "--geojson", "a", "--geojsonseq", "b"} << geojsonPair;
+        QTest::newRow("a bad per before its need") << QStringList{"DB", "--per", "bad"} << "invalid --per value bad: give chunk or way";
+        QTest::newRow("per alone") << QStringList{"DB", "--per", "way"} << perNeeds;
+        QTest::newRow("per with a track") << QStringList{"DB", "--track", "TRACK", "--per", "way"} << perNeeds;
+        QTest::newRow("per and geojson with a track")
+            << QStringList{"DB", "--per", "way", "--track", "TRACK", "--geojson", "a"} << notWithTrack;
+        QTest::newRow("step alone") << QStringList{"DB", "--step", "5"} << trackNeeded;
+        QTest::newRow("csv alone") << QStringList{"DB", "--csv", "c"} << trackNeeded;
+        QTest::newRow("map with a picture") << QStringList{"DB", "--map", "--png", "a"} << trackNeeded;
+        QTest::newRow("track at a point") << QStringList{"DB", "47", "9", "--track", "TRACK", "--step", "5"}
+                                          << "--track takes no latitude and longitude";
+        QTest::newRow("by with a track") << QStringList{"DB", "--track", "TRACK", "--png", "t.png", "--by", "x"} << notWithTrack;
+        QTest::newRow("bbox with a track") << QStringList{"DB", "--track", "TRACK", "--bbox", "1,2,3,4"} << notWithTrack;
+        QTest::newRow("track without a name") << QStringList{"DB", "--track", ""} << trackFileName;
+        QTest::newRow("csv without a name") << QStringList{"DB", "--track", "TRACK", "--csv", ""} << trackFileName;
+        QTest::newRow("map without png") << QStringList{"DB", "--track", "TRACK", "--map"} << "--map needs --png";
+        QTest::newRow("a bad step before a png without a name")
+            << QStringList{"DB", "--track", "TRACK", "--step", "-1", "--png", ""} << badStep;
+        QTest::newRow("a bad step before a width without png")
+            << QStringList{"DB", "--track", "TRACK", "--step", "-1", "--width", "5"} << badStep;
+        QTest::newRow("the track before a bad width")
+            << QStringList{"DB", "--track", "TRACK", "--png", "TRACK", "--width", "5"} << "TRACK is the track itself";
+        QTest::newRow("radius alone") << QStringList{"DB", "-r", "5"} << radiusNeeds;
+        QTest::newRow("radius before json with a picture") << QStringList{"DB", "-r", "5", "--json", "--png", "a"} << radiusNeeds;
+        QTest::newRow("radius before a bad by") << QStringList{"DB", "-r", "5", "--by", "x"} << radiusNeeds;
+        QTest::newRow("json with a sequence") << QStringList{"DB", "--json", "--geojsonseq", "a"} << json;
+        QTest::newRow("png at a point") << QStringList{"DB", "47", "9", "--png", "a"} << outputsAtPoint;
+        QTest::newRow("geojson at a point") << QStringList{"DB", "47", "9", "--geojson", "a"} << outputsAtPoint;
+        QTest::newRow("by alone") << QStringList{"DB", "--by", "class"} << pngNeeded;
+        QTest::newRow("width with a track, no png") << QStringList{"DB", "--track", "TRACK", "--width", "5"} << pngNeeded;
+        QTest::newRow("bbox at a point") << QStringList{"DB", "--bbox", "1,2", "47", "9"} << "--bbox needs --png or --geojson";
+        QTest::newRow("png without a name") << QStringList{"DB", "--png", ""} << outputFileName;
+        QTest::newRow("geojsonseq without a name") << QStringList{"DB", "--geojsonseq", ""} << outputFileName;
+        QTest::newRow("radius written with its value")
+            << QStringList{"DB", "--radius=-5", "47", "9"} << "invalid radius -5: give metres above 0";
+        QTest::newRow("width above the limit") << QStringList{"DB", "--png", "a", "--width", "10001"}
+                                               << "invalid width 10001: give pixels from 64 to 10000";
+        QTest::newRow("box beyond the poles") << QStringList{"DB", "--png", "a", "--bbox", "91,2,92,4"}
+                                              << "invalid box 91,2,92,4: latitudes lie from -90 to 90, longitudes from -180 to 180";
+        QTest::newRow("csv is the database") << QStringList{"DB", "--track", "TRACK", "--csv", "DB"} << "DB is the database itself";
+        QTest::newRow("geojson is the world file")
+            << QStringList{"DB", "--png", "a.png", "--geojson", "a.pgw"} << "a.pgw would be written twice";
+        QTest::newRow("png and csv one file") << QStringList{"DB", "--track", "TRACK", "--png", "a", "--csv", "a"}
+                                              << "a would be written twice";
+        // Every output is made before one is written; the last that cannot
+        // be made is told.
+        QTest::newRow("picture and export not files")
+            << QStringList{"DB", "--png", "DIR1", "--geojson", "DIR2"} << "DIR2 is not a regular file; it is left as it is";
+    }
+
+    void refusals()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        const QHash<QString, QString> paths{{QStringLiteral("DB"), fixture},
+                                            {QStringLiteral("TRACK"), work.filePath(QStringLiteral("track.gpx"))},
+                                            {QStringLiteral("DIR1"), work.filePath(QStringLiteral("dir1"))},
+                                            {QStringLiteral("DIR2"), work.filePath(QStringLiteral("dir2"))}};
+        QVERIFY(QDir(work.path()).mkdir(QStringLiteral("dir1")) && QDir(work.path()).mkdir(QStringLiteral("dir2")));
+        for (QString& argument : arguments)
+            argument = paths.value(argument, argument);
+        const QString placeholder = message.section(QLatin1Char(' '), 0, 0);
+        if (paths.contains(placeholder))
+            message.replace(0, placeholder.size(), paths.value(placeholder));
+
+        // Other names are relative, as a user gives them, in a directory of
+        // their own should one be written after all.
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(work.path()));
+        const run_t r = info(arguments);
+        QVERIFY(QDir::setCurrent(previous));
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.err, QStringLiteral("error: ") + message + QLatin1Char('\n'));
+        QCOMPARE(r.out, QString());
+    }
+
+    // A tag row whose id is no integer is no row to the reader; the summary
+    // and the export say the same of the chunks that name it.
+    void tagIdNotAnInteger()
+    {
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        const QString db = work.filePath(QStringLiteral("ids.surface.sqlite"));
+        QVERIFY(QFile::copy(fixture, db));
+        QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+        {
+            QSqlDatabase sql = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ids"));
+            sql.setDatabaseName(db);
+            QVERIFY(sql.open());
+            QSqlQuery q(sql);
+            // Tag 0 goes; a row of no type takes its place, and SQLite's
+            // integer keys allow no NULL, so the table is one without a key.
+            QVERIFY2(q.exec(QStringLiteral("CREATE TABLE t2(id, highway TEXT, surface TEXT, tracktype TEXT, footway TEXT)")),
+                     qPrintable(q.lastError().text()));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO t2 SELECT * FROM tags WHERE id != 0")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO t2 VALUES (NULL, 'primary', 'gravel', NULL, NULL), ('0x', 'primary', 'gravel', "
+                                          "NULL, NULL)")));
+            QVERIFY(q.exec(QStringLiteral("DROP TABLE tags")) && q.exec(QStringLiteral("ALTER TABLE t2 RENAME TO tags")));
+            QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM chunks WHERE tag = 0")) && q.next());
+            QVERIFY(q.value(0).toInt() > 0);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("ids"));
+
+        // The fixture has a tag without a row already; the chunks of tag 0
+        // add to its length.
+        const auto noDataKm = [](const QString& path) {
+            const run_t summary = info({path, QStringLiteral("--json")});
+            const QJsonObject object = QJsonDocument::fromJson(summary.out.toUtf8()).object();
+            for (const QJsonValue& row : object.value(QStringLiteral("surfaceClasses")).toArray()) {
+                if (row.toObject().value(QStringLiteral("name")).toString() == QLatin1String("no data"))
+                    return row.toObject().value(QStringLiteral("km")).toDouble();
+            }
+            return -1.0;
+        };
+        QVERIFY(noDataKm(fixture) > 0.0);
+        QVERIFY2(noDataKm(db) > noDataKm(fixture), qPrintable(QString::number(noDataKm(db))));
+
+        const QString out = work.filePath(QStringLiteral("out.geojson"));
+        QCOMPARE(info({db, QStringLiteral("--geojsonseq"), out}).status, 0);
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        int ofTagZero = 0;
+        for (const QByteArray& record : file.readAll().split('\x1e')) {
+            const QJsonObject properties = QJsonDocument::fromJson(record).object().value(QStringLiteral("properties")).toObject();
+            if (properties.value(QStringLiteral("way")).toInteger() != 100)
+                continue;
+            ++ofTagZero;
+            QVERIFY(properties.value(QStringLiteral("highway")).isNull());
+            QVERIFY(properties.value(QStringLiteral("class")).isNull());
+        }
+        QVERIFY(ofTagZero > 0);
+    }
+
     // An output in a directory that does not exist: a clear error, nothing
     // written.
     void unwritableOutput()

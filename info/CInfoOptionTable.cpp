@@ -1,0 +1,279 @@
+#include "CInfoOptionTable.h"
+
+#include "COutputFiles.h"
+#include "CSurfaceInfo.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QVarLengthArray>
+
+#include <cmath>
+
+using SurfaceInfo::options_t;
+
+namespace {
+
+using enum CInfoOptionTable::option_e;
+using enum CInfoOptionTable::rule_e;
+
+bool parseDouble(const QString& text, double& value)
+{
+    bool ok = false;
+    value = text.toDouble(&ok);
+    return ok && std::isfinite(value);
+}
+
+bool parseRadius(const QString& text, options_t& options, QString& error)
+{
+    if (parseDouble(text, options.radius) && options.radius > 0.0)
+        return true;
+    error = CSurfaceInfo::tr("invalid radius %1: give metres above 0").arg(text);
+    return false;
+}
+
+bool parseBy(const QString& text, options_t& options, QString& error)
+{
+    if (text == QLatin1String("class")) {
+        options.by = CSurfaceMap::eByClass;
+    } else if (text == QLatin1String("waytype")) {
+        options.by = CSurfaceMap::eByWayType;
+    } else {
+        error = CSurfaceInfo::tr("invalid --by value %1: give class or waytype").arg(text);
+        return false;
+    }
+    return true;
+}
+
+bool parseWidth(const QString& text, options_t& options, QString& error)
+{
+    bool ok = false;
+    options.width = text.toInt(&ok);
+    if (ok && options.width >= CSurfaceMap::kMinWidth && options.width <= CSurfaceMap::kMaxSide)
+        return true;
+    error =
+        CSurfaceInfo::tr("invalid width %1: give pixels from %2 to %3").arg(text).arg(CSurfaceMap::kMinWidth).arg(CSurfaceMap::kMaxSide);
+    return false;
+}
+
+bool parseBox(const QString& text, options_t& options, QString& error)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    double v[4] = {};
+    bool ok = parts.size() == 4;
+    for (qsizetype i = 0; ok && i < 4; ++i)
+        ok = parseDouble(parts[i].trimmed(), v[i]);
+    if (!ok) {
+        error = CSurfaceInfo::tr("invalid box %1: give minlat,minlon,maxlat,maxlon in degrees").arg(text);
+        return false;
+    }
+    const double minLat = v[0], minLon = v[1], maxLat = v[2], maxLon = v[3];
+    if (minLat < -90.0 || maxLat > 90.0 || minLon < -180.0 || maxLon > 180.0) {
+        error = CSurfaceInfo::tr("invalid box %1: latitudes lie from -90 to 90, longitudes from -180 to 180").arg(text);
+        return false;
+    }
+    if (minLat >= maxLat || minLon >= maxLon) {
+        error = CSurfaceInfo::tr("invalid box %1: each minimum must lie below its maximum").arg(text);
+        return false;
+    }
+    options.bbox = QRectF(minLon, minLat, maxLon - minLon, maxLat - minLat);
+    return true;
+}
+
+bool parsePer(const QString& text, options_t& options, QString& error)
+{
+    if (text != QLatin1String("chunk") && text != QLatin1String("way")) {
+        error = CSurfaceInfo::tr("invalid --per value %1: give chunk or way").arg(text);
+        return false;
+    }
+    options.per = text == QLatin1String("way") ? CSurfaceGeoJson::ePerWay : CSurfaceGeoJson::ePerChunk;
+    return true;
+}
+
+bool parseStep(const QString& text, options_t& options, QString& error)
+{
+    if (parseDouble(text, options.step) && options.step > 0.0)
+        return true;
+    error = CSurfaceInfo::tr("invalid step %1: give metres above 0").arg(text);
+    return false;
+}
+
+// Value names of a choice are what the user types and stay untranslated;
+// those marked here are words.
+constexpr const char* kMetres = QT_TRANSLATE_NOOP("CSurfaceInfo", "metres");
+constexpr const char* kFile = QT_TRANSLATE_NOOP("CSurfaceInfo", "file");
+
+constexpr CInfoOptionTable::row_t kRows[] = {
+    {eOptionRadius, "r", "radius", kMetres,
+     QT_TRANSLATE_NOOP("CSurfaceInfo", "search radius of the nearest-way lookup in metres (default: 25)"), nullptr, parseRadius},
+    {eOptionJson, "j", "json", nullptr,
+     QT_TRANSLATE_NOOP("CSurfaceInfo",
+                       "print the summary or the report along a track as one JSON object, or the answers at the point one per line"),
+     [](const QString&, options_t& options) { options.json = true; }, nullptr},
+    {eOptionPng, nullptr, "png", kFile,
+     QT_TRANSLATE_NOOP("CSurfaceInfo", "draw the chunks into a PNG picture, with its world file (.pgw) beside it"),
+     [](const QString& value, options_t& options) { options.png = value; }, nullptr},
+    {eOptionBy, nullptr, "by", "class|waytype",
+     QT_TRANSLATE_NOOP("CSurfaceInfo", "colour the picture by surface class or by way type (default: class)"), nullptr, parseBy},
+    {eOptionWidth, "w", "width", QT_TRANSLATE_NOOP("CSurfaceInfo", "pixels"),
+     QT_TRANSLATE_NOOP("CSurfaceInfo", "width of the picture (default: 2000)"), nullptr, parseWidth},
+    {eOptionBbox, nullptr, "bbox", QT_TRANSLATE_NOOP("CSurfaceInfo", "minlat,minlon,maxlat,maxlon"),
+     QT_TRANSLATE_NOOP("CSurfaceInfo", "area of the picture or export in degrees (default: the database's)"), nullptr, parseBox},
+    {eOptionGeojson, nullptr, "geojson", kFile, QT_TRANSLATE_NOOP("CSurfaceInfo", "export the chunks as GeoJSON"),
+     [](const QString& value, options_t& options) { options.geojson = value; }, nullptr},
+    {eOptionGeojsonSeq, nullptr, "geojsonseq", kFile,
+     QT_TRANSLATE_NOOP("CSurfaceInfo", "export the chunks as a GeoJSON text sequence, one feature per record"),
+     [](const QString& value, options_t& options) {
+         options.geojson = value;
+         options.geojsonSeq = true;
+     },
+     nullptr},
+    {eOptionPer, nullptr, "per", "chunk|way",
+     QT_TRANSLATE_NOOP("CSurfaceInfo", "one GeoJSON feature per chunk or per OSM way (default: chunk)"), nullptr, parsePer},
+    {eOptionTrack, nullptr, "track", kFile, QT_TRANSLATE_NOOP("CSurfaceInfo", "report the surface along a GPX or GeoJSON track"),
+     [](const QString& value, options_t& options) { options.track = value; }, nullptr},
+    {eOptionStep, nullptr, "step", kMetres,
+     QT_TRANSLATE_NOOP("CSurfaceInfo", "spacing of the samples along the track in metres (default: 10)"), nullptr, parseStep},
+    {eOptionCsv, nullptr, "csv", kFile, QT_TRANSLATE_NOOP("CSurfaceInfo", "write one CSV row per sample along the track"),
+     [](const QString& value, options_t& options) { options.csv = value; }, nullptr},
+    {eOptionMap, nullptr, "map", nullptr,
+     QT_TRANSLATE_NOOP("CSurfaceInfo", "draw the track over the database's chunks in the --png picture of a track"),
+     [](const QString&, options_t& options) { options.map = true; }, nullptr},
+};
+
+// Tried in this order, so that of several faults the user hears of the same
+// one first every time.
+constexpr CInfoOptionTable::rule_t kRules[] = {
+    {eRuleExcludes,
+     {eOptionGeojson},
+     {eOptionGeojsonSeq},
+     {},
+     QT_TRANSLATE_NOOP("CSurfaceInfo", "give --geojson or --geojsonseq, not both")},
+    {eRuleValue, {eOptionPer}, {}, {}, nullptr},
+    {eRuleNeeds,
+     {eOptionPer},
+     {eOptionGeojson, eOptionGeojsonSeq},
+     {},
+     QT_TRANSLATE_NOOP("CSurfaceInfo", "--per needs --geojson or --geojsonseq")},
+    {eRuleNeeds,
+     {eOptionStep, eOptionCsv, eOptionMap},
+     {eOptionTrack},
+     {},
+     QT_TRANSLATE_NOOP("CSurfaceInfo", "--step, --csv and --map need --track")},
+    {eRuleExcludes, {eOptionTrack}, {eOptionPoint}, {}, QT_TRANSLATE_NOOP("CSurfaceInfo", "--track takes no latitude and longitude")},
+    {eRuleExcludes,
+     {eOptionTrack},
+     {eOptionGeojson, eOptionGeojsonSeq, eOptionPer, eOptionBy, eOptionBbox},
+     {},
+     QT_TRANSLATE_NOOP("CSurfaceInfo", "--geojson, --geojsonseq, --per, --by and --bbox do not go with --track")},
+    {eRuleFileName, {eOptionTrack, eOptionCsv}, {}, {}, QT_TRANSLATE_NOOP("CSurfaceInfo", "--track and --csv need a file name")},
+    {eRuleNeeds, {eOptionMap}, {eOptionPng}, {}, QT_TRANSLATE_NOOP("CSurfaceInfo", "--map needs --png")},
+    {eRuleValue, {eOptionStep}, {}, {}, nullptr},
+    {eRuleNotSame, {eOptionPng, eOptionCsv}, {eOptionTrack}, {}, QT_TRANSLATE_NOOP("CSurfaceInfo", "%1 is the track itself")},
+    {eRuleNeeds,
+     {eOptionRadius},
+     {eOptionPoint, eOptionTrack},
+     {},
+     QT_TRANSLATE_NOOP("CSurfaceInfo", "--radius needs a latitude and a longitude")},
+    {eRuleExcludes,
+     {eOptionJson},
+     {eOptionPng, eOptionGeojson, eOptionGeojsonSeq},
+     {eOptionTrack},
+     QT_TRANSLATE_NOOP("CSurfaceInfo", "--json prints the summary or the answers at a point, not with --png or --geojson")},
+    {eRuleExcludes,
+     {eOptionPoint},
+     {eOptionPng, eOptionGeojson, eOptionGeojsonSeq},
+     {},
+     QT_TRANSLATE_NOOP("CSurfaceInfo", "--png and --geojson take no latitude and longitude")},
+    {eRuleNeeds, {eOptionBy, eOptionWidth}, {eOptionPng}, {}, QT_TRANSLATE_NOOP("CSurfaceInfo", "--by and --width need --png")},
+    {eRuleNeeds,
+     {eOptionBbox},
+     {eOptionPng, eOptionGeojson, eOptionGeojsonSeq},
+     {},
+     QT_TRANSLATE_NOOP("CSurfaceInfo", "--bbox needs --png or --geojson")},
+    {eRuleFileName,
+     {eOptionPng, eOptionGeojson, eOptionGeojsonSeq},
+     {},
+     {},
+     QT_TRANSLATE_NOOP("CSurfaceInfo", "--png and --geojson need a file name")},
+    {eRuleValue, {eOptionRadius, eOptionBy, eOptionWidth, eOptionBbox}, {}, {}, nullptr},
+};
+
+// The options of set that were given, in the order of option_e.
+QVarLengthArray<CInfoOptionTable::option_e, CInfoOptionTable::eOptionCount> givenOf(const CInfoOptionTable::optionSet_t& set,
+                                                                                    const CInfoOptionTable::optionSet_t& given)
+{
+    QVarLengthArray<CInfoOptionTable::option_e, CInfoOptionTable::eOptionCount> options;
+    for (int option = 0; option < CInfoOptionTable::eOptionCount; ++option) {
+        if (set.contains(CInfoOptionTable::option_e(option)) && given.contains(CInfoOptionTable::option_e(option)))
+            options.append(CInfoOptionTable::option_e(option));
+    }
+    return options;
+}
+
+// The rows are indexed by their option; the point has none.
+constexpr bool rowsInOrder()
+{
+    for (std::size_t i = 0; i < std::size(kRows); ++i) {
+        if (kRows[i].option != CInfoOptionTable::option_e(i))
+            return false;
+    }
+    return std::size(kRows) == CInfoOptionTable::eOptionPoint;
+}
+static_assert(rowsInOrder());
+
+} // namespace
+
+std::span<const CInfoOptionTable::row_t> CInfoOptionTable::rows()
+{
+    return kRows;
+}
+
+bool CInfoOptionTable::read(const optionSet_t& given, const values_t& values, options_t& options, QString& error)
+{
+    for (const row_t& row : kRows) {
+        if (row.store && given.contains(row.option))
+            row.store(values[row.option], options);
+    }
+    for (const rule_t& rule : kRules) {
+        if (broken(rule, given, values, options, error))
+            return false;
+    }
+    return true;
+}
+
+bool CInfoOptionTable::broken(const rule_t& rule, const optionSet_t& given, const values_t& values, options_t& options, QString& error)
+{
+    const QString message = QCoreApplication::translate("CSurfaceInfo", rule.message);
+    const auto fails = [&](bool condition) {
+        if (condition)
+            error = message;
+        return condition;
+    };
+    switch (rule.rule) {
+    case eRuleNeeds: return fails(given.meets(rule.options) && !given.meets(rule.others));
+    case eRuleExcludes: return fails(given.meets(rule.options) && given.meets(rule.others) && !given.meets(rule.unless));
+    case eRuleFileName:
+        for (const option_e option : givenOf(rule.options, given)) {
+            if (values[option].isEmpty())
+                return fails(true);
+        }
+        return false;
+    case eRuleValue:
+        for (const option_e option : givenOf(rule.options, given)) {
+            if (!kRows[option].parse(values[option], options, error))
+                return true;
+        }
+        return false;
+    case eRuleNotSame:
+        for (const option_e option : givenOf(rule.options, given)) {
+            for (const option_e other : givenOf(rule.others, given)) {
+                if (!values[option].isEmpty() && COutputFiles::sameFile(values[option], values[other])) {
+                    error = message.arg(values[option]);
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    return false;
+}

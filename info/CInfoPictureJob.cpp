@@ -1,0 +1,96 @@
+#include "CInfoPictureJob.h"
+
+#include "CInfoSource.h"
+#include "COutputFiles.h"
+#include "CSurfaceInfo.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+
+// A default area leaves this share of its extent free on each side, so that
+// ways on the edge of the database are not cut by the frame.
+constexpr double kPaddingShare = 0.02;
+constexpr double kMinPadding = 0.0005; // degrees, for a database of one spot
+
+QRectF paddedArea(const QRectF& box)
+{
+    const double padLon = qMax(kMinPadding, box.width() * kPaddingShare);
+    const double padLat = qMax(kMinPadding, box.height() * kPaddingShare);
+    const double minLon = qMax(-180.0, box.left() - padLon), maxLon = qMin(180.0, box.right() + padLon);
+    const double minLat = qMax(-90.0, box.top() - padLat), maxLat = qMin(90.0, box.bottom() + padLat);
+    return QRectF(minLon, minLat, maxLon - minLon, maxLat - minLat);
+}
+
+} // namespace
+
+CInfoPictureJob::CInfoPictureJob(const SurfaceInfo::options_t& options)
+    : options(options)
+{}
+
+// Beside the picture with its suffix replaced, where GDAL and QGIS look.
+QString CInfoPictureJob::worldFileName() const
+{
+    const QFileInfo info(options.png);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".pgw"));
+}
+
+QStringList CInfoPictureJob::outputs() const
+{
+    return {options.png, worldFileName()};
+}
+
+bool CInfoPictureJob::read(CInfoSource& source)
+{
+    db = source.database();
+    if (!db) {
+        error = source.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool CInfoPictureJob::create(COutputFiles& outputs)
+{
+    png = outputs.create(options.png);
+    pgw = png ? outputs.create(worldFileName()) : nullptr;
+    return pgw;
+}
+
+bool CInfoPictureJob::write()
+{
+    const QString region = db->metaData().value(SurfaceDbFormat::metaKey(SurfaceDbFormat::eMetaName));
+    const QString title = db->osmTimestamp().isValid()
+                              ? CSurfaceInfo::tr("%1, OpenStreetMap data of %2").arg(region, db->osmTimestamp().toString(Qt::ISODate))
+                              : region;
+    const QRectF area = options.bbox.value_or(paddedArea(db->boundingBox()));
+    if (!map.render(*db, db->boundingBox(), db->classifiedTags(), {area, options.width, options.by, title})) {
+        error = map.errorString();
+        return false;
+    }
+    if (!map.image().save(png, "PNG")) {
+        error = CSurfaceInfo::tr("cannot write %1: %2").arg(options.png, png->errorString());
+        return false;
+    }
+    const QByteArray world = map.worldFile();
+    if (pgw->write(world) != world.size()) {
+        error = CSurfaceInfo::tr("cannot write %1: %2").arg(worldFileName(), pgw->errorString());
+        return false;
+    }
+    return true;
+}
+
+void CInfoPictureJob::report(QTextStream& out, QTextStream& err) const
+{
+    Q_UNUSED(out);
+    err << CSurfaceInfo::tr("%1: %2 x %3 pixels, %4 chunks")
+               .arg(options.png)
+               .arg(map.image().width())
+               .arg(map.image().height())
+               .arg(map.chunksDrawn())
+        << '\n';
+    for (const CSurfaceMap::legend_t& entry : map.legend())
+        err << QStringLiteral("  ") + entry.colour.name(QColor::HexRgb).toUpper() + QStringLiteral("  ") + entry.name << '\n';
+}

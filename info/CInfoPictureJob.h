@@ -1,0 +1,36 @@
+#ifndef CINFOPICTUREJOB_H
+#define CINFOPICTUREJOB_H
+
+#include "CInfoJob.h"
+#include "CSurfaceMap.h"
+#include "SurfaceInfoOptions.h"
+
+#include <QFile>
+
+class CSurfaceDbTables;
+
+// brv_surfaceinfo DATABASE --png FILE: the chunks drawn into a picture of
+// --width pixels, coloured --by class or way type, with its world file
+// beside it; the colours used are told on the error stream.
+class CInfoPictureJob : public CInfoJob
+{
+public:
+    explicit CInfoPictureJob(const SurfaceInfo::options_t& options);
+
+    QStringList outputs() const override;
+    bool read(CInfoSource& source) override;
+    bool create(COutputFiles& outputs) override;
+    bool write() override;
+    void report(QTextStream& out, QTextStream& err) const override;
+
+private:
+    QString worldFileName() const;
+
+    const SurfaceInfo::options_t& options;
+    CSurfaceDbTables* db = nullptr;
+    QFile* png = nullptr;
+    QFile* pgw = nullptr;
+    CSurfaceMap map;
+};
+
+#endif // CINFOPICTUREJOB_H

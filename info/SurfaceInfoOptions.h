@@ -1,0 +1,40 @@
+#ifndef SURFACEINFOOPTIONS_H
+#define SURFACEINFOOPTIONS_H
+
+#include "CSurfaceGeoJson.h"
+#include "CSurfaceMap.h"
+
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+
+namespace SurfaceInfo {
+
+// What one run of brv_surfaceinfo is asked for, as read from its command
+// line; every job reads its part of it. An option not given keeps the
+// default written here, which --help states.
+struct options_t
+{
+    QString database;
+    bool point = false; // a latitude and a longitude were given
+    double lat = 0.0;
+    double lon = 0.0;
+    double radius = 25.0; // metres
+    bool json = false;
+    QString png;
+    QString geojson;
+    bool geojsonSeq = false; // the GeoJSON as a text sequence
+    CSurfaceGeoJson::per_e per = CSurfaceGeoJson::ePerChunk;
+    CSurfaceMap::by_e by = CSurfaceMap::eByClass;
+    int width = 2000;
+    std::optional<QRectF> bbox; // degrees, x = longitude, y = latitude
+    QString track;
+    double step = 10.0; // metres
+    QString csv;
+    bool map = false;
+};
+
+} // namespace SurfaceInfo
+
+#endif // SURFACEINFOOPTIONS_H
