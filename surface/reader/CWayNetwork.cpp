@@ -127,7 +127,7 @@ bool CWayNetwork::loadTile(qint64 key, qint32 row, qint32 column)
     for (const CSurfaceLookup::wayChunk_t& chunk : std::as_const(read)) {
         if (!chunk.info || !CSurfaceProfile::admits(travel, chunk.highway))
             continue;
-        const QPair<qint64, qint64> chunkKey(chunk.way, chunk.order);
+        const QPair<qint64, qint64> chunkKey(chunk.source, chunk.order);
         auto known = chunkAt.constFind(chunkKey);
         const qint32 id = known != chunkAt.constEnd() ? *known : addChunk(chunk);
         ++chunks[id].tiles;
@@ -163,7 +163,7 @@ qint32 CWayNetwork::addChunk(const CSurfaceLookup::wayChunk_t& source)
         chunks[id] = chunk_t();
     }
     chunk_t& chunk = chunks[id];
-    chunk.key = {source.way, source.order};
+    chunk.key = {source.source, source.order};
     chunkAt.insert(chunk.key, id);
 
     const qint32* n = source.nodes.constData();

@@ -110,7 +110,7 @@ private:
         qint32 tiles = 0; // loaded tiles that hold the chunk
         qint32 minLat = 0, maxLat = 0, minLon = 0, maxLon = 0; // 1e-7 degree
         quint32 visit = 0;
-        QPair<qint64, qint64> key; // way, order
+        QPair<qint64, qint64> key; // the database of several and the order there, which name it
     };
 
     struct tile_t
