@@ -2,11 +2,12 @@
 // on the way it runs along, not on a way beside or across it; it breaks where
 // no way is near or none joins on; the travel mode leaves ways out; sparse
 // routes are matched along their whole length; the network is read along the
-// track only; failed queries fail the profile. The sample walk of the README
-// is matched on its real database.
+// track only, from one database or several read as one. The sample walk of
+// the README is matched on its real database.
 
 #include "CRouteMatcher.h"
 #include "CSurfaceDb.h"
+#include "CSurfaceDbSet.h"
 #include "CSurfaceProfile.h"
 #include "CTrackFile.h"
 #include "LookupFixture.h"
@@ -374,6 +375,26 @@ private slots:
         QVERIFY2(profile.compute(db, {{{0.0, 179.9985}, {0.0, -179.9985}}}, matched()), qPrintable(profile.errorString()));
         QCOMPARE_LT(std::abs(profile.length() - 0.003 * kMetresPerDegree), 0.01);
         QCOMPARE(metresByWay(profile).keys(), QList<qint64>{10});
+    }
+
+    void acrossTwoDatabases()
+    {
+        // One street in two files that meet at its node at east 200, each
+        // numbering its chunks from 1: read as one, the street is matched
+        // through from end to end.
+        QList<chunk_t> west, east;
+        addWay(west, 10, kStreet.id, eastward(0, 0, 200));
+        addWay(east, 10, kStreet.id, eastward(0, 200, 400));
+        const QString westPath = database("west", west);
+        const QString eastPath = database("east", east);
+        QVERIFY(!westPath.isEmpty() && !eastPath.isEmpty());
+        CSurfaceDbSet set({westPath, eastPath});
+        QVERIFY2(set.isValid(), qPrintable(set.errorString()));
+        CSurfaceProfile profile;
+        QVERIFY2(profile.compute(set, {{at(0, 10), at(0, 390)}}, matched()), qPrintable(profile.errorString()));
+        const wayMetres_t metres = metresByWay(profile);
+        QCOMPARE(metres.keys(), QList<qint64>{10});
+        QCOMPARE_LT(std::abs(metres.value(10) - 380.0), 0.1);
     }
 
     void corridor()
