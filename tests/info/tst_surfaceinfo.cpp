@@ -1245,7 +1245,7 @@ private slots:
         const QString geojsonPair = QStringLiteral("give --geojson or --geojsonseq, not both");
         const QString perNeeds = QStringLiteral("--per needs --geojson or --geojsonseq");
         const QString trackNeeded = QStringLiteral("--step, --csv and --map need --track");
-        const QString notWithTrack = QStringLiteral("--geojson, --geojsonseq, --per, --by and --bbox do not go with --track");
+        const QString notWithTrack = QStringLiteral("--per, --by and --bbox do not go with --track");
         const QString trackFileName = QStringLiteral("--track and --csv need a file name");
         const QString radiusNeeds = QStringLiteral("--radius needs a latitude and a longitude");
         const QString json = QStringLiteral("--json prints the summary or the answers at a point, not with --png or --geojson");
@@ -1266,6 +1266,18 @@ private slots:
         QTest::newRow("map with a picture") << QStringList{"DB", "--map", "--png", "a"} << trackNeeded;
         QTest::newRow("track at a point") << QStringList{"DB", "47", "9", "--track", "TRACK", "--step", "5"}
                                           << "--track takes no latitude and longitude";
+        QTest::newRow("gpx alone") << QStringList{"DB", "--gpx", "g.gpx"} << "--gpx needs --track";
+        QTest::newRow("gpx at a point, no track") << QStringList{"DB", "47", "9", "--gpx", "g.gpx"} << "--gpx needs --track";
+        QTest::newRow("gpx without a name") << QStringList{"DB", "--track", "TRACK", "--gpx", ""} << "--gpx needs a file name";
+        QTest::newRow("gpx is the track") << QStringList{"DB", "--track", "TRACK", "--gpx", "TRACK"} << "TRACK is the track itself";
+        QTest::newRow("lines are the track") << QStringList{"DB", "--track", "TRACK", "--geojsonseq", "TRACK"}
+                                             << "TRACK is the track itself";
+        QTest::newRow("gpx is the database") << QStringList{"DB", "--track", "TRACK", "--gpx", "DB"} << "DB is the database itself";
+        QTest::newRow("gpx and lines one file")
+            << QStringList{"DB", "--track", "TRACK", "--geojson", "a", "--gpx", "a"} << "a would be written twice";
+        QTest::newRow("lines of a track, both forms")
+            << QStringList{"DB", "--track", "TRACK", "--geojson", "a", "--geojsonseq", "b"} << geojsonPair;
+        QTest::newRow("lines of a track, no name") << QStringList{"DB", "--track", "TRACK", "--geojson", ""} << outputFileName;
         QTest::newRow("by with a track") << QStringList{"DB", "--track", "TRACK", "--png", "t.png", "--by", "x"} << notWithTrack;
         QTest::newRow("bbox with a track") << QStringList{"DB", "--track", "TRACK", "--bbox", "1,2,3,4"} << notWithTrack;
         QTest::newRow("track without a name") << QStringList{"DB", "--track", ""} << trackFileName;
