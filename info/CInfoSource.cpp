@@ -1,5 +1,6 @@
 #include "CInfoSource.h"
 
+#include "CInfoArea.h"
 #include "CSurfaceInfo.h"
 
 CInfoSource::CInfoSource(const SurfaceInfo::options_t& options)
@@ -10,6 +11,13 @@ CSurfaceDbTables* CInfoSource::database()
 {
     if (!db) {
         db = std::make_unique<CSurfaceDbTables>(options.database);
+        if (db->isValid()) {
+            const CInfoArea area(db->boundingBox(), options.radius);
+            if (options.point)
+                warn(area.pointWarning(options.lat, options.lon));
+            if (options.bbox)
+                warn(area.boxWarning(*options.bbox));
+        }
     }
     if (!db->isValid()) {
         error = CSurfaceInfo::tr("%1: %2").arg(options.database, db->errorString());
@@ -25,10 +33,18 @@ const CInfoTrack* CInfoSource::track()
         return nullptr;
     if (!trackComputed) {
         trackComputed = infoTrack.compute(*tables, options);
+        if (*trackComputed)
+            warn(CInfoArea(tables->boundingBox(), options.radius).trackWarning(options.track, infoTrack.profile()));
     }
     if (!*trackComputed) {
         error = infoTrack.errorString();
         return nullptr;
     }
     return &infoTrack;
+}
+
+void CInfoSource::warn(const QString& warning)
+{
+    if (!warning.isEmpty())
+        warningList.append(warning);
 }

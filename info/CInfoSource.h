@@ -6,13 +6,16 @@
 #include "SurfaceInfoOptions.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
 
 // What a run looks into: the database, opened when a job first asks for it,
 // and with --track the track and its profile, computed when a job first asks
-// for them; all jobs of the run share them.
+// for them; all jobs of the run share them. Where the point, the box or the
+// track given lie outside the database's area, the source gathers the
+// warnings that say so.
 class CInfoSource
 {
 public:
@@ -26,12 +29,18 @@ public:
     const CInfoTrack* track();
     QString errorString() const { return error; }
 
+    // Without "warning: ", one per line.
+    QStringList warnings() const { return warningList; }
+
 private:
+    void warn(const QString& warning);
+
     const SurfaceInfo::options_t& options;
     std::unique_ptr<CSurfaceDbTables> db;
     CInfoTrack infoTrack;
     std::optional<bool> trackComputed; // empty until a job asks for the track
     QString error;
+    QStringList warningList;
 };
 
 #endif // CINFOSOURCE_H

@@ -250,6 +250,10 @@ bool CSurfaceInfo::runJobs(QTextStream& out, QTextStream& err)
         error = outputs.errorString();
         return false;
     }
+    // An answer that is empty because it lies outside the data says so
+    // before the answers; the run still succeeds.
+    for (const QString& warning : source.warnings())
+        err << tr("warning: ") << warning << '\n';
     for (const std::unique_ptr<CInfoJob>& job : jobs)
         job->report(out, err);
     return true;

@@ -1134,6 +1134,72 @@ private slots:
         QCOMPARE(styled, expected);
     }
 
+    void warnings_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // DB stands for the fixture, OUT for an output
+        QTest::addColumn<QStringList>("warnings"); // AREA stands for the fixture's area text
+
+        const QString outside = QStringLiteral(" lies outside the database's area AREA");
+        QTest::newRow("summary") << QStringList{"DB"} << QStringList{};
+        QTest::newRow("point inside, no data") << QStringList{"DB", "47.002", "8.007"} << QStringList{};
+        QTest::newRow("point far away") << QStringList{"DB", "-33.9", "-70.6", "--json"} << QStringList{"the point -33.9, -70.6" + outside};
+        // 20 m north of the northernmost way: within the radius its answer
+        // may come from the nearest way, beyond it from none.
+        QTest::newRow("point beside, within the radius") << QStringList{"DB", "47.00618", "8.003"} << QStringList{};
+        QTest::newRow("point beside, beyond the radius")
+            << QStringList{"DB", "47.00618", "8.003", "--radius", "10"} << QStringList{"the point 47.00618, 8.003" + outside};
+        QTest::newRow("box meeting the area") << QStringList{"DB", "--geojson", "OUT", "--bbox", "47.0005,8.0005,47.0035,8.0105"}
+                                              << QStringList{};
+        QTest::newRow("box on the area's edge")
+            << QStringList{"DB", "--geojson", "OUT", "--bbox", "47.006,8.015,47.1,8.1"} << QStringList{};
+        QTest::newRow("box elsewhere") << QStringList{"DB", "--geojson", "OUT", "--bbox", "40,8,41,9"}
+                                       << QStringList{"the box 40.00 N..41.00 N, 8.00 E..9.00 E" + outside};
+        QTest::newRow("box longitude first") << QStringList{"DB", "--geojson", "OUT", "--bbox", "8.001,47.001,8.01,47.005"}
+                                             << QStringList{"the box 8.00 N..8.01 N, 47.00 E..47.01 E" + outside
+                                                            + "; latitude comes first: --bbox 47.001,8.001,47.005,8.01 would meet it"};
+        // Swapped, it would meet the area, but reach beyond the pole: no
+        // box a user could give.
+        QTest::newRow("box elsewhere, swapped off the globe") << QStringList{"DB", "--geojsonseq", "OUT", "--bbox", "8,40,8.1,100"}
+                                                              << QStringList{"the box 8.00 N..8.10 N, 40.00 E..100.00 E" + outside};
+        QTest::newRow("picture and export of one box") << QStringList{"DB", "--png", "OUT.png", "--geojson", "OUT", "--bbox", "40,8,41,9"}
+                                                       << QStringList{"the box 40.00 N..41.00 N, 8.00 E..9.00 E" + outside};
+    }
+
+    // A point or a box outside the database's area gets one warning line
+    // each on standard error, before the run's other lines; the run
+    // succeeds and writes what it writes without the warning.
+    void warnings()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, warnings);
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        for (QString& argument : arguments) {
+            if (argument == QLatin1String("DB"))
+                argument = fixture;
+            else if (argument.startsWith(QLatin1String("OUT")))
+                argument = work.filePath(argument);
+        }
+        CSurfaceDb reader(fixture);
+        QVERIFY(reader.isValid());
+        const QString area = CSurfaceDb::areaText(reader.boundingBox());
+        QStringList expected;
+        for (const QString& warning : std::as_const(warnings))
+            expected.append(QStringLiteral("warning: ") + QString(warning).replace(QLatin1String("AREA"), area));
+
+        const run_t r = info(arguments);
+        QCOMPARE(r.status, 0);
+        const QStringList lines = r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.mid(0, expected.size()), expected);
+        for (const QString& line : lines.mid(expected.size()))
+            QVERIFY2(!line.startsWith(QLatin1String("warning: ")), qPrintable(line));
+        for (const QString& argument : std::as_const(arguments)) {
+            if (argument.startsWith(work.path()))
+                QVERIFY2(QFileInfo::exists(argument), qPrintable(argument));
+        }
+        QCOMPARE(r.out.isEmpty(), !filesIn(work.path()).isEmpty());
+    }
+
     void badInput_data()
     {
         QTest::addColumn<QStringList>("arguments"); // DB stands for the fixture, OUT for an output file
@@ -1436,7 +1502,7 @@ private slots:
         // A southern latitude and a western longitude are no options.
         QTest::newRow("negative coordinates") << QStringList{"DB", "-33.9", "-70.6", "--json"} << 0
                                               << "^\\{.*\"lat\":-33\\.9,.*\"lon\":-70\\.6"
-                                              << "^$";
+                                              << "^warning: the point -33\\.9, -70\\.6 lies outside the database's area [^\\n]*\\n$";
     }
 
     void commandLine()

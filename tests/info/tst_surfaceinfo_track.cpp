@@ -1,7 +1,7 @@
 // brv_surfaceinfo --track as a process: the table, the JSON object, the CSV
 // rows, the profile picture and the profile as lines (GeoJSON and GPX) for a
-// track over a small database with known answers, and the refused command
-// lines, which write nothing.
+// track over a small database with known answers, the warnings for a track
+// outside its area, and the refused command lines, which write nothing.
 
 #include "CSurfaceDb.h"
 #include "CSurfaceProfile.h"
@@ -100,6 +100,13 @@ const QList<QList<QPointF>> kRide = {{{0, 0}, {0, 1000}, {0, 1500}}, {{500, 0}, 
 QByteArray trackGpx()
 {
     return gpxOf(kRide);
+}
+
+// The far polyline of the ride lies 500 m north of the ways, which all run
+// along one latitude: outside the database's area.
+QString rideWarning(const QString& track)
+{
+    return "warning: 0.200 of 1.700 km of the track " + track + " lie outside the database's area 60.00 N..60.00 N, 10.00 E..10.03 E\n";
 }
 
 // The features of a FeatureCollection or of a GeoJSON text sequence (each
@@ -234,7 +241,7 @@ private slots:
     {
         const run_t r = info({db, "--track", track, "--json", "--step", "5", "--radius", "30"});
         QCOMPARE(r.status, 0);
-        QCOMPARE(r.err, QString());
+        QCOMPARE(r.err, rideWarning(track));
         QCOMPARE(r.out.count('\n'), 1);
         const QJsonObject object = QJsonDocument::fromJson(r.out.toUtf8()).object();
         QCOMPARE(object.value("track").toString(), track);
@@ -267,7 +274,7 @@ private slots:
     {
         const run_t r = info({db, "--track", track});
         QCOMPARE(r.status, 0);
-        QCOMPARE(r.err, QString());
+        QCOMPARE(r.err, rideWarning(track));
         const QStringList lines = r.out.split('\n');
         QVERIFY2(lines.contains("length    1.700 km"), qPrintable(r.out));
         // The one stretch that is not paved lies between 1 and 1.5 km; the
@@ -328,7 +335,7 @@ private slots:
             arguments.append("--map");
         const run_t r = info(arguments);
         QCOMPARE(r.status, 0);
-        QVERIFY2(r.err.startsWith(png + ": "), qPrintable(r.err));
+        QVERIFY2(r.err.startsWith(rideWarning(track) + png + ": "), qPrintable(r.err));
         const QImage image(png);
         QVERIFY(!image.isNull());
         QCOMPARE(image.width(), 800);
@@ -519,7 +526,7 @@ private slots:
         const QString gpx = work.filePath("ride-surface.gpx"), geojson = work.filePath("ride.geojson"), csv = work.filePath("ride.csv");
         const run_t r = info({db, "--track", track, "--gpx", gpx, "--geojson", geojson, "--csv", csv});
         QCOMPARE(r.status, 0);
-        QCOMPARE(r.err, geojson + ": 16 lines\n" + gpx + ": 16 lines\n");
+        QCOMPARE(r.err, rideWarning(track) + geojson + ": 16 lines\n" + gpx + ": 16 lines\n");
         QCOMPARE(filesIn(work.path()), QStringList({"ride-surface.gpx", "ride.csv", "ride.geojson"}));
 
         const QList<QJsonObject> features = readFeatures(geojson, false);
@@ -596,6 +603,46 @@ private slots:
         QCOMPARE(rows.size() - 1, back.pointCount());
         const CSurfaceProfile::point_t first = back.polylines().first().first();
         QCOMPARE(rows.value(1), QStringLiteral("1,%1,%2").arg(first.lat, 0, 'f', 6).arg(first.lon, 0, 'f', 6));
+    }
+
+    void warnings_data()
+    {
+        QTest::addColumn<QList<QList<QPointF>>>("polylines");
+        QTest::addColumn<QString>("radius");
+        QTest::addColumn<QString>("warning"); // TRACK stands for the file; empty: none
+
+        const QString area = "the database's area 60.00 N..60.00 N, 10.00 E..10.03 E";
+        QTest::newRow("on the ways") << QList<QList<QPointF>>{kRide[0]} << "25" << QString();
+        QTest::newRow("part far north") << kRide << "25"
+                                        << "0.200 of 1.700 km of the track TRACK lie outside " + area;
+        QTest::newRow("far away") << QList<QList<QPointF>>{{{-200000, 0}, {-200000, 300}}} << "25"
+                                  << "the track TRACK lies outside " + area;
+        // 20 m beside the outermost way: within the radius the nearest way
+        // may answer, beyond it none.
+        QTest::newRow("beside, within the radius") << QList<QList<QPointF>>{{{20, 0}, {20, 300}}} << "25" << QString();
+        QTest::newRow("beside, beyond the radius") << QList<QList<QPointF>>{{{20, 0}, {20, 300}}} << "10"
+                                                   << "the track TRACK lies outside " + area;
+    }
+
+    // A track outside the database's area gets one warning line naming the
+    // area and the share outside; the run succeeds, and the report is the
+    // same as without it.
+    void warnings()
+    {
+        QFETCH(QList<QList<QPointF>>, polylines);
+        QFETCH(QString, radius);
+        QFETCH(QString, warning);
+        QTemporaryDir work;
+        const QString trackFile = work.filePath("track.gpx");
+        QVERIFY(writeFile(trackFile, gpxOf(polylines)));
+        const run_t r = info({db, "--track", trackFile, "--radius", radius, "--json"});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.err, warning.isEmpty() ? QString() : "warning: " + warning.replace("TRACK", trackFile) + "\n");
+        const QJsonObject report = QJsonDocument::fromJson(r.out.toUtf8()).object();
+        const std::optional<CSurfaceProfile> profile = profileOf(db, trackFile, 10.0, radius.toDouble());
+        QVERIFY(profile);
+        QCOMPARE(report.value("length").toDouble(), std::round(profile->length() * 10) / 10);
+        QCOMPARE(report.value("classes").toObject().value("no data").toDouble(), std::round(profile->noDataLength() * 10) / 10);
     }
 
     void badInput_data()
