@@ -43,6 +43,17 @@ const CInfoTrack* CInfoSource::track()
     return &infoTrack;
 }
 
+const CInfoTrack* CInfoSource::trackWithLines()
+{
+    if (!track())
+        return nullptr;
+    if (!infoTrack.makeLines()) {
+        error = infoTrack.errorString();
+        return nullptr;
+    }
+    return &infoTrack;
+}
+
 void CInfoSource::warn(const QString& warning)
 {
     if (!warning.isEmpty())

@@ -27,6 +27,8 @@ public:
     // Null when the database or the track cannot be read or the profile not
     // computed, with errorString().
     const CInfoTrack* track();
+    // The same, with the profile's lines made.
+    const CInfoTrack* trackWithLines();
     QString errorString() const { return error; }
 
     // Without "warning: ", one per line.

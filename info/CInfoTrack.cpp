@@ -13,11 +13,23 @@ bool CInfoTrack::compute(CSurfaceLookup& lookup, const SurfaceInfo::options_t& o
         error = tr("%1: %2").arg(options.track, trackProfile.errorString());
         return false;
     }
-    try {
-        trackLines = CSurfaceTrackLines::make(trackProfile, track.polylines());
-    } catch (const std::bad_alloc&) {
-        error = tr("%1: not enough memory for the lines of the profile").arg(options.track);
-        return false;
-    }
+    trackFile = options.track;
     return true;
+}
+
+bool CInfoTrack::makeLines()
+{
+    if (!linesMade) {
+        // A profile of many short stretches makes as many lines.
+        try {
+            trackLines = CSurfaceTrackLines::make(trackProfile, track.polylines());
+            linesMade = true;
+        } catch (const std::bad_alloc&) {
+            trackLines.clear();
+            linesMade = false;
+        }
+    }
+    if (!*linesMade)
+        error = tr("%1: not enough memory for the lines of the profile").arg(trackFile);
+    return *linesMade;
 }

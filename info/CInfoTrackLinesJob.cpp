@@ -46,7 +46,7 @@ QStringList CInfoTrackLinesJob::outputs() const
 
 bool CInfoTrackLinesJob::read(CInfoSource& source)
 {
-    track = source.track();
+    track = source.trackWithLines();
     if (!track) {
         error = source.errorString();
         return false;
