@@ -1,7 +1,5 @@
 #include "CInfoTrack.h"
 
-#include <new>
-
 bool CInfoTrack::compute(CSurfaceLookup& lookup, const SurfaceInfo::options_t& options)
 {
     if (!track.read(options.track)) {
@@ -19,16 +17,8 @@ bool CInfoTrack::compute(CSurfaceLookup& lookup, const SurfaceInfo::options_t& o
 
 bool CInfoTrack::makeLines()
 {
-    if (!linesMade) {
-        // A profile of many short stretches makes as many lines.
-        try {
-            trackLines = CSurfaceTrackLines::make(trackProfile, track.polylines());
-            linesMade = true;
-        } catch (const std::bad_alloc&) {
-            trackLines.clear();
-            linesMade = false;
-        }
-    }
+    if (!linesMade)
+        linesMade = CSurfaceTrackLines::make(trackProfile, track.polylines(), trackLines);
     if (!*linesMade)
         error = tr("%1: not enough memory for the lines of the profile").arg(trackFile);
     return *linesMade;

@@ -3,6 +3,7 @@
 #include "CSurfaceDb.h"
 
 #include <algorithm>
+#include <new>
 
 using point_t = CSurfaceProfile::point_t;
 using line_t = CSurfaceTrackLines::line_t;
@@ -65,8 +66,8 @@ private:
 
     point_t pointAt(double metres)
     {
-        // The segment that holds metres: the first whose end lies at or
-        // beyond it, past those of no length.
+        // The segment that holds metres: the one that ends at the first
+        // point at or beyond it.
         while (segment < points.size() - 1 && along[segment] < metres)
             ++segment;
         const qsizetype to = std::max<qsizetype>(segment, 1);
@@ -100,11 +101,30 @@ line_t lineOf(const CSurfaceProfile::sample_t& sample, double from)
     return line;
 }
 
-} // namespace
-
-QList<line_t> CSurfaceTrackLines::make(const CSurfaceProfile& profile, const QList<CSurfaceProfile::polyline_t>& polylines)
+// Appends the lines of one polyline, whose samples begin at next: their
+// midpoints lie within it. A piece of length 0 (a repeated point) cuts no
+// stretch.
+void appendLines(CPolylineWalk& walk, const QList<CSurfaceProfile::sample_t>& samples, qsizetype& next, QList<line_t>& lines)
 {
-    const QList<CSurfaceProfile::sample_t>& samples = profile.samples();
+    const qsizetype first = lines.size();
+    for (; next < samples.size() && samples[next].distance <= walk.end(); ++next) {
+        const CSurfaceProfile::sample_t& sample = samples[next];
+        if (sample.length <= 0.0 || (lines.size() > first && sameAnswer(lines.last(), sample)))
+            continue;
+        const double from = lines.size() > first ? sample.distance - sample.length / 2 : walk.start();
+        if (lines.size() > first)
+            lines.last().to = from;
+        lines.append(lineOf(sample, from));
+    }
+    if (lines.size() == first)
+        return;
+    lines.last().to = walk.end();
+    for (qsizetype i = first; i < lines.size(); ++i)
+        lines[i].points = walk.between(lines[i].from, lines[i].to);
+}
+
+QList<line_t> linesOf(const CSurfaceProfile& profile, const QList<CSurfaceProfile::polyline_t>& polylines)
+{
     QList<line_t> lines;
     qsizetype next = 0;
     double start = 0.0;
@@ -113,25 +133,21 @@ QList<line_t> CSurfaceTrackLines::make(const CSurfaceProfile& profile, const QLi
             continue;
         CPolylineWalk walk(polyline, start);
         start = walk.end();
-        // The samples of this polyline: their midpoints lie within it. A
-        // piece of length 0 (a repeated point) cuts no stretch.
-        const qsizetype first = lines.size();
-        for (; next < samples.size() && samples[next].distance <= walk.end(); ++next) {
-            const CSurfaceProfile::sample_t& sample = samples[next];
-            if (sample.length <= 0.0)
-                continue;
-            if (lines.size() > first && sameAnswer(lines.last(), sample))
-                continue;
-            const double from = lines.size() > first ? sample.distance - sample.length / 2 : walk.start();
-            if (lines.size() > first)
-                lines.last().to = from;
-            lines.append(lineOf(sample, from));
-        }
-        if (lines.size() == first)
-            continue;
-        lines.last().to = walk.end();
-        for (qsizetype i = first; i < lines.size(); ++i)
-            lines[i].points = walk.between(lines[i].from, lines[i].to);
+        appendLines(walk, profile.samples(), next, lines);
     }
     return lines;
+}
+
+} // namespace
+
+bool CSurfaceTrackLines::make(const CSurfaceProfile& profile, const QList<CSurfaceProfile::polyline_t>& polylines, QList<line_t>& lines)
+{
+    // A profile of many short stretches makes as many lines.
+    try {
+        lines = linesOf(profile, polylines);
+    } catch (const std::bad_alloc&) {
+        lines.clear();
+        return false;
+    }
+    return true;
 }

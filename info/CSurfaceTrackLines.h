@@ -30,9 +30,9 @@ public:
 
     CSurfaceTrackLines() = delete;
 
-    // The lines of a profile computed on these polylines. Throws
-    // std::bad_alloc when memory runs out.
-    static QList<line_t> make(const CSurfaceProfile& profile, const QList<CSurfaceProfile::polyline_t>& polylines);
+    // The lines of a profile computed on these polylines; false, with no
+    // lines, when memory runs out.
+    static bool make(const CSurfaceProfile& profile, const QList<CSurfaceProfile::polyline_t>& polylines, QList<line_t>& lines);
 };
 
 #endif // CSURFACETRACKLINES_H
