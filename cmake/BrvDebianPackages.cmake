@@ -25,6 +25,9 @@ set(CPACK_DEBIAN_BRV_TOOLS_PACKAGE_SHLIBDEPS ON)
 # and the SQLite whose JSON functions the R-tree packer calls (built in since
 # 3.38), newer than the symbols the tool links ask for.
 set(CPACK_DEBIAN_BRV_TOOLS_PACKAGE_DEPENDS "libqt6sql6-sqlite, libsqlite3-0 (>= 3.38)")
+# Qt's own catalogues translate the command-line parser's texts; without
+# them those stay English.
+set(CPACK_DEBIAN_BRV_TOOLS_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_COMPONENT_BRV_TOOLS_DESCRIPTION
     "surface databases from OpenStreetMap extracts
 brv_surfacedb reads an OpenStreetMap extract (.osm.pbf), keeps the ways with

@@ -96,11 +96,11 @@ public:
         const auto info = infoByTag.constFind(feature.tag);
         const bool known = info != infoByTag.cend();
         buffer += ",\"label\":";
-        CGeoJsonWriter::appendString(buffer, known ? CSurface::labelName(info->label) : QString());
+        CGeoJsonWriter::appendString(buffer, known ? CSurface::labelKey(info->label) : QString());
         buffer += ",\"class\":";
-        CGeoJsonWriter::appendString(buffer, known ? CSurface::className(info->surfaceClass) : QString());
+        CGeoJsonWriter::appendString(buffer, known ? CSurface::classKey(info->surfaceClass) : QString());
         buffer += ",\"waytype\":";
-        CGeoJsonWriter::appendString(buffer, known ? CSurface::wayTypeName(info->waytype) : QString());
+        CGeoJsonWriter::appendString(buffer, known ? CSurface::wayTypeKey(info->waytype) : QString());
         buffer += ",\"color\":";
         CGeoJsonWriter::appendString(buffer, known ? CSurface::classColor(info->surfaceClass).name(QColor::HexRgb).toUpper() : QString());
         return out.endFeature();

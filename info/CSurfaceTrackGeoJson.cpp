@@ -30,11 +30,11 @@ void appendProperties(QByteArray& out, const CSurfaceTrackLines::line_t& line)
     const bool found = line.found;
     out += "\"way\":" + (found ? QByteArray::number(line.way) : QByteArray("null"));
     out += ",\"label\":";
-    CGeoJsonWriter::appendString(out, found ? CSurface::labelName(line.info.label) : QString());
+    CGeoJsonWriter::appendString(out, found ? CSurface::labelKey(line.info.label) : QString());
     out += ",\"class\":";
-    CGeoJsonWriter::appendString(out, found ? CSurface::className(line.info.surfaceClass) : QString());
+    CGeoJsonWriter::appendString(out, found ? CSurface::classKey(line.info.surfaceClass) : QString());
     out += ",\"waytype\":";
-    CGeoJsonWriter::appendString(out, found ? CSurface::wayTypeName(line.info.waytype) : QString());
+    CGeoJsonWriter::appendString(out, found ? CSurface::wayTypeKey(line.info.waytype) : QString());
     out += ",\"color\":";
     CGeoJsonWriter::appendString(out, found ? CSurface::classColor(line.info.surfaceClass).name(QColor::HexRgb).toUpper() : QString());
     out += ",\"from\":" + QByteArray::number(line.from, 'f', 1) + ",\"to\":" + QByteArray::number(line.to, 'f', 1);

@@ -24,9 +24,9 @@ void writeAnswer(QXmlStreamWriter& xml, const CSurfaceTrackLines::line_t& line)
     xml.writeStartElement(kGpx11, QStringLiteral("extensions"));
     if (line.found) {
         xml.writeTextElement(ns, QStringLiteral("way"), QString::number(line.way));
-        xml.writeTextElement(ns, QStringLiteral("label"), CSurface::labelName(line.info.label));
-        xml.writeTextElement(ns, QStringLiteral("class"), CSurface::className(line.info.surfaceClass));
-        xml.writeTextElement(ns, QStringLiteral("waytype"), CSurface::wayTypeName(line.info.waytype));
+        xml.writeTextElement(ns, QStringLiteral("label"), CSurface::labelKey(line.info.label));
+        xml.writeTextElement(ns, QStringLiteral("class"), CSurface::classKey(line.info.surfaceClass));
+        xml.writeTextElement(ns, QStringLiteral("waytype"), CSurface::wayTypeKey(line.info.waytype));
         xml.writeTextElement(ns, QStringLiteral("color"), CSurface::classColor(line.info.surfaceClass).name(QColor::HexRgb).toUpper());
     }
     xml.writeTextElement(ns, QStringLiteral("from"), metres(line.from));

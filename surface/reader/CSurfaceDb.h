@@ -90,6 +90,11 @@ public:
     QDateTime osmTimestamp() const;
     QDateTime created() const;
     qint64 chunkCount() const;
+    qint64 wayCount() const;
+    // Tells this build of the file from any other, without reading a tag:
+    // equal for all readers of an unchanged file, different once it is
+    // rebuilt. Empty until the meta table is read.
+    QString buildStamp() const { return stamp; }
     static QString areaText(const QRectF& box);
     static bool overlaps(const QRectF& a, const QRectF& b);
 
@@ -147,6 +152,7 @@ protected:
     QString error;
     QHash<QString, QString> meta;
     QRectF bbox;
+    QString stamp;
     std::shared_ptr<shared_t> shared;
     QSqlQuery chunkQuery;
     // This reader's copy of the shared cells it has met, valid while the

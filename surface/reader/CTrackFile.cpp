@@ -13,11 +13,6 @@
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("CTrackFile", text);
-}
-
 const QString kGpx10 = QStringLiteral("http://www.topografix.com/GPX/1/0");
 const QString kGpx11 = QStringLiteral("http://www.topografix.com/GPX/1/1");
 
@@ -82,7 +77,7 @@ QString pathText(const path_t& path)
         else
             text += (text.isEmpty() ? QString() : QStringLiteral(".")) + step.key;
     }
-    return text.isEmpty() ? tr("the top level") : text;
+    return text.isEmpty() ? CTrackFile::tr("the top level") : text;
 }
 
 // QJsonDocument keeps no positions: a fault found in the parsed document is
@@ -216,7 +211,7 @@ struct geojson_t
 bool geojson_t::readObject(const QJsonValue& value, const path_t& path)
 {
     if (!value.isObject())
-        return fail(path, tr("not a GeoJSON object"));
+        return fail(path, CTrackFile::tr("not a GeoJSON object"));
     const QJsonObject object = value.toObject();
     const QString type = object.value(QLatin1String("type")).toString();
     if (type == QLatin1String("FeatureCollection"))
@@ -233,7 +228,7 @@ bool geojson_t::readObject(const QJsonValue& value, const path_t& path)
                                     QStringLiteral("MultiPolygon")};
     if (others.contains(type))
         return true;
-    return fail(path, type.isEmpty() ? tr("not GeoJSON: an object without a \"type\"") : tr("not GeoJSON: unknown type \"%1\"").arg(type));
+    return fail(path, type.isEmpty() ? CTrackFile::tr("not GeoJSON: an object without a \"type\"") : CTrackFile::tr("not GeoJSON: unknown type \"%1\"").arg(type));
 }
 
 bool geojson_t::readFeature(const QJsonObject& object, const path_t& path)
@@ -253,7 +248,7 @@ bool geojson_t::readArray(const QJsonObject& object, const QString& key, const p
     const QJsonValue value = object.value(key);
     const path_t here = path + step_t{key};
     if (!value.isArray())
-        return fail(value.isUndefined() ? path : here, tr("\"%1\" must be an array").arg(key));
+        return fail(value.isUndefined() ? path : here, CTrackFile::tr("\"%1\" must be an array").arg(key));
     const QJsonArray array = value.toArray();
     for (qsizetype i = 0; i < array.size(); ++i) {
         if (!(this->*read)(array[i], here + step_t{QString(), i}))
@@ -265,7 +260,7 @@ bool geojson_t::readArray(const QJsonObject& object, const QString& key, const p
 bool geojson_t::readLine(const QJsonValue& coordinates, const path_t& path)
 {
     if (!coordinates.isArray())
-        return fail(path, tr("the coordinates of a line must be an array of positions"));
+        return fail(path, CTrackFile::tr("the coordinates of a line must be an array of positions"));
     const QJsonArray positions = coordinates.toArray();
     CSurfaceProfile::polyline_t line;
     line.reserve(positions.size());
@@ -273,12 +268,12 @@ bool geojson_t::readLine(const QJsonValue& coordinates, const path_t& path)
         const path_t here = path + step_t{QString(), i};
         const QJsonArray position = positions[i].toArray();
         if (!positions[i].isArray() || position.size() < 2 || !position[0].isDouble() || !position[1].isDouble())
-            return fail(here, tr("a position must be [longitude, latitude]"));
+            return fail(here, CTrackFile::tr("a position must be [longitude, latitude]"));
         const double lon = position[0].toDouble(), lat = position[1].toDouble();
         if (!CSurfaceProfile::point_t{lat, lon}.isValid())
             return fail(
                 here,
-                tr("a point at longitude %1, latitude %2: latitudes lie from -90 to 90, longitudes from -180 to 180").arg(lon).arg(lat));
+                CTrackFile::tr("a point at longitude %1, latitude %2: latitudes lie from -90 to 90, longitudes from -180 to 180").arg(lon).arg(lat));
         line.append({lat, lon});
     }
     if (!line.isEmpty())

@@ -3,6 +3,7 @@
 
 #include "CSurfaceProfile.h"
 
+#include <QCoreApplication>
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -24,6 +25,8 @@ class QXmlStreamReader;
 // file leaves no polylines. No operation throws.
 class CTrackFile
 {
+    Q_DECLARE_TR_FUNCTIONS(CTrackFile)
+
 public:
     bool read(const QString& path);
     // Parses data as if read from path, which only names it in errors.
