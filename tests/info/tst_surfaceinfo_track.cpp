@@ -420,9 +420,9 @@ private slots:
                     QVERIFY2(properties.value(name).isNull(), qPrintable(name));
             } else {
                 const CSurface::info_t expected = infoOf(kTags[way <= 1010 ? 0 : 1]);
-                QCOMPARE(properties.value("label").toString(), CSurface::labelName(expected.label));
-                QCOMPARE(properties.value("class").toString(), CSurface::className(expected.surfaceClass));
-                QCOMPARE(properties.value("waytype").toString(), CSurface::wayTypeName(expected.waytype));
+                QCOMPARE(properties.value("label").toString(), CSurface::labelKey(expected.label));
+                QCOMPARE(properties.value("class").toString(), CSurface::classKey(expected.surfaceClass));
+                QCOMPARE(properties.value("waytype").toString(), CSurface::wayTypeKey(expected.waytype));
                 QCOMPARE(properties.value("color").toString(), CSurface::classColor(expected.surfaceClass).name(QColor::HexRgb).toUpper());
             }
             QVERIFY2(styled.contains(properties.value("class").toString()), qPrintable(properties.value("class").toString()));
