@@ -1,5 +1,6 @@
 #include "CSurfaceDb.h"
 
+#include "CSurfaceDbFile.h"
 #include "LookupGeometry.h"
 #include "SurfaceDbFormat.h"
 
@@ -40,13 +41,40 @@ QRectF boxOf(const QHash<QString, QString>& meta)
     return QRectF(minLon, minLat, maxLon - minLon, maxLat - minLat);
 }
 
-// Tells one build of a file from the next without reading a tag: a rebuilt
-// file has another "created" value, size or modification time.
-QString stampOf(const QString& absolutePath, const QHash<QString, QString>& meta)
+// Rounds of opening before a file that keeps changing under the open is
+// given up; a rebuild renamed into place costs one.
+constexpr int kOpenAttempts = 8;
+
+// Opens the connection on the file that its name leads to both before and
+// after SQLite's open, and gives that file's identity. Every row read through
+// the connection then comes from the file the identity names, so that no
+// other file's tags are ever cached under it.
+bool openSameFile(QSqlDatabase& db, const QString& filename, QString& identity, QString& error)
 {
-    const QFileInfo info(absolutePath);
-    return QStringLiteral("%1|%2|%3")
-        .arg(QString::number(info.lastModified().toMSecsSinceEpoch()), QString::number(info.size()), meta.value(metaKey(eMetaCreated)));
+    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+        CSurfaceDbFile file(filename);
+        if (!file.open(error))
+            return false;
+        if (!db.open()) {
+            error = db.lastError().text();
+            return false;
+        }
+        if (file.isStillNamed()) {
+            identity = file.identity();
+            return true;
+        }
+        db.close();
+    }
+    error = QCoreApplication::translate("CSurfaceDb", "The surface database %1 changed while it was opened").arg(filename);
+    return false;
+}
+
+// Tells one build of a file from the next without reading a tag: the file's
+// identity, and the "created" value for file systems whose times and inode
+// numbers tell less.
+QString stampOf(const QString& identity, const QHash<QString, QString>& meta)
+{
+    return identity + QLatin1Char('|') + meta.value(metaKey(eMetaCreated));
 }
 
 // False with a "Not a surface database" text when one of the four table
@@ -112,10 +140,9 @@ CSurfaceDb::CSurfaceDb(const QString& filename, mode_e mode)
     db.setDatabaseName(immutableUri(absolutePath));
     // Read-only: a missing file stays missing instead of being created empty.
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
-    if (!db.open()) {
-        error = db.lastError().text();
+    QString identity;
+    if (!openSameFile(db, filename, identity, error))
         return;
-    }
 
     if (!checkTables(db, error))
         return;
@@ -142,7 +169,7 @@ CSurfaceDb::CSurfaceDb(const QString& filename, mode_e mode)
     }
 
     bbox = boxOf(meta);
-    stamp = stampOf(absolutePath, meta);
+    stamp = stampOf(identity, meta);
 
     if (mode == eModeMetaOnly) {
         valid = true;
@@ -180,7 +207,7 @@ CSurfaceDb::cache_t& CSurfaceDb::cache()
     return instance;
 }
 
-bool CSurfaceDb::attachShared(QSqlDatabase& db, const QString& absolutePath, const QString& stamp)
+bool CSurfaceDb::attachShared(QSqlDatabase& db, const QString& absolutePath, QString stamp)
 {
     cache_t& shelf = cache();
     {
@@ -205,7 +232,9 @@ bool CSurfaceDb::attachShared(QSqlDatabase& db, const QString& absolutePath, con
         dropped = std::exchange(shared, entry.second);
     } else {
         dropped = std::exchange(entry.second, shared);
-        entry.first = stamp;
+        // Moved, so that no text of the entry is shared with a reader that
+        // lets go of it after the lock.
+        entry.first = std::move(stamp);
     }
     return true;
 }

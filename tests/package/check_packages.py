@@ -46,7 +46,7 @@ PACKAGES = {
                   "usr/lib/{multiarch}/cmake/brv_surface/brv_surfaceConfigVersion.cmake",
                   "usr/lib/{multiarch}/cmake/brv_surface/brv_surfaceTargets.cmake",
                   "usr/lib/{multiarch}/cmake/brv_surface/brv_surfaceTargets-*.cmake", *catalogues("brv_surface")],
-        "depends": ["qt6-base-dev", "libqt6sql6-sqlite"],
+        "depends": ["qt6-base-dev", "zlib1g-dev", "libqt6sql6-sqlite"],
     },
     "libbrv-surface-builder-dev": {
         "files": ["usr/include/brv_surface/CSurfaceDbBuilder.h", "usr/include/brv_surface/CPbfReader.h",
