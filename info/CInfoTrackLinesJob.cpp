@@ -19,12 +19,21 @@ struct format_t
     bool (*write)(const CInfoTrack& track, const options_t& options, QIODevice& out, QString& error);
 };
 
+bool writeGeoJson(const CInfoTrack& track, const options_t& options, QIODevice& out, QString& error)
+{
+    return CSurfaceTrackGeoJson::write(track.lines(), options.geojsonSeq, out, error);
+}
+
+bool writeGpx(const CInfoTrack& track, const options_t& options, QIODevice& out, QString& error)
+{
+    Q_UNUSED(options);
+    return CSurfaceTrackGpx::write(track.file().name(), track.lines(), out, error);
+}
+
 // Indexed by CInfoTrackLinesJob::format_e.
 const format_t kFormats[] = {
-    {&options_t::geojson, [](const CInfoTrack& track, const options_t& options, QIODevice& out,
-                             QString& error) { return CSurfaceTrackGeoJson::write(track.lines(), options.geojsonSeq, out, error); }},
-    {&options_t::gpx, [](const CInfoTrack& track, const options_t&, QIODevice& out,
-                         QString& error) { return CSurfaceTrackGpx::write(track.file().name(), track.lines(), out, error); }},
+    {&options_t::geojson, writeGeoJson},
+    {&options_t::gpx, writeGpx},
 };
 
 } // namespace
