@@ -92,7 +92,7 @@ public:
         point_t position;
         lookup_e lookup = eLookupNone;
         CSurface::info_t info; // meaningless for eLookupNone
-        qint64 way = 0; // the OSM way that answered, 0 for eLookupNone
+        qint64 way = 0; // OSM way id of the answer, 0 for eLookupNone
     };
 
     // A run of samples of one class, or of samples without data.

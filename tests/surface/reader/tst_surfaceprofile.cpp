@@ -4,6 +4,7 @@
 // modes, failed queries and the refused inputs.
 
 #include "CSurfaceDb.h"
+#include "CSurfaceLookup.h"
 #include "CSurfaceProfile.h"
 #include "LookupFixture.h"
 
@@ -111,7 +112,8 @@ QList<chunk_t> sidewalkChunks()
 }
 
 // Passes every call on to a reader, but fails the chosen operation from its
-// call number `after` on, as a file that breaks midway does.
+// call number `after` on, as a file that breaks midway does, with an answer
+// left behind that must not be taken.
 class CFailingLookup : public CSurfaceLookup
 {
 public:
@@ -127,23 +129,25 @@ public:
     QString errorString() const override { return failed ? QStringLiteral("disk I/O error") : inner.errorString(); }
     bool cellAnswer(double lat, double lon, std::optional<answer_t>& answer) override
     {
-        return !fails(eOperationCell) && inner.cellAnswer(lat, lon, answer);
+        return fails(eOperationCell, answer) ? false : inner.cellAnswer(lat, lon, answer);
     }
     bool nearestAnswer(double lat, double lon, double radius, std::optional<answer_t>& answer) override
     {
-        return !fails(eOperationNearest) && inner.nearestAnswer(lat, lon, radius, answer);
+        return fails(eOperationNearest, answer) ? false : inner.nearestAnswer(lat, lon, radius, answer);
     }
     bool wayChunks(double minLat, double maxLat, double minLon, double maxLon, QList<wayChunk_t>& chunks) override
     {
-        return !fails(eOperationWayChunks) && inner.wayChunks(minLat, maxLat, minLon, maxLon, chunks);
+        std::optional<answer_t> unused;
+        return fails(eOperationWayChunks, unused) ? false : inner.wayChunks(minLat, maxLat, minLon, maxLon, chunks);
     }
 
 private:
-    bool fails(operation_e operation)
+    bool fails(operation_e operation, std::optional<answer_t>& answer)
     {
         if (operation != failing || calls++ < after)
             return false;
         failed = true;
+        answer = answer_t{infoOf(kTags[0]), 1001};
         return true;
     }
 
@@ -272,6 +276,44 @@ private slots:
         const double found = lookup == CSurfaceProfile::eLookupNone ? 0.0 : profile.length();
         QCOMPARE_LT(std::abs(profile.classLengths().value(infoOf(kTags[0]).surfaceClass) - found), 1e-6);
         QCOMPARE_LT(std::abs(profile.noDataLength() - (profile.length() - found)), 1e-6);
+    }
+
+    void answeringWay_data()
+    {
+        QTest::addColumn<double>("north");
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<int>("lookup");
+
+        QTest::newRow("cells on the road") << 0.0 << 25.0 << int(CSurfaceProfile::eLookupCell);
+        QTest::newRow("nearest, 15 m north") << 15.0 << 25.0 << int(CSurfaceProfile::eLookupNearest);
+        QTest::newRow("beyond the radius") << 15.0 << 10.0 << int(CSurfaceProfile::eLookupNone);
+    }
+
+    // Each sample carries the way that answered: along the road from 100 m
+    // to 300 m east, the chunk of each 100 m is a way of its own (the
+    // fixture's way id is 1000 + chunk id), and a sample without an answer
+    // has none. Near a junction the cell may go to either way.
+    void answeringWay()
+    {
+        QFETCH(double, north);
+        QFETCH(double, radius);
+        QFETCH(int, lookup);
+
+        CSurfaceDb db(path);
+        CSurfaceProfile profile;
+        QVERIFY2(profile.compute(db, {{at(north, 100), at(north, 300)}}, optionsOf(kStep, radius)), qPrintable(profile.errorString()));
+        int checked = 0;
+        for (const CSurfaceProfile::sample_t& sample : profile.samples()) {
+            QCOMPARE(int(sample.lookup), lookup);
+            const double east = 100 + sample.distance;
+            const double fromJunction = std::abs(east - 100 * std::round(east / 100));
+            if (lookup != CSurfaceProfile::eLookupNone && fromJunction < 20)
+                continue;
+            const qint64 chunk = 1 + qint64(east / 100);
+            QCOMPARE(sample.way, lookup == CSurfaceProfile::eLookupNone ? 0 : 1000 + chunk);
+            ++checked;
+        }
+        QCOMPARE_GE(checked, 12);
     }
 
     void samplingRule_data()
