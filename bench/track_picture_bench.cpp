@@ -14,7 +14,9 @@
 //   map     --track T --png P --map
 //   alone   DATABASE --png P, the database's chunks without a track
 //
-// and the bench prints per round the seconds of each and the ratios map /
+// and the bench prints per round the processor seconds of each (user and
+// system time of that one process, which other work on the machine changes
+// less than the time on the clock) and the ratios map /
 // bands, which should stay at most 2, and (map - bands) / alone, what the map
 // above the bands costs against the same chunks drawn alone, which should
 // stay about 1: the track's points must cost next to nothing beside them.
@@ -22,13 +24,13 @@
 #include "CSurfaceDb.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -68,8 +70,8 @@ bool writeTrack(const QString& path, const QRectF& area, qint64 points)
     return file.write(text) == text.size();
 }
 
-// Runs the tool with its report lines sent away; seconds of the whole
-// process, or a negative number when it failed.
+// Runs the tool with its report lines sent away; the processor seconds of
+// that process, or a negative number when it failed.
 double runTool(const QStringList& arguments)
 {
     std::vector<QByteArray> storage;
@@ -84,17 +86,17 @@ double runTool(const QStringList& arguments)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    QElapsedTimer timer;
-    timer.start();
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return -1.0;
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return -1.0;
-    return timer.nsecsElapsed() / 1e9;
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 double median(std::vector<double> values)
