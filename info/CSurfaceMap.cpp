@@ -184,7 +184,7 @@ bool CSurfaceMap::streamChunks(CSurfaceDbTables& tables, const QRectF& dbBox, QP
     if (beyond.isEmpty())
         return true;
     return tables.forEachChunk(&beyond, CSurfaceDbTables::eColumnsGeometry,
-                               [&](const CSurfaceDbTables::row_t& row) { return meets(row, near) || draw(row); });
+                               [&](const CSurfaceDbTables::row_t& row) { return (!near.isEmpty() && meets(row, near)) || draw(row); });
 }
 
 bool CSurfaceMap::layOut(qint64 naturalHeight)

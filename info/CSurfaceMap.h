@@ -91,8 +91,9 @@ public:
     // Where a point falls in the map part (mapRect()) of the picture drawn
     // last. Inline: every node of every chunk goes through it.
     QPointF pixelOf(double lat, double lon) const { return QPointF((lon - shown.left()) * scaleX, (shown.bottom() - lat) * scaleY); }
-    // A longitude of -180 to 180 moved by a turn, where needed, into the turn
-    // around the middle of the area drawn last, where pixelOf places it.
+    // A longitude, moved by a turn where needed, in the turn around the
+    // middle of the area drawn last, where pixelOf places it; it may lie up
+    // to a turn outside that.
     double lonInView(double lon) const { return lon < west ? lon + 360.0 : lon >= west + 360.0 ? lon - 360.0 : lon; }
     // The colours present in the picture, in the order of their values.
     const QList<legend_t>& legend() const { return entries; }

@@ -6,7 +6,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
-#include <QHash>
+#include <QMap>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -155,9 +155,11 @@ void CSurfaceTrackLayer::addSegment(int key, QPointF from, QPointF to)
 
 void CSurfaceTrackLayer::strokePieces(QPainter& painter, double width, bool casing) const
 {
-    // One stroke per colour and batch of points.
-    QHash<int, QPainterPath> paths;
-    QHash<int, qsizetype> counts;
+    // One stroke per colour and batch of points; the colours in the order of
+    // their keys, so that where two overlap the same one lies on top in
+    // every run.
+    QMap<int, QPainterPath> paths;
+    QMap<int, qsizetype> counts;
     const auto stroke = [&](int key) {
         painter.strokePath(paths[key], QPen(casing ? kCasing : keyColour(key), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         paths[key].clear();

@@ -109,6 +109,22 @@ QList<QColor> keyColours()
     return colours;
 }
 
+// The same picture but for the rounding of antialiased edges: one step of a
+// channel apart where coordinates differ by whole turns.
+bool alike(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            if (std::abs(p.red() - q.red()) > 1 || std::abs(p.green() - q.green()) > 1 || std::abs(p.blue() - q.blue()) > 1)
+                return false;
+        }
+    }
+    return true;
+}
+
 bool hasColour(const QImage& image, const QColor& colour)
 {
     for (int y = 0; y < image.height(); ++y) {
@@ -332,7 +348,7 @@ private slots:
         QCOMPARE(image.width(), 800);
         QCOMPARE_GT(image.height(), draw(trackData, "bands", false).height() + 200);
         if (!twin.isEmpty())
-            QVERIFY(image == draw(twin, "twin", true));
+            QVERIFY(alike(image, draw(twin, "twin", true)));
     }
 
     void badInput_data()
