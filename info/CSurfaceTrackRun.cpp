@@ -1,6 +1,7 @@
 #include "CSurfaceTrackRun.h"
 
 #include "CInfoSource.h"
+#include "CInfoTrack.h"
 #include "COutputFiles.h"
 #include "CSurfaceProfileChart.h"
 
@@ -23,22 +24,13 @@ QStringList CSurfaceTrackRun::outputs() const
 
 bool CSurfaceTrackRun::read(CInfoSource& source)
 {
-    CSurfaceDbTables* db = source.database();
-    if (!db) {
+    track = source.track();
+    if (!track) {
         error = source.errorString();
         return false;
     }
-    if (!track.read(options.track)) {
-        error = track.errorString();
-        return false;
-    }
-    const CSurfaceProfile::options_t settings{options.step, options.radius};
-    if (!profile.compute(*db, track.polylines(), settings)) {
-        error = tr("%1: %2").arg(options.track, profile.errorString());
-        return false;
-    }
-    trackReport.emplace(profile, options.track, settings);
-    return options.png.isEmpty() || draw(*db);
+    trackReport.emplace(track->profile(), options.track, track->settings());
+    return options.png.isEmpty() || draw(*source.database());
 }
 
 bool CSurfaceTrackRun::draw(CSurfaceDbTables& db)
@@ -46,8 +38,8 @@ bool CSurfaceTrackRun::draw(CSurfaceDbTables& db)
     CSurfaceProfileChart chart;
     CSurfaceProfileChart::map_t map;
     if (options.map)
-        map = {&db, db.boundingBox(), db.classifiedTags(), track.polylines()};
-    if (!chart.render(profile, track.name(), options.width, options.map ? &map : nullptr)) {
+        map = {&db, db.boundingBox(), db.classifiedTags(), track->file().polylines()};
+    if (!chart.render(track->profile(), track->file().name(), options.width, options.map ? &map : nullptr)) {
         error = chart.errorString();
         return false;
     }

@@ -4,7 +4,7 @@
 # The packages every build needs. The catalogues need Qt's lupdate and
 # lrelease (qt6-l10n-tools) and their CMake functions (qt6-tools-dev); the
 # tools' language tests Qt's own catalogues (qt6-translations-l10n).
-BRV_PACKAGES=(cmake g++ pkg-config qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libdeflate-dev
+BRV_PACKAGES=(cmake g++ pkg-config qt6-base-dev zlib1g-dev libqt6sql6-sqlite libsqlite3-dev libdeflate-dev
     qt6-l10n-tools qt6-tools-dev qt6-translations-l10n)
 
 ensure_packages() {

@@ -4,12 +4,12 @@
 <context>
     <name>CDurableFile</name>
     <message>
-        <source>Failed to write %1.</source>
-        <translation>%1 konnte nicht geschrieben werden.</translation>
-    </message>
-    <message>
         <source>Failed to replace %1. Is it in use?</source>
         <translation>%1 konnte nicht ersetzt werden. Wird die Datei gerade benutzt?</translation>
+    </message>
+    <message>
+        <source>Failed to write %1: %2</source>
+        <translation>%1 konnte nicht geschrieben werden: %2</translation>
     </message>
 </context>
 <context>
@@ -29,6 +29,10 @@
     <message>
         <source>Failed to remove %1: %2</source>
         <translation>%1 konnte nicht entfernt werden: %2</translation>
+    </message>
+    <message>
+        <source>Failed to give %1 the owner and permissions of %2: %3</source>
+        <translation>%1 konnte nicht Besitzer und Rechte von %2 erhalten: %3</translation>
     </message>
 </context>
 <context>
@@ -80,10 +84,6 @@
     <message>
         <source>Unsupported PBF feature: %1</source>
         <translation>Nicht unterstützte PBF-Eigenschaft: %1</translation>
-    </message>
-    <message>
-        <source>Failed to read at offset %1: %2</source>
-        <translation>Lesen an Position %1 fehlgeschlagen: %2</translation>
     </message>
     <message>
         <source>truncated block header</source>
@@ -141,6 +141,14 @@
         <source>aborted</source>
         <translation>abgebrochen</translation>
     </message>
+    <message>
+        <source>Failed to read %1: %2</source>
+        <translation>%1 konnte nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>Failed to read %1 at offset %2: %3</source>
+        <translation>%1 konnte an Position %2 nicht gelesen werden: %3</translation>
+    </message>
 </context>
 <context>
     <name>CRtreePacker</name>
@@ -163,6 +171,13 @@
     <message>
         <source>The box of id %1 has a minimum above its maximum.</source>
         <translation>Das Rechteck mit der ID %1 hat ein Minimum über seinem Maximum.</translation>
+    </message>
+</context>
+<context>
+    <name>CSqliteFileError</name>
+    <message>
+        <source>Failed to write %1: %2</source>
+        <translation>%1 konnte nicht geschrieben werden: %2</translation>
     </message>
 </context>
 <context>
@@ -238,6 +253,26 @@
     <message>
         <source>No roads or paths found in %1.</source>
         <translation>Keine Straßen oder Wege in %1 gefunden.</translation>
+    </message>
+    <message>
+        <source>The folder %1 of the target is missing: it was removed during the build.</source>
+        <translation>Der Ordner %1 des Ziels fehlt: er wurde während des Erstellens entfernt.</translation>
+    </message>
+    <message>
+        <source>The backup %1 of the target is a directory.</source>
+        <translation>Die Sicherung %1 des Ziels ist ein Verzeichnis.</translation>
+    </message>
+    <message>
+        <source>The backup %1 of the target is not a regular file.</source>
+        <translation>Die Sicherung %1 des Ziels ist keine reguläre Datei.</translation>
+    </message>
+    <message>
+        <source>it is not installed</source>
+        <translation>er ist nicht installiert</translation>
+    </message>
+    <message>
+        <source>Cannot load Qt&apos;s SQLite driver %1: %2</source>
+        <translation>Qts SQLite-Treiber %1 kann nicht geladen werden: %2</translation>
     </message>
 </context>
 </TS>

@@ -4,12 +4,12 @@
 <context>
     <name>CDurableFile</name>
     <message>
-        <source>Failed to write %1.</source>
-        <translation>No se pudo escribir %1.</translation>
-    </message>
-    <message>
         <source>Failed to replace %1. Is it in use?</source>
         <translation>No se pudo reemplazar %1. ¿Está en uso?</translation>
+    </message>
+    <message>
+        <source>Failed to write %1: %2</source>
+        <translation>No se pudo escribir %1: %2</translation>
     </message>
 </context>
 <context>
@@ -29,6 +29,10 @@
     <message>
         <source>Failed to remove %1: %2</source>
         <translation>No se pudo eliminar %1: %2</translation>
+    </message>
+    <message>
+        <source>Failed to give %1 the owner and permissions of %2: %3</source>
+        <translation>No se pudo dar a %1 el propietario y los permisos de %2: %3</translation>
     </message>
 </context>
 <context>
@@ -80,10 +84,6 @@
     <message>
         <source>Unsupported PBF feature: %1</source>
         <translation>Característica PBF no admitida: %1</translation>
-    </message>
-    <message>
-        <source>Failed to read at offset %1: %2</source>
-        <translation>Error de lectura en la posición %1: %2</translation>
     </message>
     <message>
         <source>truncated block header</source>
@@ -141,6 +141,14 @@
         <source>aborted</source>
         <translation>interrumpido</translation>
     </message>
+    <message>
+        <source>Failed to read %1: %2</source>
+        <translation>No se pudo leer %1: %2</translation>
+    </message>
+    <message>
+        <source>Failed to read %1 at offset %2: %3</source>
+        <translation>No se pudo leer %1 en la posición %2: %3</translation>
+    </message>
 </context>
 <context>
     <name>CRtreePacker</name>
@@ -163,6 +171,13 @@
     <message>
         <source>The box of id %1 has a minimum above its maximum.</source>
         <translation>El rectángulo con id %1 tiene un mínimo mayor que su máximo.</translation>
+    </message>
+</context>
+<context>
+    <name>CSqliteFileError</name>
+    <message>
+        <source>Failed to write %1: %2</source>
+        <translation>No se pudo escribir %1: %2</translation>
     </message>
 </context>
 <context>
@@ -238,6 +253,26 @@
     <message>
         <source>No roads or paths found in %1.</source>
         <translation>No se encontraron carreteras ni caminos en %1.</translation>
+    </message>
+    <message>
+        <source>The folder %1 of the target is missing: it was removed during the build.</source>
+        <translation>Falta la carpeta %1 del destino: se eliminó durante la construcción.</translation>
+    </message>
+    <message>
+        <source>The backup %1 of the target is a directory.</source>
+        <translation>La copia de seguridad %1 del destino es un directorio.</translation>
+    </message>
+    <message>
+        <source>The backup %1 of the target is not a regular file.</source>
+        <translation>La copia de seguridad %1 del destino no es un archivo normal.</translation>
+    </message>
+    <message>
+        <source>it is not installed</source>
+        <translation>no está instalado</translation>
+    </message>
+    <message>
+        <source>Cannot load Qt&apos;s SQLite driver %1: %2</source>
+        <translation>No se puede cargar el controlador SQLite %1 de Qt: %2</translation>
     </message>
 </context>
 </TS>

@@ -4,12 +4,12 @@
 <context>
     <name>CDurableFile</name>
     <message>
-        <source>Failed to write %1.</source>
-        <translation>Impossible d&apos;écrire %1.</translation>
-    </message>
-    <message>
         <source>Failed to replace %1. Is it in use?</source>
         <translation>Impossible de remplacer %1. Le fichier est-il en cours d&apos;utilisation ?</translation>
+    </message>
+    <message>
+        <source>Failed to write %1: %2</source>
+        <translation>Impossible d&apos;écrire %1 : %2</translation>
     </message>
 </context>
 <context>
@@ -29,6 +29,10 @@
     <message>
         <source>Failed to remove %1: %2</source>
         <translation>Impossible de supprimer %1 : %2</translation>
+    </message>
+    <message>
+        <source>Failed to give %1 the owner and permissions of %2: %3</source>
+        <translation>Impossible de donner à %1 le propriétaire et les droits de %2 : %3</translation>
     </message>
 </context>
 <context>
@@ -80,10 +84,6 @@
     <message>
         <source>Unsupported PBF feature: %1</source>
         <translation>Fonctionnalité PBF non prise en charge : %1</translation>
-    </message>
-    <message>
-        <source>Failed to read at offset %1: %2</source>
-        <translation>Échec de lecture à la position %1 : %2</translation>
     </message>
     <message>
         <source>truncated block header</source>
@@ -141,6 +141,14 @@
         <source>aborted</source>
         <translation>interrompu</translation>
     </message>
+    <message>
+        <source>Failed to read %1: %2</source>
+        <translation>Impossible de lire %1 : %2</translation>
+    </message>
+    <message>
+        <source>Failed to read %1 at offset %2: %3</source>
+        <translation>Impossible de lire %1 à la position %2 : %3</translation>
+    </message>
 </context>
 <context>
     <name>CRtreePacker</name>
@@ -163,6 +171,13 @@
     <message>
         <source>The box of id %1 has a minimum above its maximum.</source>
         <translation>Le rectangle d&apos;identifiant %1 a un minimum supérieur à son maximum.</translation>
+    </message>
+</context>
+<context>
+    <name>CSqliteFileError</name>
+    <message>
+        <source>Failed to write %1: %2</source>
+        <translation>Impossible d&apos;écrire %1 : %2</translation>
     </message>
 </context>
 <context>
@@ -238,6 +253,26 @@
     <message>
         <source>No roads or paths found in %1.</source>
         <translation>Aucune route ni aucun chemin trouvé dans %1.</translation>
+    </message>
+    <message>
+        <source>The folder %1 of the target is missing: it was removed during the build.</source>
+        <translation>Le dossier %1 de la cible est absent : il a été supprimé pendant la construction.</translation>
+    </message>
+    <message>
+        <source>The backup %1 of the target is a directory.</source>
+        <translation>La sauvegarde %1 de la cible est un répertoire.</translation>
+    </message>
+    <message>
+        <source>The backup %1 of the target is not a regular file.</source>
+        <translation>La sauvegarde %1 de la cible n&apos;est pas un fichier ordinaire.</translation>
+    </message>
+    <message>
+        <source>it is not installed</source>
+        <translation>il n&apos;est pas installé</translation>
+    </message>
+    <message>
+        <source>Cannot load Qt&apos;s SQLite driver %1: %2</source>
+        <translation>Impossible de charger le pilote SQLite %1 de Qt : %2</translation>
     </message>
 </context>
 </TS>

@@ -4,12 +4,12 @@
 <context>
     <name>CDurableFile</name>
     <message>
-        <source>Failed to write %1.</source>
-        <translation>Impossibile scrivere %1.</translation>
-    </message>
-    <message>
         <source>Failed to replace %1. Is it in use?</source>
         <translation>Impossibile sostituire %1. È in uso?</translation>
+    </message>
+    <message>
+        <source>Failed to write %1: %2</source>
+        <translation>Impossibile scrivere %1: %2</translation>
     </message>
 </context>
 <context>
@@ -29,6 +29,10 @@
     <message>
         <source>Failed to remove %1: %2</source>
         <translation>Impossibile rimuovere %1: %2</translation>
+    </message>
+    <message>
+        <source>Failed to give %1 the owner and permissions of %2: %3</source>
+        <translation>Impossibile dare a %1 il proprietario e i permessi di %2: %3</translation>
     </message>
 </context>
 <context>
@@ -80,10 +84,6 @@
     <message>
         <source>Unsupported PBF feature: %1</source>
         <translation>Funzionalità PBF non supportata: %1</translation>
-    </message>
-    <message>
-        <source>Failed to read at offset %1: %2</source>
-        <translation>Lettura non riuscita alla posizione %1: %2</translation>
     </message>
     <message>
         <source>truncated block header</source>
@@ -141,6 +141,14 @@
         <source>aborted</source>
         <translation>interrotto</translation>
     </message>
+    <message>
+        <source>Failed to read %1: %2</source>
+        <translation>Impossibile leggere %1: %2</translation>
+    </message>
+    <message>
+        <source>Failed to read %1 at offset %2: %3</source>
+        <translation>Impossibile leggere %1 alla posizione %2: %3</translation>
+    </message>
 </context>
 <context>
     <name>CRtreePacker</name>
@@ -163,6 +171,13 @@
     <message>
         <source>The box of id %1 has a minimum above its maximum.</source>
         <translation>Il rettangolo con id %1 ha un minimo superiore al suo massimo.</translation>
+    </message>
+</context>
+<context>
+    <name>CSqliteFileError</name>
+    <message>
+        <source>Failed to write %1: %2</source>
+        <translation>Impossibile scrivere %1: %2</translation>
     </message>
 </context>
 <context>
@@ -238,6 +253,26 @@
     <message>
         <source>No roads or paths found in %1.</source>
         <translation>Nessuna strada o sentiero trovato in %1.</translation>
+    </message>
+    <message>
+        <source>The folder %1 of the target is missing: it was removed during the build.</source>
+        <translation>La cartella %1 della destinazione manca: è stata rimossa durante la costruzione.</translation>
+    </message>
+    <message>
+        <source>The backup %1 of the target is a directory.</source>
+        <translation>La copia di sicurezza %1 della destinazione è una directory.</translation>
+    </message>
+    <message>
+        <source>The backup %1 of the target is not a regular file.</source>
+        <translation>La copia di sicurezza %1 della destinazione non è un file regolare.</translation>
+    </message>
+    <message>
+        <source>it is not installed</source>
+        <translation>non è installato</translation>
+    </message>
+    <message>
+        <source>Cannot load Qt&apos;s SQLite driver %1: %2</source>
+        <translation>Impossibile caricare il driver SQLite %1 di Qt: %2</translation>
     </message>
 </context>
 </TS>

@@ -4,12 +4,12 @@
 <context>
     <name>CDurableFile</name>
     <message>
-        <source>Failed to write %1.</source>
-        <translation>Kunne ikke skrive %1.</translation>
-    </message>
-    <message>
         <source>Failed to replace %1. Is it in use?</source>
         <translation>Kunne ikke erstatte %1. Er filen i bruk?</translation>
+    </message>
+    <message>
+        <source>Failed to write %1: %2</source>
+        <translation>Kunne ikke skrive %1: %2</translation>
     </message>
 </context>
 <context>
@@ -29,6 +29,10 @@
     <message>
         <source>Failed to remove %1: %2</source>
         <translation>Kunne ikke fjerne %1: %2</translation>
+    </message>
+    <message>
+        <source>Failed to give %1 the owner and permissions of %2: %3</source>
+        <translation>Kunne ikke gi %1 eieren og rettighetene til %2: %3</translation>
     </message>
 </context>
 <context>
@@ -80,10 +84,6 @@
     <message>
         <source>Unsupported PBF feature: %1</source>
         <translation>PBF-funksjon som ikke støttes: %1</translation>
-    </message>
-    <message>
-        <source>Failed to read at offset %1: %2</source>
-        <translation>Lesing feilet ved posisjon %1: %2</translation>
     </message>
     <message>
         <source>truncated block header</source>
@@ -141,6 +141,14 @@
         <source>aborted</source>
         <translation>avbrutt</translation>
     </message>
+    <message>
+        <source>Failed to read %1: %2</source>
+        <translation>Kunne ikke lese %1: %2</translation>
+    </message>
+    <message>
+        <source>Failed to read %1 at offset %2: %3</source>
+        <translation>Kunne ikke lese %1 ved posisjon %2: %3</translation>
+    </message>
 </context>
 <context>
     <name>CRtreePacker</name>
@@ -163,6 +171,13 @@
     <message>
         <source>The box of id %1 has a minimum above its maximum.</source>
         <translation>Rektangelet med id %1 har et minimum over sitt maksimum.</translation>
+    </message>
+</context>
+<context>
+    <name>CSqliteFileError</name>
+    <message>
+        <source>Failed to write %1: %2</source>
+        <translation>Kunne ikke skrive %1: %2</translation>
     </message>
 </context>
 <context>
@@ -238,6 +253,26 @@
     <message>
         <source>No roads or paths found in %1.</source>
         <translation>Fant ingen veier eller stier i %1.</translation>
+    </message>
+    <message>
+        <source>The folder %1 of the target is missing: it was removed during the build.</source>
+        <translation>Mappen %1 for målet mangler: den ble fjernet under byggingen.</translation>
+    </message>
+    <message>
+        <source>The backup %1 of the target is a directory.</source>
+        <translation>Sikkerhetskopien %1 av målet er en mappe.</translation>
+    </message>
+    <message>
+        <source>The backup %1 of the target is not a regular file.</source>
+        <translation>Sikkerhetskopien %1 av målet er ikke en vanlig fil.</translation>
+    </message>
+    <message>
+        <source>it is not installed</source>
+        <translation>den er ikke installert</translation>
+    </message>
+    <message>
+        <source>Cannot load Qt&apos;s SQLite driver %1: %2</source>
+        <translation>Kan ikke laste Qts SQLite-driver %1: %2</translation>
     </message>
 </context>
 </TS>

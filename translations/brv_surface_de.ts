@@ -246,6 +246,45 @@
         <source>%1..%2, %3..%4</source>
         <translation>%1..%2, %3..%4</translation>
     </message>
+    <message>
+        <source>The surface database %1 changed while it was opened</source>
+        <translation>Die Oberflächendatenbank %1 hat sich beim Öffnen geändert</translation>
+    </message>
+    <message>
+        <source>Not a surface database: %1 is a directory</source>
+        <translation>Keine Oberflächendatenbank: %1 ist ein Verzeichnis</translation>
+    </message>
+    <message>
+        <source>Not a surface database: %1 is not a regular file</source>
+        <translation>Keine Oberflächendatenbank: %1 ist keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>Unfinished surface database: %1 is the journal of a write that did not finish</source>
+        <translation>Unvollständige Oberflächendatenbank: %1 ist das Journal eines Schreibvorgangs, der nicht abgeschlossen wurde</translation>
+    </message>
+    <message>
+        <source>Unfinished surface database: %1 holds changes that are not in the database yet</source>
+        <translation>Unvollständige Oberflächendatenbank: %1 enthält Änderungen, die noch nicht in der Datenbank sind</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceDbSet</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1: no surface databases (%2) in this folder</source>
+        <translation>%1: keine Oberflächendatenbanken (%2) in diesem Ordner</translation>
+    </message>
+    <message>
+        <source>not enough memory for the chunks from %1, %2 to %3, %4</source>
+        <translation>nicht genug Speicher für die Abschnitte von %1, %2 bis %3, %4</translation>
+    </message>
+    <message>
+        <source>No surface database given</source>
+        <translation>Keine Oberflächendatenbank angegeben</translation>
+    </message>
 </context>
 <context>
     <name>CSurfaceProfile</name>
@@ -347,6 +386,126 @@
     <message>
         <source>%1:%2:%3: %4 (%5)</source>
         <translation>%1:%2:%3: %4 (%5)</translation>
+    </message>
+    <message>
+        <source>cannot read %1: not a regular file</source>
+        <translation>%1 kann nicht gelesen werden: keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2 bytes, more than the %3 a track file may hold</source>
+        <translation>%1 kann nicht gelesen werden: %2 Bytes, mehr als die %3, die eine Trackdatei haben darf</translation>
+    </message>
+    <message>
+        <source>%1: out of memory while reading the track</source>
+        <translation>%1: nicht genug Speicher beim Lesen des Tracks</translation>
+    </message>
+    <message>
+        <source>not a FIT file: no &quot;.FIT&quot; in its header</source>
+        <translation>keine FIT-Datei: kein „.FIT“ im Kopf</translation>
+    </message>
+    <message>
+        <source>bytes after the file&apos;s CRC that begin no further FIT file</source>
+        <translation>Bytes nach der CRC der Datei, die keine weitere FIT-Datei beginnen</translation>
+    </message>
+    <message>
+        <source>a header of %1 bytes, fewer than 12</source>
+        <translation>ein Kopf von %1 Bytes, weniger als 12</translation>
+    </message>
+    <message>
+        <source>the file ends inside its header</source>
+        <translation>die Datei endet innerhalb ihres Kopfes</translation>
+    </message>
+    <message>
+        <source>the header&apos;s CRC does not match the header</source>
+        <translation>die CRC des Kopfes passt nicht zum Kopf</translation>
+    </message>
+    <message>
+        <source>the header announces %1 bytes of messages and their CRC; %2 follow it</source>
+        <translation>der Kopf kündigt %1 Bytes an Nachrichten und deren CRC an; %2 folgen ihm</translation>
+    </message>
+    <message>
+        <source>the file&apos;s CRC does not match its contents</source>
+        <translation>die CRC der Datei passt nicht zu ihrem Inhalt</translation>
+    </message>
+    <message>
+        <source>the message runs past the end of the messages</source>
+        <translation>die Nachricht reicht über das Ende der Nachrichten hinaus</translation>
+    </message>
+    <message>
+        <source>a definition of the unknown architecture %1</source>
+        <translation>eine Definition der unbekannten Architektur %1</translation>
+    </message>
+    <message>
+        <source>a data message of local type %1 before its definition</source>
+        <translation>eine Datennachricht des lokalen Typs %1 vor ihrer Definition</translation>
+    </message>
+    <message>
+        <source>a record at latitude %1, longitude %2: latitudes lie from -90 to 90</source>
+        <translation>ein Record bei Breite %1, Länge %2: Breiten liegen zwischen -90 und 90</translation>
+    </message>
+    <message>
+        <source>no record message with a position</source>
+        <translation>keine Record-Nachricht mit einer Position</translation>
+    </message>
+    <message>
+        <source>%1: more than %2 bytes once decompressed, the most a track file may hold</source>
+        <translation>%1: entpackt mehr als %2 Bytes, das Höchste, was eine Trackdatei haben darf</translation>
+    </message>
+    <message>
+        <source>bytes after the compressed data</source>
+        <translation>Bytes nach den komprimierten Daten</translation>
+    </message>
+    <message>
+        <source>the compressed data ends early</source>
+        <translation>die komprimierten Daten enden zu früh</translation>
+    </message>
+    <message>
+        <source>corrupt compressed data (%1)</source>
+        <translation>beschädigte komprimierte Daten (%1)</translation>
+    </message>
+    <message>
+        <source>not KML: no root element</source>
+        <translation>kein KML: kein Wurzelelement</translation>
+    </message>
+    <message>
+        <source>not KML: the root element is &lt;%1&gt;</source>
+        <translation>kein KML: das Wurzelelement ist &lt;%1&gt;</translation>
+    </message>
+    <message>
+        <source>no &lt;LineString&gt; or &lt;gx:Track&gt; with points</source>
+        <translation>kein &lt;LineString&gt; oder &lt;gx:Track&gt; mit Punkten</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not longitude,latitude[,altitude]</source>
+        <translation>„%1“ ist nicht Länge,Breite[,Höhe]</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not longitude latitude [altitude]</source>
+        <translation>„%1“ ist nicht Länge Breite [Höhe]</translation>
+    </message>
+    <message>
+        <source>not TCX: no root element</source>
+        <translation>kein TCX: kein Wurzelelement</translation>
+    </message>
+    <message>
+        <source>not TCX: the root element is &lt;%1&gt;</source>
+        <translation>kein TCX: das Wurzelelement ist &lt;%1&gt;</translation>
+    </message>
+    <message>
+        <source>no &lt;Trackpoint&gt; with a &lt;Position&gt;</source>
+        <translation>kein &lt;Trackpoint&gt; mit einer &lt;Position&gt;</translation>
+    </message>
+    <message>
+        <source>a &lt;Position&gt; without &lt;LatitudeDegrees&gt; or &lt;LongitudeDegrees&gt;</source>
+        <translation>eine &lt;Position&gt; ohne &lt;LatitudeDegrees&gt; oder &lt;LongitudeDegrees&gt;</translation>
+    </message>
+    <message>
+        <source>a &lt;Position&gt; at latitude %1, longitude %2: latitudes lie from -90 to 90, longitudes from -180 to 180</source>
+        <translation>eine &lt;Position&gt; bei Breite %1, Länge %2: Breiten liegen zwischen -90 und 90, Längen zwischen -180 und 180</translation>
+    </message>
+    <message>
+        <source>%1: at byte %2: %3</source>
+        <translation>%1: bei Byte %2: %3</translation>
     </message>
 </context>
 </TS>

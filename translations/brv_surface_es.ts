@@ -246,6 +246,45 @@
         <source>%1..%2, %3..%4</source>
         <translation>%1..%2, %3..%4</translation>
     </message>
+    <message>
+        <source>The surface database %1 changed while it was opened</source>
+        <translation>La base de datos de superficies %1 cambió mientras se abría</translation>
+    </message>
+    <message>
+        <source>Not a surface database: %1 is a directory</source>
+        <translation>No es una base de datos de superficies: %1 es un directorio</translation>
+    </message>
+    <message>
+        <source>Not a surface database: %1 is not a regular file</source>
+        <translation>No es una base de datos de superficies: %1 no es un archivo normal</translation>
+    </message>
+    <message>
+        <source>Unfinished surface database: %1 is the journal of a write that did not finish</source>
+        <translation>Base de datos de superficies incompleta: %1 es el diario de una escritura que no terminó</translation>
+    </message>
+    <message>
+        <source>Unfinished surface database: %1 holds changes that are not in the database yet</source>
+        <translation>Base de datos de superficies incompleta: %1 contiene cambios que aún no están en la base de datos</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceDbSet</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1: no surface databases (%2) in this folder</source>
+        <translation>%1: no hay bases de datos de superficies (%2) en esta carpeta</translation>
+    </message>
+    <message>
+        <source>not enough memory for the chunks from %1, %2 to %3, %4</source>
+        <translation>memoria insuficiente para los tramos de %1, %2 a %3, %4</translation>
+    </message>
+    <message>
+        <source>No surface database given</source>
+        <translation>No se ha indicado ninguna base de datos de superficies</translation>
+    </message>
 </context>
 <context>
     <name>CSurfaceProfile</name>
@@ -347,6 +386,126 @@
     <message>
         <source>%1:%2:%3: %4 (%5)</source>
         <translation>%1:%2:%3: %4 (%5)</translation>
+    </message>
+    <message>
+        <source>cannot read %1: not a regular file</source>
+        <translation>no se puede leer %1: no es un archivo normal</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2 bytes, more than the %3 a track file may hold</source>
+        <translation>no se puede leer %1: %2 bytes, más que los %3 que puede tener un archivo de traza</translation>
+    </message>
+    <message>
+        <source>%1: out of memory while reading the track</source>
+        <translation>%1: memoria insuficiente al leer la traza</translation>
+    </message>
+    <message>
+        <source>not a FIT file: no &quot;.FIT&quot; in its header</source>
+        <translation>no es un archivo FIT: no hay «.FIT» en su cabecera</translation>
+    </message>
+    <message>
+        <source>bytes after the file&apos;s CRC that begin no further FIT file</source>
+        <translation>bytes tras el CRC del archivo que no inician otro archivo FIT</translation>
+    </message>
+    <message>
+        <source>a header of %1 bytes, fewer than 12</source>
+        <translation>una cabecera de %1 bytes, menos de 12</translation>
+    </message>
+    <message>
+        <source>the file ends inside its header</source>
+        <translation>el archivo termina dentro de su cabecera</translation>
+    </message>
+    <message>
+        <source>the header&apos;s CRC does not match the header</source>
+        <translation>el CRC de la cabecera no coincide con la cabecera</translation>
+    </message>
+    <message>
+        <source>the header announces %1 bytes of messages and their CRC; %2 follow it</source>
+        <translation>la cabecera anuncia %1 bytes de mensajes y su CRC; le siguen %2</translation>
+    </message>
+    <message>
+        <source>the file&apos;s CRC does not match its contents</source>
+        <translation>el CRC del archivo no coincide con su contenido</translation>
+    </message>
+    <message>
+        <source>the message runs past the end of the messages</source>
+        <translation>el mensaje pasa del final de los mensajes</translation>
+    </message>
+    <message>
+        <source>a definition of the unknown architecture %1</source>
+        <translation>una definición de la arquitectura desconocida %1</translation>
+    </message>
+    <message>
+        <source>a data message of local type %1 before its definition</source>
+        <translation>un mensaje de datos del tipo local %1 antes de su definición</translation>
+    </message>
+    <message>
+        <source>a record at latitude %1, longitude %2: latitudes lie from -90 to 90</source>
+        <translation>un registro en latitud %1, longitud %2: las latitudes van de -90 a 90</translation>
+    </message>
+    <message>
+        <source>no record message with a position</source>
+        <translation>ningún mensaje de registro con una posición</translation>
+    </message>
+    <message>
+        <source>%1: more than %2 bytes once decompressed, the most a track file may hold</source>
+        <translation>%1: más de %2 bytes una vez descomprimido, lo máximo que puede tener un archivo de traza</translation>
+    </message>
+    <message>
+        <source>bytes after the compressed data</source>
+        <translation>bytes después de los datos comprimidos</translation>
+    </message>
+    <message>
+        <source>the compressed data ends early</source>
+        <translation>los datos comprimidos terminan antes de tiempo</translation>
+    </message>
+    <message>
+        <source>corrupt compressed data (%1)</source>
+        <translation>datos comprimidos dañados (%1)</translation>
+    </message>
+    <message>
+        <source>not KML: no root element</source>
+        <translation>no es KML: no hay elemento raíz</translation>
+    </message>
+    <message>
+        <source>not KML: the root element is &lt;%1&gt;</source>
+        <translation>no es KML: el elemento raíz es &lt;%1&gt;</translation>
+    </message>
+    <message>
+        <source>no &lt;LineString&gt; or &lt;gx:Track&gt; with points</source>
+        <translation>ningún &lt;LineString&gt; ni &lt;gx:Track&gt; con puntos</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not longitude,latitude[,altitude]</source>
+        <translation>«%1» no es longitud,latitud[,altitud]</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not longitude latitude [altitude]</source>
+        <translation>«%1» no es longitud latitud [altitud]</translation>
+    </message>
+    <message>
+        <source>not TCX: no root element</source>
+        <translation>no es TCX: no hay elemento raíz</translation>
+    </message>
+    <message>
+        <source>not TCX: the root element is &lt;%1&gt;</source>
+        <translation>no es TCX: el elemento raíz es &lt;%1&gt;</translation>
+    </message>
+    <message>
+        <source>no &lt;Trackpoint&gt; with a &lt;Position&gt;</source>
+        <translation>ningún &lt;Trackpoint&gt; con una &lt;Position&gt;</translation>
+    </message>
+    <message>
+        <source>a &lt;Position&gt; without &lt;LatitudeDegrees&gt; or &lt;LongitudeDegrees&gt;</source>
+        <translation>una &lt;Position&gt; sin &lt;LatitudeDegrees&gt; ni &lt;LongitudeDegrees&gt;</translation>
+    </message>
+    <message>
+        <source>a &lt;Position&gt; at latitude %1, longitude %2: latitudes lie from -90 to 90, longitudes from -180 to 180</source>
+        <translation>una &lt;Position&gt; en latitud %1, longitud %2: las latitudes van de -90 a 90 y las longitudes de -180 a 180</translation>
+    </message>
+    <message>
+        <source>%1: at byte %2: %3</source>
+        <translation>%1: en el byte %2: %3</translation>
     </message>
 </context>
 </TS>

@@ -246,6 +246,45 @@
         <source>%1..%2, %3..%4</source>
         <translation>%1..%2, %3..%4</translation>
     </message>
+    <message>
+        <source>The surface database %1 changed while it was opened</source>
+        <translation>La base de données de surfaces %1 a changé pendant son ouverture</translation>
+    </message>
+    <message>
+        <source>Not a surface database: %1 is a directory</source>
+        <translation>Pas une base de données de surfaces : %1 est un répertoire</translation>
+    </message>
+    <message>
+        <source>Not a surface database: %1 is not a regular file</source>
+        <translation>Pas une base de données de surfaces : %1 n&apos;est pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>Unfinished surface database: %1 is the journal of a write that did not finish</source>
+        <translation>Base de données de surfaces inachevée : %1 est le journal d&apos;une écriture qui n&apos;a pas abouti</translation>
+    </message>
+    <message>
+        <source>Unfinished surface database: %1 holds changes that are not in the database yet</source>
+        <translation>Base de données de surfaces inachevée : %1 contient des modifications qui ne sont pas encore dans la base</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceDbSet</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>%1: no surface databases (%2) in this folder</source>
+        <translation>%1 : aucune base de données de surfaces (%2) dans ce dossier</translation>
+    </message>
+    <message>
+        <source>not enough memory for the chunks from %1, %2 to %3, %4</source>
+        <translation>mémoire insuffisante pour les tronçons de %1, %2 à %3, %4</translation>
+    </message>
+    <message>
+        <source>No surface database given</source>
+        <translation>Aucune base de données de surfaces indiquée</translation>
+    </message>
 </context>
 <context>
     <name>CSurfaceProfile</name>
@@ -347,6 +386,126 @@
     <message>
         <source>%1:%2:%3: %4 (%5)</source>
         <translation>%1:%2:%3: %4 (%5)</translation>
+    </message>
+    <message>
+        <source>cannot read %1: not a regular file</source>
+        <translation>impossible de lire %1 : ce n&apos;est pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2 bytes, more than the %3 a track file may hold</source>
+        <translation>impossible de lire %1 : %2 octets, plus que les %3 qu&apos;un fichier de trace peut contenir</translation>
+    </message>
+    <message>
+        <source>%1: out of memory while reading the track</source>
+        <translation>%1 : mémoire insuffisante pour lire la trace</translation>
+    </message>
+    <message>
+        <source>not a FIT file: no &quot;.FIT&quot; in its header</source>
+        <translation>pas un fichier FIT : pas de « .FIT » dans son en-tête</translation>
+    </message>
+    <message>
+        <source>bytes after the file&apos;s CRC that begin no further FIT file</source>
+        <translation>des octets après le CRC du fichier qui ne commencent aucun autre fichier FIT</translation>
+    </message>
+    <message>
+        <source>a header of %1 bytes, fewer than 12</source>
+        <translation>un en-tête de %1 octets, moins de 12</translation>
+    </message>
+    <message>
+        <source>the file ends inside its header</source>
+        <translation>le fichier se termine dans son en-tête</translation>
+    </message>
+    <message>
+        <source>the header&apos;s CRC does not match the header</source>
+        <translation>le CRC de l&apos;en-tête ne correspond pas à l&apos;en-tête</translation>
+    </message>
+    <message>
+        <source>the header announces %1 bytes of messages and their CRC; %2 follow it</source>
+        <translation>l&apos;en-tête annonce %1 octets de messages et leur CRC ; %2 le suivent</translation>
+    </message>
+    <message>
+        <source>the file&apos;s CRC does not match its contents</source>
+        <translation>le CRC du fichier ne correspond pas à son contenu</translation>
+    </message>
+    <message>
+        <source>the message runs past the end of the messages</source>
+        <translation>le message dépasse la fin des messages</translation>
+    </message>
+    <message>
+        <source>a definition of the unknown architecture %1</source>
+        <translation>une définition de l&apos;architecture inconnue %1</translation>
+    </message>
+    <message>
+        <source>a data message of local type %1 before its definition</source>
+        <translation>un message de données du type local %1 avant sa définition</translation>
+    </message>
+    <message>
+        <source>a record at latitude %1, longitude %2: latitudes lie from -90 to 90</source>
+        <translation>un enregistrement à la latitude %1, longitude %2 : les latitudes vont de -90 à 90</translation>
+    </message>
+    <message>
+        <source>no record message with a position</source>
+        <translation>aucun message d&apos;enregistrement avec une position</translation>
+    </message>
+    <message>
+        <source>%1: more than %2 bytes once decompressed, the most a track file may hold</source>
+        <translation>%1 : plus de %2 octets une fois décompressé, le maximum pour un fichier de trace</translation>
+    </message>
+    <message>
+        <source>bytes after the compressed data</source>
+        <translation>des octets après les données compressées</translation>
+    </message>
+    <message>
+        <source>the compressed data ends early</source>
+        <translation>les données compressées se terminent trop tôt</translation>
+    </message>
+    <message>
+        <source>corrupt compressed data (%1)</source>
+        <translation>données compressées corrompues (%1)</translation>
+    </message>
+    <message>
+        <source>not KML: no root element</source>
+        <translation>pas du KML : aucun élément racine</translation>
+    </message>
+    <message>
+        <source>not KML: the root element is &lt;%1&gt;</source>
+        <translation>pas du KML : l&apos;élément racine est &lt;%1&gt;</translation>
+    </message>
+    <message>
+        <source>no &lt;LineString&gt; or &lt;gx:Track&gt; with points</source>
+        <translation>aucun &lt;LineString&gt; ni &lt;gx:Track&gt; avec des points</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not longitude,latitude[,altitude]</source>
+        <translation>« %1 » n&apos;est pas longitude,latitude[,altitude]</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not longitude latitude [altitude]</source>
+        <translation>« %1 » n&apos;est pas longitude latitude [altitude]</translation>
+    </message>
+    <message>
+        <source>not TCX: no root element</source>
+        <translation>pas du TCX : aucun élément racine</translation>
+    </message>
+    <message>
+        <source>not TCX: the root element is &lt;%1&gt;</source>
+        <translation>pas du TCX : l&apos;élément racine est &lt;%1&gt;</translation>
+    </message>
+    <message>
+        <source>no &lt;Trackpoint&gt; with a &lt;Position&gt;</source>
+        <translation>aucun &lt;Trackpoint&gt; avec une &lt;Position&gt;</translation>
+    </message>
+    <message>
+        <source>a &lt;Position&gt; without &lt;LatitudeDegrees&gt; or &lt;LongitudeDegrees&gt;</source>
+        <translation>une &lt;Position&gt; sans &lt;LatitudeDegrees&gt; ni &lt;LongitudeDegrees&gt;</translation>
+    </message>
+    <message>
+        <source>a &lt;Position&gt; at latitude %1, longitude %2: latitudes lie from -90 to 90, longitudes from -180 to 180</source>
+        <translation>une &lt;Position&gt; à la latitude %1, longitude %2 : les latitudes vont de -90 à 90, les longitudes de -180 à 180</translation>
+    </message>
+    <message>
+        <source>%1: at byte %2: %3</source>
+        <translation>%1 : à l&apos;octet %2 : %3</translation>
     </message>
 </context>
 </TS>

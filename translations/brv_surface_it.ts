@@ -246,6 +246,45 @@
         <source>%1..%2, %3..%4</source>
         <translation>%1..%2, %3..%4</translation>
     </message>
+    <message>
+        <source>The surface database %1 changed while it was opened</source>
+        <translation>Il database di superfici %1 è cambiato durante l&apos;apertura</translation>
+    </message>
+    <message>
+        <source>Not a surface database: %1 is a directory</source>
+        <translation>Non è un database di superfici: %1 è una directory</translation>
+    </message>
+    <message>
+        <source>Not a surface database: %1 is not a regular file</source>
+        <translation>Non è un database di superfici: %1 non è un file normale</translation>
+    </message>
+    <message>
+        <source>Unfinished surface database: %1 is the journal of a write that did not finish</source>
+        <translation>Database di superfici incompleto: %1 è il journal di una scrittura non terminata</translation>
+    </message>
+    <message>
+        <source>Unfinished surface database: %1 holds changes that are not in the database yet</source>
+        <translation>Database di superfici incompleto: %1 contiene modifiche non ancora presenti nel database</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceDbSet</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1: no surface databases (%2) in this folder</source>
+        <translation>%1: nessun database di superfici (%2) in questa cartella</translation>
+    </message>
+    <message>
+        <source>not enough memory for the chunks from %1, %2 to %3, %4</source>
+        <translation>memoria insufficiente per i tratti da %1, %2 a %3, %4</translation>
+    </message>
+    <message>
+        <source>No surface database given</source>
+        <translation>Nessun database di superfici indicato</translation>
+    </message>
 </context>
 <context>
     <name>CSurfaceProfile</name>
@@ -347,6 +386,126 @@
     <message>
         <source>%1:%2:%3: %4 (%5)</source>
         <translation>%1:%2:%3: %4 (%5)</translation>
+    </message>
+    <message>
+        <source>cannot read %1: not a regular file</source>
+        <translation>impossibile leggere %1: non è un file regolare</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2 bytes, more than the %3 a track file may hold</source>
+        <translation>impossibile leggere %1: %2 byte, più dei %3 che un file di traccia può contenere</translation>
+    </message>
+    <message>
+        <source>%1: out of memory while reading the track</source>
+        <translation>%1: memoria esaurita durante la lettura della traccia</translation>
+    </message>
+    <message>
+        <source>not a FIT file: no &quot;.FIT&quot; in its header</source>
+        <translation>non è un file FIT: nessun &quot;.FIT&quot; nella sua intestazione</translation>
+    </message>
+    <message>
+        <source>bytes after the file&apos;s CRC that begin no further FIT file</source>
+        <translation>byte dopo il CRC del file che non iniziano un altro file FIT</translation>
+    </message>
+    <message>
+        <source>a header of %1 bytes, fewer than 12</source>
+        <translation>un&apos;intestazione di %1 byte, meno di 12</translation>
+    </message>
+    <message>
+        <source>the file ends inside its header</source>
+        <translation>il file termina dentro la sua intestazione</translation>
+    </message>
+    <message>
+        <source>the header&apos;s CRC does not match the header</source>
+        <translation>il CRC dell&apos;intestazione non corrisponde all&apos;intestazione</translation>
+    </message>
+    <message>
+        <source>the header announces %1 bytes of messages and their CRC; %2 follow it</source>
+        <translation>l&apos;intestazione annuncia %1 byte di messaggi e il loro CRC; ne seguono %2</translation>
+    </message>
+    <message>
+        <source>the file&apos;s CRC does not match its contents</source>
+        <translation>il CRC del file non corrisponde al suo contenuto</translation>
+    </message>
+    <message>
+        <source>the message runs past the end of the messages</source>
+        <translation>il messaggio va oltre la fine dei messaggi</translation>
+    </message>
+    <message>
+        <source>a definition of the unknown architecture %1</source>
+        <translation>una definizione dell&apos;architettura sconosciuta %1</translation>
+    </message>
+    <message>
+        <source>a data message of local type %1 before its definition</source>
+        <translation>un messaggio di dati del tipo locale %1 prima della sua definizione</translation>
+    </message>
+    <message>
+        <source>a record at latitude %1, longitude %2: latitudes lie from -90 to 90</source>
+        <translation>un record a latitudine %1, longitudine %2: le latitudini vanno da -90 a 90</translation>
+    </message>
+    <message>
+        <source>no record message with a position</source>
+        <translation>nessun messaggio record con una posizione</translation>
+    </message>
+    <message>
+        <source>%1: more than %2 bytes once decompressed, the most a track file may hold</source>
+        <translation>%1: più di %2 byte una volta decompresso, il massimo per un file di traccia</translation>
+    </message>
+    <message>
+        <source>bytes after the compressed data</source>
+        <translation>byte dopo i dati compressi</translation>
+    </message>
+    <message>
+        <source>the compressed data ends early</source>
+        <translation>i dati compressi finiscono troppo presto</translation>
+    </message>
+    <message>
+        <source>corrupt compressed data (%1)</source>
+        <translation>dati compressi danneggiati (%1)</translation>
+    </message>
+    <message>
+        <source>not KML: no root element</source>
+        <translation>non è KML: nessun elemento radice</translation>
+    </message>
+    <message>
+        <source>not KML: the root element is &lt;%1&gt;</source>
+        <translation>non è KML: l&apos;elemento radice è &lt;%1&gt;</translation>
+    </message>
+    <message>
+        <source>no &lt;LineString&gt; or &lt;gx:Track&gt; with points</source>
+        <translation>nessun &lt;LineString&gt; o &lt;gx:Track&gt; con punti</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not longitude,latitude[,altitude]</source>
+        <translation>&quot;%1&quot; non è longitudine,latitudine[,altitudine]</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not longitude latitude [altitude]</source>
+        <translation>&quot;%1&quot; non è longitudine latitudine [altitudine]</translation>
+    </message>
+    <message>
+        <source>not TCX: no root element</source>
+        <translation>non è TCX: nessun elemento radice</translation>
+    </message>
+    <message>
+        <source>not TCX: the root element is &lt;%1&gt;</source>
+        <translation>non è TCX: l&apos;elemento radice è &lt;%1&gt;</translation>
+    </message>
+    <message>
+        <source>no &lt;Trackpoint&gt; with a &lt;Position&gt;</source>
+        <translation>nessun &lt;Trackpoint&gt; con una &lt;Position&gt;</translation>
+    </message>
+    <message>
+        <source>a &lt;Position&gt; without &lt;LatitudeDegrees&gt; or &lt;LongitudeDegrees&gt;</source>
+        <translation>una &lt;Position&gt; senza &lt;LatitudeDegrees&gt; o &lt;LongitudeDegrees&gt;</translation>
+    </message>
+    <message>
+        <source>a &lt;Position&gt; at latitude %1, longitude %2: latitudes lie from -90 to 90, longitudes from -180 to 180</source>
+        <translation>una &lt;Position&gt; a latitudine %1, longitudine %2: le latitudini vanno da -90 a 90, le longitudini da -180 a 180</translation>
+    </message>
+    <message>
+        <source>%1: at byte %2: %3</source>
+        <translation>%1: al byte %2: %3</translation>
     </message>
 </context>
 </TS>

@@ -246,6 +246,45 @@
         <source>%1..%2, %3..%4</source>
         <translation>%1..%2, %3..%4</translation>
     </message>
+    <message>
+        <source>The surface database %1 changed while it was opened</source>
+        <translation>Dekkedatabasen %1 ble endret mens den ble åpnet</translation>
+    </message>
+    <message>
+        <source>Not a surface database: %1 is a directory</source>
+        <translation>Ikke en dekkedatabase: %1 er en katalog</translation>
+    </message>
+    <message>
+        <source>Not a surface database: %1 is not a regular file</source>
+        <translation>Ikke en dekkedatabase: %1 er ikke en vanlig fil</translation>
+    </message>
+    <message>
+        <source>Unfinished surface database: %1 is the journal of a write that did not finish</source>
+        <translation>Uferdig dekkedatabase: %1 er journalen til en skriving som ikke ble fullført</translation>
+    </message>
+    <message>
+        <source>Unfinished surface database: %1 holds changes that are not in the database yet</source>
+        <translation>Uferdig dekkedatabase: %1 inneholder endringer som ennå ikke er i databasen</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceDbSet</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1: no surface databases (%2) in this folder</source>
+        <translation>%1: ingen dekkedatabaser (%2) i denne mappen</translation>
+    </message>
+    <message>
+        <source>not enough memory for the chunks from %1, %2 to %3, %4</source>
+        <translation>ikke nok minne til bitene fra %1, %2 til %3, %4</translation>
+    </message>
+    <message>
+        <source>No surface database given</source>
+        <translation>Ingen dekkedatabase oppgitt</translation>
+    </message>
 </context>
 <context>
     <name>CSurfaceProfile</name>
@@ -347,6 +386,126 @@
     <message>
         <source>%1:%2:%3: %4 (%5)</source>
         <translation>%1:%2:%3: %4 (%5)</translation>
+    </message>
+    <message>
+        <source>cannot read %1: not a regular file</source>
+        <translation>kan ikke lese %1: ikke en vanlig fil</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2 bytes, more than the %3 a track file may hold</source>
+        <translation>kan ikke lese %1: %2 byte, mer enn de %3 en sporfil kan ha</translation>
+    </message>
+    <message>
+        <source>%1: out of memory while reading the track</source>
+        <translation>%1: tom for minne under lesing av sporet</translation>
+    </message>
+    <message>
+        <source>not a FIT file: no &quot;.FIT&quot; in its header</source>
+        <translation>ikke en FIT-fil: ingen «.FIT» i hodet</translation>
+    </message>
+    <message>
+        <source>bytes after the file&apos;s CRC that begin no further FIT file</source>
+        <translation>byte etter filens CRC som ikke begynner en ny FIT-fil</translation>
+    </message>
+    <message>
+        <source>a header of %1 bytes, fewer than 12</source>
+        <translation>et hode på %1 byte, færre enn 12</translation>
+    </message>
+    <message>
+        <source>the file ends inside its header</source>
+        <translation>filen slutter inne i hodet</translation>
+    </message>
+    <message>
+        <source>the header&apos;s CRC does not match the header</source>
+        <translation>hodets CRC stemmer ikke med hodet</translation>
+    </message>
+    <message>
+        <source>the header announces %1 bytes of messages and their CRC; %2 follow it</source>
+        <translation>hodet varsler %1 byte med meldinger og deres CRC; %2 følger det</translation>
+    </message>
+    <message>
+        <source>the file&apos;s CRC does not match its contents</source>
+        <translation>filens CRC stemmer ikke med innholdet</translation>
+    </message>
+    <message>
+        <source>the message runs past the end of the messages</source>
+        <translation>meldingen går forbi slutten av meldingene</translation>
+    </message>
+    <message>
+        <source>a definition of the unknown architecture %1</source>
+        <translation>en definisjon av den ukjente arkitekturen %1</translation>
+    </message>
+    <message>
+        <source>a data message of local type %1 before its definition</source>
+        <translation>en datamelding av lokal type %1 før definisjonen</translation>
+    </message>
+    <message>
+        <source>a record at latitude %1, longitude %2: latitudes lie from -90 to 90</source>
+        <translation>en record på breddegrad %1, lengdegrad %2: breddegrader går fra -90 til 90</translation>
+    </message>
+    <message>
+        <source>no record message with a position</source>
+        <translation>ingen record-melding med posisjon</translation>
+    </message>
+    <message>
+        <source>%1: more than %2 bytes once decompressed, the most a track file may hold</source>
+        <translation>%1: mer enn %2 byte utpakket, det meste en sporfil kan ha</translation>
+    </message>
+    <message>
+        <source>bytes after the compressed data</source>
+        <translation>byte etter de komprimerte dataene</translation>
+    </message>
+    <message>
+        <source>the compressed data ends early</source>
+        <translation>de komprimerte dataene slutter for tidlig</translation>
+    </message>
+    <message>
+        <source>corrupt compressed data (%1)</source>
+        <translation>ødelagte komprimerte data (%1)</translation>
+    </message>
+    <message>
+        <source>not KML: no root element</source>
+        <translation>ikke KML: ingen rotelement</translation>
+    </message>
+    <message>
+        <source>not KML: the root element is &lt;%1&gt;</source>
+        <translation>ikke KML: rotelementet er &lt;%1&gt;</translation>
+    </message>
+    <message>
+        <source>no &lt;LineString&gt; or &lt;gx:Track&gt; with points</source>
+        <translation>ingen &lt;LineString&gt; eller &lt;gx:Track&gt; med punkter</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not longitude,latitude[,altitude]</source>
+        <translation>«%1» er ikke lengdegrad,breddegrad[,høyde]</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not longitude latitude [altitude]</source>
+        <translation>«%1» er ikke lengdegrad breddegrad [høyde]</translation>
+    </message>
+    <message>
+        <source>not TCX: no root element</source>
+        <translation>ikke TCX: ingen rotelement</translation>
+    </message>
+    <message>
+        <source>not TCX: the root element is &lt;%1&gt;</source>
+        <translation>ikke TCX: rotelementet er &lt;%1&gt;</translation>
+    </message>
+    <message>
+        <source>no &lt;Trackpoint&gt; with a &lt;Position&gt;</source>
+        <translation>ingen &lt;Trackpoint&gt; med &lt;Position&gt;</translation>
+    </message>
+    <message>
+        <source>a &lt;Position&gt; without &lt;LatitudeDegrees&gt; or &lt;LongitudeDegrees&gt;</source>
+        <translation>en &lt;Position&gt; uten &lt;LatitudeDegrees&gt; eller &lt;LongitudeDegrees&gt;</translation>
+    </message>
+    <message>
+        <source>a &lt;Position&gt; at latitude %1, longitude %2: latitudes lie from -90 to 90, longitudes from -180 to 180</source>
+        <translation>en &lt;Position&gt; på breddegrad %1, lengdegrad %2: breddegrader går fra -90 til 90, lengdegrader fra -180 til 180</translation>
+    </message>
+    <message>
+        <source>%1: at byte %2: %3</source>
+        <translation>%1: ved byte %2: %3</translation>
     </message>
 </context>
 </TS>

@@ -1,8 +1,8 @@
 #include "CRtreePacker.h"
 
+#include "CSqliteFileError.h"
 #include "RadixSort.h"
 
-#include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -282,18 +282,20 @@ public:
 private:
     static QString escaped(QSqlDatabase& db, const QString& name) { return db.driver()->escapeIdentifier(name, QSqlDriver::TableName); }
 
-    static bool prepare(QSqlQuery& query, const QString& sql, QString& error) { return query.prepare(sql) || failed(query, error); }
+    bool prepare(QSqlQuery& query, const QString& sql, QString& error) const { return query.prepare(sql) || failed(query, error); }
 
-    static bool run(QSqlQuery& query, QString& error) { return query.exec() || failed(query, error); }
+    bool run(QSqlQuery& query, QString& error) const { return query.exec() || failed(query, error); }
 
     // SQLite running out of memory is the builder's out-of-memory failure,
-    // like any other allocation, not an error of the tree.
-    static bool failed(const QSqlQuery& query, QString& error)
+    // like any other allocation, not an error of the tree; a failure of the
+    // file is told as one.
+    bool failed(const QSqlQuery& query, QString& error) const
     {
-        if (query.lastError().nativeErrorCode() == QString::number(SQLITE_NOMEM)) {
+        const QSqlError sqlError = query.lastError();
+        if (sqlError.nativeErrorCode() == QString::number(SQLITE_NOMEM)) {
             throw std::bad_alloc();
         }
-        error = query.lastError().text();
+        error = CSqliteFileError::of(sqlError, db).value_or(sqlError.text());
         return false;
     }
 

@@ -39,13 +39,14 @@ PACKAGES = {
         "recommends": ["qt6-translations-l10n"],
     },
     "libbrv-surface-dev": {
-        "files": ["usr/include/brv_surface/CSurface.h", "usr/include/brv_surface/CSurfaceDb.h", "usr/include/brv_surface/CSurfaceLookup.h",
-                  "usr/include/brv_surface/CSurfaceProfile.h", "usr/include/brv_surface/CTrackFile.h",
+        "files": ["usr/include/brv_surface/CSurface.h", "usr/include/brv_surface/CSurfaceDb.h", "usr/include/brv_surface/CSurfaceDbSet.h",
+                  "usr/include/brv_surface/CSurfaceLookup.h", "usr/include/brv_surface/CSurfaceProfile.h",
+                  "usr/include/brv_surface/CTrackFile.h",
                   "usr/lib/{multiarch}/libbrv_surface.a", "usr/lib/{multiarch}/cmake/brv_surface/brv_surfaceConfig.cmake",
                   "usr/lib/{multiarch}/cmake/brv_surface/brv_surfaceConfigVersion.cmake",
                   "usr/lib/{multiarch}/cmake/brv_surface/brv_surfaceTargets.cmake",
                   "usr/lib/{multiarch}/cmake/brv_surface/brv_surfaceTargets-*.cmake", *catalogues("brv_surface")],
-        "depends": ["qt6-base-dev", "libqt6sql6-sqlite"],
+        "depends": ["qt6-base-dev", "zlib1g-dev", "libqt6sql6-sqlite"],
     },
     "libbrv-surface-builder-dev": {
         "files": ["usr/include/brv_surface/CSurfaceDbBuilder.h", "usr/include/brv_surface/CPbfReader.h",
