@@ -39,6 +39,9 @@ constexpr double kCandidateBeam = 12.0;
 constexpr qsizetype kMaxWindow = 200;
 // Tiles stay loaded this many observations after their last use.
 constexpr qint64 kKeepTiles = 20;
+// A route's bound is widened by this many metres, so that rounding cannot
+// leave out a route that would tie with the best.
+constexpr double kTieMetres = 1e-6;
 
 double shortDeltaLon(double from, double to)
 {
@@ -118,7 +121,9 @@ bool CRouteMatcher::observe(const observation_t& observation)
         return false;
     }
     peak = std::max(peak, network.loadedChunks());
-    network.candidates(observation.lat, observation.lon, options.matchRadius, found);
+    // What keepLikely leaves, as square metres beyond the nearest place.
+    const double spread = 2.0 * kCandidateBeam * options.gpsAccuracy * options.gpsAccuracy;
+    network.candidates(observation.lat, observation.lon, options.matchRadius, spread, found);
     keepLikely();
     if (found.isEmpty()) {
         finishRun();
@@ -174,19 +179,44 @@ bool CRouteMatcher::extend(const observation_t& observation)
     const qsizetype first = states.size();
     for (const CWayNetwork::candidate_t& candidate : std::as_const(found))
         states.append({candidate.position, -kInfinity, -1});
+    // The likeliest states first: the scores they leave bound how long a
+    // route from a weaker one may be and still win, so its search ends
+    // sooner.
     const double floor = states[previous.first + bestState(previous)].score - kBeam;
+    order.clear();
     for (qsizetype i = 0; i < previous.count; ++i) {
+        if (states[previous.first + i].score >= floor)
+            order.append(qint32(i));
+    }
+    std::sort(order.begin(), order.end(), [&](qint32 a, qint32 b) {
+        const double sa = states[previous.first + a].score;
+        const double sb = states[previous.first + b].score;
+        return sa > sb || (sa == sb && a < b);
+    });
+    limits.resize(found.size());
+    for (qint32 i : std::as_const(order)) {
         const state_t from = states[previous.first + i];
-        if (from.score < floor)
+        bool any = false;
+        for (qsizetype j = 0; j < found.size(); ++j) {
+            // A route of m metres wins here only while its loss |m - straight|
+            // / kBeta leaves it at least the score the target has.
+            const double spare = (from.score - states[first + j].score) * kBeta + kTieMetres;
+            limits[j] = spare < 0.0 ? -1.0 : std::min(limit, straight + spare);
+            any = any || limits[j] >= 0.0;
+        }
+        if (!any)
             continue;
-        router.distances(from.position, targets, limit, metres);
+        router.distances(from.position, targets, limits, metres);
         for (qsizetype j = 0; j < found.size(); ++j) {
             if (std::isinf(metres[j]))
                 continue;
+            // Of equal scores the state listed first wins, whatever the
+            // order they are tried in.
             const double score = from.score - std::abs(metres[j] - straight) / kBeta;
-            if (score > states[first + j].score) {
-                states[first + j].score = score;
-                states[first + j].back = qint32(i);
+            state_t& to = states[first + j];
+            if (score > to.score || (score == to.score && i < to.back)) {
+                to.score = score;
+                to.back = i;
             }
         }
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -18,6 +19,11 @@ constexpr double kTileLat = kTileMetres / kMetresPerDegree; // degrees
 constexpr qint32 kTileRows = qint32(180.0 / kTileLat) + 1;
 // A place this near an end of its segment is that end.
 constexpr double kAtEnd = 0.01; // metres
+// The nearest place to a point lies at most this much farther than the
+// nearest point of any edge: it is that point, or the end of its edge
+// within kAtEnd.
+constexpr double kNearestSlack = 1.0; // metres
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 double metresPerDegreeLon(double lat)
 {
@@ -286,23 +292,61 @@ bool CWayNetwork::isLocalMinimum(qint32 id, const plane_t& plane) const
         const double dy = w.y - v.y;
         // The point lies ahead of the vertex along this segment, by more than
         // what counts as the vertex itself: a place on the segment is nearer.
-        if (-v.x * dx - v.y * dy > kAtEnd * std::hypot(dx, dy))
+        const double ahead = -v.x * dx - v.y * dy;
+        if (ahead > 0.0 && ahead * ahead > kAtEnd * kAtEnd * (dx * dx + dy * dy))
             return false;
     }
     return true;
 }
 
-void CWayNetwork::candidates(double lat, double lon, double radius, QList<candidate_t>& found)
+void CWayNetwork::candidates(double lat, double lon, double radius, double spread, QList<candidate_t>& found)
 {
     found.clear();
-    ++visit;
     const plane_t plane = planeAt(lat, lon);
-    const double kx = plane.kx;
+    nearestOnEdges(plane, radius);
+    double nearest = kInfinity;
+    for (const near_t& near : std::as_const(nearby))
+        nearest = std::min(nearest, near.squared);
+    // The nearest place lies at most this far, so a place beyond the
+    // spread from it is out whatever the nearest turns out to be.
+    const double within = std::sqrt(nearest) + kNearestSlack;
+    const double squaredWithin = within * within + spread;
+    judged.clear();
+    for (const near_t& near : std::as_const(nearby)) {
+        if (!(near.squared <= squaredWithin))
+            continue;
+        const qint32 e = near.edge;
+        const double length = edges[e].length;
+        const double offset = near.t * length;
+        if (offset > kAtEnd && offset < length - kAtEnd) {
+            found.append({{e, offset}, std::sqrt(near.squared)});
+            continue;
+        }
+        const bool atA = offset <= kAtEnd;
+        const qint32 v = atA ? edges[e].a : edges[e].b;
+        if (judged.contains(v))
+            continue;
+        judged.append(v);
+        if (isLocalMinimum(v, plane)) {
+            const planar_t p = planar(vertices[v], plane);
+            found.append({{e, atA ? 0.0 : length}, std::hypot(p.x, p.y)});
+        }
+    }
+}
+
+// Fills nearby with the edges of the loaded chunks that pass within radius
+// metres of the plane's point, each once, in the order of the tiles and
+// their chunks.
+void CWayNetwork::nearestOnEdges(const plane_t& plane, double radius)
+{
+    nearby.clear();
+    ++visit;
+    const double lat = plane.lat;
+    const double lon = plane.lon;
     const qint32 south = qint32(std::floor((lat - radius / kMetresPerDegree) * kE7));
     const qint32 north = qint32(std::ceil((lat + radius / kMetresPerDegree) * kE7));
-    const double halfWidth = kx > 0.0 ? radius / kx : 360.0;
+    const double halfWidth = plane.kx > 0.0 ? radius / plane.kx : 360.0;
     const double squaredRadius = radius * radius;
-    judged.clear();
     forTiles(lat, lon, radius, [&](qint32 row, qint32 column) {
         const auto tile = tiles.constFind(tileKey(row, column));
         if (tile == tiles.constEnd())
@@ -321,24 +365,8 @@ void CWayNetwork::candidates(double lat, double lon, double radius, QList<candid
             for (qint32 e = chunk.firstEdge; e != -1; e = edges[e].nextInChunk) {
                 double t = 0.0;
                 const double squared = squaredToEdge(plane, e, 0.0, 1.0, t);
-                if (!(squared <= squaredRadius))
-                    continue;
-                const double distance = std::sqrt(squared);
-                const double length = edges[e].length;
-                const double offset = t * length;
-                if (offset > kAtEnd && offset < length - kAtEnd) {
-                    found.append({{e, offset}, distance});
-                    continue;
-                }
-                const bool atA = offset <= kAtEnd;
-                const qint32 v = atA ? edges[e].a : edges[e].b;
-                if (judged.contains(v))
-                    continue;
-                judged.append(v);
-                if (isLocalMinimum(v, plane)) {
-                    const planar_t p = planar(vertices[v], plane);
-                    found.append({{e, atA ? 0.0 : length}, std::hypot(p.x, p.y)});
-                }
+                if (squared <= squaredRadius)
+                    nearby.append({e, t, squared});
             }
         }
         return true;

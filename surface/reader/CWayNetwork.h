@@ -73,8 +73,12 @@ public:
     // The local minima of the distance from the point to the loaded network
     // within radius metres: the inner points of segments where the point's
     // perpendicular meets them, and the vertices that lie nearer than every
-    // segment leaving them. Each place once, in no particular order.
-    void candidates(double lat, double lon, double radius, QList<candidate_t>& found);
+    // segment leaving them. Each place once, in no particular order. Only
+    // places whose squared distance exceeds the nearest one's by at most
+    // about spread square metres are listed (at least those; the nearest
+    // is taken a little farther than it is), so that places too far to
+    // matter are not judged.
+    void candidates(double lat, double lon, double radius, double spread, QList<candidate_t>& found);
 
     // A flat plane in metres around a point, x east and y north, on which
     // distances to nearby edges are measured.
@@ -125,6 +129,7 @@ private:
     qint32 vertexAtPosition(qint32 lat, qint32 lon);
     void unlinkHalf(qint32 vertex, qint32 half);
     bool isLocalMinimum(qint32 vertex, const plane_t& plane) const;
+    void nearestOnEdges(const plane_t& plane, double radius);
     double squaredToEdge(const plane_t& plane, qint32 edge, double from, double to, double& t) const;
     template <typename F>
     void forTiles(double lat, double lon, double radius, F&& f);
@@ -141,6 +146,15 @@ private:
     QList<qint32> freeVertices;
     QHash<qint64, qint32> vertexAt;
     quint32 visit = 0;
+    // An edge within the radius of a search for candidates, and its place
+    // nearest to the point.
+    struct near_t
+    {
+        qint32 edge = -1;
+        double t = 0.0; // the fraction of its length
+        double squared = 0.0; // square metres from the point
+    };
+    QList<near_t> nearby;
     QList<qint32> judged; // the vertices a search for candidates looked at
     QString error;
 };

@@ -34,15 +34,21 @@ void CWayRouter::addEnd(qint32 vertex, qint32 target, double metres)
     ends.push_back({target, metres, next});
 }
 
-// Whether no vertex at least this far can bring a target nearer.
+// Whether no vertex at least this far can bring a target nearer within its
+// limit.
 bool CWayRouter::settledAll(double metres) const
 {
-    return std::all_of(best.begin(), best.end(), [metres](double b) { return b <= metres; });
+    for (size_t j = 0; j < best.size(); ++j) {
+        if (best[j] > metres && bound[j] >= metres)
+            return false;
+    }
+    return true;
 }
 
-// Dijkstra's search from a place, until no target can come nearer or
-// nothing within limit is left; best and via then hold the routes found.
-void CWayRouter::search(const CWayNetwork::position_t& from, const QList<CWayNetwork::position_t>& targets, double limit)
+// Dijkstra's search from a place, until no target can come nearer within its
+// limit or nothing within the largest limit is left; best and via then hold
+// the routes found.
+void CWayRouter::search(const CWayNetwork::position_t& from, const QList<CWayNetwork::position_t>& targets, const QList<double>& limits)
 {
     const size_t capacity = size_t(network.vertexCapacity());
     if (dist.size() < capacity) {
@@ -61,6 +67,8 @@ void CWayRouter::search(const CWayNetwork::position_t& from, const QList<CWayNet
     ends.clear();
     best.assign(size_t(targets.size()), kInfinity);
     via.assign(size_t(targets.size()), -1);
+    bound.assign(limits.begin(), limits.end());
+    const double limit = bound.empty() ? -1.0 : *std::max_element(bound.begin(), bound.end());
     for (qsizetype j = 0; j < targets.size(); ++j) {
         const CWayNetwork::edge_t& edge = network.edge(targets[j].edge);
         if (targets[j].edge == from.edge)
@@ -95,16 +103,16 @@ void CWayRouter::search(const CWayNetwork::position_t& from, const QList<CWayNet
                 reach(network.farVertex(half), next, half);
         }
     }
-    for (double& b : best) {
-        if (b > limit)
-            b = kInfinity;
+    for (size_t j = 0; j < best.size(); ++j) {
+        if (best[j] > bound[j])
+            best[j] = kInfinity;
     }
 }
 
-void CWayRouter::distances(const CWayNetwork::position_t& from, const QList<CWayNetwork::position_t>& targets, double limit,
+void CWayRouter::distances(const CWayNetwork::position_t& from, const QList<CWayNetwork::position_t>& targets, const QList<double>& limits,
                            QList<double>& metres)
 {
-    search(from, targets, limit);
+    search(from, targets, limits);
     metres.resize(targets.size());
     std::copy(best.begin(), best.end(), metres.begin());
 }
@@ -112,7 +120,7 @@ void CWayRouter::distances(const CWayNetwork::position_t& from, const QList<CWay
 bool CWayRouter::route(const CWayNetwork::position_t& from, const CWayNetwork::position_t& to, double limit, QList<span_t>& spans)
 {
     spans.clear();
-    search(from, {to}, limit);
+    search(from, {to}, {limit});
     if (std::isinf(best[0]))
         return false;
     if (via[0] == -1) {
