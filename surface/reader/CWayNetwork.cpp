@@ -23,6 +23,8 @@ constexpr double kAtEnd = 0.01; // metres
 // nearest point of any edge: it is that point, or the end of its edge
 // within kAtEnd.
 constexpr double kNearestSlack = 1.0; // metres
+// Most points of a track lie at most this far from the nearest way.
+constexpr double kLikelyNearest = 10.0; // metres
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 double metresPerDegreeLon(double lat)
@@ -303,14 +305,31 @@ void CWayNetwork::candidates(double lat, double lon, double radius, double sprea
 {
     found.clear();
     const plane_t plane = planeAt(lat, lon);
-    nearestOnEdges(plane, radius);
+    chunksInReach(plane, radius);
+    // The square of the reach that the spread asks for when the nearest
+    // place lies at a squared distance: it lies at most kNearestSlack
+    // farther than the nearest point of any edge.
+    auto squaredReachFor = [spread](double squared) {
+        const double within = std::sqrt(squared) + kNearestSlack;
+        return within * within + spread;
+    };
+    // Most points lie near a way: the edges within the reach of a near one
+    // are measured first, and those farther only when the nearest is not
+    // that near.
+    const double firstReach = std::min(radius, std::sqrt(squaredReachFor(kLikelyNearest * kLikelyNearest)));
+    edgesWithin(plane, firstReach);
     double nearest = kInfinity;
     for (const near_t& near : std::as_const(nearby))
         nearest = std::min(nearest, near.squared);
-    // The nearest place lies at most this far, so a place beyond the
-    // spread from it is out whatever the nearest turns out to be.
-    const double within = std::sqrt(nearest) + kNearestSlack;
-    const double squaredWithin = within * within + spread;
+    const double squaredReach = squaredReachFor(nearest);
+    // A hair wider than the reach, which the test below then holds to.
+    const double reach = std::min(radius, std::sqrt(squaredReach) * (1.0 + 1e-9));
+    if (reach > firstReach) {
+        edgesWithin(plane, reach);
+        for (const near_t& near : std::as_const(nearby))
+            nearest = std::min(nearest, near.squared);
+    }
+    const double squaredWithin = squaredReachFor(nearest);
     judged.clear();
     for (const near_t& near : std::as_const(nearby)) {
         if (!(near.squared <= squaredWithin))
@@ -334,41 +353,67 @@ void CWayNetwork::candidates(double lat, double lon, double radius, double sprea
     }
 }
 
-// Fills nearby with the edges of the loaded chunks that pass within radius
-// metres of the plane's point, each once, in the order of the tiles and
-// their chunks.
-void CWayNetwork::nearestOnEdges(const plane_t& plane, double radius)
+// A box of 1e-7 degree around the plane's point, radius metres each way.
+CWayNetwork::box_t CWayNetwork::boxAround(const plane_t& plane, double radius)
 {
-    nearby.clear();
+    box_t box;
+    box.south = qint32(std::floor((plane.lat - radius / kMetresPerDegree) * kE7));
+    box.north = qint32(std::ceil((plane.lat + radius / kMetresPerDegree) * kE7));
+    box.halfWidth = plane.kx > 0.0 ? radius / plane.kx : 360.0;
+    return box;
+}
+
+bool CWayNetwork::meets(const chunk_t& chunk, const box_t& box, double lon)
+{
+    if (chunk.maxLat < box.south || chunk.minLat > box.north)
+        return false;
+    // A chunk over the 180th meridian spans most longitudes; it is not
+    // filtered.
+    const double span = degreesBetween(chunk.minLon, chunk.maxLon);
+    const double west = shortDegrees(chunk.minLon / kE7 - lon);
+    return !(span < 180.0 && (west > box.halfWidth || west + span < -box.halfWidth));
+}
+
+// Fills reachable with the loaded chunks whose box meets the radius around
+// the plane's point, each once, in the order of the tiles and their chunks.
+void CWayNetwork::chunksInReach(const plane_t& plane, double radius)
+{
+    reachable.clear();
     ++visit;
-    const double lat = plane.lat;
-    const double lon = plane.lon;
-    const qint32 south = qint32(std::floor((lat - radius / kMetresPerDegree) * kE7));
-    const qint32 north = qint32(std::ceil((lat + radius / kMetresPerDegree) * kE7));
-    const double halfWidth = plane.kx > 0.0 ? radius / plane.kx : 360.0;
-    const double squaredRadius = radius * radius;
-    forTiles(lat, lon, radius, [&](qint32 row, qint32 column) {
+    const box_t box = boxAround(plane, radius);
+    forTiles(plane.lat, plane.lon, radius, [&](qint32 row, qint32 column) {
         const auto tile = tiles.constFind(tileKey(row, column));
         if (tile == tiles.constEnd())
             return true;
         for (qint32 id : tile->chunks) {
             chunk_t& chunk = chunks[id];
-            if (chunk.visit == visit || chunk.maxLat < south || chunk.minLat > north)
+            if (chunk.visit == visit)
                 continue;
             chunk.visit = visit;
-            // A chunk over the 180th meridian spans most longitudes; it is
-            // not filtered.
-            const double span = degreesBetween(chunk.minLon, chunk.maxLon);
-            const double west = shortDegrees(chunk.minLon / kE7 - lon);
-            if (span < 180.0 && (west > halfWidth || west + span < -halfWidth))
-                continue;
-            for (qint32 e = chunk.firstEdge; e != -1; e = edges[e].nextInChunk) {
-                double t = 0.0;
-                const double squared = squaredToEdge(plane, e, 0.0, 1.0, t);
-                if (squared <= squaredRadius)
-                    nearby.append({e, t, squared});
-            }
+            if (meets(chunk, box, plane.lon))
+                reachable.append(id);
         }
         return true;
     });
+}
+
+// Fills nearby with the edges of the reachable chunks that pass within
+// radius metres of the plane's point, in the order of the chunks and their
+// edges.
+void CWayNetwork::edgesWithin(const plane_t& plane, double radius)
+{
+    nearby.clear();
+    const box_t box = boxAround(plane, radius);
+    const double squaredRadius = radius * radius;
+    for (qint32 id : std::as_const(reachable)) {
+        const chunk_t& chunk = chunks[id];
+        if (!meets(chunk, box, plane.lon))
+            continue;
+        for (qint32 e = chunk.firstEdge; e != -1; e = edges[e].nextInChunk) {
+            double t = 0.0;
+            const double squared = squaredToEdge(plane, e, 0.0, 1.0, t);
+            if (squared <= squaredRadius)
+                nearby.append({e, t, squared});
+        }
+    }
 }

@@ -129,7 +129,18 @@ private:
     qint32 vertexAtPosition(qint32 lat, qint32 lon);
     void unlinkHalf(qint32 vertex, qint32 half);
     bool isLocalMinimum(qint32 vertex, const plane_t& plane) const;
-    void nearestOnEdges(const plane_t& plane, double radius);
+    // A box around a point: 1e-7 degree of latitude, degrees of longitude
+    // either side.
+    struct box_t
+    {
+        qint32 south = 0;
+        qint32 north = 0;
+        double halfWidth = 0.0;
+    };
+    static box_t boxAround(const plane_t& plane, double radius);
+    static bool meets(const chunk_t& chunk, const box_t& box, double lon);
+    void chunksInReach(const plane_t& plane, double radius);
+    void edgesWithin(const plane_t& plane, double radius);
     double squaredToEdge(const plane_t& plane, qint32 edge, double from, double to, double& t) const;
     template <typename F>
     void forTiles(double lat, double lon, double radius, F&& f);
@@ -155,6 +166,7 @@ private:
         double squared = 0.0; // square metres from the point
     };
     QList<near_t> nearby;
+    QList<qint32> reachable; // the chunks a search for candidates looks at
     QList<qint32> judged; // the vertices a search for candidates looked at
     QString error;
 };
