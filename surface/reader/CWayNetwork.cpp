@@ -17,6 +17,10 @@ using SurfaceDbFormat::kE7;
 constexpr double kTileMetres = 150.0;
 constexpr double kTileLat = kTileMetres / kMetresPerDegree; // degrees
 constexpr qint32 kTileRows = qint32(180.0 / kTileLat) + 1;
+// The tiles released are kept packed up to this many bytes: about a third
+// of a dense city centre's square kilometres, which a track that comes
+// back to its streets finds again.
+constexpr qsizetype kCacheBytes = 64 * 1024;
 // A place this near an end of its segment is that end.
 constexpr double kAtEnd = 0.01; // metres
 // The nearest place to a point lies at most this much farther than the
@@ -78,6 +82,7 @@ planar_t planar(const CWayNetwork::vertex_t& vertex, const CWayNetwork::plane_t&
 CWayNetwork::CWayNetwork(CSurfaceLookup& lookup, CSurfaceProfile::travel_e travel)
     : lookup(lookup)
     , travel(travel)
+    , cache(kCacheBytes)
 {}
 
 template <typename F>
@@ -123,6 +128,20 @@ bool CWayNetwork::cover(double lat, double lon, double radius, qint64 stamp)
 
 bool CWayNetwork::loadTile(qint64 key, qint32 row, qint32 column)
 {
+    tile_t tile;
+    if (cache.take(key)) {
+        CWayTileCache::chunk_t chunk;
+        while (cache.next(chunk, nodeBuffer))
+            takeChunk(chunk, nodeBuffer, tile);
+    } else if (!readTile(row, column, tile)) {
+        return false;
+    }
+    tiles.insert(key, tile);
+    return true;
+}
+
+bool CWayNetwork::readTile(qint32 row, qint32 column, tile_t& tile)
+{
     const double width = 360.0 / tileColumns(row);
     const double south = row * kTileLat - 90.0;
     const double west = column * width - 180.0;
@@ -131,18 +150,21 @@ bool CWayNetwork::loadTile(qint64 key, qint32 row, qint32 column)
         error = lookup.errorString();
         return false;
     }
-    tile_t tile;
     for (const CSurfaceLookup::wayChunk_t& chunk : std::as_const(read)) {
-        if (!chunk.info || !CSurfaceProfile::admits(travel, chunk.highway))
-            continue;
-        const QPair<qint64, qint64> chunkKey(chunk.source, chunk.order);
-        auto known = chunkAt.constFind(chunkKey);
-        const qint32 id = known != chunkAt.constEnd() ? *known : addChunk(chunk);
-        ++chunks[id].tiles;
-        tile.chunks.append(id);
+        if (chunk.info && CSurfaceProfile::admits(travel, chunk.highway))
+            takeChunk({chunk.way, chunk.order, chunk.source, *chunk.info}, chunk.nodes, tile);
     }
-    tiles.insert(key, tile);
     return true;
+}
+
+// Adds the chunk to the tile, and to the network unless another tile holds
+// it already.
+void CWayNetwork::takeChunk(const CWayTileCache::chunk_t& chunk, const QList<qint32>& nodes, tile_t& tile)
+{
+    const auto known = chunkAt.constFind({chunk.source, chunk.order});
+    const qint32 id = known != chunkAt.constEnd() ? *known : addChunk(chunk, nodes);
+    ++chunks[id].tiles;
+    tile.chunks.append(id);
 }
 
 void CWayNetwork::release(qint64 stamp)
@@ -152,6 +174,8 @@ void CWayNetwork::release(qint64 stamp)
             ++tile;
             continue;
         }
+        packTile(*tile);
+        cache.keep(tile.key());
         for (qint32 id : std::as_const(tile->chunks)) {
             if (--chunks[id].tiles == 0)
                 removeChunk(id);
@@ -160,7 +184,32 @@ void CWayNetwork::release(qint64 stamp)
     }
 }
 
-qint32 CWayNetwork::addChunk(const CSurfaceLookup::wayChunk_t& source)
+// Packs the tile's chunks into the cache as the file gave them: each chunk's
+// nodes come back from its edges, less only repeated nodes, which make no
+// edge and leave the chunk's box as it is. A chunk without edges adds
+// nothing to the network and is left out.
+void CWayNetwork::packTile(const tile_t& tile)
+{
+    cache.begin();
+    for (qint32 id : tile.chunks) {
+        const chunk_t& chunk = chunks[id];
+        edgeBuffer.clear();
+        for (qint32 e = chunk.firstEdge; e != -1; e = edges[e].nextInChunk)
+            edgeBuffer.append(e);
+        if (edgeBuffer.isEmpty())
+            continue;
+        const edge_t& firstEdge = edges[edgeBuffer.last()];
+        nodeBuffer.clear();
+        nodeBuffer.append({vertices[firstEdge.a].lat, vertices[firstEdge.a].lon});
+        for (qsizetype k = edgeBuffer.size() - 1; k >= 0; --k) {
+            const vertex_t& to = vertices[edges[edgeBuffer[k]].b];
+            nodeBuffer.append({to.lat, to.lon});
+        }
+        cache.add({firstEdge.way, chunk.key.second, int(chunk.key.first), firstEdge.info}, nodeBuffer.constData(), nodeBuffer.size() / 2);
+    }
+}
+
+qint32 CWayNetwork::addChunk(const CWayTileCache::chunk_t& source, const QList<qint32>& nodes)
 {
     qint32 id = 0;
     if (freeChunks.isEmpty()) {
@@ -174,8 +223,8 @@ qint32 CWayNetwork::addChunk(const CSurfaceLookup::wayChunk_t& source)
     chunk.key = {source.source, source.order};
     chunkAt.insert(chunk.key, id);
 
-    const qint32* n = source.nodes.constData();
-    const qsizetype count = source.nodes.size() / 2;
+    const qint32* n = nodes.constData();
+    const qsizetype count = nodes.size() / 2;
     if (count > 0) {
         chunk.minLat = chunk.maxLat = n[0];
         chunk.minLon = chunk.maxLon = n[1];
@@ -200,7 +249,7 @@ qint32 CWayNetwork::addChunk(const CSurfaceLookup::wayChunk_t& source)
         edge.length = float(
             std::hypot(degreesBetween(from[0], to[0]) * kMetresPerDegree, shortDegrees(degreesBetween(from[1], to[1])) * kx));
         edge.way = source.way;
-        edge.info = *source.info;
+        edge.info = source.info;
         const qint32 e = freeEdges.isEmpty() ? qint32(edges.size()) : freeEdges.takeLast();
         edge.nextAtA = vertices[edge.a].firstHalf;
         vertices[edge.a].firstHalf = 2 * e;

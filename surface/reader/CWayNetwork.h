@@ -4,6 +4,7 @@
 #include "CSurface.h"
 #include "CSurfaceLookup.h"
 #include "CSurfaceProfile.h"
+#include "CWayTileCache.h"
 
 #include <QHash>
 #include <QList>
@@ -19,8 +20,10 @@
 // The network holds only the tiles of a fixed grid that the track has asked
 // for lately: cover() reads a tile's chunks through the lookup the first
 // time it is needed, release() forgets the tiles not used since, so that
-// memory follows the corridor along the track, not the file. Only ways the
-// travel mode admits and that the file classifies become edges.
+// memory follows the corridor along the track, not the file. A tile
+// released is kept packed in a cache of fixed size, from which it comes back
+// without a query should the track return to it before it is dropped. Only
+// ways the travel mode admits and that the file classifies become edges.
 //
 // Vertex and edge ids stay valid while the tiles that hold them are loaded;
 // a released id may be given again to another vertex or edge.
@@ -110,7 +113,7 @@ public:
 private:
     struct chunk_t
     {
-        qint32 firstEdge = -1;
+        qint32 firstEdge = -1; // the edges in the chunk's order backwards
         qint32 tiles = 0; // loaded tiles that hold the chunk
         qint32 minLat = 0, maxLat = 0, minLon = 0, maxLon = 0; // 1e-7 degree
         quint32 visit = 0;
@@ -124,7 +127,10 @@ private:
     };
 
     bool loadTile(qint64 key, qint32 row, qint32 column);
-    qint32 addChunk(const CSurfaceLookup::wayChunk_t& chunk);
+    bool readTile(qint32 row, qint32 column, tile_t& tile);
+    void takeChunk(const CWayTileCache::chunk_t& chunk, const QList<qint32>& nodes, tile_t& tile);
+    void packTile(const tile_t& tile);
+    qint32 addChunk(const CWayTileCache::chunk_t& chunk, const QList<qint32>& nodes);
     void removeChunk(qint32 id);
     qint32 vertexAtPosition(qint32 lat, qint32 lon);
     void unlinkHalf(qint32 vertex, qint32 half);
@@ -147,6 +153,9 @@ private:
 
     CSurfaceLookup& lookup;
     CSurfaceProfile::travel_e travel;
+    CWayTileCache cache; // the tiles released
+    QList<qint32> nodeBuffer;
+    QList<qint32> edgeBuffer;
     QHash<qint64, tile_t> tiles;
     QList<chunk_t> chunks;
     QList<qint32> freeChunks;

@@ -1,0 +1,156 @@
+#include "CWayTileCache.h"
+
+namespace {
+
+// What a kept tile costs beyond its bytes: the hash entry, the array's
+// header and the allocator's own.
+constexpr qsizetype kTileOverhead = 64;
+
+// Signed numbers as unsigned ones, small either side of 0 staying small.
+quint64 zigzag(qint64 value)
+{
+    return (quint64(value) << 1) ^ quint64(value >> 63);
+}
+
+qint64 unzigzag(quint64 value)
+{
+    return qint64(value >> 1) ^ -qint64(value & 1);
+}
+
+// Seven bits a byte, the high bit set on all bytes but the last.
+void appendVarint(QByteArray& bytes, quint64 value)
+{
+    while (value >= 0x80) {
+        bytes.append(char(value | 0x80));
+        value >>= 7;
+    }
+    bytes.append(char(value));
+}
+
+// The cache reads only what it packed itself, so no bounds are checked
+// beyond the end of the bytes.
+quint64 readVarint(const QByteArray& bytes, qsizetype& at)
+{
+    quint64 value = 0;
+    for (int shift = 0; at < bytes.size(); shift += 7) {
+        const quint8 byte = quint8(bytes[at++]);
+        value |= quint64(byte & 0x7f) << shift;
+        if (!(byte & 0x80))
+            break;
+    }
+    return value;
+}
+
+} // namespace
+
+CWayTileCache::CWayTileCache(qsizetype capacity)
+    : limit(capacity)
+{}
+
+qsizetype CWayTileCache::cost(const QByteArray& bytes)
+{
+    return bytes.capacity() + kTileOverhead;
+}
+
+void CWayTileCache::begin()
+{
+    packing.clear();
+    packed = base_t();
+}
+
+void CWayTileCache::add(const chunk_t& chunk, const qint32* nodes, qsizetype count)
+{
+    appendVarint(packing, zigzag(chunk.way - packed.way));
+    appendVarint(packing, zigzag(chunk.order - packed.order));
+    appendVarint(packing, quint64(chunk.source));
+    packing.append(char(chunk.info.label));
+    packing.append(char(chunk.info.surfaceClass));
+    packing.append(char(chunk.info.waytype));
+    appendVarint(packing, quint64(count));
+    packed.way = chunk.way;
+    packed.order = chunk.order;
+    // Each node from the one before, the first from the chunk before's first.
+    qint32 lat = packed.lat;
+    qint32 lon = packed.lon;
+    for (qsizetype k = 0; k < count; ++k) {
+        appendVarint(packing, zigzag(qint64(nodes[2 * k]) - lat));
+        appendVarint(packing, zigzag(qint64(nodes[2 * k + 1]) - lon));
+        lat = nodes[2 * k];
+        lon = nodes[2 * k + 1];
+    }
+    if (count > 0) {
+        packed.lat = nodes[0];
+        packed.lon = nodes[1];
+    }
+}
+
+void CWayTileCache::keep(qint64 key)
+{
+    const auto before = tiles.constFind(key);
+    if (before != tiles.constEnd()) {
+        held -= cost(before->bytes);
+        tiles.erase(before);
+    }
+    packing.squeeze();
+    const qsizetype needed = cost(packing);
+    if (needed > limit)
+        return;
+    while (held + needed > limit)
+        dropOldest();
+    held += needed;
+    tiles.insert(key, {std::move(packing), ++keeps});
+    packing = QByteArray();
+}
+
+void CWayTileCache::dropOldest()
+{
+    auto oldest = tiles.begin();
+    for (auto tile = tiles.begin(); tile != tiles.end(); ++tile) {
+        if (tile->kept < oldest->kept)
+            oldest = tile;
+    }
+    held -= cost(oldest->bytes);
+    tiles.erase(oldest);
+}
+
+bool CWayTileCache::take(qint64 key)
+{
+    const auto tile = tiles.find(key);
+    if (tile == tiles.end())
+        return false;
+    held -= cost(tile->bytes);
+    reading = std::move(tile->bytes);
+    tiles.erase(tile);
+    at = 0;
+    read = base_t();
+    return true;
+}
+
+bool CWayTileCache::next(chunk_t& chunk, QList<qint32>& nodes)
+{
+    if (at >= reading.size())
+        return false;
+    chunk.way = read.way + unzigzag(readVarint(reading, at));
+    chunk.order = read.order + unzigzag(readVarint(reading, at));
+    chunk.source = int(readVarint(reading, at));
+    chunk.info.label = CSurface::label_e(reading.at(at++));
+    chunk.info.surfaceClass = CSurface::class_e(reading.at(at++));
+    chunk.info.waytype = CSurface::waytype_e(reading.at(at++));
+    const qsizetype count = qsizetype(readVarint(reading, at));
+    read.way = chunk.way;
+    read.order = chunk.order;
+    nodes.resize(2 * count);
+    qint32 lat = read.lat;
+    qint32 lon = read.lon;
+    for (qsizetype k = 0; k < count; ++k) {
+        lat = qint32(lat + unzigzag(readVarint(reading, at)));
+        lon = qint32(lon + unzigzag(readVarint(reading, at)));
+        nodes[2 * k] = lat;
+        nodes[2 * k + 1] = lon;
+    }
+    if (count > 0) {
+        read.lat = nodes[0];
+        read.lon = nodes[1];
+    }
+    return true;
+}
