@@ -34,15 +34,15 @@ void CWayRouter::addEnd(qint32 vertex, qint32 target, double metres)
     ends.push_back({target, metres, next});
 }
 
-// Whether no vertex at least this far can bring a target nearer within its
-// limit.
-bool CWayRouter::settledAll(double metres) const
+// The distance from which on no vertex can bring a target nearer within its
+// limit: a target is done once the search has come as far as its best
+// route, or past its limit.
+double CWayRouter::doneFrom() const
 {
-    for (size_t j = 0; j < best.size(); ++j) {
-        if (best[j] > metres && bound[j] >= metres)
-            return false;
-    }
-    return true;
+    double from = -kInfinity;
+    for (size_t j = 0; j < best.size(); ++j)
+        from = std::max(from, std::min(best[j], std::nextafter(bound[j], kInfinity)));
+    return from;
 }
 
 // Dijkstra's search from a place, until no target can come nearer within its
@@ -76,6 +76,7 @@ void CWayRouter::search(const CWayNetwork::position_t& from, const QList<CWayNet
         addEnd(edge.a, qint32(j), targets[j].offset);
         addEnd(edge.b, qint32(j), edge.length - targets[j].offset);
     }
+    double done = doneFrom();
     heap.clear();
     const CWayNetwork::edge_t& start = network.edge(from.edge);
     reach(start.a, from.offset, -1);
@@ -86,7 +87,7 @@ void CWayRouter::search(const CWayNetwork::position_t& from, const QList<CWayNet
         heap.pop_back();
         if (metres > dist[v])
             continue; // a stale entry of a vertex reached again more cheaply
-        if (settledAll(metres))
+        if (metres >= done)
             break;
         if (hasEnds[v] == stamp) {
             for (qint32 k = firstEnd[v]; k != -1; k = ends[k].next) {
@@ -96,6 +97,7 @@ void CWayRouter::search(const CWayNetwork::position_t& from, const QList<CWayNet
                     via[end.target] = v;
                 }
             }
+            done = doneFrom();
         }
         for (qint32 half = network.vertex(v).firstHalf; half != -1; half = network.nextHalf(half)) {
             const double next = metres + network.edge(half >> 1).length;

@@ -51,7 +51,7 @@ private:
     void search(const CWayNetwork::position_t& from, const QList<CWayNetwork::position_t>& targets, const QList<double>& limits);
     void addEnd(qint32 vertex, qint32 target, double metres);
     void reach(qint32 vertex, double metres, qint32 arrivedBy);
-    bool settledAll(double metres) const;
+    double doneFrom() const;
 
     const CWayNetwork& network;
     // Per vertex id, valid where reached (firstEnd) equals the search's
