@@ -194,13 +194,21 @@ bool CRouteMatcher::extend(const observation_t& observation)
         return sa > sb || (sa == sb && a < b);
     });
     limits.resize(found.size());
+    emissions.resize(found.size());
+    for (qsizetype j = 0; j < found.size(); ++j)
+        emissions[j] = emission(found[j].distance);
+    // The best score of the step so far: a state that ends more than kBeam
+    // below it is never followed, whatever comes after.
+    double leader = -kInfinity;
     for (qint32 i : std::as_const(order)) {
         const state_t from = states[previous.first + i];
         bool any = false;
         for (qsizetype j = 0; j < found.size(); ++j) {
-            // A route of m metres wins here only while its loss |m - straight|
-            // / kBeta leaves it at least the score the target has.
-            const double spare = (from.score - states[first + j].score) * kBeta + kTieMetres;
+            // A route of m metres matters only while its loss |m - straight|
+            // / kBeta leaves the target at least the score it has, and
+            // within kBeam of the leader.
+            const double spare = std::min(from.score - states[first + j].score, from.score + emissions[j] - (leader - kBeam)) * kBeta
+                                 + kTieMetres;
             limits[j] = spare < 0.0 ? -1.0 : std::min(limit, straight + spare);
             any = any || limits[j] >= 0.0;
         }
@@ -217,6 +225,7 @@ bool CRouteMatcher::extend(const observation_t& observation)
             if (score > to.score || (score == to.score && i < to.back)) {
                 to.score = score;
                 to.back = i;
+                leader = std::max(leader, score + emissions[j]);
             }
         }
     }
@@ -226,7 +235,7 @@ bool CRouteMatcher::extend(const observation_t& observation)
         if (states[first + j].back < 0)
             continue;
         state_t state = states[first + j];
-        state.score += emission(found[j].distance);
+        state.score += emissions[j];
         states[kept++] = state;
     }
     states.resize(kept);

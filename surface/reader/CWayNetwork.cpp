@@ -412,14 +412,16 @@ CWayNetwork::box_t CWayNetwork::boxAround(const plane_t& plane, double radius)
     return box;
 }
 
-bool CWayNetwork::meets(const chunk_t& chunk, const box_t& box, double lon)
+// Whether the box of 1e-7 degree from (minLat, minLon) to (maxLat, maxLon)
+// meets the box around a point at longitude lon.
+bool CWayNetwork::meets(qint32 minLat, qint32 maxLat, qint32 minLon, qint32 maxLon, const box_t& box, double lon)
 {
-    if (chunk.maxLat < box.south || chunk.minLat > box.north)
+    if (maxLat < box.south || minLat > box.north)
         return false;
-    // A chunk over the 180th meridian spans most longitudes; it is not
+    // A box over the 180th meridian spans most longitudes; it is not
     // filtered.
-    const double span = degreesBetween(chunk.minLon, chunk.maxLon);
-    const double west = shortDegrees(chunk.minLon / kE7 - lon);
+    const double span = degreesBetween(minLon, maxLon);
+    const double west = shortDegrees(minLon / kE7 - lon);
     return !(span < 180.0 && (west > box.halfWidth || west + span < -box.halfWidth));
 }
 
@@ -439,7 +441,7 @@ void CWayNetwork::chunksInReach(const plane_t& plane, double radius)
             if (chunk.visit == visit)
                 continue;
             chunk.visit = visit;
-            if (meets(chunk, box, plane.lon))
+            if (meets(chunk.minLat, chunk.maxLat, chunk.minLon, chunk.maxLon, box, plane.lon))
                 reachable.append(id);
         }
         return true;
@@ -456,9 +458,14 @@ void CWayNetwork::edgesWithin(const plane_t& plane, double radius)
     const double squaredRadius = radius * radius;
     for (qint32 id : std::as_const(reachable)) {
         const chunk_t& chunk = chunks[id];
-        if (!meets(chunk, box, plane.lon))
+        if (!meets(chunk.minLat, chunk.maxLat, chunk.minLon, chunk.maxLon, box, plane.lon))
             continue;
         for (qint32 e = chunk.firstEdge; e != -1; e = edges[e].nextInChunk) {
+            // The edge's own box first, which is cheaper than its distance.
+            const vertex_t& a = vertices[edges[e].a];
+            const vertex_t& b = vertices[edges[e].b];
+            if (!meets(std::min(a.lat, b.lat), std::max(a.lat, b.lat), std::min(a.lon, b.lon), std::max(a.lon, b.lon), box, plane.lon))
+                continue;
             double t = 0.0;
             const double squared = squaredToEdge(plane, e, 0.0, 1.0, t);
             if (squared <= squaredRadius)

@@ -144,7 +144,7 @@ private:
         double halfWidth = 0.0;
     };
     static box_t boxAround(const plane_t& plane, double radius);
-    static bool meets(const chunk_t& chunk, const box_t& box, double lon);
+    static bool meets(qint32 minLat, qint32 maxLat, qint32 minLon, qint32 maxLon, const box_t& box, double lon);
     void chunksInReach(const plane_t& plane, double radius);
     void edgesWithin(const plane_t& plane, double radius);
     double squaredToEdge(const plane_t& plane, qint32 edge, double from, double to, double& t) const;

@@ -41,7 +41,7 @@ double CWayRouter::doneFrom() const
 {
     double from = -kInfinity;
     for (size_t j = 0; j < best.size(); ++j)
-        from = std::max(from, std::min(best[j], std::nextafter(bound[j], kInfinity)));
+        from = std::max(from, std::min(best[j], past[j]));
     return from;
 }
 
@@ -68,6 +68,9 @@ void CWayRouter::search(const CWayNetwork::position_t& from, const QList<CWayNet
     best.assign(size_t(targets.size()), kInfinity);
     via.assign(size_t(targets.size()), -1);
     bound.assign(limits.begin(), limits.end());
+    past.resize(bound.size());
+    for (size_t j = 0; j < bound.size(); ++j)
+        past[j] = std::nextafter(bound[j], kInfinity);
     const double limit = bound.empty() ? -1.0 : *std::max_element(bound.begin(), bound.end());
     for (qsizetype j = 0; j < targets.size(); ++j) {
         const CWayNetwork::edge_t& edge = network.edge(targets[j].edge);
@@ -90,14 +93,17 @@ void CWayRouter::search(const CWayNetwork::position_t& from, const QList<CWayNet
         if (metres >= done)
             break;
         if (hasEnds[v] == stamp) {
+            bool nearer = false;
             for (qint32 k = firstEnd[v]; k != -1; k = ends[k].next) {
                 const end_t& end = ends[k];
                 if (metres + end.metres < best[end.target]) {
                     best[end.target] = metres + end.metres;
                     via[end.target] = v;
+                    nearer = true;
                 }
             }
-            done = doneFrom();
+            if (nearer)
+                done = doneFrom();
         }
         for (qint32 half = network.vertex(v).firstHalf; half != -1; half = network.nextHalf(half)) {
             const double next = metres + network.edge(half >> 1).length;

@@ -65,6 +65,7 @@ private:
     // Per target of the search.
     std::vector<double> best;
     std::vector<double> bound; // the target's limit
+    std::vector<double> past; // the least distance beyond it
     std::vector<qint32> via; // the vertex the best route enters the target's edge by, -1 from the start's edge
     std::vector<std::pair<double, qint32>> heap;
     quint32 stamp = 0;

@@ -17,14 +17,24 @@ qint64 unzigzag(quint64 value)
     return qint64(value >> 1) ^ -qint64(value & 1);
 }
 
-// Seven bits a byte, the high bit set on all bytes but the last.
-void appendVarint(QByteArray& bytes, quint64 value)
+// Seven bits a byte, the high bit set on all bytes but the last; returns
+// the byte after.
+char* putVarint(char* out, quint64 value)
 {
     while (value >= 0x80) {
-        bytes.append(char(value | 0x80));
+        *out++ = char(value | 0x80);
         value >>= 7;
     }
-    bytes.append(char(value));
+    *out++ = char(value);
+    return out;
+}
+
+// The most bytes a chunk of count nodes can take packed: its numbers of up
+// to 64 bits, its classification, and two differences of up to 33 bits a
+// node.
+qsizetype mostBytes(qsizetype count)
+{
+    return 4 * 10 + 3 + count * 2 * 5;
 }
 
 // The cache reads only what it packed itself, so no bounds are checked
@@ -60,21 +70,26 @@ void CWayTileCache::begin()
 
 void CWayTileCache::add(const chunk_t& chunk, const qint32* nodes, qsizetype count)
 {
-    appendVarint(packing, zigzag(chunk.way - packed.way));
-    appendVarint(packing, zigzag(chunk.order - packed.order));
-    appendVarint(packing, quint64(chunk.source));
-    packing.append(char(chunk.info.label));
-    packing.append(char(chunk.info.surfaceClass));
-    packing.append(char(chunk.info.waytype));
-    appendVarint(packing, quint64(count));
+    // Written through a pointer into room made at once: appending byte by
+    // byte costs more than the rest of packing.
+    const qsizetype start = packing.size();
+    packing.resize(start + mostBytes(count));
+    char* out = packing.data() + start;
+    out = putVarint(out, zigzag(chunk.way - packed.way));
+    out = putVarint(out, zigzag(chunk.order - packed.order));
+    out = putVarint(out, quint64(chunk.source));
+    *out++ = char(chunk.info.label);
+    *out++ = char(chunk.info.surfaceClass);
+    *out++ = char(chunk.info.waytype);
+    out = putVarint(out, quint64(count));
     packed.way = chunk.way;
     packed.order = chunk.order;
     // Each node from the one before, the first from the chunk before's first.
     qint32 lat = packed.lat;
     qint32 lon = packed.lon;
     for (qsizetype k = 0; k < count; ++k) {
-        appendVarint(packing, zigzag(qint64(nodes[2 * k]) - lat));
-        appendVarint(packing, zigzag(qint64(nodes[2 * k + 1]) - lon));
+        out = putVarint(out, zigzag(qint64(nodes[2 * k]) - lat));
+        out = putVarint(out, zigzag(qint64(nodes[2 * k + 1]) - lon));
         lat = nodes[2 * k];
         lon = nodes[2 * k + 1];
     }
@@ -82,6 +97,7 @@ void CWayTileCache::add(const chunk_t& chunk, const qint32* nodes, qsizetype cou
         packed.lat = nodes[0];
         packed.lon = nodes[1];
     }
+    packing.resize(out - packing.constData());
 }
 
 void CWayTileCache::keep(qint64 key)
