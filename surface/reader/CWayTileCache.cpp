@@ -17,6 +17,18 @@ qint64 unzigzag(quint64 value)
     return qint64(value >> 1) ^ -qint64(value & 1);
 }
 
+// The difference of two numbers and its inverse, wrapping round as unsigned
+// numbers do: ids far apart must not overflow.
+qint64 minus(qint64 a, qint64 b)
+{
+    return qint64(quint64(a) - quint64(b));
+}
+
+qint64 plus(qint64 a, qint64 b)
+{
+    return qint64(quint64(a) + quint64(b));
+}
+
 // Seven bits a byte, the high bit set on all bytes but the last; returns
 // the byte after.
 char* putVarint(char* out, quint64 value)
@@ -75,8 +87,8 @@ void CWayTileCache::add(const chunk_t& chunk, const qint32* nodes, qsizetype cou
     const qsizetype start = packing.size();
     packing.resize(start + mostBytes(count));
     char* out = packing.data() + start;
-    out = putVarint(out, zigzag(chunk.way - packed.way));
-    out = putVarint(out, zigzag(chunk.order - packed.order));
+    out = putVarint(out, zigzag(minus(chunk.way, packed.way)));
+    out = putVarint(out, zigzag(minus(chunk.order, packed.order)));
     out = putVarint(out, quint64(chunk.source));
     *out++ = char(chunk.info.label);
     *out++ = char(chunk.info.surfaceClass);
@@ -146,8 +158,8 @@ bool CWayTileCache::next(chunk_t& chunk, QList<qint32>& nodes)
 {
     if (at >= reading.size())
         return false;
-    chunk.way = read.way + unzigzag(readVarint(reading, at));
-    chunk.order = read.order + unzigzag(readVarint(reading, at));
+    chunk.way = plus(read.way, unzigzag(readVarint(reading, at)));
+    chunk.order = plus(read.order, unzigzag(readVarint(reading, at)));
     chunk.source = int(readVarint(reading, at));
     chunk.info.label = CSurface::label_e(reading.at(at++));
     chunk.info.surfaceClass = CSurface::class_e(reading.at(at++));
