@@ -200,10 +200,12 @@ void CWayNetwork::packTile(const tile_t& tile)
             continue;
         const edge_t& firstEdge = edges[edgeBuffer.last()];
         nodeBuffer.clear();
-        nodeBuffer.append({vertices[firstEdge.a].lat, vertices[firstEdge.a].lon});
+        nodeBuffer.append(vertices[firstEdge.a].lat);
+        nodeBuffer.append(vertices[firstEdge.a].lon);
         for (qsizetype k = edgeBuffer.size() - 1; k >= 0; --k) {
             const vertex_t& to = vertices[edges[edgeBuffer[k]].b];
-            nodeBuffer.append({to.lat, to.lon});
+            nodeBuffer.append(to.lat);
+            nodeBuffer.append(to.lon);
         }
         cache.add({firstEdge.way, chunk.key.second, int(chunk.key.first), firstEdge.info}, nodeBuffer.constData(), nodeBuffer.size() / 2);
     }
@@ -461,10 +463,10 @@ void CWayNetwork::edgesWithin(const plane_t& plane, double radius)
         if (!meets(chunk.minLat, chunk.maxLat, chunk.minLon, chunk.maxLon, box, plane.lon))
             continue;
         for (qint32 e = chunk.firstEdge; e != -1; e = edges[e].nextInChunk) {
-            // The edge's own box first, which is cheaper than its distance.
-            const vertex_t& a = vertices[edges[e].a];
-            const vertex_t& b = vertices[edges[e].b];
-            if (!meets(std::min(a.lat, b.lat), std::max(a.lat, b.lat), std::min(a.lon, b.lon), std::max(a.lon, b.lon), box, plane.lon))
+            // The edge's latitudes first, which cost less than its distance.
+            const qint32 latA = vertices[edges[e].a].lat;
+            const qint32 latB = vertices[edges[e].b].lat;
+            if (std::max(latA, latB) < box.south || std::min(latA, latB) > box.north)
                 continue;
             double t = 0.0;
             const double squared = squaredToEdge(plane, e, 0.0, 1.0, t);
