@@ -2,6 +2,7 @@
 
 #include "CInfoArea.h"
 #include "CSurfaceInfo.h"
+#include "CSurfaceTrackReport.h"
 
 CInfoSource::CInfoSource(const SurfaceInfo::options_t& options)
     : options(options)
@@ -34,7 +35,8 @@ const CInfoTrack* CInfoSource::track()
     if (!trackComputed) {
         trackComputed = infoTrack.compute(*tables, options);
         if (*trackComputed)
-            warn(CInfoArea(tables->boundingBox(), options.radius).trackWarning(options.track, infoTrack.profile()));
+            warn(CInfoArea(tables->boundingBox(), CSurfaceTrackReport::searchRadius(infoTrack.settings()))
+                     .trackWarning(options.track, infoTrack.profile()));
     }
     if (!*trackComputed) {
         error = infoTrack.errorString();
