@@ -1,18 +1,88 @@
 #include "CInfoSource.h"
 
+#include "CSurfaceDbSet.h"
+#include "CSurfaceDbSetTables.h"
 #include "CSurfaceInfo.h"
 
-CInfoSource::CInfoSource(const QString& path)
-    : path(path)
+CInfoSource::CInfoSource(const QStringList& paths)
+    : paths(paths)
 {}
 
-CSurfaceDbTables* CInfoSource::database()
+CInfoSource::~CInfoSource() = default;
+
+bool CInfoSource::open()
 {
-    if (!db)
-        db = std::make_unique<CSurfaceDbTables>(path);
-    if (!db->isValid()) {
-        error = CSurfaceInfo::tr("%1: %2").arg(path, db->errorString());
+    if (opened)
+        return set->isValid();
+    opened = true;
+    // The set opens each file as the tables the jobs read, so that a file is
+    // opened once for its lookups and its rows.
+    set = std::make_unique<CSurfaceDbSet>(paths, CSurfaceDb::eModeFull, [this](const QString& file, CSurfaceDb::mode_e) {
+        auto db = std::make_unique<CSurfaceDbTables>(file);
+        files.append(db.get());
+        return db;
+    });
+    if (!set->isValid()) {
+        files.clear();
+        error = set->errorString();
+        return false;
+    }
+    if (files.size() > 1)
+        tables = std::make_unique<CSurfaceDbSetTables>(files);
+    return true;
+}
+
+QRectF CInfoSource::boundingBox() const
+{
+    return files.size() == 1 ? files[0]->boundingBox() : set->boundingBox();
+}
+
+QString CInfoSource::region() const
+{
+    QStringList names;
+    for (const CSurfaceDbTables* db : files) {
+        const QString name = db->metaData().value(SurfaceDbFormat::metaKey(SurfaceDbFormat::eMetaName));
+        if (!names.contains(name))
+            names.append(name);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+QDateTime CInfoSource::osmTimestamp() const
+{
+    QDateTime oldest;
+    for (const CSurfaceDbTables* db : files) {
+        const QDateTime time = db->osmTimestamp();
+        if (!time.isValid())
+            return QDateTime();
+        if (!oldest.isValid() || time < oldest)
+            oldest = time;
+    }
+    return oldest;
+}
+
+CSurfaceLookup& CInfoSource::lookup()
+{
+    if (files.size() == 1)
+        return *files[0];
+    return *set;
+}
+
+CChunkRows* CInfoSource::chunks()
+{
+    if (!tables)
+        return files[0];
+    if (!tablesRead && !tables->readFileTags()) {
+        error = tables->errorString();
         return nullptr;
     }
-    return db.get();
+    tablesRead = true;
+    return tables.get();
+}
+
+QString CInfoSource::chunksError() const
+{
+    if (tables)
+        return tables->errorString();
+    return CSurfaceInfo::tr("%1: %2").arg(files[0]->filePath(), files[0]->errorString());
 }

@@ -1,7 +1,7 @@
 #include "CSurfaceMap.h"
 
+#include "CChunkRows.h"
 #include "CSegmentClipper.h"
-#include "CSurfaceDbTables.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -79,8 +79,7 @@ qint64 CSurfaceMap::heightFor(const QRectF& area, int width)
     return qMax<qint64>(1, std::llround(width * area.height() / ground));
 }
 
-bool CSurfaceMap::render(CSurfaceDbTables& tables, const QRectF& dbBox, const QHash<int, CSurface::info_t>& infoByTag,
-                         const options_t& settings)
+bool CSurfaceMap::render(CChunkRows& tables, const QRectF& dbBox, const QHash<int, CSurface::info_t>& infoByTag, const options_t& settings)
 {
     options = settings;
     // One key per colour; the last takes the chunks whose tag has no row.
@@ -124,13 +123,12 @@ bool CSurfaceMap::render(CSurfaceDbTables& tables, const QRectF& dbBox, const QH
     // no index look-up per row; a part of it through the index. Either way the
     // rows stream past once and only a batch of lines is held at a time.
     const bool whole = shown.contains(dbBox);
-    const bool streamed = tables.forEachChunk(whole ? nullptr : &shown, CSurfaceDbTables::eColumnsGeometry,
-                                              [&](const CSurfaceDbTables::row_t& row) {
-                                                  addChunk(row);
-                                                  if (pathChunks >= kChunksPerStroke)
-                                                      strokePaths(painter);
-                                                  return true;
-                                              });
+    const bool streamed = tables.forEachChunk(whole ? nullptr : &shown, CChunkRows::eColumnsGeometry, [&](const CChunkRows::row_t& row) {
+        addChunk(row);
+        if (pathChunks >= kChunksPerStroke)
+            strokePaths(painter);
+        return true;
+    });
     if (!streamed) {
         error = tables.errorString();
         return false;
@@ -205,7 +203,7 @@ int CSurfaceMap::keyOf(qint32 tag) const
     return key >= 0 && key < keys.size() - 1 ? key : int(keys.size() - 1);
 }
 
-void CSurfaceMap::addChunk(const CSurfaceDbTables::row_t& row)
+void CSurfaceMap::addChunk(const CChunkRows::row_t& row)
 {
     const int count = row.nodeCount();
     if (count < 2)

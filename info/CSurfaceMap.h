@@ -12,7 +12,7 @@
 #include <QRectF>
 #include <QString>
 
-#include "CSurfaceDbTables.h"
+#include "CChunkRows.h"
 
 #include <QPainterPath>
 #include <QPointF>
@@ -67,7 +67,7 @@ public:
     static int minMapHeight(int width) { return qMax(32, width / 4); }
 
     // dbBox is the box of all the database's nodes.
-    bool render(CSurfaceDbTables& tables, const QRectF& dbBox, const QHash<int, CSurface::info_t>& infoByTag, const options_t& options);
+    bool render(CChunkRows& tables, const QRectF& dbBox, const QHash<int, CSurface::info_t>& infoByTag, const options_t& options);
 
     const QImage& image() const { return picture; }
     // Where a point falls in the map part (mapRect()) of the picture drawn
@@ -89,7 +89,7 @@ public:
 private:
     bool layOut(qint64 naturalHeight);
     int legendRows(const QList<legend_t>& shown, const QFontMetrics& metrics) const;
-    void addChunk(const CSurfaceDbTables::row_t& row);
+    void addChunk(const CChunkRows::row_t& row);
     bool repeatsDot(int key);
     void strokePaths(QPainter& painter);
     int keyOf(qint32 tag) const;

@@ -23,8 +23,7 @@ QStringList CSurfaceTrackRun::outputs() const
 
 bool CSurfaceTrackRun::read(CInfoSource& source)
 {
-    CSurfaceDbTables* db = source.database();
-    if (!db) {
+    if (!source.open()) {
         error = source.errorString();
         return false;
     }
@@ -33,20 +32,26 @@ bool CSurfaceTrackRun::read(CInfoSource& source)
         return false;
     }
     const CSurfaceProfile::options_t settings{options.step, options.radius};
-    if (!profile.compute(*db, track.polylines(), settings)) {
+    if (!profile.compute(source.lookup(), track.polylines(), settings)) {
         error = tr("%1: %2").arg(options.track, profile.errorString());
         return false;
     }
     trackReport.emplace(profile, options.track, settings);
-    return options.png.isEmpty() || draw(*db);
+    return options.png.isEmpty() || draw(source);
 }
 
-bool CSurfaceTrackRun::draw(CSurfaceDbTables& db)
+bool CSurfaceTrackRun::draw(CInfoSource& source)
 {
     CSurfaceProfileChart chart;
     CSurfaceProfileChart::map_t map;
-    if (options.map)
-        map = {&db, db.boundingBox(), db.classifiedTags(), track.polylines()};
+    if (options.map) {
+        CChunkRows* rows = source.chunks();
+        if (!rows) {
+            error = source.errorString();
+            return false;
+        }
+        map = {rows, source.boundingBox(), rows->classifiedTags(), track.polylines()};
+    }
     if (!chart.render(profile, track.name(), options.width, options.map ? &map : nullptr)) {
         error = chart.errorString();
         return false;

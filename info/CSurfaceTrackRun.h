@@ -2,6 +2,7 @@
 #define CSURFACETRACKRUN_H
 
 #include "CInfoJob.h"
+#include "CInfoSource.h"
 #include "CSurfaceProfile.h"
 #include "CSurfaceTrackReport.h"
 #include "CTrackFile.h"
@@ -31,7 +32,7 @@ public:
     void report(QTextStream& out, QTextStream& err) const override;
 
 private:
-    bool draw(CSurfaceDbTables& db);
+    bool draw(CInfoSource& source);
 
     const SurfaceInfo::options_t& options;
     CTrackFile track;
