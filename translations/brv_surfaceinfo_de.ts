@@ -13,6 +13,17 @@
     </message>
 </context>
 <context>
+    <name>CSurfaceDbSetTables</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>its chunks do not follow the order of their ways, so it cannot be read with other databases</source>
+        <translation>ihre Abschnitte folgen nicht der Reihenfolge ihrer Wege, daher kann sie nicht mit anderen Datenbanken gelesen werden</translation>
+    </message>
+</context>
+<context>
     <name>CSurfaceInfo</name>
     <message>
         <source>search radius of the nearest-way lookup in metres (default: 25)</source>
@@ -67,10 +78,6 @@
         <translation>ein GeoJSON-Feature pro Abschnitt oder pro OSM-Weg (Vorgabe: chunk)</translation>
     </message>
     <message>
-        <source>report the surface along a GPX or GeoJSON track</source>
-        <translation>die Oberfläche entlang eines GPX- oder GeoJSON-Tracks berichten</translation>
-    </message>
-    <message>
         <source>spacing of the samples along the track in metres (default: 10)</source>
         <translation>Abstand der Messpunkte entlang des Tracks in Metern (Vorgabe: 10)</translation>
     </message>
@@ -85,10 +92,6 @@
     <message>
         <source>Show what a Brelvik surface database holds: a summary, the surface the reader finds at a point, a picture of its ways or a GeoJSON export.</source>
         <translation>Zeigt, was eine Brelvik-Oberflächendatenbank enthält: eine Übersicht, die Oberfläche, die der Leser an einem Punkt findet, ein Bild ihrer Wege oder einen GeoJSON-Export.</translation>
-    </message>
-    <message>
-        <source>surface database (.surface.sqlite)</source>
-        <translation>Oberflächendatenbank (.surface.sqlite)</translation>
     </message>
     <message>
         <source>latitude of a point to look up, in degrees</source>
@@ -258,6 +261,30 @@
         <source>%1 is the track itself</source>
         <translation>%1 ist der Track selbst</translation>
     </message>
+    <message>
+        <source>report the surface along a track (%1)</source>
+        <translation>die Oberfläche entlang eines Tracks berichten (%1)</translation>
+    </message>
+    <message>
+        <source>surface database (.surface.sqlite) or a folder of them; several are read as one</source>
+        <translation>Oberflächendatenbank (.surface.sqlite) oder ein Ordner davon; mehrere werden als eine gelesen</translation>
+    </message>
+    <message>
+        <source>no surface database given</source>
+        <translation>keine Oberflächendatenbank angegeben</translation>
+    </message>
+    <message>
+        <source>a lone coordinate %1: give a latitude and a longitude</source>
+        <translation>eine einzelne Koordinate %1: geben Sie eine Breite und eine Länge an</translation>
+    </message>
+    <message>
+        <source>%1 after the databases: give a latitude and a longitude, or nothing</source>
+        <translation>%1 nach den Datenbanken: geben Sie eine Breite und eine Länge an oder nichts</translation>
+    </message>
+    <message>
+        <source>usage: brv_surfaceinfo DATABASE [DATABASE ...] [LAT LON] [options]; --help lists the options</source>
+        <translation>Aufruf: brv_surfaceinfo DATENBANK [DATENBANK ...] [BREITE LÄNGE] [Optionen]; --help listet die Optionen auf</translation>
+    </message>
 </context>
 <context>
     <name>CSurfaceMap</name>
@@ -386,6 +413,14 @@
     <message>
         <source>way type</source>
         <translation>Wegtyp</translation>
+    </message>
+    <message>
+        <source>databases</source>
+        <translation>Datenbanken</translation>
+    </message>
+    <message>
+        <source>database</source>
+        <translation>Datenbank</translation>
     </message>
 </context>
 <context>

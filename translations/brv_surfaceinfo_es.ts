@@ -13,6 +13,17 @@
     </message>
 </context>
 <context>
+    <name>CSurfaceDbSetTables</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>its chunks do not follow the order of their ways, so it cannot be read with other databases</source>
+        <translation>sus tramos no siguen el orden de sus vías, así que no puede leerse junto con otras bases de datos</translation>
+    </message>
+</context>
+<context>
     <name>CSurfaceInfo</name>
     <message>
         <source>search radius of the nearest-way lookup in metres (default: 25)</source>
@@ -67,10 +78,6 @@
         <translation>un elemento GeoJSON por tramo o por vía de OSM (predeterminado: chunk)</translation>
     </message>
     <message>
-        <source>report the surface along a GPX or GeoJSON track</source>
-        <translation>informar de la superficie a lo largo de un track GPX o GeoJSON</translation>
-    </message>
-    <message>
         <source>spacing of the samples along the track in metres (default: 10)</source>
         <translation>separación de las muestras a lo largo del track, en metros (predeterminado: 10)</translation>
     </message>
@@ -85,10 +92,6 @@
     <message>
         <source>Show what a Brelvik surface database holds: a summary, the surface the reader finds at a point, a picture of its ways or a GeoJSON export.</source>
         <translation>Muestra lo que contiene una base de datos de superficies de Brelvik: un resumen, la superficie que el lector encuentra en un punto, una imagen de sus vías o una exportación GeoJSON.</translation>
-    </message>
-    <message>
-        <source>surface database (.surface.sqlite)</source>
-        <translation>base de datos de superficies (.surface.sqlite)</translation>
     </message>
     <message>
         <source>latitude of a point to look up, in degrees</source>
@@ -258,6 +261,30 @@
         <source>%1 is the track itself</source>
         <translation>%1 es el propio track</translation>
     </message>
+    <message>
+        <source>report the surface along a track (%1)</source>
+        <translation>informar de la superficie a lo largo de un track (%1)</translation>
+    </message>
+    <message>
+        <source>surface database (.surface.sqlite) or a folder of them; several are read as one</source>
+        <translation>base de datos de superficies (.surface.sqlite) o una carpeta de ellas; varias se leen como una sola</translation>
+    </message>
+    <message>
+        <source>no surface database given</source>
+        <translation>no se ha indicado ninguna base de datos de superficies</translation>
+    </message>
+    <message>
+        <source>a lone coordinate %1: give a latitude and a longitude</source>
+        <translation>una coordenada suelta %1: indique una latitud y una longitud</translation>
+    </message>
+    <message>
+        <source>%1 after the databases: give a latitude and a longitude, or nothing</source>
+        <translation>%1 tras las bases de datos: indique una latitud y una longitud, o nada</translation>
+    </message>
+    <message>
+        <source>usage: brv_surfaceinfo DATABASE [DATABASE ...] [LAT LON] [options]; --help lists the options</source>
+        <translation>uso: brv_surfaceinfo BASE [BASE ...] [LAT LON] [opciones]; --help enumera las opciones</translation>
+    </message>
 </context>
 <context>
     <name>CSurfaceMap</name>
@@ -386,6 +413,14 @@
     <message>
         <source>way type</source>
         <translation>tipo de vía</translation>
+    </message>
+    <message>
+        <source>databases</source>
+        <translation>bases de datos</translation>
+    </message>
+    <message>
+        <source>database</source>
+        <translation>base de datos</translation>
     </message>
 </context>
 <context>

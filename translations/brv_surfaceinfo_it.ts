@@ -13,6 +13,17 @@
     </message>
 </context>
 <context>
+    <name>CSurfaceDbSetTables</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>its chunks do not follow the order of their ways, so it cannot be read with other databases</source>
+        <translation>i suoi tratti non seguono l&apos;ordine delle loro strade, quindi non può essere letto insieme ad altri database</translation>
+    </message>
+</context>
+<context>
     <name>CSurfaceInfo</name>
     <message>
         <source>search radius of the nearest-way lookup in metres (default: 25)</source>
@@ -67,10 +78,6 @@
         <translation>un elemento GeoJSON per tratto o per percorso OSM (predefinito: chunk)</translation>
     </message>
     <message>
-        <source>report the surface along a GPX or GeoJSON track</source>
-        <translation>riportare la superficie lungo una traccia GPX o GeoJSON</translation>
-    </message>
-    <message>
         <source>spacing of the samples along the track in metres (default: 10)</source>
         <translation>distanza dei campioni lungo la traccia, in metri (predefinita: 10)</translation>
     </message>
@@ -85,10 +92,6 @@
     <message>
         <source>Show what a Brelvik surface database holds: a summary, the surface the reader finds at a point, a picture of its ways or a GeoJSON export.</source>
         <translation>Mostra il contenuto di un database di superfici Brelvik: un riepilogo, la superficie che il lettore trova in un punto, un&apos;immagine dei suoi percorsi o un&apos;esportazione GeoJSON.</translation>
-    </message>
-    <message>
-        <source>surface database (.surface.sqlite)</source>
-        <translation>database di superfici (.surface.sqlite)</translation>
     </message>
     <message>
         <source>latitude of a point to look up, in degrees</source>
@@ -258,6 +261,30 @@
         <source>%1 is the track itself</source>
         <translation>%1 è la traccia stessa</translation>
     </message>
+    <message>
+        <source>report the surface along a track (%1)</source>
+        <translation>riportare la superficie lungo una traccia (%1)</translation>
+    </message>
+    <message>
+        <source>surface database (.surface.sqlite) or a folder of them; several are read as one</source>
+        <translation>database di superfici (.surface.sqlite) o una cartella che li contiene; più database sono letti come uno solo</translation>
+    </message>
+    <message>
+        <source>no surface database given</source>
+        <translation>nessun database di superfici indicato</translation>
+    </message>
+    <message>
+        <source>a lone coordinate %1: give a latitude and a longitude</source>
+        <translation>una coordinata isolata %1: indica una latitudine e una longitudine</translation>
+    </message>
+    <message>
+        <source>%1 after the databases: give a latitude and a longitude, or nothing</source>
+        <translation>%1 dopo i database: indica una latitudine e una longitudine, oppure niente</translation>
+    </message>
+    <message>
+        <source>usage: brv_surfaceinfo DATABASE [DATABASE ...] [LAT LON] [options]; --help lists the options</source>
+        <translation>uso: brv_surfaceinfo DATABASE [DATABASE ...] [LAT LON] [opzioni]; --help elenca le opzioni</translation>
+    </message>
 </context>
 <context>
     <name>CSurfaceMap</name>
@@ -386,6 +413,14 @@
     <message>
         <source>way type</source>
         <translation>tipo di percorso</translation>
+    </message>
+    <message>
+        <source>databases</source>
+        <translation>database</translation>
+    </message>
+    <message>
+        <source>database</source>
+        <translation>database</translation>
     </message>
 </context>
 <context>
