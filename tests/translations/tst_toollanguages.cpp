@@ -144,7 +144,7 @@ private slots:
                 << lang << "info" << QStringList{"--help"} << 0 << false
                 << QStringList{"QCommandLineParser|Displays help on commandline options.|",
                                "CSurfaceInfo|search radius of the nearest-way lookup in metres (default: 25)|",
-                               "CSurfaceInfo|surface database (.surface.sqlite)|"};
+                               "CSurfaceInfo|surface database (.surface.sqlite) or a folder of them; several are read as one|"};
             QTest::addRow("%s db help", l.constData())
                 << lang << "db" << QStringList{"--help"} << 0 << false
                 << QStringList{"QCommandLineParser|Displays help on commandline options.|", "brv_surfacedb|no progress output|",
@@ -152,6 +152,11 @@ private slots:
             QTest::addRow("%s info error", l.constData())
                 << lang << "info" << QStringList{"$DB", "95", "9.5"} << 1 << true
                 << QStringList{"CSurfaceInfo|error: |", "CSurfaceInfo|invalid latitude %1: give degrees from -90 to 90||95"};
+            QTest::addRow("%s info argument error", l.constData())
+                << lang << "info" << QStringList{"$DB", "42.5"} << 1 << true
+                << QStringList{
+                       "CSurfaceInfo|a lone coordinate %1: give a latitude and a longitude||42.5",
+                       "CSurfaceInfo|usage: brv_surfaceinfo DATABASE [DATABASE ...] [LAT LON] [options]; --help lists the options|"};
             QTest::addRow("%s db error", l.constData())
                 << lang << "db" << QStringList{"-q", BRV_DATA_DIR "/liechtenstein-2013-08-03.osm.pbf", "$DIR"} << 1 << true
                 << QStringList{"brv_surfacedb|error: %1||", "CSurfaceDbBuilder|The target %1 is a directory.||$DIR"};
