@@ -1,11 +1,12 @@
 #include "CInfoSource.h"
 
+#include "CInfoArea.h"
 #include "CSurfaceDbSet.h"
 #include "CSurfaceDbSetTables.h"
 #include "CSurfaceInfo.h"
 
-CInfoSource::CInfoSource(const QStringList& paths)
-    : paths(paths)
+CInfoSource::CInfoSource(const SurfaceInfo::options_t& options)
+    : options(options)
 {}
 
 CInfoSource::~CInfoSource() = default;
@@ -17,7 +18,7 @@ bool CInfoSource::open()
     opened = true;
     // The set opens each file as the tables the jobs read, so that a file is
     // opened once for its lookups and its rows.
-    set = std::make_unique<CSurfaceDbSet>(paths, CSurfaceDb::eModeFull, [this](const QString& file, CSurfaceDb::mode_e) {
+    set = std::make_unique<CSurfaceDbSet>(options.databases, CSurfaceDb::eModeFull, [this](const QString& file, CSurfaceDb::mode_e) {
         auto db = std::make_unique<CSurfaceDbTables>(file);
         files.append(db.get());
         return db;
@@ -29,6 +30,11 @@ bool CInfoSource::open()
     }
     if (files.size() > 1)
         tables = std::make_unique<CSurfaceDbSetTables>(files);
+    const CInfoArea outside = area();
+    if (options.point)
+        warn(outside.pointWarning(options.lat, options.lon));
+    if (options.bbox)
+        warn(outside.boxWarning(*options.bbox));
     return true;
 }
 
@@ -85,4 +91,42 @@ QString CInfoSource::chunksError() const
     if (tables)
         return tables->errorString();
     return CSurfaceInfo::tr("%1: %2").arg(files[0]->filePath(), files[0]->errorString());
+}
+
+const CInfoTrack* CInfoSource::track()
+{
+    if (!open())
+        return nullptr;
+    if (!trackComputed) {
+        trackComputed = infoTrack.compute(lookup(), options);
+        if (*trackComputed)
+            warn(area().trackWarning(options.track, infoTrack.profile()));
+    }
+    if (!*trackComputed) {
+        error = infoTrack.errorString();
+        return nullptr;
+    }
+    return &infoTrack;
+}
+
+const CInfoTrack* CInfoSource::trackWithLines()
+{
+    if (!track())
+        return nullptr;
+    if (!infoTrack.makeLines()) {
+        error = infoTrack.errorString();
+        return nullptr;
+    }
+    return &infoTrack;
+}
+
+CInfoArea CInfoSource::area() const
+{
+    return CInfoArea(boundingBox(), options.radius);
+}
+
+void CInfoSource::warn(const QString& warning)
+{
+    if (!warning.isEmpty())
+        warningList.append(warning);
 }

@@ -1,7 +1,9 @@
 #ifndef CINFOSOURCE_H
 #define CINFOSOURCE_H
 
+#include "CInfoTrack.h"
 #include "CSurfaceDbTables.h"
+#include "SurfaceInfoOptions.h"
 
 #include <QDateTime>
 #include <QList>
@@ -10,20 +12,25 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class CChunkRows;
+class CInfoArea;
 class CSurfaceDbSet;
 class CSurfaceDbSetTables;
 class CSurfaceLookup;
 
-// The databases a run looks into: the files and folders given, opened when a
-// job first asks for them and then shared by all jobs of the run. One file
-// is read as itself; several are read as one (CSurfaceDbSet), each file
-// opened once.
+// What a run looks into: the databases, the files and folders given, opened
+// when a job first asks for them, and with --track the track and its
+// profile, computed when a job first asks for them; all jobs of the run
+// share them. One file is read as itself; several are read as one
+// (CSurfaceDbSet), each file opened once. Where the point, the box or the
+// track given lie outside the databases' area, the source gathers the
+// warnings that say so.
 class CInfoSource
 {
 public:
-    explicit CInfoSource(const QStringList& paths);
+    explicit CInfoSource(const SurfaceInfo::options_t& options);
     ~CInfoSource();
 
     // False when a file cannot be read as a surface database or a folder
@@ -51,15 +58,30 @@ public:
     // The error of the last failed read of chunks(), naming the file.
     QString chunksError() const;
 
+    // Null when the databases or the track cannot be read or the profile not
+    // computed, with errorString().
+    const CInfoTrack* track();
+    // The same, with the profile's lines made.
+    const CInfoTrack* trackWithLines();
+
+    // Without "warning: ", one per line.
+    QStringList warnings() const { return warningList; }
+
 private:
-    QStringList paths;
+    CInfoArea area() const;
+    void warn(const QString& warning);
+
+    const SurfaceInfo::options_t& options;
     bool opened = false;
     std::unique_ptr<CSurfaceDbSet> set;
     // Owned by the set.
     QList<CSurfaceDbTables*> files;
     std::unique_ptr<CSurfaceDbSetTables> tables;
     bool tablesRead = false;
+    CInfoTrack infoTrack;
+    std::optional<bool> trackComputed; // empty until a job asks for the track
     QString error;
+    QStringList warningList;
 };
 
 #endif // CINFOSOURCE_H

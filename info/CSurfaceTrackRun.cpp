@@ -1,6 +1,8 @@
 #include "CSurfaceTrackRun.h"
 
+#include "CChunkRows.h"
 #include "CInfoSource.h"
+#include "CInfoTrack.h"
 #include "COutputFiles.h"
 #include "CSurfaceProfileChart.h"
 
@@ -23,20 +25,12 @@ QStringList CSurfaceTrackRun::outputs() const
 
 bool CSurfaceTrackRun::read(CInfoSource& source)
 {
-    if (!source.open()) {
+    track = source.track();
+    if (!track) {
         error = source.errorString();
         return false;
     }
-    if (!track.read(options.track)) {
-        error = track.errorString();
-        return false;
-    }
-    const CSurfaceProfile::options_t settings{options.step, options.radius};
-    if (!profile.compute(source.lookup(), track.polylines(), settings)) {
-        error = tr("%1: %2").arg(options.track, profile.errorString());
-        return false;
-    }
-    trackReport.emplace(profile, options.track, settings);
+    trackReport.emplace(track->profile(), options.track, track->settings());
     return options.png.isEmpty() || draw(source);
 }
 
@@ -50,9 +44,9 @@ bool CSurfaceTrackRun::draw(CInfoSource& source)
             error = source.errorString();
             return false;
         }
-        map = {rows, source.boundingBox(), rows->classifiedTags(), track.polylines()};
+        map = {rows, source.boundingBox(), rows->classifiedTags(), track->file().polylines()};
     }
-    if (!chart.render(profile, track.name(), options.width, options.map ? &map : nullptr)) {
+    if (!chart.render(track->profile(), track->file().name(), options.width, options.map ? &map : nullptr)) {
         error = chart.errorString();
         return false;
     }

@@ -1,0 +1,25 @@
+#include "CInfoTrack.h"
+
+bool CInfoTrack::compute(CSurfaceLookup& lookup, const SurfaceInfo::options_t& options)
+{
+    if (!track.read(options.track)) {
+        error = track.errorString();
+        return false;
+    }
+    profileSettings = {options.step, options.radius};
+    if (!trackProfile.compute(lookup, track.polylines(), profileSettings)) {
+        error = tr("%1: %2").arg(options.track, trackProfile.errorString());
+        return false;
+    }
+    trackFile = options.track;
+    return true;
+}
+
+bool CInfoTrack::makeLines()
+{
+    if (!linesMade)
+        linesMade = CSurfaceTrackLines::make(trackProfile, track.polylines(), trackLines);
+    if (!*linesMade)
+        error = tr("%1: not enough memory for the lines of the profile").arg(trackFile);
+    return *linesMade;
+}
