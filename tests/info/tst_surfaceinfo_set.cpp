@@ -166,6 +166,17 @@ QStringList lengthLines(const QString& table)
     return table.section("\n\n", 1).split('\n');
 }
 
+// The warning lines of a run's standard error, and the rest of it.
+QStringList warningLines(const QString& err)
+{
+    return err.split('\n').filter(QRegularExpression("^warning: "));
+}
+
+QString withoutWarnings(const QString& err)
+{
+    return err.split('\n').filter(QRegularExpression("^(?!warning: )")).join('\n');
+}
+
 QString runProcess(const QString& program, const QStringList& arguments)
 {
     const run_t r = runTool(program, arguments);
@@ -185,7 +196,7 @@ class TestSurfaceInfoSet : public QObject
     Q_OBJECT
 
     QTemporaryDir dir;
-    QString west, east, whole, folder;
+    QString west, east, whole, folder, acrossGpx;
 
 private slots:
     void initTestCase()
@@ -199,6 +210,11 @@ private slots:
         QCOMPARE(writeChunks(west, {"asphalt", "track"}, kWest, "West"), QString());
         QCOMPARE(writeChunks(east, {"path", "track", "asphalt"}, kEast, "East"), QString());
         QCOMPARE(writeChunks(whole, {"asphalt", "track", "path"}, kWhole, "Whole"), QString());
+        // Across every way, beginning and ending west of the area.
+        acrossGpx = dir.filePath("across.gpx");
+        QVERIFY(writeFile(acrossGpx, "<gpx><trk><name>Across</name><trkseg><trkpt lat=\"47.0\" lon=\"7.9995\"/>"
+                                     "<trkpt lat=\"47.0\" lon=\"8.0025\"/><trkpt lat=\"47.003\" lon=\"8.0025\"/>"
+                                     "<trkpt lat=\"47.003\" lon=\"7.9995\"/></trkseg></trk></gpx>"));
     }
 
     // The totals equal the summary of the whole; each file's table is its
@@ -246,10 +262,11 @@ private slots:
     }
 
     // Exports and a picture of the set are the whole's; chunk ids are
-    // numbered as the whole numbers its chunks.
+    // numbered as the whole numbers its chunks. A track's lines and its GPX
+    // carry the ways that answer, so they are the whole's too.
     void outputs_data()
     {
-        QTest::addColumn<QStringList>("options"); // OUT is the output
+        QTest::addColumn<QStringList>("options"); // OUT is the output, TRACK the track
         QTest::addColumn<QString>("equal"); // bytes, features (without ids) or pixels (below the title)
         QTest::newRow("geojson per chunk") << QStringList{"--geojson", "OUT"} << "bytes";
         QTest::newRow("geojson per way") << QStringList{"--geojson", "OUT", "--per", "way"} << "bytes";
@@ -258,6 +275,9 @@ private slots:
         // chunks it finds there.
         QTest::newRow("geojson in a box") << QStringList{"--geojson", "OUT", "--bbox", "46.9,7.9,47.0015,8.1"} << "features";
         QTest::newRow("picture") << QStringList{"--png", "OUT", "--width", "300"} << "pixels";
+        QTest::newRow("track as lines") << QStringList{"--track", "TRACK", "--step", "5", "--geojson", "OUT"} << "bytes";
+        QTest::newRow("track as a sequence of lines") << QStringList{"--track", "TRACK", "--geojsonseq", "OUT"} << "bytes";
+        QTest::newRow("track as GPX") << QStringList{"--track", "TRACK", "--step", "5", "--gpx", "OUT"} << "bytes";
     }
 
     void outputs()
@@ -266,11 +286,15 @@ private slots:
         QFETCH(QString, equal);
         const QString fromSet = dir.filePath("set.out");
         const QString fromWhole = dir.filePath("whole.out");
+        options.replaceInStrings("TRACK", acrossGpx);
         const run_t set = info(QStringList{west, east} + QStringList(options).replaceInStrings("OUT", fromSet));
         QVERIFY2(set.status == 0, qPrintable(set.err));
         const run_t one = info(QStringList{whole} + QStringList(options).replaceInStrings("OUT", fromWhole));
         QVERIFY2(one.status == 0, qPrintable(one.err));
-        QCOMPARE(set.err.section(':', 1), one.err.section(':', 1));
+        // The files' areas cover the whole's, so both warn alike, if in
+        // other words.
+        QCOMPARE(warningLines(set.err).size(), warningLines(one.err).size());
+        QCOMPARE(withoutWarnings(set.err).section(':', 1), withoutWarnings(one.err).section(':', 1));
         if (equal == "bytes") {
             QCOMPARE(readFile(fromSet), readFile(fromWhole));
             return;
@@ -310,10 +334,7 @@ private slots:
     void lookups()
     {
         QFETCH(QStringList, options);
-        const QString track = dir.filePath("across.gpx");
-        QVERIFY(writeFile(track, "<gpx><trk><trkseg><trkpt lat=\"47.0\" lon=\"7.9995\"/><trkpt lat=\"47.0\" lon=\"8.0025\"/>"
-                                 "<trkpt lat=\"47.003\" lon=\"8.0025\"/><trkpt lat=\"47.003\" lon=\"7.9995\"/></trkseg></trk></gpx>"));
-        options.replaceInStrings("TRACK", track);
+        options.replaceInStrings("TRACK", acrossGpx);
         const run_t set = info(QStringList{west, east} + options);
         const run_t one = info(QStringList{whole} + options);
         QCOMPARE(set.status, 0);
@@ -354,13 +375,15 @@ private slots:
     // output behind.
     void errors_data()
     {
-        QTest::addColumn<QStringList>("arguments"); // WEST, EAST, FOLDER, EMPTY, BAD, DISORDER, OUT
+        QTest::addColumn<QStringList>("arguments"); // WEST, EAST, FOLDER, EMPTY, BAD, DISORDER, OUT, TRACK
         QTest::addColumn<QString>("message"); // the start of the error line after "error: "
         QTest::newRow("a missing file") << QStringList{"WEST", "MISSING"} << "MISSING: ";
         QTest::newRow("a missing file, point") << QStringList{"WEST", "MISSING", "47", "8"} << "MISSING: ";
         QTest::newRow("a folder without databases") << QStringList{"WEST", "EMPTY"} << "EMPTY: no surface databases";
         QTest::newRow("not a database, picture") << QStringList{"BAD", "WEST", "--png", "OUT"} << "BAD: Not a surface database";
         QTest::newRow("an output is a file of the folder") << QStringList{"FOLDER", "--geojson", "EAST"} << "EAST is the database itself";
+        QTest::newRow("a track's output is a file of the folder")
+            << QStringList{"FOLDER", "--track", "TRACK", "--gpx", "EAST"} << "EAST is the database itself";
         QTest::newRow("chunks out of way order")
             << QStringList{"WEST", "DISORDER"} << "DISORDER: its chunks do not follow the order of their ways";
         QTest::newRow("chunks out of way order, export")
@@ -382,6 +405,7 @@ private slots:
             {"BAD", work.filePath("bad.surface.sqlite")},
             {"DISORDER", work.filePath("disorder.surface.sqlite")},
             {"OUT", work.filePath("out")},
+            {"TRACK", acrossGpx},
         };
         QVERIFY(QDir(work.path()).mkdir("empty"));
         QVERIFY(writeFile(paths["BAD"], "not a database"));
@@ -406,8 +430,8 @@ private slots:
 
     // Halves of real extracts, each cut with whole ways so that the ways
     // across the seam are in both, against the database of the whole
-    // extract: the totals, points beside the seam, tracks across it, the
-    // export and the picture.
+    // extract: the totals, points beside the seam, tracks across it with
+    // their lines and GPX, the export and the picture.
     void halves_data()
     {
         QTest::addColumn<QString>("extract");
@@ -534,12 +558,21 @@ private slots:
         }
         const QString track = work.filePath("across.gpx");
         QVERIFY(writeFile(track, (gpx + "</gpx>").toUtf8()));
-        const QString csvHalves = work.filePath("halves.csv"), csvWhole = work.filePath("whole.csv");
-        const run_t a = info({halvesDir, "--track", track, "--json", "--step", "5", "--csv", csvHalves});
-        const run_t b = info({wholeDb, "--track", track, "--json", "--step", "5", "--csv", csvWhole});
+        // Its lines and its GPX name the ways that answer, so a way held by
+        // both halves must answer as the whole's.
+        const auto trackRun = [&](const QString& database, const QString& prefix) {
+            return info({database, "--track", track, "--json", "--step", "5", "--csv", work.filePath(prefix + ".csv"), "--geojson",
+                         work.filePath(prefix + ".lines.geojson"), "--gpx", work.filePath(prefix + ".gpx")});
+        };
+        const run_t a = trackRun(halvesDir, "halves");
+        const run_t b = trackRun(wholeDb, "whole");
         QVERIFY2(a.status == 0, qPrintable(a.err));
         QCOMPARE(a.out, b.out);
-        QCOMPARE(readFile(csvHalves), readFile(csvWhole));
+        for (const char* suffix : {".csv", ".lines.geojson", ".gpx"}) {
+            const QByteArray fromHalves = readFile(work.filePath(QString("halves") + suffix));
+            QVERIFY2(fromHalves.size() > 100, suffix);
+            QVERIFY2(fromHalves == readFile(work.filePath(QString("whole") + suffix)), suffix);
+        }
         // The lines meet ways on both sides of the seam.
         const QJsonArray stretches = jsonOf(a.out).value("stretches").toArray();
         QVERIFY2(stretches.size() > 6, qPrintable(a.out));
