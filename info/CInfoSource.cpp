@@ -120,9 +120,14 @@ const CInfoTrack* CInfoSource::trackWithLines()
     return &infoTrack;
 }
 
+// Each file's own area, also of several: the box around them all may hold
+// what none of them covers.
 CInfoArea CInfoSource::area() const
 {
-    return CInfoArea(boundingBox(), options.radius);
+    QList<CInfoArea::area_t> areas;
+    for (const CSurfaceDbTables* db : files)
+        areas.append({db->filePath(), db->boundingBox()});
+    return CInfoArea(areas, options.radius);
 }
 
 void CInfoSource::warn(const QString& warning)

@@ -25,8 +25,8 @@ class CSurfaceLookup;
 // profile, computed when a job first asks for them; all jobs of the run
 // share them. One file is read as itself; several are read as one
 // (CSurfaceDbSet), each file opened once. Where the point, the box or the
-// track given lie outside the databases' area, the source gathers the
-// warnings that say so.
+// track given lie outside the area of the database (of every database, with
+// several), the source gathers the warnings that say so.
 class CInfoSource
 {
 public:

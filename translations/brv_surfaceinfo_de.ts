@@ -20,6 +20,27 @@
         <translation>%1 von %2 km des Tracks %3 liegen außerhalb des Gebiets der Datenbank %4</translation>
     </message>
     <message>
+        <source>the point %1, %2 lies outside the area of every database: %3</source>
+        <translation>der Punkt %1, %2 liegt außerhalb der Gebiete aller Datenbanken: %3</translation>
+    </message>
+    <message>
+        <source>the box %1 lies outside the area of every database: %2</source>
+        <translation>das Rechteck %1 liegt außerhalb der Gebiete aller Datenbanken: %2</translation>
+    </message>
+    <message>
+        <source>the track %1 lies outside the area of every database: %2</source>
+        <translation>der Track %1 liegt außerhalb der Gebiete aller Datenbanken: %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 km of the track %3 lie outside the area of every database: %4</source>
+        <translation>%1 von %2 km des Tracks %3 liegen außerhalb der Gebiete aller Datenbanken: %4</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>a database file and its area</comment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
         <source>%1; latitude comes first: --bbox %2 would meet it</source>
         <translation>%1; die Breite kommt zuerst: --bbox %2 würde es treffen</translation>
     </message>

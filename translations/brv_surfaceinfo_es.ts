@@ -20,6 +20,27 @@
         <translation>%1 de %2 km del track %3 están fuera del área de la base de datos %4</translation>
     </message>
     <message>
+        <source>the point %1, %2 lies outside the area of every database: %3</source>
+        <translation>el punto %1, %2 está fuera del área de todas las bases de datos: %3</translation>
+    </message>
+    <message>
+        <source>the box %1 lies outside the area of every database: %2</source>
+        <translation>el rectángulo %1 está fuera del área de todas las bases de datos: %2</translation>
+    </message>
+    <message>
+        <source>the track %1 lies outside the area of every database: %2</source>
+        <translation>el track %1 está fuera del área de todas las bases de datos: %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 km of the track %3 lie outside the area of every database: %4</source>
+        <translation>%1 de %2 km del track %3 están fuera del área de todas las bases de datos: %4</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>a database file and its area</comment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
         <source>%1; latitude comes first: --bbox %2 would meet it</source>
         <translation>%1; la latitud va primero: --bbox %2 la tocaría</translation>
     </message>

@@ -20,6 +20,27 @@
         <translation>%1 des %2 km de la trace %3 se trouvent hors de la zone de la base de données %4</translation>
     </message>
     <message>
+        <source>the point %1, %2 lies outside the area of every database: %3</source>
+        <translation>le point %1, %2 se trouve hors des zones de toutes les bases de données : %3</translation>
+    </message>
+    <message>
+        <source>the box %1 lies outside the area of every database: %2</source>
+        <translation>le rectangle %1 se trouve hors des zones de toutes les bases de données : %2</translation>
+    </message>
+    <message>
+        <source>the track %1 lies outside the area of every database: %2</source>
+        <translation>la trace %1 se trouve hors des zones de toutes les bases de données : %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 km of the track %3 lie outside the area of every database: %4</source>
+        <translation>%1 des %2 km de la trace %3 se trouvent hors des zones de toutes les bases de données : %4</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>a database file and its area</comment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
         <source>%1; latitude comes first: --bbox %2 would meet it</source>
         <translation>%1 ; la latitude vient en premier : --bbox %2 la toucherait</translation>
     </message>

@@ -20,6 +20,27 @@
         <translation>%1 dei %2 km della traccia %3 si trovano fuori dall&apos;area del database %4</translation>
     </message>
     <message>
+        <source>the point %1, %2 lies outside the area of every database: %3</source>
+        <translation>il punto %1, %2 si trova fuori dall&apos;area di tutti i database: %3</translation>
+    </message>
+    <message>
+        <source>the box %1 lies outside the area of every database: %2</source>
+        <translation>il rettangolo %1 si trova fuori dall&apos;area di tutti i database: %2</translation>
+    </message>
+    <message>
+        <source>the track %1 lies outside the area of every database: %2</source>
+        <translation>la traccia %1 si trova fuori dall&apos;area di tutti i database: %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 km of the track %3 lie outside the area of every database: %4</source>
+        <translation>%1 dei %2 km della traccia %3 si trovano fuori dall&apos;area di tutti i database: %4</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>a database file and its area</comment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
         <source>%1; latitude comes first: --bbox %2 would meet it</source>
         <translation>%1; la latitudine viene prima: --bbox %2 la toccherebbe</translation>
     </message>

@@ -20,6 +20,27 @@
         <translation>%1 av %2 km av sporet %3 ligger utenfor databasens område %4</translation>
     </message>
     <message>
+        <source>the point %1, %2 lies outside the area of every database: %3</source>
+        <translation>punktet %1, %2 ligger utenfor områdene til alle databasene: %3</translation>
+    </message>
+    <message>
+        <source>the box %1 lies outside the area of every database: %2</source>
+        <translation>rektangelet %1 ligger utenfor områdene til alle databasene: %2</translation>
+    </message>
+    <message>
+        <source>the track %1 lies outside the area of every database: %2</source>
+        <translation>sporet %1 ligger utenfor områdene til alle databasene: %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 km of the track %3 lie outside the area of every database: %4</source>
+        <translation>%1 av %2 km av sporet %3 ligger utenfor områdene til alle databasene: %4</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>a database file and its area</comment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
         <source>%1; latitude comes first: --bbox %2 would meet it</source>
         <translation>%1; breddegraden kommer først: --bbox %2 ville treffe det</translation>
     </message>

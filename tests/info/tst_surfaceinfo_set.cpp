@@ -339,7 +339,81 @@ private slots:
         const run_t one = info(QStringList{whole} + options);
         QCOMPARE(set.status, 0);
         QCOMPARE(set.out, one.out);
-        QCOMPARE(set.err, one.err);
+        QCOMPARE(warningLines(set.err).size(), warningLines(one.err).size());
+        QCOMPARE(withoutWarnings(set.err), withoutWarnings(one.err));
+    }
+
+    // Of several databases, outside means outside every file's area, and
+    // the warning names each file's: two regions 11 km apart, whose box
+    // around both holds the gap between them.
+    void warnings_data()
+    {
+        // APART is the folder of both, TRACK the track, OUT an output.
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QList<double>>("track"); // latitude, longitude pairs
+        QTest::addColumn<QString>("warning"); // none when empty; AREAS names both files' areas
+        QTest::addColumn<double>("insideKm"); // of a track partly outside: the length inside, else -1
+        const QList<double> none;
+        QTest::newRow("a point on the northern way") << QStringList{"APART", "47.1", "8.001"} << none << QString() << -1.0;
+        QTest::newRow("a point on the southern way") << QStringList{"APART", "47.0", "8.001"} << none << QString() << -1.0;
+        QTest::newRow("a point between the areas") << QStringList{"APART", "47.05", "8.001"} << none
+                                                   << "the point 47.05, 8.001 lies outside the area of every database: AREAS" << -1.0;
+        QTest::newRow("a box that meets the southern area")
+            << QStringList{"APART", "--geojson", "OUT", "--bbox", "46.99,7.99,47.01,8.01"} << none << QString() << -1.0;
+        QTest::newRow("a box between the areas")
+            << QStringList{"APART", "--geojson", "OUT", "--bbox", "47.04,7.99,47.06,8.01"} << none
+            << "the box 47.04 N..47.06 N, 7.99 E..8.01 E lies outside the area of every database: AREAS" << -1.0;
+        // Within the radius of either way at its ends, outside between.
+        QTest::newRow("a track from one way to the other")
+            << QStringList{"APART", "--track", "TRACK", "--gpx", "OUT"} << QList<double>{47.0, 8.001, 47.1, 8.001}
+            << "OUTSIDE of LENGTH km of the track TRACK lie outside the area of every database: AREAS" << 0.05;
+        QTest::newRow("a track between the areas") << QStringList{"APART", "--track", "TRACK"} << QList<double>{47.05, 8.0, 47.05, 8.002}
+                                                   << "the track TRACK lies outside the area of every database: AREAS" << -1.0;
+    }
+
+    void warnings()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QList<double>, track);
+        QFETCH(QString, warning);
+        QFETCH(double, insideKm);
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        QVERIFY(QDir(work.path()).mkdir("apart"));
+        const QString apart = work.filePath("apart");
+        const QString north = QDir(apart).filePath("a-north.surface.sqlite");
+        const QString south = QDir(apart).filePath("b-south.surface.sqlite");
+        QCOMPARE(writeChunks(north, {"track"}, {{50, "track", segment(47.1, 8.0, 8.002)}}, "North"), QString());
+        QCOMPARE(writeChunks(south, {"asphalt"}, {{60, "asphalt", segment(47.0, 8.0, 8.002)}}, "South"), QString());
+        const QString trackFile = work.filePath("track.gpx");
+        if (!track.isEmpty()) {
+            QString points;
+            for (qsizetype i = 0; i + 1 < track.size(); i += 2)
+                points += QString("<trkpt lat=\"%1\" lon=\"%2\"/>").arg(track[i]).arg(track[i + 1]);
+            QVERIFY(writeFile(trackFile, ("<gpx><trk><trkseg>" + points + "</trkseg></trk></gpx>").toUtf8()));
+        }
+        arguments.replaceInStrings("APART", apart).replaceInStrings("TRACK", trackFile).replaceInStrings("OUT", work.filePath("out"));
+
+        const run_t r = info(arguments);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        const QStringList lines = warningLines(r.err);
+        if (warning.isEmpty()) {
+            QVERIFY2(lines.isEmpty(), qPrintable(r.err));
+            return;
+        }
+        QCOMPARE(lines.size(), 1);
+        const QString areas = north + " (47.10 N..47.10 N, 8.00 E..8.00 E); " + south + " (47.00 N..47.00 N, 8.00 E..8.00 E)";
+        QString pattern = QRegularExpression::escape("warning: " + QString(warning).replace("AREAS", areas).replace("TRACK", trackFile));
+        pattern.replace("OUTSIDE", "(\\d+\\.\\d{3})").replace("LENGTH", "(\\d+\\.\\d{3})");
+        const QRegularExpressionMatch match = QRegularExpression("^" + pattern + "$").match(lines[0]);
+        QVERIFY2(match.hasMatch(), qPrintable(lines[0]));
+        if (insideKm < 0)
+            return;
+        // 0.1 degree of latitude, of which the pieces within 25 m of either
+        // way are inside.
+        const double length = match.captured(2).toDouble();
+        QVERIFY2(std::abs(length - 11.12) < 0.01, qPrintable(lines[0]));
+        QVERIFY2(std::abs(length - match.captured(1).toDouble() - insideKm) < 0.015, qPrintable(lines[0]));
     }
 
     // A file given twice, or a folder of one file, is that file alone:
