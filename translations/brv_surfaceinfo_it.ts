@@ -499,6 +499,13 @@
     </message>
 </context>
 <context>
+    <name>CSurfaceTrackLayer</name>
+    <message>
+        <source>%1 km</source>
+        <translation>%1 km</translation>
+    </message>
+</context>
+<context>
     <name>CSurfaceTrackReport</name>
     <message>
         <source>length (km)</source>

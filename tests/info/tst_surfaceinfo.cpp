@@ -604,8 +604,19 @@ private slots:
         QVERIFY2(mapTop > 10 && mapBottom + 10 < image.height(), qPrintable(QStringLiteral("%1..%2").arg(mapTop).arg(mapBottom)));
         QCOMPARE(world->pixelOf(area.top() + world->pixelHeight / 2, area.right() - world->pixelWidth / 2), QPoint(799, mapBottom - 1));
 
+        // The legend names the colour of a chunk whose tag has no row: it
+        // is none of a class or a way type.
+        QColor noData;
+        for (const QString& line : r.err.split(QLatin1Char('\n'))) {
+            if (line.endsWith(QStringLiteral("  no data")))
+                noData = QColor(line.trimmed().left(7));
+        }
+        for (int k = 0; noData.isValid() && k < 8; ++k) {
+            QVERIFY(noData != CSurface::classColor(CSurface::class_e(k)));
+            QVERIFY(noData != CSurface::wayTypeColor(CSurface::waytype_e(k)));
+        }
+
         const contents_t c = readContents(fixture);
-        const QColor noData = CSurface::wayTypeColor(CSurface::waytype_e(-1));
         QSet<QString> drawn;
         qsizetype inArea = 0;
         for (const way_t& chunk : fixtureChunks()) {
@@ -1125,8 +1136,18 @@ private slots:
         QCOMPARE(attribute, QStringLiteral("class"));
         QCOMPARE(colourOfSymbol, symbolColourProp);
 
+        // The colour of "no data" as the picture's legend tells it.
+        const run_t r = info({fixture, QStringLiteral("--png"), dir.filePath(QStringLiteral("style.png"))});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QColor noData;
+        for (const QString& line : r.err.split(QLatin1Char('\n'))) {
+            if (line.endsWith(QStringLiteral("  no data")))
+                noData = QColor(line.trimmed().left(7));
+        }
+        QVERIFY2(noData.isValid(), qPrintable(r.err));
+
         const auto rgba = [](const QColor& c) { return QStringLiteral("%1,%2,%3,255").arg(c.red()).arg(c.green()).arg(c.blue()); };
-        QHash<QString, QString> expected{{QString(), rgba(CSurface::wayTypeColor(CSurface::waytype_e(-1)))}};
+        QHash<QString, QString> expected{{QString(), rgba(noData)}};
         for (int k = 0; k < 4; ++k)
             expected.insert(CSurface::className(CSurface::class_e(k)), rgba(CSurface::classColor(CSurface::class_e(k))));
         QHash<QString, QString> styled;

@@ -162,13 +162,14 @@ QPair<qint64, qint64> e7Of(double north, double east)
     return {std::llround(p.lat * 1e7), std::llround(p.lon * 1e7)};
 }
 
-// The profile the tool computes, worked out here through the library.
+// The profile the tool computes (the cell lookup), worked out here through
+// the library.
 std::optional<CSurfaceProfile> profileOf(const QString& db, const QString& track, double step, double radius = 25.0)
 {
     CSurfaceDb reader(db);
     CTrackFile file;
     CSurfaceProfile profile;
-    if (!reader.isValid() || !file.read(track) || !profile.compute(reader, file.polylines(), {step, radius}))
+    if (!reader.isValid() || !file.read(track) || !profile.compute(reader, file.polylines(), {step, radius, CSurfaceProfile::eLookupCell}))
         return std::nullopt;
     return profile;
 }
@@ -203,6 +204,40 @@ bool writeFile(const QString& path, const QByteArray& data)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
+}
+
+// A track of one line through points given in degrees.
+QByteArray gpxInDegrees(const QList<point_t>& points)
+{
+    QByteArray text = "<gpx><trk><name>Edge</name><trkseg>";
+    for (const point_t& p : points)
+        text += QStringLiteral("<trkpt lat=\"%1\" lon=\"%2\"/>").arg(p.lat, 0, 'f', 7).arg(p.lon, 0, 'f', 7).toUtf8();
+    return text + "</trkseg></trk></gpx>\n";
+}
+
+// Every colour a class or a way type is drawn in.
+QList<QColor> keyColours()
+{
+    QList<QColor> colours;
+    for (int k = 0; k < 8; ++k)
+        colours << CSurface::classColor(CSurface::class_e(k)) << CSurface::wayTypeColor(CSurface::waytype_e(k));
+    return colours;
+}
+
+// The same picture but for the rounding of antialiased edges: one step of a
+// channel apart where coordinates differ by whole turns.
+bool alike(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            if (std::abs(p.red() - q.red()) > 1 || std::abs(p.green() - q.green()) > 1 || std::abs(p.blue() - q.blue()) > 1)
+                return false;
+        }
+    }
+    return true;
 }
 
 bool hasColour(const QImage& image, const QColor& colour)
@@ -349,6 +384,86 @@ private slots:
                                      CSurface::wayTypeColor(asphalt.waytype), CSurface::wayTypeColor(gravel.waytype)})
             QVERIFY2(hasColour(image, colour), qPrintable(colour.name()));
         QCOMPARE(filesIn(work.path()), QStringList{"ride.png"});
+    }
+
+    // Below the map, each band shows the far line's 200 m without data in a
+    // pattern of none of the colours of a class or a way type, not in the
+    // colour of "unknown" as before.
+    void noDataInTheBands()
+    {
+        QTemporaryDir work;
+        const QString png = work.filePath("ride.png");
+        const run_t r = info({db, "--track", track, "--png", png, "--width", "800"});
+        QCOMPARE(r.status, 0);
+        const QImage image(png);
+        QVERIFY(!image.isNull());
+        const CSurface::info_t asphalt = infoOf(kTags[0]);
+        const QColor ink(33, 33, 33);
+        const int x = 200; // on the asphalt's first kilometre of both bands
+        int y = 0;
+        for (const QColor& first : {CSurface::classColor(asphalt.surfaceClass), CSurface::wayTypeColor(asphalt.waytype)}) {
+            while (y < image.height() && image.pixelColor(x, y) != first)
+                ++y;
+            QVERIFY2(y + 2 < image.height(), qPrintable(first.name()));
+            y += 2;
+            int left = x, right = x;
+            while (left > 0 && image.pixelColor(left, y) != ink)
+                --left;
+            while (right + 1 < image.width() && image.pixelColor(right, y) != ink)
+                ++right;
+            QVERIFY(right - left > 700);
+            // 1500 of the 1700 m lie on the ways; the last tenth is the far line.
+            bool drawn = false;
+            for (int k = left + (right - left) * 9 / 10; k < right; ++k) {
+                const QColor colour = image.pixelColor(k, y);
+                QVERIFY2(!keyColours().contains(colour), qPrintable(colour.name()));
+                drawn = drawn || colour != QColor(Qt::white);
+            }
+            QVERIFY(drawn);
+        }
+    }
+
+    void globeEdges_data()
+    {
+        QTest::addColumn<QByteArray>("trackData");
+        QTest::addColumn<QByteArray>("twin"); // the same track elsewhere, drawn alike; empty: none
+
+        QTest::newRow("across the 180th meridian, eastward") << gpxInDegrees({{60.0, 179.995}, {60.01, -179.995}, {60.02, 179.99}})
+                                                             << gpxInDegrees({{60.0, -0.005}, {60.01, 0.005}, {60.02, -0.01}});
+        QTest::newRow("across the 180th meridian, westward") << gpxInDegrees({{-33.9, -179.99}, {-33.91, 179.98}, {-33.95, 179.995}})
+                                                             << gpxInDegrees({{-33.9, 0.01}, {-33.91, -0.02}, {-33.95, -0.005}});
+        QTest::newRow("near the north pole") << gpxInDegrees({{89.9, 10.0}, {89.95, 10.1}, {89.92, 10.5}}) << QByteArray();
+        QTest::newRow("near the south pole") << gpxInDegrees({{-89.9, -170.0}, {-89.95, -170.1}}) << QByteArray();
+        QTest::newRow("at the north pole") << gpxInDegrees({{89.99, 30.0}, {90.0, 30.0}}) << QByteArray();
+        QTest::newRow("around the north pole") << gpxInDegrees({{89.9, 0.0}, {89.9, 90.0}, {89.9, 179.0}, {89.9, -90.0}, {89.9, -1.0}})
+                                               << QByteArray();
+    }
+
+    // A track across the 180th meridian is drawn the short way, the same as
+    // that track across the prime meridian; one near a pole gets its map.
+    void globeEdges()
+    {
+        QFETCH(QByteArray, trackData);
+        QFETCH(QByteArray, twin);
+        QTemporaryDir work;
+        const auto draw = [&](const QByteArray& data, const QString& name, bool map) {
+            const QString file = work.filePath(name + ".gpx"), png = work.filePath(name + ".png");
+            if (!writeFile(file, data))
+                return QImage();
+            QStringList arguments{db, "--track", file, "--png", png, "--width", "800"};
+            if (map)
+                arguments << "--map";
+            const run_t r = info(arguments);
+            if (r.status != 0)
+                qWarning("%s", qPrintable(r.err));
+            return r.status == 0 ? QImage(png) : QImage();
+        };
+        const QImage image = draw(trackData, "edge", true);
+        QVERIFY(!image.isNull());
+        QCOMPARE(image.width(), 800);
+        QCOMPARE_GT(image.height(), draw(trackData, "bands", false).height() + 200);
+        if (!twin.isEmpty())
+            QVERIFY(alike(image, draw(twin, "twin", true)));
     }
 
     void lines_data()
