@@ -4,6 +4,7 @@
 #include "CSurfaceDbSet.h"
 #include "CSurfaceDbSetTables.h"
 #include "CSurfaceInfo.h"
+#include "CSurfaceTrackReport.h"
 
 CInfoSource::CInfoSource(const SurfaceInfo::options_t& options)
     : options(options)
@@ -30,7 +31,7 @@ bool CInfoSource::open()
     }
     if (files.size() > 1)
         tables = std::make_unique<CSurfaceDbSetTables>(files);
-    const CInfoArea outside = area();
+    const CInfoArea outside = area(options.radius);
     if (options.point)
         warn(outside.pointWarning(options.lat, options.lon));
     if (options.bbox)
@@ -100,7 +101,7 @@ const CInfoTrack* CInfoSource::track()
     if (!trackComputed) {
         trackComputed = infoTrack.compute(lookup(), options);
         if (*trackComputed)
-            warn(area().trackWarning(options.track, infoTrack.profile()));
+            warn(area(CSurfaceTrackReport::searchRadius(infoTrack.settings())).trackWarning(options.track, infoTrack.profile()));
     }
     if (!*trackComputed) {
         error = infoTrack.errorString();
@@ -121,13 +122,13 @@ const CInfoTrack* CInfoSource::trackWithLines()
 }
 
 // Each file's own area, also of several: the box around them all may hold
-// what none of them covers.
-CInfoArea CInfoSource::area() const
+// what none of them covers. The radius is the one of the lookup asked.
+CInfoArea CInfoSource::area(double radius) const
 {
     QList<CInfoArea::area_t> areas;
     for (const CSurfaceDbTables* db : files)
         areas.append({db->filePath(), db->boundingBox()});
-    return CInfoArea(areas, options.radius);
+    return CInfoArea(areas, radius);
 }
 
 void CInfoSource::warn(const QString& warning)

@@ -68,7 +68,7 @@ public:
     QStringList warnings() const { return warningList; }
 
 private:
-    CInfoArea area() const;
+    CInfoArea area(double radius) const;
     void warn(const QString& warning);
 
     const SurfaceInfo::options_t& options;
