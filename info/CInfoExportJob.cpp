@@ -1,5 +1,6 @@
 #include "CInfoExportJob.h"
 
+#include "CChunkRows.h"
 #include "CInfoSource.h"
 #include "COutputFiles.h"
 #include "CSurfaceInfo.h"
@@ -12,13 +13,17 @@ CInfoExportJob::CInfoExportJob(const SurfaceInfo::options_t& options)
 
 bool CInfoExportJob::read(CInfoSource& source)
 {
-    db = source.database();
-    if (!db) {
+    if (!source.open()) {
         error = source.errorString();
         return false;
     }
-    if (!db->readTags(tags)) {
-        error = CSurfaceInfo::tr("%1: %2").arg(options.database, db->errorString());
+    rows = source.chunks();
+    if (!rows) {
+        error = source.errorString();
+        return false;
+    }
+    if (!rows->readTags(tags)) {
+        error = source.chunksError();
         return false;
     }
     return true;
@@ -33,7 +38,7 @@ bool CInfoExportJob::create(COutputFiles& outputs)
 bool CInfoExportJob::write()
 {
     const QRectF* area = options.bbox ? &*options.bbox : nullptr;
-    if (!writer.write(*db, tags, {options.per, options.geojsonSeq, area}, *file)) {
+    if (!writer.write(*rows, tags, {options.per, options.geojsonSeq, area}, *file)) {
         error = CSurfaceInfo::tr("cannot write %1: %2").arg(options.geojson, writer.errorString());
         return false;
     }

@@ -8,12 +8,13 @@
 
 #include <QHash>
 
-class CSurfaceDbTables;
+class CChunkRows;
 class QFile;
 
 // brv_surfaceinfo DATABASE --geojson FILE (or --geojsonseq FILE): the
 // chunks, or with --per way the ways, in --bbox or all of them, as GeoJSON;
-// the count of features is told on the error stream.
+// the count of features is told on the error stream. Of several databases,
+// each chunk and each way once, as the database of the whole area holds it.
 class CInfoExportJob : public CInfoJob
 {
 public:
@@ -27,7 +28,7 @@ public:
 
 private:
     const SurfaceInfo::options_t& options;
-    CSurfaceDbTables* db = nullptr;
+    CChunkRows* rows = nullptr;
     QHash<int, CSurface::tags_t> tags;
     QFile* file = nullptr;
     CSurfaceGeoJson writer;

@@ -1,5 +1,6 @@
 #include "CInfoPictureJob.h"
 
+#include "CChunkRows.h"
 #include "CInfoSource.h"
 #include "COutputFiles.h"
 #include "CSurfaceInfo.h"
@@ -44,11 +45,16 @@ QStringList CInfoPictureJob::outputs() const
 
 bool CInfoPictureJob::read(CInfoSource& source)
 {
-    db = source.database();
-    if (!db) {
+    if (!source.open()) {
         error = source.errorString();
         return false;
     }
+    rows = source.chunks();
+    if (!rows) {
+        error = source.errorString();
+        return false;
+    }
+    this->source = &source;
     return true;
 }
 
@@ -61,12 +67,12 @@ bool CInfoPictureJob::create(COutputFiles& outputs)
 
 bool CInfoPictureJob::write()
 {
-    const QString region = db->metaData().value(SurfaceDbFormat::metaKey(SurfaceDbFormat::eMetaName));
-    const QString title = db->osmTimestamp().isValid()
-                              ? CSurfaceInfo::tr("%1, OpenStreetMap data of %2").arg(region, db->osmTimestamp().toString(Qt::ISODate))
-                              : region;
-    const QRectF area = options.bbox.value_or(paddedArea(db->boundingBox()));
-    if (!map.render(*db, db->boundingBox(), db->classifiedTags(), {area, options.width, options.by, title})) {
+    const QString region = source->region();
+    const QDateTime osmTime = source->osmTimestamp();
+    const QString title = osmTime.isValid() ? CSurfaceInfo::tr("%1, OpenStreetMap data of %2").arg(region, osmTime.toString(Qt::ISODate))
+                                            : region;
+    const QRectF area = options.bbox.value_or(paddedArea(source->boundingBox()));
+    if (!map.render(*rows, source->boundingBox(), rows->classifiedTags(), {area, options.width, options.by, title})) {
         error = map.errorString();
         return false;
     }

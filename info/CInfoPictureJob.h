@@ -7,11 +7,14 @@
 
 #include <QFile>
 
-class CSurfaceDbTables;
+class CChunkRows;
+class CInfoSource;
 
 // brv_surfaceinfo DATABASE --png FILE: the chunks drawn into a picture of
 // --width pixels, coloured --by class or way type, with its world file
-// beside it; the colours used are told on the error stream.
+// beside it; the colours used are told on the error stream. Of several
+// databases, every chunk once, in the order of the database of the whole
+// area, under the regions' names and the oldest timestamp.
 class CInfoPictureJob : public CInfoJob
 {
 public:
@@ -27,7 +30,8 @@ private:
     QString worldFileName() const;
 
     const SurfaceInfo::options_t& options;
-    CSurfaceDbTables* db = nullptr;
+    CInfoSource* source = nullptr;
+    CChunkRows* rows = nullptr;
     QFile* png = nullptr;
     QFile* pgw = nullptr;
     CSurfaceMap map;

@@ -2,6 +2,7 @@
 
 #include "CInfoSource.h"
 #include "CSurfaceInfo.h"
+#include "CSurfaceLookup.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,15 +23,15 @@ CInfoPointJob::CInfoPointJob(const SurfaceInfo::options_t& options)
 
 bool CInfoPointJob::read(CInfoSource& source)
 {
-    CSurfaceDbTables* db = source.database();
-    if (!db) {
+    if (!source.open()) {
         error = source.errorString();
         return false;
     }
+    CSurfaceLookup& lookup = source.lookup();
     answers = {
-        {QStringLiteral("cell"), CSurfaceInfo::tr("cell"), db->lookupCell(options.lat, options.lon)},
+        {QStringLiteral("cell"), CSurfaceInfo::tr("cell"), lookup.lookupCell(options.lat, options.lon)},
         {QStringLiteral("nearest"), CSurfaceInfo::tr("nearest within %1 m").arg(options.radius),
-         db->lookupNearest(options.lat, options.lon, options.radius)},
+         lookup.lookupNearest(options.lat, options.lon, options.radius)},
     };
     return true;
 }

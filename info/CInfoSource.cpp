@@ -1,40 +1,107 @@
 #include "CInfoSource.h"
 
 #include "CInfoArea.h"
+#include "CSurfaceDbSet.h"
+#include "CSurfaceDbSetTables.h"
 #include "CSurfaceInfo.h"
+#include "CSurfaceTrackReport.h"
 
 CInfoSource::CInfoSource(const SurfaceInfo::options_t& options)
     : options(options)
 {}
 
-CSurfaceDbTables* CInfoSource::database()
+CInfoSource::~CInfoSource() = default;
+
+bool CInfoSource::open()
 {
-    if (!db) {
-        db = std::make_unique<CSurfaceDbTables>(options.database);
-        if (db->isValid()) {
-            const CInfoArea area(db->boundingBox(), options.radius);
-            if (options.point)
-                warn(area.pointWarning(options.lat, options.lon));
-            if (options.bbox)
-                warn(area.boxWarning(*options.bbox));
-        }
+    if (opened)
+        return set->isValid();
+    opened = true;
+    // The set opens each file as the tables the jobs read, so that a file is
+    // opened once for its lookups and its rows.
+    set = std::make_unique<CSurfaceDbSet>(options.databases, CSurfaceDb::eModeFull, [this](const QString& file, CSurfaceDb::mode_e) {
+        auto db = std::make_unique<CSurfaceDbTables>(file);
+        files.append(db.get());
+        return db;
+    });
+    if (!set->isValid()) {
+        files.clear();
+        error = set->errorString();
+        return false;
     }
-    if (!db->isValid()) {
-        error = CSurfaceInfo::tr("%1: %2").arg(options.database, db->errorString());
+    if (files.size() > 1)
+        tables = std::make_unique<CSurfaceDbSetTables>(files);
+    const CInfoArea outside = area(options.radius);
+    if (options.point)
+        warn(outside.pointWarning(options.lat, options.lon));
+    if (options.bbox)
+        warn(outside.boxWarning(*options.bbox));
+    return true;
+}
+
+QRectF CInfoSource::boundingBox() const
+{
+    return files.size() == 1 ? files[0]->boundingBox() : set->boundingBox();
+}
+
+QString CInfoSource::region() const
+{
+    QStringList names;
+    for (const CSurfaceDbTables* db : files) {
+        const QString name = db->metaData().value(SurfaceDbFormat::metaKey(SurfaceDbFormat::eMetaName));
+        if (!names.contains(name))
+            names.append(name);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+QDateTime CInfoSource::osmTimestamp() const
+{
+    QDateTime oldest;
+    for (const CSurfaceDbTables* db : files) {
+        const QDateTime time = db->osmTimestamp();
+        if (!time.isValid())
+            return QDateTime();
+        if (!oldest.isValid() || time < oldest)
+            oldest = time;
+    }
+    return oldest;
+}
+
+CSurfaceLookup& CInfoSource::lookup()
+{
+    if (files.size() == 1)
+        return *files[0];
+    return *set;
+}
+
+CChunkRows* CInfoSource::chunks()
+{
+    if (!tables)
+        return files[0];
+    if (!tablesRead && !tables->readFileTags()) {
+        error = tables->errorString();
         return nullptr;
     }
-    return db.get();
+    tablesRead = true;
+    return tables.get();
+}
+
+QString CInfoSource::chunksError() const
+{
+    if (tables)
+        return tables->errorString();
+    return CSurfaceInfo::tr("%1: %2").arg(files[0]->filePath(), files[0]->errorString());
 }
 
 const CInfoTrack* CInfoSource::track()
 {
-    CSurfaceDbTables* tables = database();
-    if (!tables)
+    if (!open())
         return nullptr;
     if (!trackComputed) {
-        trackComputed = infoTrack.compute(*tables, options);
+        trackComputed = infoTrack.compute(lookup(), options);
         if (*trackComputed)
-            warn(CInfoArea(tables->boundingBox(), options.radius).trackWarning(options.track, infoTrack.profile()));
+            warn(area(CSurfaceTrackReport::searchRadius(infoTrack.settings())).trackWarning(options.track, infoTrack.profile()));
     }
     if (!*trackComputed) {
         error = infoTrack.errorString();
@@ -52,6 +119,16 @@ const CInfoTrack* CInfoSource::trackWithLines()
         return nullptr;
     }
     return &infoTrack;
+}
+
+// Each file's own area, also of several: the box around them all may hold
+// what none of them covers. The radius is the one of the lookup asked.
+CInfoArea CInfoSource::area(double radius) const
+{
+    QList<CInfoArea::area_t> areas;
+    for (const CSurfaceDbTables* db : files)
+        areas.append({db->filePath(), db->boundingBox()});
+    return CInfoArea(areas, radius);
 }
 
 void CInfoSource::warn(const QString& warning)

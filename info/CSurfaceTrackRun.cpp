@@ -1,5 +1,6 @@
 #include "CSurfaceTrackRun.h"
 
+#include "CChunkRows.h"
 #include "CInfoSource.h"
 #include "CInfoTrack.h"
 #include "COutputFiles.h"
@@ -30,15 +31,21 @@ bool CSurfaceTrackRun::read(CInfoSource& source)
         return false;
     }
     trackReport.emplace(track->profile(), options.track, track->settings());
-    return options.png.isEmpty() || draw(*source.database());
+    return options.png.isEmpty() || draw(source);
 }
 
-bool CSurfaceTrackRun::draw(CSurfaceDbTables& db)
+bool CSurfaceTrackRun::draw(CInfoSource& source)
 {
     CSurfaceProfileChart chart;
     CSurfaceProfileChart::map_t map;
-    if (options.map)
-        map = {&db, db.boundingBox(), db.classifiedTags(), track->file().polylines()};
+    if (options.map) {
+        CChunkRows* rows = source.chunks();
+        if (!rows) {
+            error = source.errorString();
+            return false;
+        }
+        map = {rows, source.boundingBox(), rows->classifiedTags(), track->file().polylines()};
+    }
     if (!chart.render(track->profile(), track->file().name(), options.width, options.map ? &map : nullptr)) {
         error = chart.errorString();
         return false;

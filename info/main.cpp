@@ -53,7 +53,10 @@ int main(int argc, char* argv[])
 
     CSurfaceInfo info;
     if (!info.parse(QCoreApplication::arguments())) {
-        QTextStream(stderr) << QCoreApplication::translate("CSurfaceInfo", "error: ") << info.errorString() << '\n';
+        QTextStream err(stderr);
+        err << QCoreApplication::translate("CSurfaceInfo", "error: ") << info.errorString() << '\n';
+        if (!info.usage().isEmpty())
+            err << info.usage() << '\n';
         return 1;
     }
     return info.run();

@@ -12,16 +12,37 @@
         <translation>das Rechteck %1 liegt außerhalb des Gebiets der Datenbank %2</translation>
     </message>
     <message>
-        <source>%1; latitude comes first: --bbox %2 would meet it</source>
-        <translation>%1; die Breite kommt zuerst: --bbox %2 würde es treffen</translation>
-    </message>
-    <message>
         <source>the track %1 lies outside the database&apos;s area %2</source>
         <translation>der Track %1 liegt außerhalb des Gebiets der Datenbank %2</translation>
     </message>
     <message>
         <source>%1 of %2 km of the track %3 lie outside the database&apos;s area %4</source>
         <translation>%1 von %2 km des Tracks %3 liegen außerhalb des Gebiets der Datenbank %4</translation>
+    </message>
+    <message>
+        <source>the point %1, %2 lies outside the area of every database: %3</source>
+        <translation>der Punkt %1, %2 liegt außerhalb der Gebiete aller Datenbanken: %3</translation>
+    </message>
+    <message>
+        <source>the box %1 lies outside the area of every database: %2</source>
+        <translation>das Rechteck %1 liegt außerhalb der Gebiete aller Datenbanken: %2</translation>
+    </message>
+    <message>
+        <source>the track %1 lies outside the area of every database: %2</source>
+        <translation>der Track %1 liegt außerhalb der Gebiete aller Datenbanken: %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 km of the track %3 lie outside the area of every database: %4</source>
+        <translation>%1 von %2 km des Tracks %3 liegen außerhalb der Gebiete aller Datenbanken: %4</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>a database file and its area</comment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1; latitude comes first: --bbox %2 would meet it</source>
+        <translation>%1; die Breite kommt zuerst: --bbox %2 würde es treffen</translation>
     </message>
 </context>
 <context>
@@ -47,11 +68,18 @@
     </message>
 </context>
 <context>
-    <name>CSurfaceInfo</name>
+    <name>CSurfaceDbSetTables</name>
     <message>
-        <source>search radius of the nearest-way lookup in metres (default: 25)</source>
-        <translation>Suchradius für den nächstgelegenen Weg in Metern (Vorgabe: 25)</translation>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
+    <message>
+        <source>its chunks do not follow the order of their ways, so it cannot be read with other databases</source>
+        <translation>ihre Abschnitte folgen nicht der Reihenfolge ihrer Wege, daher kann sie nicht mit anderen Datenbanken gelesen werden</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceInfo</name>
     <message>
         <source>metres</source>
         <translation>Meter</translation>
@@ -93,10 +121,6 @@
         <translation>ein GeoJSON-Feature pro Abschnitt oder pro OSM-Weg (Vorgabe: chunk)</translation>
     </message>
     <message>
-        <source>report the surface along a GPX or GeoJSON track</source>
-        <translation>die Oberfläche entlang eines GPX- oder GeoJSON-Tracks berichten</translation>
-    </message>
-    <message>
         <source>spacing of the samples along the track in metres (default: 10)</source>
         <translation>Abstand der Messpunkte entlang des Tracks in Metern (Vorgabe: 10)</translation>
     </message>
@@ -111,10 +135,6 @@
     <message>
         <source>Show what a Brelvik surface database holds: a summary, the surface the reader finds at a point, a picture of its ways or a GeoJSON export.</source>
         <translation>Zeigt, was eine Brelvik-Oberflächendatenbank enthält: eine Übersicht, die Oberfläche, die der Leser an einem Punkt findet, ein Bild ihrer Wege oder einen GeoJSON-Export.</translation>
-    </message>
-    <message>
-        <source>surface database (.surface.sqlite)</source>
-        <translation>Oberflächendatenbank (.surface.sqlite)</translation>
     </message>
     <message>
         <source>latitude of a point to look up, in degrees</source>
@@ -281,6 +301,30 @@
         <translation>%1 ist der Track selbst</translation>
     </message>
     <message>
+        <source>report the surface along a track (%1)</source>
+        <translation>die Oberfläche entlang eines Tracks berichten (%1)</translation>
+    </message>
+    <message>
+        <source>surface database (.surface.sqlite) or a folder of them; several are read as one</source>
+        <translation>Oberflächendatenbank (.surface.sqlite) oder ein Ordner davon; mehrere werden als eine gelesen</translation>
+    </message>
+    <message>
+        <source>no surface database given</source>
+        <translation>keine Oberflächendatenbank angegeben</translation>
+    </message>
+    <message>
+        <source>a lone coordinate %1: give a latitude and a longitude</source>
+        <translation>eine einzelne Koordinate %1: geben Sie eine Breite und eine Länge an</translation>
+    </message>
+    <message>
+        <source>%1 after the databases: give a latitude and a longitude, or nothing</source>
+        <translation>%1 nach den Datenbanken: geben Sie eine Breite und eine Länge an oder nichts</translation>
+    </message>
+    <message>
+        <source>usage: brv_surfaceinfo DATABASE [DATABASE ...] [LAT LON] [options]; --help lists the options</source>
+        <translation>Aufruf: brv_surfaceinfo DATENBANK [DATENBANK ...] [BREITE LÄNGE] [Optionen]; --help listet die Optionen auf</translation>
+    </message>
+    <message>
         <source>export the chunks as GeoJSON, or with --track the profile as lines</source>
         <translation>die Abschnitte als GeoJSON exportieren, oder mit --track das Profil als Linien</translation>
     </message>
@@ -311,6 +355,42 @@
     <message>
         <source>warning: </source>
         <translation>Warnung: </translation>
+    </message>
+    <message>
+        <source>invalid --lookup value %1: give matched, cell or nearest</source>
+        <translation>ungültiger Wert %1 für --lookup: matched, cell oder nearest angeben</translation>
+    </message>
+    <message>
+        <source>invalid --travel value %1: give any, car, bike or foot</source>
+        <translation>ungültiger Wert %1 für --travel: any, car, bike oder foot angeben</translation>
+    </message>
+    <message>
+        <source>invalid GPS accuracy %1: give metres above 0</source>
+        <translation>ungültige GPS-Genauigkeit %1: Meter über 0 angeben</translation>
+    </message>
+    <message>
+        <source>search radius in metres: of the nearest-way lookup at a point and along a track with --lookup cell or nearest (default: 25), of the matched lookup (default: 50)</source>
+        <translation>Suchradius in Metern: für den nächstgelegenen Weg an einem Punkt und entlang eines Tracks mit --lookup cell oder nearest (Vorgabe: 25), für die Zuordnung zu den Wegen (Vorgabe: 50)</translation>
+    </message>
+    <message>
+        <source>answer the track by the ways it is matched to, or at each sample by the grid cell or the nearest way alone, as a map cursor does (default: matched)</source>
+        <translation>den Track nach den Wegen beantworten, denen er zugeordnet wird, oder an jedem Messpunkt nach der Rasterzelle oder allein dem nächstgelegenen Weg, wie ein Kartencursor (Vorgabe: matched)</translation>
+    </message>
+    <message>
+        <source>the ways a matched track may follow: every way, or those open to cars, bikes or walkers (default: any)</source>
+        <translation>die Wege, denen ein zugeordneter Track folgen darf: alle Wege oder die für Autos, Fahrräder oder Fußgänger offenen (Vorgabe: any)</translation>
+    </message>
+    <message>
+        <source>how far the track&apos;s points stray from the way in metres, for the matched lookup (default: 5)</source>
+        <translation>wie weit die Punkte des Tracks vom Weg abweichen, in Metern, für die Zuordnung zu den Wegen (Vorgabe: 5)</translation>
+    </message>
+    <message>
+        <source>--lookup, --travel and --gps-accuracy need --track</source>
+        <translation>--lookup, --travel und --gps-accuracy brauchen --track</translation>
+    </message>
+    <message>
+        <source>--travel and --gps-accuracy go with the matched lookup only</source>
+        <translation>--travel und --gps-accuracy gelten nur für die Zuordnung zu den Wegen (matched)</translation>
     </message>
 </context>
 <context>
@@ -441,6 +521,14 @@
         <source>way type</source>
         <translation>Wegtyp</translation>
     </message>
+    <message>
+        <source>databases</source>
+        <translation>Datenbanken</translation>
+    </message>
+    <message>
+        <source>database</source>
+        <translation>Datenbank</translation>
+    </message>
 </context>
 <context>
     <name>CSurfaceTrackLayer</name>
@@ -518,6 +606,14 @@
     <message>
         <source>... and %1 more stretches that are not paved</source>
         <translation>... und %1 weitere nicht befestigte Abschnitte</translation>
+    </message>
+    <message>
+        <source>%1, every %2 m at most; matched to the ways (travel: %3, GPS accuracy %4 m, radius %5 m)</source>
+        <translation>%1, höchstens alle %2 m; den Wegen zugeordnet (Fortbewegungsart: %3, GPS-Genauigkeit %4 m, Radius %5 m)</translation>
+    </message>
+    <message>
+        <source>%1, every %2 m at most; the nearest way alone, within %3 m</source>
+        <translation>%1, höchstens alle %2 m; allein der nächste Weg im Umkreis von %3 m</translation>
     </message>
 </context>
 <context>

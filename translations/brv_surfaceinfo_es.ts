@@ -12,16 +12,37 @@
         <translation>el rectángulo %1 está fuera del área de la base de datos %2</translation>
     </message>
     <message>
-        <source>%1; latitude comes first: --bbox %2 would meet it</source>
-        <translation>%1; la latitud va primero: --bbox %2 la tocaría</translation>
-    </message>
-    <message>
         <source>the track %1 lies outside the database&apos;s area %2</source>
         <translation>el track %1 está fuera del área de la base de datos %2</translation>
     </message>
     <message>
         <source>%1 of %2 km of the track %3 lie outside the database&apos;s area %4</source>
         <translation>%1 de %2 km del track %3 están fuera del área de la base de datos %4</translation>
+    </message>
+    <message>
+        <source>the point %1, %2 lies outside the area of every database: %3</source>
+        <translation>el punto %1, %2 está fuera del área de todas las bases de datos: %3</translation>
+    </message>
+    <message>
+        <source>the box %1 lies outside the area of every database: %2</source>
+        <translation>el rectángulo %1 está fuera del área de todas las bases de datos: %2</translation>
+    </message>
+    <message>
+        <source>the track %1 lies outside the area of every database: %2</source>
+        <translation>el track %1 está fuera del área de todas las bases de datos: %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 km of the track %3 lie outside the area of every database: %4</source>
+        <translation>%1 de %2 km del track %3 están fuera del área de todas las bases de datos: %4</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>a database file and its area</comment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1; latitude comes first: --bbox %2 would meet it</source>
+        <translation>%1; la latitud va primero: --bbox %2 la tocaría</translation>
     </message>
 </context>
 <context>
@@ -47,11 +68,18 @@
     </message>
 </context>
 <context>
-    <name>CSurfaceInfo</name>
+    <name>CSurfaceDbSetTables</name>
     <message>
-        <source>search radius of the nearest-way lookup in metres (default: 25)</source>
-        <translation>radio de búsqueda de la vía más cercana, en metros (predeterminado: 25)</translation>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
+    <message>
+        <source>its chunks do not follow the order of their ways, so it cannot be read with other databases</source>
+        <translation>sus tramos no siguen el orden de sus vías, así que no puede leerse junto con otras bases de datos</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceInfo</name>
     <message>
         <source>metres</source>
         <translation>metros</translation>
@@ -93,10 +121,6 @@
         <translation>un elemento GeoJSON por tramo o por vía de OSM (predeterminado: chunk)</translation>
     </message>
     <message>
-        <source>report the surface along a GPX or GeoJSON track</source>
-        <translation>informar de la superficie a lo largo de un track GPX o GeoJSON</translation>
-    </message>
-    <message>
         <source>spacing of the samples along the track in metres (default: 10)</source>
         <translation>separación de las muestras a lo largo del track, en metros (predeterminado: 10)</translation>
     </message>
@@ -111,10 +135,6 @@
     <message>
         <source>Show what a Brelvik surface database holds: a summary, the surface the reader finds at a point, a picture of its ways or a GeoJSON export.</source>
         <translation>Muestra lo que contiene una base de datos de superficies de Brelvik: un resumen, la superficie que el lector encuentra en un punto, una imagen de sus vías o una exportación GeoJSON.</translation>
-    </message>
-    <message>
-        <source>surface database (.surface.sqlite)</source>
-        <translation>base de datos de superficies (.surface.sqlite)</translation>
     </message>
     <message>
         <source>latitude of a point to look up, in degrees</source>
@@ -281,6 +301,30 @@
         <translation>%1 es el propio track</translation>
     </message>
     <message>
+        <source>report the surface along a track (%1)</source>
+        <translation>informar de la superficie a lo largo de un track (%1)</translation>
+    </message>
+    <message>
+        <source>surface database (.surface.sqlite) or a folder of them; several are read as one</source>
+        <translation>base de datos de superficies (.surface.sqlite) o una carpeta de ellas; varias se leen como una sola</translation>
+    </message>
+    <message>
+        <source>no surface database given</source>
+        <translation>no se ha indicado ninguna base de datos de superficies</translation>
+    </message>
+    <message>
+        <source>a lone coordinate %1: give a latitude and a longitude</source>
+        <translation>una coordenada suelta %1: indique una latitud y una longitud</translation>
+    </message>
+    <message>
+        <source>%1 after the databases: give a latitude and a longitude, or nothing</source>
+        <translation>%1 tras las bases de datos: indique una latitud y una longitud, o nada</translation>
+    </message>
+    <message>
+        <source>usage: brv_surfaceinfo DATABASE [DATABASE ...] [LAT LON] [options]; --help lists the options</source>
+        <translation>uso: brv_surfaceinfo BASE [BASE ...] [LAT LON] [opciones]; --help enumera las opciones</translation>
+    </message>
+    <message>
         <source>export the chunks as GeoJSON, or with --track the profile as lines</source>
         <translation>exportar los tramos como GeoJSON, o con --track el perfil como líneas</translation>
     </message>
@@ -311,6 +355,42 @@
     <message>
         <source>warning: </source>
         <translation>aviso: </translation>
+    </message>
+    <message>
+        <source>invalid --lookup value %1: give matched, cell or nearest</source>
+        <translation>valor %1 de --lookup no válido: indique matched, cell o nearest</translation>
+    </message>
+    <message>
+        <source>invalid --travel value %1: give any, car, bike or foot</source>
+        <translation>valor %1 de --travel no válido: indique any, car, bike o foot</translation>
+    </message>
+    <message>
+        <source>invalid GPS accuracy %1: give metres above 0</source>
+        <translation>precisión GPS %1 no válida: indique metros mayores que 0</translation>
+    </message>
+    <message>
+        <source>search radius in metres: of the nearest-way lookup at a point and along a track with --lookup cell or nearest (default: 25), of the matched lookup (default: 50)</source>
+        <translation>radio de búsqueda en metros: de la vía más cercana en un punto y a lo largo de un track con --lookup cell o nearest (predeterminado: 25), del ajuste a las vías (predeterminado: 50)</translation>
+    </message>
+    <message>
+        <source>answer the track by the ways it is matched to, or at each sample by the grid cell or the nearest way alone, as a map cursor does (default: matched)</source>
+        <translation>responder por el track según las vías a las que se ajusta, o en cada muestra según la celda de la cuadrícula o solo la vía más cercana, como un cursor en el mapa (predeterminado: matched)</translation>
+    </message>
+    <message>
+        <source>the ways a matched track may follow: every way, or those open to cars, bikes or walkers (default: any)</source>
+        <translation>las vías que puede seguir un track ajustado: todas, o las abiertas a coches, bicicletas o peatones (predeterminado: any)</translation>
+    </message>
+    <message>
+        <source>how far the track&apos;s points stray from the way in metres, for the matched lookup (default: 5)</source>
+        <translation>cuánto se apartan de la vía los puntos del track, en metros, para el ajuste a las vías (predeterminado: 5)</translation>
+    </message>
+    <message>
+        <source>--lookup, --travel and --gps-accuracy need --track</source>
+        <translation>--lookup, --travel y --gps-accuracy necesitan --track</translation>
+    </message>
+    <message>
+        <source>--travel and --gps-accuracy go with the matched lookup only</source>
+        <translation>--travel y --gps-accuracy solo van con el ajuste a las vías (matched)</translation>
     </message>
 </context>
 <context>
@@ -441,6 +521,14 @@
         <source>way type</source>
         <translation>tipo de vía</translation>
     </message>
+    <message>
+        <source>databases</source>
+        <translation>bases de datos</translation>
+    </message>
+    <message>
+        <source>database</source>
+        <translation>base de datos</translation>
+    </message>
 </context>
 <context>
     <name>CSurfaceTrackLayer</name>
@@ -518,6 +606,14 @@
     <message>
         <source>... and %1 more stretches that are not paved</source>
         <translation>... y %1 tramos más sin pavimentar</translation>
+    </message>
+    <message>
+        <source>%1, every %2 m at most; matched to the ways (travel: %3, GPS accuracy %4 m, radius %5 m)</source>
+        <translation>%1, cada %2 m como máximo; ajustado a las vías (desplazamiento: %3, precisión GPS %4 m, radio %5 m)</translation>
+    </message>
+    <message>
+        <source>%1, every %2 m at most; the nearest way alone, within %3 m</source>
+        <translation>%1, cada %2 m como máximo; solo la vía más cercana, a menos de %3 m</translation>
     </message>
 </context>
 <context>

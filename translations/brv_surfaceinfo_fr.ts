@@ -12,16 +12,37 @@
         <translation>le rectangle %1 se trouve hors de la zone de la base de données %2</translation>
     </message>
     <message>
-        <source>%1; latitude comes first: --bbox %2 would meet it</source>
-        <translation>%1 ; la latitude vient en premier : --bbox %2 la toucherait</translation>
-    </message>
-    <message>
         <source>the track %1 lies outside the database&apos;s area %2</source>
         <translation>la trace %1 se trouve hors de la zone de la base de données %2</translation>
     </message>
     <message>
         <source>%1 of %2 km of the track %3 lie outside the database&apos;s area %4</source>
         <translation>%1 des %2 km de la trace %3 se trouvent hors de la zone de la base de données %4</translation>
+    </message>
+    <message>
+        <source>the point %1, %2 lies outside the area of every database: %3</source>
+        <translation>le point %1, %2 se trouve hors des zones de toutes les bases de données : %3</translation>
+    </message>
+    <message>
+        <source>the box %1 lies outside the area of every database: %2</source>
+        <translation>le rectangle %1 se trouve hors des zones de toutes les bases de données : %2</translation>
+    </message>
+    <message>
+        <source>the track %1 lies outside the area of every database: %2</source>
+        <translation>la trace %1 se trouve hors des zones de toutes les bases de données : %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 km of the track %3 lie outside the area of every database: %4</source>
+        <translation>%1 des %2 km de la trace %3 se trouvent hors des zones de toutes les bases de données : %4</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>a database file and its area</comment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1; latitude comes first: --bbox %2 would meet it</source>
+        <translation>%1 ; la latitude vient en premier : --bbox %2 la toucherait</translation>
     </message>
 </context>
 <context>
@@ -47,11 +68,18 @@
     </message>
 </context>
 <context>
-    <name>CSurfaceInfo</name>
+    <name>CSurfaceDbSetTables</name>
     <message>
-        <source>search radius of the nearest-way lookup in metres (default: 25)</source>
-        <translation>rayon de recherche du chemin le plus proche, en mètres (par défaut : 25)</translation>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
     </message>
+    <message>
+        <source>its chunks do not follow the order of their ways, so it cannot be read with other databases</source>
+        <translation>ses tronçons ne suivent pas l&apos;ordre de leurs voies, elle ne peut donc pas être lue avec d&apos;autres bases</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceInfo</name>
     <message>
         <source>metres</source>
         <translation>mètres</translation>
@@ -93,10 +121,6 @@
         <translation>une entité GeoJSON par tronçon ou par chemin OSM (par défaut : chunk)</translation>
     </message>
     <message>
-        <source>report the surface along a GPX or GeoJSON track</source>
-        <translation>indiquer la surface le long d&apos;une trace GPX ou GeoJSON</translation>
-    </message>
-    <message>
         <source>spacing of the samples along the track in metres (default: 10)</source>
         <translation>espacement des échantillons le long de la trace, en mètres (par défaut : 10)</translation>
     </message>
@@ -111,10 +135,6 @@
     <message>
         <source>Show what a Brelvik surface database holds: a summary, the surface the reader finds at a point, a picture of its ways or a GeoJSON export.</source>
         <translation>Montre le contenu d&apos;une base de données de surfaces Brelvik : un résumé, la surface que le lecteur trouve en un point, une image de ses chemins ou un export GeoJSON.</translation>
-    </message>
-    <message>
-        <source>surface database (.surface.sqlite)</source>
-        <translation>base de données de surfaces (.surface.sqlite)</translation>
     </message>
     <message>
         <source>latitude of a point to look up, in degrees</source>
@@ -281,6 +301,30 @@
         <translation>%1 est la trace elle-même</translation>
     </message>
     <message>
+        <source>report the surface along a track (%1)</source>
+        <translation>indiquer la surface le long d&apos;une trace (%1)</translation>
+    </message>
+    <message>
+        <source>surface database (.surface.sqlite) or a folder of them; several are read as one</source>
+        <translation>base de données de surfaces (.surface.sqlite) ou un dossier de telles bases ; plusieurs sont lues comme une seule</translation>
+    </message>
+    <message>
+        <source>no surface database given</source>
+        <translation>aucune base de données de surfaces indiquée</translation>
+    </message>
+    <message>
+        <source>a lone coordinate %1: give a latitude and a longitude</source>
+        <translation>une coordonnée seule %1 : indiquez une latitude et une longitude</translation>
+    </message>
+    <message>
+        <source>%1 after the databases: give a latitude and a longitude, or nothing</source>
+        <translation>%1 après les bases : indiquez une latitude et une longitude, ou rien</translation>
+    </message>
+    <message>
+        <source>usage: brv_surfaceinfo DATABASE [DATABASE ...] [LAT LON] [options]; --help lists the options</source>
+        <translation>usage : brv_surfaceinfo BASE [BASE ...] [LAT LON] [options] ; --help liste les options</translation>
+    </message>
+    <message>
         <source>export the chunks as GeoJSON, or with --track the profile as lines</source>
         <translation>exporter les tronçons en GeoJSON, ou avec --track le profil en lignes</translation>
     </message>
@@ -311,6 +355,42 @@
     <message>
         <source>warning: </source>
         <translation>avertissement : </translation>
+    </message>
+    <message>
+        <source>invalid --lookup value %1: give matched, cell or nearest</source>
+        <translation>valeur %1 de --lookup non valide : indiquez matched, cell ou nearest</translation>
+    </message>
+    <message>
+        <source>invalid --travel value %1: give any, car, bike or foot</source>
+        <translation>valeur %1 de --travel non valide : indiquez any, car, bike ou foot</translation>
+    </message>
+    <message>
+        <source>invalid GPS accuracy %1: give metres above 0</source>
+        <translation>précision GPS %1 non valide : indiquez des mètres supérieurs à 0</translation>
+    </message>
+    <message>
+        <source>search radius in metres: of the nearest-way lookup at a point and along a track with --lookup cell or nearest (default: 25), of the matched lookup (default: 50)</source>
+        <translation>rayon de recherche en mètres : du chemin le plus proche en un point et le long d&apos;une trace avec --lookup cell ou nearest (par défaut : 25), de la mise en correspondance avec les chemins (par défaut : 50)</translation>
+    </message>
+    <message>
+        <source>answer the track by the ways it is matched to, or at each sample by the grid cell or the nearest way alone, as a map cursor does (default: matched)</source>
+        <translation>répondre pour la trace par les chemins auxquels elle est mise en correspondance, ou à chaque échantillon par la cellule de la grille ou le seul chemin le plus proche, comme un curseur sur la carte (par défaut : matched)</translation>
+    </message>
+    <message>
+        <source>the ways a matched track may follow: every way, or those open to cars, bikes or walkers (default: any)</source>
+        <translation>les chemins qu&apos;une trace mise en correspondance peut suivre : tous, ou ceux ouverts aux voitures, aux vélos ou aux piétons (par défaut : any)</translation>
+    </message>
+    <message>
+        <source>how far the track&apos;s points stray from the way in metres, for the matched lookup (default: 5)</source>
+        <translation>de combien les points de la trace s&apos;écartent du chemin, en mètres, pour la mise en correspondance (par défaut : 5)</translation>
+    </message>
+    <message>
+        <source>--lookup, --travel and --gps-accuracy need --track</source>
+        <translation>--lookup, --travel et --gps-accuracy nécessitent --track</translation>
+    </message>
+    <message>
+        <source>--travel and --gps-accuracy go with the matched lookup only</source>
+        <translation>--travel et --gps-accuracy ne vont qu&apos;avec la mise en correspondance avec les chemins (matched)</translation>
     </message>
 </context>
 <context>
@@ -441,6 +521,14 @@
         <source>way type</source>
         <translation>type de chemin</translation>
     </message>
+    <message>
+        <source>databases</source>
+        <translation>bases de données</translation>
+    </message>
+    <message>
+        <source>database</source>
+        <translation>base de données</translation>
+    </message>
 </context>
 <context>
     <name>CSurfaceTrackLayer</name>
@@ -518,6 +606,14 @@
     <message>
         <source>... and %1 more stretches that are not paved</source>
         <translation>... et %1 autres portions non revêtues</translation>
+    </message>
+    <message>
+        <source>%1, every %2 m at most; matched to the ways (travel: %3, GPS accuracy %4 m, radius %5 m)</source>
+        <translation>%1, tous les %2 m au plus ; mis en correspondance avec les chemins (déplacement : %3, précision GPS %4 m, rayon %5 m)</translation>
+    </message>
+    <message>
+        <source>%1, every %2 m at most; the nearest way alone, within %3 m</source>
+        <translation>%1, tous les %2 m au plus ; le seul chemin le plus proche, dans un rayon de %3 m</translation>
     </message>
 </context>
 <context>

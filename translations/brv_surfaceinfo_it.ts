@@ -12,16 +12,37 @@
         <translation>il rettangolo %1 si trova fuori dall&apos;area del database %2</translation>
     </message>
     <message>
-        <source>%1; latitude comes first: --bbox %2 would meet it</source>
-        <translation>%1; la latitudine viene prima: --bbox %2 la toccherebbe</translation>
-    </message>
-    <message>
         <source>the track %1 lies outside the database&apos;s area %2</source>
         <translation>la traccia %1 si trova fuori dall&apos;area del database %2</translation>
     </message>
     <message>
         <source>%1 of %2 km of the track %3 lie outside the database&apos;s area %4</source>
         <translation>%1 dei %2 km della traccia %3 si trovano fuori dall&apos;area del database %4</translation>
+    </message>
+    <message>
+        <source>the point %1, %2 lies outside the area of every database: %3</source>
+        <translation>il punto %1, %2 si trova fuori dall&apos;area di tutti i database: %3</translation>
+    </message>
+    <message>
+        <source>the box %1 lies outside the area of every database: %2</source>
+        <translation>il rettangolo %1 si trova fuori dall&apos;area di tutti i database: %2</translation>
+    </message>
+    <message>
+        <source>the track %1 lies outside the area of every database: %2</source>
+        <translation>la traccia %1 si trova fuori dall&apos;area di tutti i database: %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 km of the track %3 lie outside the area of every database: %4</source>
+        <translation>%1 dei %2 km della traccia %3 si trovano fuori dall&apos;area di tutti i database: %4</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>a database file and its area</comment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1; latitude comes first: --bbox %2 would meet it</source>
+        <translation>%1; la latitudine viene prima: --bbox %2 la toccherebbe</translation>
     </message>
 </context>
 <context>
@@ -47,11 +68,18 @@
     </message>
 </context>
 <context>
-    <name>CSurfaceInfo</name>
+    <name>CSurfaceDbSetTables</name>
     <message>
-        <source>search radius of the nearest-way lookup in metres (default: 25)</source>
-        <translation>raggio di ricerca del percorso più vicino, in metri (predefinito: 25)</translation>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
+    <message>
+        <source>its chunks do not follow the order of their ways, so it cannot be read with other databases</source>
+        <translation>i suoi tratti non seguono l&apos;ordine delle loro strade, quindi non può essere letto insieme ad altri database</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceInfo</name>
     <message>
         <source>metres</source>
         <translation>metri</translation>
@@ -93,10 +121,6 @@
         <translation>un elemento GeoJSON per tratto o per percorso OSM (predefinito: chunk)</translation>
     </message>
     <message>
-        <source>report the surface along a GPX or GeoJSON track</source>
-        <translation>riportare la superficie lungo una traccia GPX o GeoJSON</translation>
-    </message>
-    <message>
         <source>spacing of the samples along the track in metres (default: 10)</source>
         <translation>distanza dei campioni lungo la traccia, in metri (predefinita: 10)</translation>
     </message>
@@ -111,10 +135,6 @@
     <message>
         <source>Show what a Brelvik surface database holds: a summary, the surface the reader finds at a point, a picture of its ways or a GeoJSON export.</source>
         <translation>Mostra il contenuto di un database di superfici Brelvik: un riepilogo, la superficie che il lettore trova in un punto, un&apos;immagine dei suoi percorsi o un&apos;esportazione GeoJSON.</translation>
-    </message>
-    <message>
-        <source>surface database (.surface.sqlite)</source>
-        <translation>database di superfici (.surface.sqlite)</translation>
     </message>
     <message>
         <source>latitude of a point to look up, in degrees</source>
@@ -281,6 +301,30 @@
         <translation>%1 è la traccia stessa</translation>
     </message>
     <message>
+        <source>report the surface along a track (%1)</source>
+        <translation>riportare la superficie lungo una traccia (%1)</translation>
+    </message>
+    <message>
+        <source>surface database (.surface.sqlite) or a folder of them; several are read as one</source>
+        <translation>database di superfici (.surface.sqlite) o una cartella che li contiene; più database sono letti come uno solo</translation>
+    </message>
+    <message>
+        <source>no surface database given</source>
+        <translation>nessun database di superfici indicato</translation>
+    </message>
+    <message>
+        <source>a lone coordinate %1: give a latitude and a longitude</source>
+        <translation>una coordinata isolata %1: indica una latitudine e una longitudine</translation>
+    </message>
+    <message>
+        <source>%1 after the databases: give a latitude and a longitude, or nothing</source>
+        <translation>%1 dopo i database: indica una latitudine e una longitudine, oppure niente</translation>
+    </message>
+    <message>
+        <source>usage: brv_surfaceinfo DATABASE [DATABASE ...] [LAT LON] [options]; --help lists the options</source>
+        <translation>uso: brv_surfaceinfo DATABASE [DATABASE ...] [LAT LON] [opzioni]; --help elenca le opzioni</translation>
+    </message>
+    <message>
         <source>export the chunks as GeoJSON, or with --track the profile as lines</source>
         <translation>esportare i tratti come GeoJSON, o con --track il profilo come linee</translation>
     </message>
@@ -311,6 +355,42 @@
     <message>
         <source>warning: </source>
         <translation>avviso: </translation>
+    </message>
+    <message>
+        <source>invalid --lookup value %1: give matched, cell or nearest</source>
+        <translation>valore %1 di --lookup non valido: indicare matched, cell o nearest</translation>
+    </message>
+    <message>
+        <source>invalid --travel value %1: give any, car, bike or foot</source>
+        <translation>valore %1 di --travel non valido: indicare any, car, bike o foot</translation>
+    </message>
+    <message>
+        <source>invalid GPS accuracy %1: give metres above 0</source>
+        <translation>precisione GPS %1 non valida: indicare metri maggiori di 0</translation>
+    </message>
+    <message>
+        <source>search radius in metres: of the nearest-way lookup at a point and along a track with --lookup cell or nearest (default: 25), of the matched lookup (default: 50)</source>
+        <translation>raggio di ricerca in metri: del percorso più vicino in un punto e lungo una traccia con --lookup cell o nearest (predefinito: 25), dell&apos;abbinamento ai percorsi (predefinito: 50)</translation>
+    </message>
+    <message>
+        <source>answer the track by the ways it is matched to, or at each sample by the grid cell or the nearest way alone, as a map cursor does (default: matched)</source>
+        <translation>rispondere per la traccia secondo i percorsi a cui è abbinata, o in ogni campione secondo la cella della griglia o il solo percorso più vicino, come un cursore sulla mappa (predefinito: matched)</translation>
+    </message>
+    <message>
+        <source>the ways a matched track may follow: every way, or those open to cars, bikes or walkers (default: any)</source>
+        <translation>i percorsi che una traccia abbinata può seguire: tutti, o quelli aperti ad auto, bici o pedoni (predefinito: any)</translation>
+    </message>
+    <message>
+        <source>how far the track&apos;s points stray from the way in metres, for the matched lookup (default: 5)</source>
+        <translation>quanto i punti della traccia si discostano dal percorso, in metri, per l&apos;abbinamento ai percorsi (predefinito: 5)</translation>
+    </message>
+    <message>
+        <source>--lookup, --travel and --gps-accuracy need --track</source>
+        <translation>--lookup, --travel e --gps-accuracy richiedono --track</translation>
+    </message>
+    <message>
+        <source>--travel and --gps-accuracy go with the matched lookup only</source>
+        <translation>--travel e --gps-accuracy valgono solo con l&apos;abbinamento ai percorsi (matched)</translation>
     </message>
 </context>
 <context>
@@ -441,6 +521,14 @@
         <source>way type</source>
         <translation>tipo di percorso</translation>
     </message>
+    <message>
+        <source>databases</source>
+        <translation>database</translation>
+    </message>
+    <message>
+        <source>database</source>
+        <translation>database</translation>
+    </message>
 </context>
 <context>
     <name>CSurfaceTrackLayer</name>
@@ -518,6 +606,14 @@
     <message>
         <source>... and %1 more stretches that are not paved</source>
         <translation>... e altri %1 tratti non pavimentati</translation>
+    </message>
+    <message>
+        <source>%1, every %2 m at most; matched to the ways (travel: %3, GPS accuracy %4 m, radius %5 m)</source>
+        <translation>%1, al massimo ogni %2 m; abbinato ai percorsi (spostamento: %3, precisione GPS %4 m, raggio %5 m)</translation>
+    </message>
+    <message>
+        <source>%1, every %2 m at most; the nearest way alone, within %3 m</source>
+        <translation>%1, al massimo ogni %2 m; solo il percorso più vicino, entro %3 m</translation>
     </message>
 </context>
 <context>

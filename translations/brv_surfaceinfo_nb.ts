@@ -12,16 +12,37 @@
         <translation>rektangelet %1 ligger utenfor databasens område %2</translation>
     </message>
     <message>
-        <source>%1; latitude comes first: --bbox %2 would meet it</source>
-        <translation>%1; breddegraden kommer først: --bbox %2 ville treffe det</translation>
-    </message>
-    <message>
         <source>the track %1 lies outside the database&apos;s area %2</source>
         <translation>sporet %1 ligger utenfor databasens område %2</translation>
     </message>
     <message>
         <source>%1 of %2 km of the track %3 lie outside the database&apos;s area %4</source>
         <translation>%1 av %2 km av sporet %3 ligger utenfor databasens område %4</translation>
+    </message>
+    <message>
+        <source>the point %1, %2 lies outside the area of every database: %3</source>
+        <translation>punktet %1, %2 ligger utenfor områdene til alle databasene: %3</translation>
+    </message>
+    <message>
+        <source>the box %1 lies outside the area of every database: %2</source>
+        <translation>rektangelet %1 ligger utenfor områdene til alle databasene: %2</translation>
+    </message>
+    <message>
+        <source>the track %1 lies outside the area of every database: %2</source>
+        <translation>sporet %1 ligger utenfor områdene til alle databasene: %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 km of the track %3 lie outside the area of every database: %4</source>
+        <translation>%1 av %2 km av sporet %3 ligger utenfor områdene til alle databasene: %4</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>a database file and its area</comment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1; latitude comes first: --bbox %2 would meet it</source>
+        <translation>%1; breddegraden kommer først: --bbox %2 ville treffe det</translation>
     </message>
 </context>
 <context>
@@ -47,11 +68,18 @@
     </message>
 </context>
 <context>
-    <name>CSurfaceInfo</name>
+    <name>CSurfaceDbSetTables</name>
     <message>
-        <source>search radius of the nearest-way lookup in metres (default: 25)</source>
-        <translation>søkeradius for nærmeste vei i meter (standard: 25)</translation>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
+    <message>
+        <source>its chunks do not follow the order of their ways, so it cannot be read with other databases</source>
+        <translation>bitene følger ikke rekkefølgen til veiene sine, så den kan ikke leses sammen med andre databaser</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceInfo</name>
     <message>
         <source>metres</source>
         <translation>meter</translation>
@@ -93,10 +121,6 @@
         <translation>ett GeoJSON-objekt per bit eller per OSM-vei (standard: chunk)</translation>
     </message>
     <message>
-        <source>report the surface along a GPX or GeoJSON track</source>
-        <translation>rapporter dekket langs et GPX- eller GeoJSON-spor</translation>
-    </message>
-    <message>
         <source>spacing of the samples along the track in metres (default: 10)</source>
         <translation>avstand mellom prøvepunktene langs sporet i meter (standard: 10)</translation>
     </message>
@@ -111,10 +135,6 @@
     <message>
         <source>Show what a Brelvik surface database holds: a summary, the surface the reader finds at a point, a picture of its ways or a GeoJSON export.</source>
         <translation>Viser hva en Brelvik-dekkedatabase inneholder: et sammendrag, dekket leseren finner i et punkt, et bilde av veiene eller en GeoJSON-eksport.</translation>
-    </message>
-    <message>
-        <source>surface database (.surface.sqlite)</source>
-        <translation>dekkedatabase (.surface.sqlite)</translation>
     </message>
     <message>
         <source>latitude of a point to look up, in degrees</source>
@@ -281,6 +301,30 @@
         <translation>%1 er selve sporet</translation>
     </message>
     <message>
+        <source>report the surface along a track (%1)</source>
+        <translation>rapporter dekket langs et spor (%1)</translation>
+    </message>
+    <message>
+        <source>surface database (.surface.sqlite) or a folder of them; several are read as one</source>
+        <translation>dekkedatabase (.surface.sqlite) eller en mappe med slike; flere leses som én</translation>
+    </message>
+    <message>
+        <source>no surface database given</source>
+        <translation>ingen dekkedatabase oppgitt</translation>
+    </message>
+    <message>
+        <source>a lone coordinate %1: give a latitude and a longitude</source>
+        <translation>en enslig koordinat %1: oppgi en breddegrad og en lengdegrad</translation>
+    </message>
+    <message>
+        <source>%1 after the databases: give a latitude and a longitude, or nothing</source>
+        <translation>%1 etter databasene: oppgi en breddegrad og en lengdegrad, eller ingenting</translation>
+    </message>
+    <message>
+        <source>usage: brv_surfaceinfo DATABASE [DATABASE ...] [LAT LON] [options]; --help lists the options</source>
+        <translation>bruk: brv_surfaceinfo DATABASE [DATABASE ...] [BREDDE LENGDE] [valg]; --help viser valgene</translation>
+    </message>
+    <message>
         <source>export the chunks as GeoJSON, or with --track the profile as lines</source>
         <translation>eksporter bitene som GeoJSON, eller med --track profilen som linjer</translation>
     </message>
@@ -311,6 +355,42 @@
     <message>
         <source>warning: </source>
         <translation>advarsel: </translation>
+    </message>
+    <message>
+        <source>invalid --lookup value %1: give matched, cell or nearest</source>
+        <translation>ugyldig verdi %1 for --lookup: oppgi matched, cell eller nearest</translation>
+    </message>
+    <message>
+        <source>invalid --travel value %1: give any, car, bike or foot</source>
+        <translation>ugyldig verdi %1 for --travel: oppgi any, car, bike eller foot</translation>
+    </message>
+    <message>
+        <source>invalid GPS accuracy %1: give metres above 0</source>
+        <translation>ugyldig GPS-nøyaktighet %1: oppgi meter over 0</translation>
+    </message>
+    <message>
+        <source>search radius in metres: of the nearest-way lookup at a point and along a track with --lookup cell or nearest (default: 25), of the matched lookup (default: 50)</source>
+        <translation>søkeradius i meter: for nærmeste vei i et punkt og langs et spor med --lookup cell eller nearest (standard: 25), for tilpasningen til veiene (standard: 50)</translation>
+    </message>
+    <message>
+        <source>answer the track by the ways it is matched to, or at each sample by the grid cell or the nearest way alone, as a map cursor does (default: matched)</source>
+        <translation>besvar sporet etter veiene det tilpasses til, eller i hvert prøvepunkt etter rutenettcellen eller bare nærmeste vei, slik en kartmarkør gjør (standard: matched)</translation>
+    </message>
+    <message>
+        <source>the ways a matched track may follow: every way, or those open to cars, bikes or walkers (default: any)</source>
+        <translation>veiene et tilpasset spor kan følge: alle veier, eller de som er åpne for biler, sykler eller gående (standard: any)</translation>
+    </message>
+    <message>
+        <source>how far the track&apos;s points stray from the way in metres, for the matched lookup (default: 5)</source>
+        <translation>hvor langt sporets punkter avviker fra veien i meter, for tilpasningen til veiene (standard: 5)</translation>
+    </message>
+    <message>
+        <source>--lookup, --travel and --gps-accuracy need --track</source>
+        <translation>--lookup, --travel og --gps-accuracy krever --track</translation>
+    </message>
+    <message>
+        <source>--travel and --gps-accuracy go with the matched lookup only</source>
+        <translation>--travel og --gps-accuracy gjelder bare tilpasningen til veiene (matched)</translation>
     </message>
 </context>
 <context>
@@ -441,6 +521,14 @@
         <source>way type</source>
         <translation>veitype</translation>
     </message>
+    <message>
+        <source>databases</source>
+        <translation>databaser</translation>
+    </message>
+    <message>
+        <source>database</source>
+        <translation>database</translation>
+    </message>
 </context>
 <context>
     <name>CSurfaceTrackLayer</name>
@@ -518,6 +606,14 @@
     <message>
         <source>... and %1 more stretches that are not paved</source>
         <translation>... og %1 strekninger til uten fast dekke</translation>
+    </message>
+    <message>
+        <source>%1, every %2 m at most; matched to the ways (travel: %3, GPS accuracy %4 m, radius %5 m)</source>
+        <translation>%1, høyst hver %2 m; tilpasset veiene (reisemåte: %3, GPS-nøyaktighet %4 m, radius %5 m)</translation>
+    </message>
+    <message>
+        <source>%1, every %2 m at most; the nearest way alone, within %3 m</source>
+        <translation>%1, høyst hver %2 m; bare nærmeste vei innen %3 m</translation>
     </message>
 </context>
 <context>

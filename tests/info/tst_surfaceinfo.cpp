@@ -4,6 +4,7 @@
 
 #include "CSurface.h"
 #include "CSurfaceDb.h"
+#include "CTrackFile.h"
 #include "SkipUnlessCi.h"
 #include "SurfaceDbFixture.h"
 
@@ -1351,6 +1352,30 @@ private slots:
         QTest::newRow("step alone") << QStringList{"DB", "--step", "5"} << trackNeeded;
         QTest::newRow("csv alone") << QStringList{"DB", "--csv", "c"} << trackNeeded;
         QTest::newRow("map with a picture") << QStringList{"DB", "--map", "--png", "a"} << trackNeeded;
+        const QString lookupNeeds = QStringLiteral("--lookup, --travel and --gps-accuracy need --track");
+        const QString matchedOnly = QStringLiteral("--travel and --gps-accuracy go with the matched lookup only");
+        QTest::newRow("lookup alone") << QStringList{"DB", "--lookup", "cell"} << lookupNeeds;
+        QTest::newRow("travel at a point") << QStringList{"DB", "47", "9", "--travel", "foot"} << lookupNeeds;
+        QTest::newRow("gps accuracy alone") << QStringList{"DB", "--gps-accuracy", "5"} << lookupNeeds;
+        QTest::newRow("a bad lookup") << QStringList{"DB", "--track", "TRACK", "--lookup", "map"}
+                                      << "invalid --lookup value map: give matched, cell or nearest";
+        QTest::newRow("a lookup in capitals") << QStringList{"DB", "--track", "TRACK", "--lookup", "Cell"}
+                                              << "invalid --lookup value Cell: give matched, cell or nearest";
+        QTest::newRow("a bad travel") << QStringList{"DB", "--track", "TRACK", "--travel", "walk"}
+                                      << "invalid --travel value walk: give any, car, bike or foot";
+        QTest::newRow("gps accuracy 0") << QStringList{"DB", "--track", "TRACK", "--gps-accuracy", "0"}
+                                        << "invalid GPS accuracy 0: give metres above 0";
+        QTest::newRow("gps accuracy not a number")
+            << QStringList{"DB", "--track", "TRACK", "--gps-accuracy", "nan"} << "invalid GPS accuracy nan: give metres above 0";
+        QTest::newRow("a bad step before a bad lookup")
+            << QStringList{"DB", "--track", "TRACK", "--lookup", "x", "--step", "-1"} << badStep;
+        QTest::newRow("travel with the cell lookup")
+            << QStringList{"DB", "--track", "TRACK", "--lookup", "cell", "--travel", "foot"} << matchedOnly;
+        QTest::newRow("gps accuracy with the nearest lookup")
+            << QStringList{"DB", "--track", "TRACK", "--lookup", "nearest", "--gps-accuracy", "3"} << matchedOnly;
+        QTest::newRow("a bad travel before the lookup it does not go with")
+            << QStringList{"DB", "--track", "TRACK", "--lookup", "cell", "--travel", "x"}
+            << "invalid --travel value x: give any, car, bike or foot";
         QTest::newRow("track at a point") << QStringList{"DB", "47", "9", "--track", "TRACK", "--step", "5"}
                                           << "--track takes no latitude and longitude";
         QTest::newRow("gpx alone") << QStringList{"DB", "--gpx", "g.gpx"} << "--gpx needs --track";
@@ -1512,12 +1537,33 @@ private slots:
                                  << "^$";
         QTest::newRow("help") << QStringList{"--help"} << 0 << "--png <file>"
                               << "^$";
-        QTest::newRow("no argument") << QStringList{} << 1 << "^Usage: "
-                                     << "^$";
-        QTest::newRow("two arguments") << QStringList{"DB", "47"} << 1 << "^Usage: "
-                                       << "^$";
-        QTest::newRow("four arguments") << QStringList{"DB", "47", "8", "9"} << 1 << "^Usage: "
-                                        << "^$";
+        // The help wraps its lines where they are long.
+        QStringList words = QString("report the surface along a track (" + CTrackFile::formatNames().join(", ") + ")").split(' ');
+        for (QString& word : words)
+            word = QRegularExpression::escape(word);
+        QTest::newRow("help names the track formats") << QStringList{"--help"} << 0 << words.join("\\s+") << "^$";
+        // An argument error: what is wrong, then how the arguments go, on
+        // standard error alone.
+        const QString usage = QRegularExpression::escape(
+            "\nusage: brv_surfaceinfo DATABASE [DATABASE ...] [LAT LON] [options]; --help lists the options\n");
+        QTest::newRow("no argument") << QStringList{} << 1 << "^$"
+                                     << "^error: no surface database given" + usage + "$";
+        QTest::newRow("a point without a database") << QStringList{"47", "8"} << 1 << "^$"
+                                                    << "^error: no surface database given" + usage + "$";
+        QTest::newRow("a lone coordinate") << QStringList{"DB", "42.5"} << 1 << "^$"
+                                           << "^error: a lone coordinate 42\\.5: give a latitude and a longitude" + usage + "$";
+        QTest::newRow("a lone coordinate after two databases")
+            << QStringList{"DB", "DB", "-8"} << 1 << "^$"
+            << "^error: a lone coordinate -8: give a latitude and a longitude" + usage + "$";
+        QTest::newRow("three numbers") << QStringList{"DB", "47", "8", "9"} << 1 << "^$"
+                                       << "^error: 47 8 9 after the databases: give a latitude and a longitude, or nothing" + usage + "$";
+        QTest::newRow("a database after the point")
+            << QStringList{"DB", "47", "8", "DB"} << 1 << "^$"
+            << "^error: 47 8 \\S+ after the databases: give a latitude and a longitude, or nothing" + usage + "$";
+        // A number is a coordinate, whatever file has its name; an invalid
+        // one is told as such, without the usage line.
+        QTest::newRow("a latitude out of range") << QStringList{"DB", "DB", "91", "8"} << 1 << "^$"
+                                                 << "^error: invalid latitude 91: give degrees from -90 to 90\\n$";
         QTest::newRow("unknown option") << QStringList{"DB", "--colour"} << 1 << "^$"
                                         << "colour";
         // A southern latitude and a western longitude are no options.
