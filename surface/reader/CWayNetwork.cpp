@@ -129,7 +129,7 @@ bool CWayNetwork::cover(double lat, double lon, double radius, qint64 stamp)
 bool CWayNetwork::loadTile(qint64 key, qint32 row, qint32 column)
 {
     tile_t tile;
-    if (cache.take(key)) {
+    if (cache.read(key)) {
         CWayTileCache::chunk_t chunk;
         while (cache.next(chunk, nodeBuffer))
             takeChunk(chunk, nodeBuffer, tile);
@@ -174,8 +174,10 @@ void CWayNetwork::release(qint64 stamp)
             ++tile;
             continue;
         }
-        packTile(*tile);
-        cache.keep(tile.key());
+        if (!cache.refresh(tile.key())) {
+            packTile(*tile);
+            cache.keep(tile.key());
+        }
         for (qint32 id : std::as_const(tile->chunks)) {
             if (--chunks[id].tiles == 0)
                 removeChunk(id);

@@ -153,7 +153,7 @@ private:
 
     CSurfaceLookup& lookup;
     CSurfaceProfile::travel_e travel;
-    CWayTileCache cache; // the tiles released
+    CWayTileCache cache; // the tiles released, and those loaded from it
     QList<qint32> nodeBuffer;
     QList<qint32> edgeBuffer;
     QHash<qint64, tile_t> tiles;

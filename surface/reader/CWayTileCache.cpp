@@ -141,35 +141,45 @@ void CWayTileCache::dropOldest()
     tiles.erase(oldest);
 }
 
-bool CWayTileCache::take(qint64 key)
+bool CWayTileCache::read(qint64 key)
+{
+    const auto tile = tiles.constFind(key);
+    if (tile == tiles.constEnd())
+        return false;
+    reading = tile->bytes;
+    at = 0;
+    unpacked = base_t();
+    return true;
+}
+
+bool CWayTileCache::refresh(qint64 key)
 {
     const auto tile = tiles.find(key);
     if (tile == tiles.end())
         return false;
-    held -= cost(tile->bytes);
-    reading = std::move(tile->bytes);
-    tiles.erase(tile);
-    at = 0;
-    read = base_t();
+    tile->kept = ++keeps;
     return true;
 }
 
 bool CWayTileCache::next(chunk_t& chunk, QList<qint32>& nodes)
 {
-    if (at >= reading.size())
+    if (at >= reading.size()) {
+        // The bytes are the kept tile's own: no copy of them outlives it.
+        reading = QByteArray();
         return false;
-    chunk.way = plus(read.way, unzigzag(readVarint(reading, at)));
-    chunk.order = plus(read.order, unzigzag(readVarint(reading, at)));
+    }
+    chunk.way = plus(unpacked.way, unzigzag(readVarint(reading, at)));
+    chunk.order = plus(unpacked.order, unzigzag(readVarint(reading, at)));
     chunk.source = int(readVarint(reading, at));
     chunk.info.label = CSurface::label_e(reading.at(at++));
     chunk.info.surfaceClass = CSurface::class_e(reading.at(at++));
     chunk.info.waytype = CSurface::waytype_e(reading.at(at++));
     const qsizetype count = qsizetype(readVarint(reading, at));
-    read.way = chunk.way;
-    read.order = chunk.order;
+    unpacked.way = chunk.way;
+    unpacked.order = chunk.order;
     nodes.resize(2 * count);
-    qint32 lat = read.lat;
-    qint32 lon = read.lon;
+    qint32 lat = unpacked.lat;
+    qint32 lon = unpacked.lon;
     for (qsizetype k = 0; k < count; ++k) {
         lat = qint32(lat + unzigzag(readVarint(reading, at)));
         lon = qint32(lon + unzigzag(readVarint(reading, at)));
@@ -177,8 +187,8 @@ bool CWayTileCache::next(chunk_t& chunk, QList<qint32>& nodes)
         nodes[2 * k + 1] = lon;
     }
     if (count > 0) {
-        read.lat = nodes[0];
-        read.lon = nodes[1];
+        unpacked.lat = nodes[0];
+        unpacked.lon = nodes[1];
     }
     return true;
 }

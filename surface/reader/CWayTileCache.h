@@ -14,8 +14,8 @@
 // stays bounded however long the track.
 //
 // A tile is packed chunk by chunk (begin, add, keep) and read back the same
-// way (take, next), in the order it was packed. Taking a tile removes it:
-// the network holds it from then on.
+// way (read, next), in the order it was packed. A tile read stays kept, so
+// that letting it go again costs no packing: refresh marks it as kept anew.
 class CWayTileCache
 {
 public:
@@ -39,9 +39,11 @@ public:
     // before under it. A tile larger than the capacity is not kept.
     void keep(qint64 key);
 
-    // Takes the tile of the key out of the cache to be read by next; false
-    // when it is not kept.
-    bool take(qint64 key);
+    // Starts reading the tile of the key by next; false when it is not kept.
+    bool read(qint64 key);
+    // Marks the tile of the key as kept now, the last to go; false when it
+    // is not kept, so that it must be packed again.
+    bool refresh(qint64 key);
     // The next chunk of the tile taken, its nodes in place of those given;
     // false after the last.
     bool next(chunk_t& chunk, QList<qint32>& nodes);
@@ -79,7 +81,7 @@ private:
     // The tile being read, and where.
     QByteArray reading;
     qsizetype at = 0;
-    base_t read;
+    base_t unpacked;
 };
 
 #endif // CWAYTILECACHE_H

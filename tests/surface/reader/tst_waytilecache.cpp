@@ -1,6 +1,6 @@
 // The cache of released tiles: a tile comes back exactly as it was packed,
-// once; the bytes held never pass the capacity, the tiles kept longest ago
-// going first.
+// as often as it is read; the bytes held never pass the capacity, the tiles
+// kept or refreshed longest ago going first.
 
 #include "CWayTileCache.h"
 
@@ -93,12 +93,16 @@ private slots:
         CWayTileCache cache(1 << 20);
         pack(cache, 42, tile);
         QVERIFY(cache.size() > 0);
-        QVERIFY(!cache.take(41));
-        QVERIFY(cache.take(42));
+        const qsizetype size = cache.size();
+        QVERIFY(!cache.read(41));
+        QVERIFY(cache.read(42));
         QCOMPARE(unpack(cache), tile);
-        // Taken, it is gone.
-        QCOMPARE(cache.size(), 0);
-        QVERIFY(!cache.take(42));
+        // Read, it stays kept as it was.
+        QCOMPARE(cache.size(), size);
+        QVERIFY(cache.read(42));
+        QCOMPARE(unpack(cache), tile);
+        QVERIFY(cache.refresh(42));
+        QVERIFY(!cache.refresh(41));
     }
 
     void keptAgainReplaces()
@@ -109,7 +113,7 @@ private slots:
         const QList<packed_t> small = tileAt(100000000, 200000000, 2);
         pack(cache, 7, small);
         QCOMPARE_LT(cache.size(), large);
-        QVERIFY(cache.take(7));
+        QVERIFY(cache.read(7));
         QCOMPARE(unpack(cache), small);
     }
 
@@ -121,18 +125,20 @@ private slots:
         CWayTileCache probe(1 << 20);
         pack(probe, 0, sample);
         const qsizetype one = probe.size();
+        // Tile 0, refreshed after each tile more, outlasts them all.
         CWayTileCache cache(4 * one + one / 2);
         for (qint64 key = 0; key < 100; ++key) {
             pack(cache, key, tileAt(480000000 + qint32(key) * 1500, 110000000, 25));
+            QVERIFY(cache.refresh(0));
             QCOMPARE_LE(cache.size(), cache.capacity());
         }
         QCOMPARE(cache.size(), 4 * one);
-        for (qint64 key = 96; key < 100; ++key) {
-            QVERIFY2(cache.take(key), qPrintable(QString::number(key)));
+        for (qint64 key : {0, 97, 98, 99}) {
+            QVERIFY2(cache.read(key), qPrintable(QString::number(key)));
             QCOMPARE(unpack(cache), tileAt(480000000 + qint32(key) * 1500, 110000000, 25));
         }
-        for (qint64 key = 0; key < 96; ++key)
-            QVERIFY2(!cache.take(key), qPrintable(QString::number(key)));
+        for (qint64 key = 1; key < 97; ++key)
+            QVERIFY2(!cache.read(key), qPrintable(QString::number(key)));
     }
 
     void tooLargeIsNotKept()
@@ -142,8 +148,8 @@ private slots:
         QVERIFY(cache.size() > 0);
         pack(cache, 2, tileAt(0, 0, 40));
         QCOMPARE_LE(cache.size(), cache.capacity());
-        QVERIFY(!cache.take(2));
-        QVERIFY(cache.take(1));
+        QVERIFY(!cache.read(2));
+        QVERIFY(cache.read(1));
     }
 };
 
