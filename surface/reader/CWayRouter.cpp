@@ -71,7 +71,6 @@ void CWayRouter::search(const CWayNetwork::position_t& from, const QList<CWayNet
     past.resize(bound.size());
     for (size_t j = 0; j < bound.size(); ++j)
         past[j] = std::nextafter(bound[j], kInfinity);
-    const double limit = bound.empty() ? -1.0 : *std::max_element(bound.begin(), bound.end());
     for (qsizetype j = 0; j < targets.size(); ++j) {
         const CWayNetwork::edge_t& edge = network.edge(targets[j].edge);
         if (targets[j].edge == from.edge)
@@ -107,7 +106,8 @@ void CWayRouter::search(const CWayNetwork::position_t& from, const QList<CWayNet
         }
         for (qint32 half = network.vertex(v).firstHalf; half != -1; half = network.nextHalf(half)) {
             const double next = metres + network.edge(half >> 1).length;
-            if (next <= limit)
+            // A vertex at done or beyond would never be searched from.
+            if (next < done)
                 reach(network.farVertex(half), next, half);
         }
     }
