@@ -37,6 +37,9 @@ constexpr double kCandidateBeam = 12.0;
 // Observations a run keeps before it fixes its best path by force, should
 // the paths not agree by then.
 constexpr qsizetype kMaxWindow = 200;
+// Tiles stay loaded this many observations after their last use: routes
+// between the window's observations may run over the ways just behind.
+constexpr qint64 kKeepTiles = 20;
 // A route's bound is widened by this many metres, so that rounding cannot
 // leave out a route that would tie with the best.
 constexpr double kTieMetres = 1e-6;
@@ -133,9 +136,7 @@ bool CRouteMatcher::observe(const observation_t& observation)
     } else {
         fixAgreed();
     }
-    // Only the window's observations still search routes; a tile let go of
-    // comes back from the network's cache should the track return to it.
-    network.release(steps.isEmpty() ? observation.index : steps.first().observation.index);
+    network.release((steps.isEmpty() ? observation.index : steps.first().observation.index) - kKeepTiles);
     return true;
 }
 

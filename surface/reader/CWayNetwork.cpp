@@ -17,11 +17,11 @@ using SurfaceDbFormat::kE7;
 constexpr double kTileMetres = 150.0;
 constexpr double kTileLat = kTileMetres / kMetresPerDegree; // degrees
 constexpr qint32 kTileRows = qint32(180.0 / kTileLat) + 1;
-// The tiles released are kept packed up to this many bytes: the ways of a
-// dense city centre of two or three square kilometres, which a track that
-// comes back to its streets finds again. A tile packed takes a tenth or
-// less of what it takes loaded.
-constexpr qsizetype kCacheBytes = 128 * 1024;
+// The tiles released are kept packed up to this many bytes: packed, a tile
+// takes far less than loaded, so that a track that comes back to its streets
+// finds many of them here, while the cache costs less than the corridor's
+// own network.
+constexpr qsizetype kCacheBytes = 48 * 1024;
 // A place this near an end of its segment is that end.
 constexpr double kAtEnd = 0.01; // metres
 // The nearest place to a point lies at most this much farther than the
