@@ -1,5 +1,6 @@
 #include "CInfoExportJob.h"
 
+#include "CEchoedText.h"
 #include "CInfoSource.h"
 #include "COutputFiles.h"
 #include "CSurfaceInfo.h"
@@ -10,15 +11,16 @@ CInfoExportJob::CInfoExportJob(const SurfaceInfo::options_t& options)
     : options(options)
 {}
 
-bool CInfoExportJob::read(CInfoSource& source)
+bool CInfoExportJob::read(CInfoSource& from)
 {
-    db = source.database();
+    source = &from;
+    db = source->database();
     if (!db) {
-        error = source.errorString();
+        error = source->errorString();
         return false;
     }
     if (!db->readTags(tags)) {
-        error = CSurfaceInfo::tr("%1: %2").arg(options.database, db->errorString());
+        error = source->readFailure(db->errorString());
         return false;
     }
     return true;
@@ -33,15 +35,16 @@ bool CInfoExportJob::create(COutputFiles& outputs)
 bool CInfoExportJob::write()
 {
     const QRectF* area = options.bbox ? &*options.bbox : nullptr;
-    if (!writer.write(*db, tags, {options.per, options.geojsonSeq, area}, *file)) {
-        error = CSurfaceInfo::tr("cannot write %1: %2").arg(options.geojson, writer.errorString());
-        return false;
-    }
-    return true;
+    if (writer.write(*db, tags, {options.per, options.geojsonSeq, area}, *file))
+        return true;
+    // A row that could not be read is the database's fault, not the file's.
+    error = writer.readFailed() ? source->readFailure(writer.errorString())
+                                : CSurfaceInfo::tr("cannot write %1: %2").arg(CEchoedText::of(options.geojson), writer.errorString());
+    return false;
 }
 
 void CInfoExportJob::report(QTextStream& out, QTextStream& err) const
 {
     Q_UNUSED(out);
-    err << CSurfaceInfo::tr("%1: %2 features").arg(options.geojson).arg(writer.featureCount()) << '\n';
+    err << CSurfaceInfo::tr("%1: %2 features").arg(CEchoedText::of(options.geojson)).arg(writer.featureCount()) << '\n';
 }

@@ -9,7 +9,7 @@
 #include <QHash>
 
 class CSurfaceDbTables;
-class QFile;
+class QIODevice;
 
 // brv_surfaceinfo DATABASE --geojson FILE (or --geojsonseq FILE): the
 // chunks, or with --per way the ways, in --bbox or all of them, as GeoJSON;
@@ -20,16 +20,17 @@ public:
     explicit CInfoExportJob(const SurfaceInfo::options_t& options);
 
     QStringList outputs() const override { return {options.geojson}; }
-    bool read(CInfoSource& source) override;
+    bool read(CInfoSource& from) override;
     bool create(COutputFiles& outputs) override;
     bool write() override;
     void report(QTextStream& out, QTextStream& err) const override;
 
 private:
     const SurfaceInfo::options_t& options;
+    CInfoSource* source = nullptr;
     CSurfaceDbTables* db = nullptr;
     QHash<int, CSurface::tags_t> tags;
-    QFile* file = nullptr;
+    QIODevice* file = nullptr;
     CSurfaceGeoJson writer;
 };
 

@@ -1,5 +1,6 @@
 #include "CInfoOptionTable.h"
 
+#include "CEchoedText.h"
 #include "COutputFiles.h"
 #include "CSurfaceInfo.h"
 
@@ -27,7 +28,7 @@ bool parseRadius(const QString& text, options_t& options, QString& error)
 {
     if (parseDouble(text, options.radius) && options.radius > 0.0)
         return true;
-    error = CSurfaceInfo::tr("invalid radius %1: give metres above 0").arg(text);
+    error = CSurfaceInfo::tr("invalid radius %1: give metres above 0").arg(CEchoedText::of(text));
     return false;
 }
 
@@ -38,7 +39,7 @@ bool parseBy(const QString& text, options_t& options, QString& error)
     } else if (text == QLatin1String("waytype")) {
         options.by = CSurfaceMap::eByWayType;
     } else {
-        error = CSurfaceInfo::tr("invalid --by value %1: give class or waytype").arg(text);
+        error = CSurfaceInfo::tr("invalid --by value %1: give class or waytype").arg(CEchoedText::of(text));
         return false;
     }
     return true;
@@ -50,8 +51,10 @@ bool parseWidth(const QString& text, options_t& options, QString& error)
     options.width = text.toInt(&ok);
     if (ok && options.width >= CSurfaceMap::kMinWidth && options.width <= CSurfaceMap::kMaxSide)
         return true;
-    error =
-        CSurfaceInfo::tr("invalid width %1: give pixels from %2 to %3").arg(text).arg(CSurfaceMap::kMinWidth).arg(CSurfaceMap::kMaxSide);
+    error = CSurfaceInfo::tr("invalid width %1: give pixels from %2 to %3")
+                .arg(CEchoedText::of(text))
+                .arg(CSurfaceMap::kMinWidth)
+                .arg(CSurfaceMap::kMaxSide);
     return false;
 }
 
@@ -63,16 +66,16 @@ bool parseBox(const QString& text, options_t& options, QString& error)
     for (qsizetype i = 0; ok && i < 4; ++i)
         ok = parseDouble(parts[i].trimmed(), v[i]);
     if (!ok) {
-        error = CSurfaceInfo::tr("invalid box %1: give minlat,minlon,maxlat,maxlon in degrees").arg(text);
+        error = CSurfaceInfo::tr("invalid box %1: give minlat,minlon,maxlat,maxlon in degrees").arg(CEchoedText::of(text));
         return false;
     }
     const double minLat = v[0], minLon = v[1], maxLat = v[2], maxLon = v[3];
     if (minLat < -90.0 || maxLat > 90.0 || minLon < -180.0 || maxLon > 180.0) {
-        error = CSurfaceInfo::tr("invalid box %1: latitudes lie from -90 to 90, longitudes from -180 to 180").arg(text);
+        error = CSurfaceInfo::tr("invalid box %1: latitudes lie from -90 to 90, longitudes from -180 to 180").arg(CEchoedText::of(text));
         return false;
     }
     if (minLat >= maxLat || minLon >= maxLon) {
-        error = CSurfaceInfo::tr("invalid box %1: each minimum must lie below its maximum").arg(text);
+        error = CSurfaceInfo::tr("invalid box %1: each minimum must lie below its maximum").arg(CEchoedText::of(text));
         return false;
     }
     options.bbox = QRectF(minLon, minLat, maxLon - minLon, maxLat - minLat);
@@ -82,7 +85,7 @@ bool parseBox(const QString& text, options_t& options, QString& error)
 bool parsePer(const QString& text, options_t& options, QString& error)
 {
     if (text != QLatin1String("chunk") && text != QLatin1String("way")) {
-        error = CSurfaceInfo::tr("invalid --per value %1: give chunk or way").arg(text);
+        error = CSurfaceInfo::tr("invalid --per value %1: give chunk or way").arg(CEchoedText::of(text));
         return false;
     }
     options.per = text == QLatin1String("way") ? CSurfaceGeoJson::ePerWay : CSurfaceGeoJson::ePerChunk;
@@ -93,7 +96,7 @@ bool parseStep(const QString& text, options_t& options, QString& error)
 {
     if (parseDouble(text, options.step) && options.step > 0.0)
         return true;
-    error = CSurfaceInfo::tr("invalid step %1: give metres above 0").arg(text);
+    error = CSurfaceInfo::tr("invalid step %1: give metres above 0").arg(CEchoedText::of(text));
     return false;
 }
 
@@ -268,7 +271,7 @@ bool CInfoOptionTable::broken(const rule_t& rule, const optionSet_t& given, cons
         for (const option_e option : givenOf(rule.options, given)) {
             for (const option_e other : givenOf(rule.others, given)) {
                 if (!values[option].isEmpty() && COutputFiles::sameFile(values[option], values[other])) {
-                    error = message.arg(values[option]);
+                    error = message.arg(CEchoedText::of(values[option]));
                     return true;
                 }
             }

@@ -5,9 +5,8 @@
 #include "CSurfaceMap.h"
 #include "SurfaceInfoOptions.h"
 
-#include <QFile>
-
 class CSurfaceDbTables;
+class QIODevice;
 
 // brv_surfaceinfo DATABASE --png FILE: the chunks drawn into a picture of
 // --width pixels, coloured --by class or way type, with its world file
@@ -18,7 +17,7 @@ public:
     explicit CInfoPictureJob(const SurfaceInfo::options_t& options);
 
     QStringList outputs() const override;
-    bool read(CInfoSource& source) override;
+    bool read(CInfoSource& from) override;
     bool create(COutputFiles& outputs) override;
     bool write() override;
     void report(QTextStream& out, QTextStream& err) const override;
@@ -27,9 +26,10 @@ private:
     QString worldFileName() const;
 
     const SurfaceInfo::options_t& options;
+    CInfoSource* source = nullptr;
     CSurfaceDbTables* db = nullptr;
-    QFile* png = nullptr;
-    QFile* pgw = nullptr;
+    QIODevice* png = nullptr;
+    QIODevice* pgw = nullptr;
     CSurfaceMap map;
 };
 

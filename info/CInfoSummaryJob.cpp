@@ -15,7 +15,7 @@ bool CInfoSummaryJob::read(CInfoSource& source)
         return false;
     }
     if (!summary.collect(*db)) {
-        error = CSurfaceInfo::tr("%1: %2").arg(options.database, summary.errorString());
+        error = source.readFailure(summary.errorString());
         return false;
     }
     return true;

@@ -112,6 +112,10 @@ bool CSurfaceDbTables::forEachChunk(const QRectF* area, columns_e columns, const
     row_t row;
     const int first = ids ? 2 : 0;
     while (query.next()) {
+        if (cancel && cancel->load(std::memory_order_acquire)) {
+            tablesError = tr("Canceled.");
+            return false;
+        }
         if (ids) {
             row.id = query.value(0).toLongLong();
             row.way = query.value(1).toLongLong();

@@ -6,11 +6,13 @@
 #include "SurfaceDbFormat.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QHash>
 #include <QRectF>
 #include <QString>
 #include <QtEndian>
 
+#include <atomic>
 #include <functional>
 
 // What the reader does not offer but the info tool shows: chunk and way ids,
@@ -19,9 +21,13 @@
 // its own for the tables.
 class CSurfaceDbTables : public CSurfaceDb
 {
+    Q_DECLARE_TR_FUNCTIONS(CSurfaceDbTables)
+
 public:
     // One stored chunk; nodes is the raw blob of latitude and longitude pairs
-    // (32-bit little-endian, units of 1e-7 degree).
+    // (32-bit little-endian, units of 1e-7 degree). Bytes after the last
+    // whole pair are no node, as the reader ignores them: every accessor
+    // stays within the pairs, whatever the blob's length.
     struct row_t
     {
         qint64 id = 0;
@@ -30,8 +36,21 @@ public:
         QByteArray nodes;
 
         int nodeCount() const { return int(nodes.size() / SurfaceDbFormat::kNodeBytes); }
-        qint32 lat(int k) const { return qFromLittleEndian<qint32>(nodes.constData() + SurfaceDbFormat::kNodeBytes * k); }
-        qint32 lon(int k) const { return qFromLittleEndian<qint32>(nodes.constData() + SurfaceDbFormat::kNodeBytes * k + 4); }
+        qint32 lat(int k) const { return value(k, 0); }
+        qint32 lon(int k) const { return value(k, 4); }
+        // The pairs without the trailing bytes; the blob itself when it has none.
+        QByteArray wholeNodes() const
+        {
+            const qsizetype whole = qsizetype(nodeCount()) * SurfaceDbFormat::kNodeBytes;
+            return whole == nodes.size() ? nodes : nodes.first(whole);
+        }
+
+    private:
+        qint32 value(int k, int offset) const
+        {
+            Q_ASSERT(k >= 0 && k < nodeCount());
+            return qFromLittleEndian<qint32>(nodes.constData() + SurfaceDbFormat::kNodeBytes * k + offset);
+        }
     };
 
     // eColumnsGeometry leaves id and way at 0.
@@ -48,6 +67,9 @@ public:
     ~CSurfaceDbTables();
 
     bool isValid() const override { return CSurfaceDb::isValid() && tablesOpen; }
+    // Once the flag reads true, a stream of rows stops with a failure; null
+    // for none.
+    void setCancel(const std::atomic<bool>* flag) { cancel = flag; }
     // The error of the tables when one of their reads failed, the reader's
     // otherwise.
     QString errorString() const override { return tablesError.isEmpty() ? CSurfaceDb::errorString() : tablesError; }
@@ -58,7 +80,8 @@ public:
     bool countChunks(qint64& count);
     // Every chunk in ascending id; with a non-null area only those whose index
     // box meets it (a coarse filter: the index bounds are rounded outward), in
-    // the order asked for.
+    // the order asked for. False when a row could not be read, or when the
+    // cancel flag was raised.
     bool forEachChunk(const QRectF* area, columns_e columns, const rowSink_t& sink, order_e order = eOrderIndex);
 
 private:
@@ -67,6 +90,7 @@ private:
     QString tablesConnection;
     bool tablesOpen = false;
     QString tablesError;
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 #endif // CSURFACEDBTABLES_H

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 using SurfaceDbFormat::kE7;
+using SurfaceDbFormat::kNodeBytes;
 
 namespace {
 
@@ -72,13 +73,11 @@ bool meets(const CSurfaceDbTables::row_t& row, const QRectF& area)
     return maxLat / kE7 >= area.top() && minLat / kE7 <= area.bottom() && maxLon / kE7 >= area.left() && minLon / kE7 <= area.right();
 }
 
-constexpr qsizetype kNodeBytes = 8;
-
-// The positions of one line, from nodes in the stored layout.
+// The positions of one line, from whole nodes in the stored layout.
 void appendLine(QByteArray& out, const QByteArray& nodes)
 {
     out += '[';
-    for (qsizetype k = 0; k < nodes.size(); k += kNodeBytes) {
+    for (qsizetype k = 0; k + kNodeBytes <= nodes.size(); k += kNodeBytes) {
         out += k ? ",[" : "[";
         appendE7(out, qFromLittleEndian<qint32>(nodes.constData() + k + 4));
         out += ',';
@@ -94,11 +93,12 @@ struct feature_t
     qint64 id = 0;
     qint64 way = 0;
     qint32 tag = 0;
-    QList<QByteArray> lines; // nodes in the stored layout
+    QList<QByteArray> lines; // whole nodes in the stored layout
 };
 
 // Consecutive chunks of a way share a node: a chunk that begins where the
-// last line ends goes on with it, any other begins a line of its own.
+// last line ends goes on with it, any other begins a line of its own. The
+// nodes are whole and at least two.
 void addChunk(feature_t& feature, const QByteArray& nodes)
 {
     if (!feature.lines.isEmpty() && feature.lines.constLast().endsWith(QByteArrayView(nodes).first(kNodeBytes)))
@@ -172,6 +172,7 @@ bool CSurfaceGeoJson::write(CSurfaceDbTables& tables, const QHash<int, CSurface:
 {
     const CFeatureWriter writer(tags, tables.classifiedTags(), options.sequence);
     features = 0;
+    fromRead = false;
     QByteArray buffer = options.sequence ? QByteArray() : QByteArray("{\"type\":\"FeatureCollection\",\"features\":[\n");
     bool written = true;
     const auto flush = [&]() {
@@ -203,11 +204,12 @@ bool CSurfaceGeoJson::write(CSurfaceDbTables& tables, const QHash<int, CSurface:
             feature.way = row.way;
             feature.tag = row.tag;
         }
-        addChunk(feature, row.nodes);
+        addChunk(feature, row.wholeNodes());
         return true;
     };
     const CSurfaceDbTables::order_e order = perWay ? CSurfaceDbTables::eOrderId : CSurfaceDbTables::eOrderIndex;
     if (!tables.forEachChunk(options.area, CSurfaceDbTables::eColumnsAll, sink, order)) {
+        fromRead = true;
         error = tables.errorString();
         return false;
     }

@@ -1,5 +1,6 @@
 #include "CSurfaceInfo.h"
 
+#include "CEchoedText.h"
 #include "CInfoExportJob.h"
 #include "CInfoOptionTable.h"
 #include "CInfoPictureJob.h"
@@ -150,11 +151,11 @@ bool CSurfaceInfo::readPoint(const QStringList& positional)
     if (!options.point)
         return true;
     if (!parseDouble(positional[1], options.lat) || options.lat < -90.0 || options.lat > 90.0) {
-        error = tr("invalid latitude %1: give degrees from -90 to 90").arg(positional[1]);
+        error = tr("invalid latitude %1: give degrees from -90 to 90").arg(CEchoedText::of(positional[1]));
         return false;
     }
     if (!parseDouble(positional[2], options.lon) || options.lon < -180.0 || options.lon > 180.0) {
-        error = tr("invalid longitude %1: give degrees from -180 to 180").arg(positional[2]);
+        error = tr("invalid longitude %1: give degrees from -180 to 180").arg(CEchoedText::of(positional[2]));
         return false;
     }
     return true;
@@ -179,12 +180,12 @@ bool CSurfaceInfo::checkOutputs()
         outputs += job->outputs();
     for (qsizetype i = 0; i < outputs.size(); ++i) {
         if (COutputFiles::sameFile(outputs[i], options.database)) {
-            error = tr("%1 is the database itself").arg(outputs[i]);
+            error = tr("%1 is the database itself").arg(CEchoedText::of(outputs[i]));
             return false;
         }
         for (qsizetype j = i + 1; j < outputs.size(); ++j) {
             if (COutputFiles::sameFile(outputs[i], outputs[j])) {
-                error = tr("%1 would be written twice").arg(outputs[j]);
+                error = tr("%1 would be written twice").arg(CEchoedText::of(outputs[j]));
                 return false;
             }
         }
@@ -192,27 +193,44 @@ bool CSurfaceInfo::checkOutputs()
     return true;
 }
 
-int CSurfaceInfo::run()
+int CSurfaceInfo::run(const std::atomic<bool>* cancel)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const bool ok = runJobs(out, err);
+    const bool ok = runJobs(out, err, cancel);
     out.flush();
     if (!ok) {
-        err << tr("error: ") << error << '\n';
+        printError(err, error);
         return 1;
     }
     return 0;
 }
 
-bool CSurfaceInfo::runJobs(QTextStream& out, QTextStream& err)
+void CSurfaceInfo::printError(QTextStream& err, const QString& message)
 {
-    CInfoSource source(options.database);
-    for (const std::unique_ptr<CInfoJob>& job : jobs) {
-        if (!job->read(source)) {
-            error = job->errorString();
+    err << CEchoedText::line(tr("error: ") + message) << '\n';
+}
+
+bool CSurfaceInfo::runJobs(QTextStream& out, QTextStream& err, const std::atomic<bool>* cancel)
+{
+    // Whatever failed once the flag is raised failed for it; and it is looked
+    // at between the steps, so that no step starts after it, the renames
+    // least of all.
+    const auto canceled = [&]() {
+        if (!cancel || !cancel->load(std::memory_order_acquire))
             return false;
-        }
+        error = tr("Canceled.");
+        return true;
+    };
+    const auto failed = [&](const QString& message) {
+        if (!canceled())
+            error = message;
+        return false;
+    };
+    CInfoSource source(options.database, cancel);
+    for (const std::unique_ptr<CInfoJob>& job : jobs) {
+        if (!job->read(source))
+            return failed(job->errorString());
     }
     // Every output is made under a temporary name and all of them are renamed
     // into place together, so an error in one leaves none behind. Each job
@@ -222,20 +240,14 @@ bool CSurfaceInfo::runJobs(QTextStream& out, QTextStream& err)
     bool created = true;
     for (const std::unique_ptr<CInfoJob>& job : jobs)
         created = job->create(outputs) && created;
-    if (!created) {
-        error = outputs.errorString();
-        return false;
-    }
+    if (!created)
+        return failed(outputs.errorString());
     for (const std::unique_ptr<CInfoJob>& job : jobs) {
-        if (!job->write()) {
-            error = job->errorString();
-            return false;
-        }
+        if (canceled() || !job->write())
+            return failed(job->errorString());
     }
-    if (!outputs.commit()) {
-        error = outputs.errorString();
-        return false;
-    }
+    if (canceled() || !outputs.commit())
+        return failed(outputs.errorString());
     for (const std::unique_ptr<CInfoJob>& job : jobs)
         job->report(out, err);
     return true;

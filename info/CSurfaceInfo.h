@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -33,8 +34,13 @@ public:
     // which ends the process; a wrong number of arguments shows the help
     // with status 1.
     bool parse(const QStringList& arguments);
-    // The exit status: 0 on success, 1 after an error line.
-    int run();
+    // The exit status: 0 on success, 1 after an error line. Once the flag
+    // (which may be null) reads true, the run stops at its next check, with
+    // "Canceled.", and leaves every target as it was.
+    int run(const std::atomic<bool>* cancel);
+    // An error line as the tool prints it: one line, outside text in it shown
+    // safely.
+    static void printError(QTextStream& err, const QString& message);
 
     const SurfaceInfo::options_t& settings() const { return options; }
     QString errorString() const { return error; }
@@ -43,7 +49,7 @@ private:
     bool readPoint(const QStringList& positional);
     void pickJobs(const CInfoOptionTable::optionSet_t& given);
     bool checkOutputs();
-    bool runJobs(QTextStream& out, QTextStream& err);
+    bool runJobs(QTextStream& out, QTextStream& err, const std::atomic<bool>* cancel);
 
     QCommandLineParser parser;
     SurfaceInfo::options_t options;

@@ -83,6 +83,7 @@ bool CSurfaceMap::render(CSurfaceDbTables& tables, const QRectF& dbBox, const QH
                          const options_t& settings)
 {
     options = settings;
+    fromRead = false;
     // One key per colour; the last takes the chunks whose tag has no row.
     keys.clear();
     const bool byClass = options.by == eByClass;
@@ -114,6 +115,20 @@ bool CSurfaceMap::render(CSurfaceDbTables& tables, const QRectF& dbBox, const QH
     QFont font = painter.font();
     font.setPixelSize(fontPixels);
     painter.setFont(font);
+    if (!drawChunks(painter, tables, dbBox)) {
+        fromRead = true;
+        error = tables.errorString();
+        return false;
+    }
+    drawTitle(painter);
+    drawLegend(painter);
+    drawScaleBar(painter);
+    drawAttribution(painter);
+    return true;
+}
+
+bool CSurfaceMap::drawChunks(QPainter& painter, CSurfaceDbTables& tables, const QRectF& dbBox)
+{
     painter.save();
     painter.setClipRect(mapRect());
     painter.translate(0, titleHeight);
@@ -131,17 +146,10 @@ bool CSurfaceMap::render(CSurfaceDbTables& tables, const QRectF& dbBox, const QH
                                                       strokePaths(painter);
                                                   return true;
                                               });
-    if (!streamed) {
-        error = tables.errorString();
-        return false;
-    }
-    strokePaths(painter);
+    if (streamed)
+        strokePaths(painter);
     painter.restore();
-    drawTitle(painter);
-    drawLegend(painter);
-    drawScaleBar(painter);
-    drawAttribution(painter);
-    return true;
+    return streamed;
 }
 
 bool CSurfaceMap::layOut(qint64 naturalHeight)

@@ -39,6 +39,8 @@ public:
 
     const QImage& image() const { return picture; }
     QString errorString() const { return error; }
+    // Whether the error is one of reading the map's chunks.
+    bool readFailed() const { return fromRead; }
 
 private:
     struct run_t
@@ -58,6 +60,7 @@ private:
     QImage mapPicture;
     QImage picture;
     int fontPixels = 12;
+    bool fromRead = false;
     QString error;
 };
 

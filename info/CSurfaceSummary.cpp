@@ -1,5 +1,6 @@
 #include "CSurfaceSummary.h"
 
+#include "CEchoedText.h"
 #include "CSurfaceDb.h"
 #include "CSurfaceDbTables.h"
 
@@ -84,8 +85,10 @@ bool CSurfaceSummary::collect(CSurfaceDbTables& db)
 QList<QStringList> CSurfaceSummary::metaRows() const
 {
     return {
-        {tr("region"), region},
-        {tr("source"), source},
+        // Texts of the file, shown as outside text is; the JSON form escapes
+        // them itself and keeps them whole.
+        {tr("region"), CEchoedText::of(region)},
+        {tr("source"), CEchoedText::of(source)},
         {tr("OSM timestamp"), timestamp},
         {tr("built"), built},
         {tr("area"), area},

@@ -1,5 +1,6 @@
 #include "CSurfaceTrackReport.h"
 
+#include "CEchoedText.h"
 #include "CSurfaceSummary.h"
 
 #include <QCoreApplication>
@@ -90,7 +91,7 @@ CSurfaceTrackReport::CSurfaceTrackReport(const CSurfaceProfile& profile, const Q
 void CSurfaceTrackReport::printTable(QTextStream& out) const
 {
     const QList<QStringList> head{
-        {tr("track"), trackFile},
+        {tr("track"), CEchoedText::of(trackFile)},
         {tr("length"), tr("%1 km").arg(km(profile.length()))},
         {tr("samples"),
          tr("%1, every %2 m at most; nearest way within %3 m").arg(profile.samples().size()).arg(options.step).arg(options.radius)},

@@ -1,5 +1,7 @@
 #include "CSurfaceTrackRun.h"
 
+#include "CCheckedLookup.h"
+#include "CEchoedText.h"
 #include "CInfoSource.h"
 #include "COutputFiles.h"
 #include "CSurfaceProfileChart.h"
@@ -33,27 +35,35 @@ bool CSurfaceTrackRun::read(CInfoSource& source)
         return false;
     }
     const CSurfaceProfile::options_t settings{options.step, options.radius};
-    if (!profile.compute(*db, track.polylines(), settings)) {
-        error = tr("%1: %2").arg(options.track, profile.errorString());
+    // A sample whose query failed reads as no answer to the profile; the
+    // run fails instead, with the database's error.
+    CCheckedLookup lookup(*db, source.cancelFlag());
+    const bool computed = profile.compute(lookup, track.polylines(), settings);
+    if (lookup.failed()) {
+        error = source.readFailure(lookup.errorString());
+        return false;
+    }
+    if (!computed) {
+        error = tr("%1: %2").arg(CEchoedText::of(options.track), profile.errorString());
         return false;
     }
     trackReport.emplace(profile, options.track, settings);
-    return options.png.isEmpty() || draw(*db);
+    return options.png.isEmpty() || draw(source, *db);
 }
 
-bool CSurfaceTrackRun::draw(CSurfaceDbTables& db)
+bool CSurfaceTrackRun::draw(const CInfoSource& source, CSurfaceDbTables& db)
 {
     CSurfaceProfileChart chart;
     CSurfaceProfileChart::map_t map;
     if (options.map)
         map = {&db, db.boundingBox(), db.classifiedTags(), track.polylines()};
     if (!chart.render(profile, track.name(), options.width, options.map ? &map : nullptr)) {
-        error = chart.errorString();
+        error = chart.readFailed() ? source.readFailure(chart.errorString()) : chart.errorString();
         return false;
     }
     QBuffer buffer(&png);
     if (!buffer.open(QIODevice::WriteOnly) || !chart.image().save(&buffer, "PNG")) {
-        error = tr("cannot write %1: the picture could not be encoded").arg(options.png);
+        error = tr("cannot write %1: the picture could not be encoded").arg(CEchoedText::of(options.png));
         return false;
     }
     return true;
@@ -67,7 +77,7 @@ bool CSurfaceTrackRun::create(COutputFiles& outputs)
 void CSurfaceTrackRun::report(QTextStream& out, QTextStream& err) const
 {
     if (!png.isEmpty())
-        err << tr("%1: %2 bytes").arg(options.png).arg(png.size()) << '\n';
+        err << tr("%1: %2 bytes").arg(CEchoedText::of(options.png)).arg(png.size()) << '\n';
     if (options.json)
         trackReport->printJson(out);
     else

@@ -31,7 +31,7 @@ public:
     void report(QTextStream& out, QTextStream& err) const override;
 
 private:
-    bool draw(CSurfaceDbTables& db);
+    bool draw(const CInfoSource& source, CSurfaceDbTables& db);
 
     const SurfaceInfo::options_t& options;
     CTrackFile track;
