@@ -49,7 +49,10 @@ public:
         qint32 value(int k, int offset) const
         {
             Q_ASSERT(k >= 0 && k < nodeCount());
-            return qFromLittleEndian<qint32>(nodes.constData() + SurfaceDbFormat::kNodeBytes * k + offset);
+            // Through a view, whose data is null for a null blob rather than
+            // Qt's shared empty byte, which GCC's bounds check takes for an
+            // array read past its end.
+            return qFromLittleEndian<qint32>(QByteArrayView(nodes).data() + SurfaceDbFormat::kNodeBytes * k + offset);
         }
     };
 

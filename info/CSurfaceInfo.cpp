@@ -83,6 +83,20 @@ bool parseDouble(const QString& text, double& value)
     return ok && std::isfinite(value);
 }
 
+// The parser's own message, with the options it did not know echoed as all
+// outside text is; its texts stay the parser's, whose translations apply.
+QString parseError(const QCommandLineParser& parser)
+{
+    QStringList unknown = parser.unknownOptionNames();
+    if (unknown.isEmpty())
+        return parser.errorText();
+    for (QString& name : unknown)
+        name = CEchoedText::of(name);
+    return unknown.size() == 1
+               ? QCoreApplication::translate("QCommandLineParser", "Unknown option '%1'.").arg(unknown.first())
+               : QCoreApplication::translate("QCommandLineParser", "Unknown options: %1.").arg(unknown.join(QStringLiteral(", ")));
+}
+
 QCommandLineOption commandLineOption(const CInfoOptionTable::row_t& row)
 {
     QStringList names{QString::fromLatin1(row.longName)};
@@ -119,7 +133,13 @@ bool CSurfaceInfo::parse(const QStringList& arguments)
                 valueOptions.append((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
         }
     }
-    parser.process(protectNegativeNumbers(arguments, valueOptions));
+    const QStringList protectedArguments = protectNegativeNumbers(arguments, valueOptions);
+    if (!parser.parse(protectedArguments)) {
+        error = parseError(parser);
+        return false;
+    }
+    // Help and version are answered by the parser, which ends the process.
+    parser.process(protectedArguments);
 
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 1 && positional.size() != 3)

@@ -30,9 +30,9 @@ public:
     ~CSurfaceInfo();
 
     // Fills the options from the command line and picks the jobs; opens no
-    // file. Help, version and malformed options are answered by the parser,
-    // which ends the process; a wrong number of arguments shows the help
-    // with status 1.
+    // file. A malformed option is an error; help and version are answered by
+    // the parser, which ends the process; a wrong number of arguments shows
+    // the help with status 1.
     bool parse(const QStringList& arguments);
     // The exit status: 0 on success, 1 after an error line. Once the flag
     // (which may be null) reads true, the run stops at its next check, with

@@ -351,6 +351,8 @@ void TestHostileInput::infoEchoedText_data()
                                               << QByteArray("source              a.osm.pbf\\nerror: fake\n");
     QTest::newRow("option value with a terminal escape") << meta_t{} << QByteArray() << QStringList{"--png", "OUT", "--width", "\x1b[2J5"}
                                                          << QByteArray("error: invalid width \\x1b[2J5: give pixels from 64 to 10000\n");
+    QTest::newRow("unknown option with a terminal escape")
+        << meta_t{} << QByteArray() << QStringList{"--x\x1b[2Jy"} << QByteArray("error: Unknown option 'x\\x1b[2Jy'.\n");
     QTest::newRow("a long option value, cut") << meta_t{} << QByteArray() << QStringList{"--png", "OUT", "--by", QString(100, 'b')}
                                               << "error: invalid --by value " + QByteArray(40, 'b') + "..." + QByteArray(37, 'b')
                                                      + ": give class or waytype\n";
