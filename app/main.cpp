@@ -1,7 +1,9 @@
 // brv_surfacedb: builds one surface database from an OSM extract, with a
 // one-line progress display and a summary or error line on standard error.
 
+#include "CEchoedText.h"
 #include "CSurfaceDbBuilder.h"
+#include "CToolTranslations.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -50,6 +52,17 @@ void cancelOnSignals()
     }
 }
 
+// Past a file-size limit (ulimit -f) a write raises SIGXFSZ, whose default
+// action ends the process at once and leaves the ".part" file behind.
+// Ignored, the write fails with EFBIG instead, and the build ends as after any
+// failed write: "File too large", nothing left behind.
+void failWritesPastTheFileSizeLimit()
+{
+    struct sigaction action = {};
+    action.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &action, nullptr);
+}
+
 struct arguments_t
 {
     CSurfaceDbBuilder::options_t options;
@@ -57,6 +70,23 @@ struct arguments_t
 };
 
 enum parse_e { eParseRun, eParseUsage };
+
+// The parser's own message, but with the options it did not know echoed as
+// every other outside text is; the texts are the parser's, so that its
+// translations still apply.
+QString parseError(const QCommandLineParser& parser)
+{
+    QStringList unknown = parser.unknownOptionNames();
+    if (unknown.isEmpty()) {
+        return parser.errorText();
+    }
+    for (QString& name : unknown) {
+        name = CEchoedText::of(name);
+    }
+    return unknown.size() == 1
+               ? QCoreApplication::translate("QCommandLineParser", "Unknown option '%1'.").arg(unknown.first())
+               : QCoreApplication::translate("QCommandLineParser", "Unknown options: %1.").arg(unknown.join(QStringLiteral(", ")));
+}
 
 void setUpParser(QCommandLineParser& parser, const QCommandLineOption& nameOption, const QCommandLineOption& quietOption)
 {
@@ -110,6 +140,7 @@ int runBuild(const arguments_t& arguments)
 
     CSurfaceDbBuilder builder(arguments.options);
     cancelOnSignals();
+    failWritesPastTheFileSizeLimit();
     const bool built = builder.build(progress, &canceled);
     if (!arguments.quiet) {
         err << '\n';
@@ -120,8 +151,8 @@ int runBuild(const arguments_t& arguments)
     }
     if (!arguments.quiet) {
         err << QCoreApplication::translate("brv_surfacedb", "%1: %2 ways, %3 nodes, %4 chunks")
-                   .arg(arguments.options.target, QString::number(builder.waysWritten), QString::number(builder.nodesWritten),
-                        QString::number(builder.chunksWritten))
+                   .arg(CEchoedText::of(arguments.options.target), QString::number(builder.waysWritten),
+                        QString::number(builder.nodesWritten), QString::number(builder.chunksWritten))
             << '\n';
     }
     return 0;
@@ -134,6 +165,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("brv_surfacedb"));
     QCoreApplication::setApplicationVersion(QStringLiteral(BRV_VERSION));
+    CToolTranslations::install(QStringLiteral("brv_surfacedb"));
 
     const QCommandLineOption nameOption({QStringLiteral("n"), QStringLiteral("name")},
                                         QCoreApplication::translate("brv_surfacedb", "name of the region (default: from the target file)"),
@@ -142,7 +174,11 @@ int main(int argc, char* argv[])
                                          QCoreApplication::translate("brv_surfacedb", "no progress output"));
     QCommandLineParser parser;
     setUpParser(parser, nameOption, quietOption);
-    // Help, version and malformed options are answered by the parser, which ends the process.
+    if (!parser.parse(QCoreApplication::arguments())) {
+        QTextStream(stderr) << QCoreApplication::applicationName() << ": " << parseError(parser) << '\n';
+        return 1;
+    }
+    // Help and version are answered by the parser, which ends the process.
     parser.process(app);
 
     arguments_t arguments;

@@ -1,7 +1,11 @@
 // What a lookup costs beside the R-tree query it is built on, what a cached
-// cell costs, and how cached lookups scale over threads with a reader each.
+// cell costs, and how cached lookups scale over threads with a reader each;
+// what several databases read as one cost against the database of their
+// whole area, and what opening many of them for their metadata costs.
 //
 //   lookup_bench DATABASE [POINTS]
+//   lookup_bench --set WHOLE PART... [POINTS]
+//   lookup_bench --meta FOLDER
 //
 // DATABASE is a surface database, best one built from a large tiled extract.
 // POINTS (default 2000) points in distinct grid cells are taken up to 15 m
@@ -13,8 +17,21 @@
 //     prepared statement run and its rows read, on the reader's connection);
 //   - cached lookups per second of 8 threads, a reader each, as a ratio to
 //     one thread.
+// With --set, WHOLE is a database and the PARTs databases of parts of its
+// extract (such as overlapping halves cut with osmium's complete_ways); the
+// points are picked in WHOLE as above, and as many again in the box all
+// PARTs share. Printed: the median of an uncached
+// lookupCell of the set of PARTs against the same lookup of WHOLE, apart for
+// points whose cell lies in one part's box only and in several, and how many
+// of the answers differ (none should); then the median of a cached lookup
+// of the set where several boxes meet. Every reader's SQLite cache is warmed
+// first with the bare chunk query of every cell.
+// With --meta, FOLDER holds many databases: the median time to open them all
+// as a set for their metadata only, against opening them for lookups (the
+// tags of each file classified afresh each time).
 
 #include "CSurfaceDb.h"
+#include "CSurfaceDbSet.h"
 #include "SurfaceDbFormat.h"
 
 #include <QCoreApplication>
@@ -92,32 +109,42 @@ double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
+// Runs the prepared chunk statement and reads every row's values, as any
+// use of the rows must; returns a sum over them.
+qint64 runBare(QSqlQuery& bare, const rect_t& r)
+{
+    bare.bindValue(0, r.minLat);
+    bare.bindValue(1, r.maxLat);
+    bare.bindValue(2, r.minLon);
+    bare.bindValue(3, r.maxLon);
+    qint64 sum = 0;
+    if (bare.exec()) {
+        while (bare.next())
+            sum += bare.value(0).toLongLong() + bare.value(1).toLongLong() + bare.value(2).toInt() + bare.value(3).toByteArray().size();
+    }
+    bare.finish();
+    return sum;
+}
+
+std::unique_ptr<QSqlQuery> prepareBare(const QString& connection)
+{
+    auto bare = std::make_unique<QSqlQuery>(QSqlDatabase::database(connection, false));
+    bare->setForwardOnly(true);
+    bare->prepare(SurfaceDbFormat::chunkQuery());
+    return bare;
+}
+
 // The reader with the chunk statement run bare on its own connection.
 class CBenchDb : public CSurfaceDb
 {
 public:
     using CSurfaceDb::CSurfaceDb;
 
-    // Runs the prepared chunk statement and reads every row's values,
-    // as any use of the rows must; returns a sum over them.
     qint64 bareQuery(const rect_t& r)
     {
-        if (!bare) {
-            bare = std::make_unique<QSqlQuery>(QSqlDatabase::database(connection, false));
-            bare->setForwardOnly(true);
-            bare->prepare(SurfaceDbFormat::chunkQuery());
-        }
-        bare->bindValue(0, r.minLat);
-        bare->bindValue(1, r.maxLat);
-        bare->bindValue(2, r.minLon);
-        bare->bindValue(3, r.maxLon);
-        qint64 sum = 0;
-        if (bare->exec()) {
-            while (bare->next())
-                sum += bare->value(0).toLongLong() + bare->value(1).toLongLong() + bare->value(2).toInt() + bare->value(3).toByteArray().size();
-        }
-        bare->finish();
-        return sum;
+        if (!bare)
+            bare = prepareBare(connection);
+        return runBare(*bare, r);
     }
 
     ~CBenchDb() { bare.reset(); }
@@ -142,10 +169,18 @@ rect_t nearestRect(const point_t& p)
     return {p.lat - h, p.lat + h, p.lon - w, p.lon + w};
 }
 
-// Points beside the nodes of random chunks, one per grid cell.
-QList<point_t> pickPoints(const QString& path, qint64 chunks, int count)
+// Points beside the nodes of random chunks, one per grid cell, none in the
+// cells of taken; with within, only of chunks whose box lies inside it.
+QList<point_t> pickPoints(const QString& path, qint64 chunks, int count, const rect_t* within = nullptr, const QList<point_t>& taken = {})
 {
     QList<point_t> points;
+    QSet<QPair<qint64, qint64>> cells;
+    for (const point_t& p : taken) {
+        qint64 cx = 0;
+        qint64 cy = 0;
+        CSurfaceDb::cell(p.lat, p.lon, cx, cy);
+        cells.insert({cx, cy});
+    }
     const QString name = "lookup-bench-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
@@ -154,11 +189,24 @@ QList<point_t> pickPoints(const QString& path, qint64 chunks, int count)
         if (!db.open())
             return points;
         QSqlQuery q(db);
+        QList<qint64> ids;
+        if (within) {
+            q.prepare("SELECT id FROM chunk_index WHERE minLat >= ? AND maxLat <= ? AND minLon >= ? AND maxLon <= ?");
+            q.addBindValue(within->minLat);
+            q.addBindValue(within->maxLat);
+            q.addBindValue(within->minLon);
+            q.addBindValue(within->maxLon);
+            if (q.exec()) {
+                while (q.next())
+                    ids.append(q.value(0).toLongLong());
+            }
+            if (ids.isEmpty())
+                return points;
+        }
         q.prepare("SELECT nodes FROM chunks WHERE id = ?");
         QRandomGenerator random(20261222);
-        QSet<QPair<qint64, qint64>> cells;
         for (int attempt = 0; attempt < count * 20 && points.size() < count; ++attempt) {
-            q.bindValue(0, 1 + qint64(random.bounded(double(chunks))));
+            q.bindValue(0, within ? ids[random.bounded(int(ids.size()))] : 1 + qint64(random.bounded(double(chunks))));
             if (!q.exec() || !q.next())
                 continue;
             const QByteArray nodes = q.value(0).toByteArray();
@@ -221,20 +269,9 @@ double cachedThroughput(const QString& path, const QList<point_t>& points, int t
     return double(threads) * kThreadRounds * points.size() / seconds;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int singleMode(const QString& path, int count)
 {
-    QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    const QStringList args = app.arguments();
-    if (args.size() < 2) {
-        QTextStream(stderr) << "usage: lookup_bench DATABASE [POINTS]\n";
-        return 1;
-    }
-    const QString path = args[1];
-    const int count = args.size() > 2 ? args[2].toInt() : 2000;
-
     CBenchDb db(path);
     if (!db.isValid()) {
         QTextStream(stderr) << "error: " << db.errorString() << "\n";
@@ -314,4 +351,163 @@ int main(int argc, char** argv)
     out << "cached lookups per second: 1 thread " << one / 1e6 << " M, " << kThreads << " threads " << many / 1e6 << " M, ratio "
         << many / one << " (target >= 4) on " << QThread::idealThreadCount() << " CPUs\n";
     return 0;
+}
+
+// The boxes of the set's databases that the rectangle meets.
+int boxesMet(const CSurfaceDbSet& set, const rect_t& r)
+{
+    int met = 0;
+    for (int i = 0; i < set.count(); ++i) {
+        const QRectF box = set.database(i).boundingBox();
+        met += box.bottom() >= r.minLat && box.top() <= r.maxLat && box.right() >= r.minLon && box.left() <= r.maxLon;
+    }
+    return met;
+}
+
+// The box that the boxes of all the set's databases share.
+QRectF sharedBox(const CSurfaceDbSet& set)
+{
+    QRectF box = set.database(0).boundingBox();
+    for (int i = 1; i < set.count(); ++i) {
+        const QRectF b = set.database(i).boundingBox();
+        const double west = std::max(box.left(), b.left());
+        const double south = std::max(box.top(), b.top());
+        box = QRectF(west, south, std::min(box.right(), b.right()) - west, std::min(box.bottom(), b.bottom()) - south);
+    }
+    return box;
+}
+
+int setMode(const QString& wholePath, const QStringList& parts, int count)
+{
+    QTextStream out(stdout);
+    CBenchDb whole(wholePath);
+    CSurfaceDbSet set(parts);
+    for (const CSurfaceLookup* lookup : {static_cast<CSurfaceLookup*>(&whole), static_cast<CSurfaceLookup*>(&set)}) {
+        if (!lookup->isValid()) {
+            QTextStream(stderr) << "error: " << lookup->errorString() << "\n";
+            return 1;
+        }
+    }
+    // As many points again inside the box that all parts share, where a
+    // cell is in several boxes.
+    QList<point_t> points = pickPoints(wholePath, whole.chunkCount(), count);
+    const QRectF shared = sharedBox(set);
+    const rect_t inside{shared.top(), shared.bottom(), shared.left(), shared.right()};
+    points += pickPoints(wholePath, whole.chunkCount(), count, &inside, points);
+    if (points.isEmpty()) {
+        QTextStream(stderr) << "error: no points picked\n";
+        return 1;
+    }
+    out << wholePath << ": " << whole.chunkCount() << " chunks; " << set.count() << " parts of " << set.chunkCount() << " chunks; "
+        << points.size() << " points in distinct cells\n";
+
+    // Warm every reader's SQLite cache, the parts' through their
+    // connections, over every cell used below.
+    std::vector<std::unique_ptr<QSqlQuery>> bare;
+    for (const QString& name : QSqlDatabase::connectionNames()) {
+        if (name.startsWith(QLatin1String("surface-")))
+            bare.push_back(prepareBare(name));
+    }
+    for (const point_t& p : points) {
+        for (auto& query : bare)
+            runBare(*query, cellRect(p));
+    }
+
+    // Uncached cells of both, alternating in order from point to point.
+    std::vector<double> setTimes[2], wholeTimes[2]; // [0]: one part, [1]: several
+    int differ = 0;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const point_t& p = points[i];
+        const int several = boxesMet(set, cellRect(p)) > 1 ? 1 : 0;
+        std::optional<CSurface::info_t> answers[2];
+        for (int step = 0; step < 2; ++step) {
+            const bool ofSet = (step == 0) == (i % 2 == 0);
+            const auto t0 = clock_type::now();
+            answers[ofSet] = ofSet ? set.lookupCell(p.lat, p.lon) : whole.lookupCell(p.lat, p.lon);
+            (ofSet ? setTimes : wholeTimes)[several].push_back(nanoseconds(t0, clock_type::now()));
+        }
+        differ += answers[0] != answers[1];
+    }
+    bare.clear();
+
+    // Cached cells in several boxes, from the set's own cells, in batches.
+    std::vector<double> cached;
+    for (const point_t& p : points) {
+        if (boxesMet(set, cellRect(p)) < 2)
+            continue;
+        const auto t0 = clock_type::now();
+        for (int r = 0; r < kCachedRepeats; ++r)
+            set.lookupCell(p.lat, p.lon);
+        cached.push_back(nanoseconds(t0, clock_type::now()) / kCachedRepeats);
+    }
+
+    out.setRealNumberNotation(QTextStream::FixedNotation);
+    out.setRealNumberPrecision(3);
+    const char* where[2] = {"in one part's box", "in several parts' boxes"};
+    const char* target[2] = {"1.3", "2.2"};
+    for (int several = 0; several < 2; ++several) {
+        out << "uncached lookupCell " << where[several] << ": set median " << median(setTimes[several]) / 1000 << " us, whole "
+            << median(wholeTimes[several]) / 1000 << " us, ratio " << median(setTimes[several]) / median(wholeTimes[several])
+            << " (target <= " << target[several] << "); " << setTimes[several].size() << " points\n";
+    }
+    out << "cached lookupCell in several parts' boxes: set median " << median(cached) / 1000 << " us\n";
+    out << "answers that differ from the whole database: " << differ << "\n";
+    return 0;
+}
+
+int metaMode(const QString& folder)
+{
+    QTextStream out(stdout);
+    constexpr int kRuns = 5;
+    std::vector<double> times[2]; // [0]: metadata only, [1]: for lookups
+    int files = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        for (const CSurfaceDb::mode_e mode : {CSurfaceDb::eModeMetaOnly, CSurfaceDb::eModeFull}) {
+            const auto t0 = clock_type::now();
+            auto set = std::make_unique<CSurfaceDbSet>(QStringList{folder}, mode);
+            times[mode == CSurfaceDb::eModeFull].push_back(nanoseconds(t0, clock_type::now()));
+            if (!set->isValid()) {
+                QTextStream(stderr) << "error: " << set->errorString() << "\n";
+                return 1;
+            }
+            files = set->count();
+            set.reset();
+            // The next open classifies every file's tags again.
+            CSurfaceDb::releaseShared({});
+            CSurfaceDbSet::releaseShared({});
+        }
+    }
+    out.setRealNumberNotation(QTextStream::FixedNotation);
+    out.setRealNumberPrecision(3);
+    out << folder << ": " << files << " databases opened as a set for their metadata: median " << median(times[0]) / 1e6 << " ms ("
+        << median(times[0]) / 1e3 / files << " us a file), for lookups " << median(times[1]) / 1e6 << " ms, ratio "
+        << median(times[0]) / median(times[1]) << "\n";
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() >= 3 && args[1] == QLatin1String("--meta"))
+        return metaMode(args[2]);
+    if (args.size() >= 4 && args[1] == QLatin1String("--set")) {
+        // A last argument that is a number is the count of points.
+        QStringList parts = args.mid(3);
+        bool isCount = false;
+        const int count = parts.last().toInt(&isCount);
+        if (isCount)
+            parts.removeLast();
+        if (!parts.isEmpty())
+            return setMode(args[2], parts, isCount ? count : 2000);
+    }
+    if (args.size() < 2 || args[1].startsWith(QLatin1String("--"))) {
+        QTextStream(stderr) << "usage: lookup_bench DATABASE [POINTS]\n"
+                               "       lookup_bench --set WHOLE PART... [POINTS]\n"
+                               "       lookup_bench --meta FOLDER\n";
+        return 1;
+    }
+    return singleMode(args[1], args.size() > 2 ? args[2].toInt() : 2000);
 }

@@ -35,11 +35,6 @@ const int kObjectsPerBlock = 8000; // as osmium writes them
 const qint64 kMaxLat = 850000000; // 1e-7 degree; the limit of common web maps
 const qint64 kMaxLon = 1800000000;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("TileExtract", text);
-}
-
 struct node_t
 {
     qint64 id;
@@ -129,7 +124,7 @@ bool readInput(const QString& path, input_t& in, QString& error)
         return false;
     }
     if (in.nodes.empty()) {
-        error = tr("no nodes to tile");
+        error = QCoreApplication::translate("TileExtract", "no nodes to tile");
         return false;
     }
     sortById(in.nodes);
@@ -166,7 +161,7 @@ bool layOut(const input_t& in, int copies, grid_t& grid, QString& error)
     grid.shiftLat = std::min<qint64>(0, kMaxLat - (in.maxLat + (rows - 1) * grid.tileLat));
     grid.shiftLon = std::min<qint64>(0, kMaxLon - (in.maxLon + (columns - 1) * grid.tileLon));
     if (in.minLat + grid.shiftLat < -kMaxLat || in.minLon + grid.shiftLon < -kMaxLon) {
-        error = tr("%1 copies of this extract do not fit on the map").arg(copies);
+        error = QCoreApplication::translate("TileExtract", "%1 copies of this extract do not fit on the map").arg(copies);
         return false;
     }
     return true;
@@ -266,19 +261,19 @@ bool writeOutput(const QString& path, const input_t& in, const grid_t& grid, QSt
 {
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly)) {
-        error = tr("Failed to write %1: %2").arg(path, out.errorString());
+        error = QCoreApplication::translate("TileExtract", "Failed to write %1: %2").arg(path, out.errorString());
         return false;
     }
     bool written = false;
     try {
         written = TileWriter(in, grid).write(out);
     } catch (const std::exception& e) {
-        error = tr("Failed to write %1: %2").arg(path, QString::fromUtf8(e.what()));
+        error = QCoreApplication::translate("TileExtract", "Failed to write %1: %2").arg(path, QString::fromUtf8(e.what()));
         out.cancelWriting();
         return false;
     }
     if (!written || !out.commit()) {
-        error = tr("Failed to write %1: %2").arg(path, out.errorString());
+        error = QCoreApplication::translate("TileExtract", "Failed to write %1: %2").arg(path, out.errorString());
         return false;
     }
     return true;
@@ -294,7 +289,8 @@ int main(int argc, char* argv[])
     bool countOk = false;
     const int copies = args.size() == 4 ? args[2].toInt(&countOk) : 0;
     if (!countOk || copies < 1) {
-        err << tr("usage: tile_extract INPUT.osm.pbf COPIES OUTPUT.osm.pbf (COPIES at least 1)") << "\n";
+        err << QCoreApplication::translate("TileExtract", "usage: tile_extract INPUT.osm.pbf COPIES OUTPUT.osm.pbf (COPIES at least 1)")
+            << "\n";
         return 2;
     }
 
@@ -302,10 +298,10 @@ int main(int argc, char* argv[])
     grid_t grid;
     QString error;
     if (!readInput(args[1], in, error) || !layOut(in, copies, grid, error) || !writeOutput(args[3], in, grid, error)) {
-        err << tr("error: %1").arg(error) << "\n";
+        err << QCoreApplication::translate("TileExtract", "error: %1").arg(error) << "\n";
         return 1;
     }
-    err << tr("%1: %2 copies of %3 nodes and %4 ways (%5 nodes they refer to missing), %6 columns")
+    err << QCoreApplication::translate("TileExtract", "%1: %2 copies of %3 nodes and %4 ways (%5 nodes they refer to missing), %6 columns")
                .arg(args[3])
                .arg(copies)
                .arg(in.nodes.size())

@@ -25,6 +25,9 @@ set(CPACK_DEBIAN_BRV_TOOLS_PACKAGE_SHLIBDEPS ON)
 # and the SQLite whose JSON functions the R-tree packer calls (built in since
 # 3.38), newer than the symbols the tool links ask for.
 set(CPACK_DEBIAN_BRV_TOOLS_PACKAGE_DEPENDS "libqt6sql6-sqlite, libsqlite3-0 (>= 3.38)")
+# Qt's own catalogues translate the command-line parser's texts; without
+# them those stay English.
+set(CPACK_DEBIAN_BRV_TOOLS_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_COMPONENT_BRV_TOOLS_DESCRIPTION
     "surface databases from OpenStreetMap extracts
 brv_surfacedb reads an OpenStreetMap extract (.osm.pbf), keeps the ways with
@@ -36,14 +39,14 @@ answers at a point, a PNG map or a GeoJSON export.")
 
 set(CPACK_DEBIAN_BRV_SURFACE_PACKAGE_NAME libbrv-surface-dev)
 set(CPACK_DEBIAN_BRV_SURFACE_PACKAGE_SECTION libdevel)
-set(CPACK_DEBIAN_BRV_SURFACE_PACKAGE_DEPENDS "qt6-base-dev (>= 6.4), libqt6sql6-sqlite")
+set(CPACK_DEBIAN_BRV_SURFACE_PACKAGE_DEPENDS "qt6-base-dev (>= 6.4), zlib1g-dev, libqt6sql6-sqlite")
 set(CPACK_COMPONENT_BRV_SURFACE_DESCRIPTION
     "surface database reader library (development files)
 The static library brv_surface, its headers and its CMake package
 (find_package(brv_surface), target brv::surface): opens a surface database
 written by brv_surfacedb read-only and answers what surface lies under a
 point, by grid cell or by the nearest way within a radius. It needs Qt 6
-Core, Sql and Gui, and Qt's SQLite driver at run time.")
+Core, Sql and Gui, zlib, and Qt's SQLite driver at run time.")
 
 set(CPACK_DEBIAN_BRV_SURFACE_BUILDER_PACKAGE_NAME libbrv-surface-builder-dev)
 set(CPACK_DEBIAN_BRV_SURFACE_BUILDER_PACKAGE_SECTION libdevel)

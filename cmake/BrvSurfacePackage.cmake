@@ -26,6 +26,7 @@ install(TARGETS surface
 install(FILES
         ${PROJECT_SOURCE_DIR}/surface/reader/CSurface.h
         ${PROJECT_SOURCE_DIR}/surface/reader/CSurfaceDb.h
+        ${PROJECT_SOURCE_DIR}/surface/reader/CSurfaceDbSet.h
         ${PROJECT_SOURCE_DIR}/surface/reader/CSurfaceLookup.h
         ${PROJECT_SOURCE_DIR}/surface/reader/CSurfaceProfile.h
         ${PROJECT_SOURCE_DIR}/surface/reader/CTrackFile.h

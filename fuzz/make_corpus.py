@@ -14,8 +14,9 @@ extracts of tests/data and the test writer's fixtures.
                   the writer's fixtures, also repacked with small pages, plus
                   a few with a wrong schema, a missing table, odd blobs.
   OUT/info_writers the same databases, for the info tool's writers.
-  OUT/track_file  the sample's GPX walk and small GeoJSON files, each behind
-                  the byte that picks the name it is read under.
+  OUT/track_file  the sample's GPX walk, small GeoJSON files and the track
+                  files of tests/data/tracks (GPX, TCX, KML, FIT, also
+                  compressed), each behind the byte that picks how it is read.
 
 usage: make_corpus.py OUT FUZZ_SEEDS_TOOL BRV_SURFACEDB_TOOL
 Runs osmium, osmconvert and sqlite3. Nothing it writes is committed. Fails
@@ -23,6 +24,7 @@ when a corpus ends up with fewer seeds than MIN_SEEDS asks of it: a source
 that went missing would otherwise leave a target fuzzing from almost nothing.
 """
 
+import gzip
 import pathlib
 import shutil
 import sqlite3
@@ -38,7 +40,7 @@ SAMPLE_DIR = ROOT / "sample"
 DATA_DIR = ROOT / "tests" / "data"
 # The seeds of each corpus made from all of the above: a source that goes
 # missing, or stops making seeds, takes its share with it.
-MIN_SEEDS = {"pbf_file": 43, "pbf_block": 60, "surface_db": 66, "info_writers": 66, "track_file": 4}
+MIN_SEEDS = {"pbf_file": 43, "pbf_block": 60, "surface_db": 66, "info_writers": 66, "track_file": 13}
 MAX_SEED = 64 * 1024  # bytes; larger seeds would slow every execution
 HALF_LAT = 0.001      # degrees around the middle of an extract (about 220 m)
 HALF_LON = 0.0015
@@ -206,11 +208,30 @@ TRACK_SEEDS = {
 }
 
 
+# The first byte of a track seed, as fuzz_track_file reads it: the name's
+# suffix (bits 0-2), compressed by the target (8), FIT CRCs cleared (16).
+TRACK_NAMES = {"gpx": 0, "geojson": 1, "tcx": 3, "kml": 4, "fit": 5, "gz": 6}
+TRACK_COMPRESS = 8
+TRACK_CLEAR_CRCS = 16
+
+
 def track_seeds(directory):
     sample = SAMPLE_DIR / "kvernvik-walk.gpx"
-    (directory / "gpx-sample").write_bytes(b"\x00" + sample.read_bytes())
+    (directory / "gpx-sample").write_bytes(bytes([TRACK_NAMES["gpx"]]) + sample.read_bytes())
     for name, text in TRACK_SEEDS.items():
-        (directory / name).write_bytes((b"\x00" if name.startswith("gpx") else b"\x01") + text)
+        (directory / name).write_bytes(bytes([TRACK_NAMES[name.split("-")[0]]]) + text)
+    # GPSBabel's twins of one GPX file, as the tests read them.
+    for track in sorted((DATA_DIR / "tracks").glob("ride*.*")):
+        kind = track.suffix[1:]
+        if kind not in TRACK_NAMES:
+            continue
+        text = track.read_bytes()
+        (directory / track.name).write_bytes(bytes([TRACK_NAMES[kind]]) + text)
+        if kind == "fit":
+            (directory / (track.name + "-unchecked")).write_bytes(bytes([TRACK_NAMES[kind] | TRACK_CLEAR_CRCS]) + text)
+        if kind == "gpx":
+            (directory / (track.name + "-compressed")).write_bytes(bytes([TRACK_NAMES[kind] | TRACK_COMPRESS]) + text)
+            (directory / (track.name + ".gz")).write_bytes(bytes([TRACK_NAMES["gz"]]) + gzip.compress(text, mtime=0))
 
 
 def main():

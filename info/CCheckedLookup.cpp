@@ -7,7 +7,7 @@ CCheckedLookup::CCheckedLookup(CSurfaceLookup& lookup, const std::atomic<bool>* 
 
 QString CCheckedLookup::errorString() const
 {
-    return canceled() ? tr("Canceled.") : lookup.errorString();
+    return canceled() ? QCoreApplication::translate("CSurfaceInfo", "Canceled.") : lookup.errorString();
 }
 
 bool CCheckedLookup::cellAnswer(double lat, double lon, std::optional<answer_t>& answer)

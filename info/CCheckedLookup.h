@@ -13,8 +13,6 @@
 // query fails at once, so that a long profile ends at its next sample.
 class CCheckedLookup : public CSurfaceLookup
 {
-    Q_DECLARE_TR_FUNCTIONS(CCheckedLookup)
-
 public:
     // The flag may be null.
     CCheckedLookup(CSurfaceLookup& lookup, const std::atomic<bool>* cancel);

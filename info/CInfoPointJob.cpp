@@ -64,9 +64,9 @@ void CInfoPointJob::printJson(QTextStream& out) const
         if (answer.lookup == QLatin1String("nearest"))
             object.insert(QStringLiteral("radius"), options.radius);
         if (answer.info) {
-            object.insert(QStringLiteral("label"), CSurface::labelName(answer.info->label));
-            object.insert(QStringLiteral("class"), CSurface::className(answer.info->surfaceClass));
-            object.insert(QStringLiteral("waytype"), CSurface::wayTypeName(answer.info->waytype));
+            object.insert(QStringLiteral("label"), CSurface::labelKey(answer.info->label));
+            object.insert(QStringLiteral("class"), CSurface::classKey(answer.info->surfaceClass));
+            object.insert(QStringLiteral("waytype"), CSurface::wayTypeKey(answer.info->waytype));
             object.insert(QStringLiteral("color"), colourText(answer.info->surfaceClass));
         }
         out << QJsonDocument(object).toJson(QJsonDocument::Compact) << '\n';

@@ -36,10 +36,11 @@ QString CInfoSource::readFailure(const QString& cause) const
 
 // SQLite says "unable to open database file" whatever kept it from the file;
 // the file opened here first tells the system's cause (missing, no access,
-// no descriptor left).
+// no descriptor left). Without blocking: a FIFO is the reader's to refuse,
+// not one to wait on for a writer.
 bool CInfoSource::probe()
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         error = readFailure(qt_error_string(errno));
         return false;

@@ -113,7 +113,7 @@ bool CSurfaceDbTables::forEachChunk(const QRectF* area, columns_e columns, const
     const int first = ids ? 2 : 0;
     while (query.next()) {
         if (cancel && cancel->load(std::memory_order_acquire)) {
-            tablesError = tr("Canceled.");
+            tablesError = QCoreApplication::translate("CSurfaceInfo", "Canceled.");
             return false;
         }
         if (ids) {

@@ -21,8 +21,6 @@
 // its own for the tables.
 class CSurfaceDbTables : public CSurfaceDb
 {
-    Q_DECLARE_TR_FUNCTIONS(CSurfaceDbTables)
-
 public:
     // One stored chunk; nodes is the raw blob of latitude and longitude pairs
     // (32-bit little-endian, units of 1e-7 degree). Bytes after the last

@@ -148,11 +148,11 @@ public:
         const auto info = infoByTag.constFind(feature.tag);
         const bool known = info != infoByTag.cend();
         buffer += ",\"label\":";
-        appendString(buffer, known ? CSurface::labelName(info->label) : QString());
+        appendString(buffer, known ? CSurface::labelKey(info->label) : QString());
         buffer += ",\"class\":";
-        appendString(buffer, known ? CSurface::className(info->surfaceClass) : QString());
+        appendString(buffer, known ? CSurface::classKey(info->surfaceClass) : QString());
         buffer += ",\"waytype\":";
-        appendString(buffer, known ? CSurface::wayTypeName(info->waytype) : QString());
+        appendString(buffer, known ? CSurface::wayTypeKey(info->waytype) : QString());
         buffer += ",\"color\":";
         appendString(buffer, known ? CSurface::classColor(info->surfaceClass).name(QColor::HexRgb).toUpper() : QString());
         buffer += "}}";

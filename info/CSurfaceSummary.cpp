@@ -106,6 +106,13 @@ QString CSurfaceSummary::lengthName(qsizetype slot, qsizetype named, bool byClas
     return byClass ? CSurface::className(CSurface::class_e(slot)) : CSurface::wayTypeName(CSurface::waytype_e(slot));
 }
 
+QString CSurfaceSummary::lengthKey(qsizetype slot, qsizetype named, bool byClass)
+{
+    if (slot == named)
+        return QStringLiteral("no data");
+    return byClass ? CSurface::classKey(CSurface::class_e(slot)) : CSurface::wayTypeKey(CSurface::waytype_e(slot));
+}
+
 QList<QStringList> CSurfaceSummary::lengthRows(const QString& heading, const QList<double>& lengths, bool byClass) const
 {
     const auto share = [this](double length) {
@@ -157,7 +164,7 @@ void CSurfaceSummary::printJson(QTextStream& out) const
             if (i == named && lengths[i] <= 0.0)
                 continue;
             rows.append(
-                QJsonObject{{QStringLiteral("name"), lengthName(i, named, byClass)},
+                QJsonObject{{QStringLiteral("name"), lengthKey(i, named, byClass)},
                             {QStringLiteral("km"), lengths[i] / 1000.0},
                             {QStringLiteral("share"), totalLength > 0.0 ? QJsonValue(100.0 * lengths[i] / totalLength) : QJsonValue()}});
         }

@@ -34,6 +34,8 @@ public:
 
 private:
     static QString lengthName(qsizetype slot, qsizetype named, bool byClass);
+    // The same in English, for the JSON summary.
+    static QString lengthKey(qsizetype slot, qsizetype named, bool byClass);
     // Class and way type values run from 0 to these counts - 1; one slot more
     // takes the chunks whose tag has no row, so no length goes unreported.
     static constexpr int kClasses = 4;

@@ -13,7 +13,7 @@
 
 namespace {
 
-// The name of samples without an answer, in the JSON keys and the table.
+// The name of samples without an answer in the machine outputs.
 const QString kNoData = QStringLiteral("no data");
 
 QString km(double metres)
@@ -29,7 +29,7 @@ double rounded(double metres)
 
 QString stretchClass(const CSurfaceProfile::stretch_t& stretch)
 {
-    return stretch.found ? CSurface::className(stretch.surfaceClass) : kNoData;
+    return stretch.found ? CSurface::classKey(stretch.surfaceClass) : kNoData;
 }
 
 // Rows of one part of the table: a name, length and share per value with
@@ -147,9 +147,9 @@ void CSurfaceTrackReport::printJson(QTextStream& out) const
         {QStringLiteral("step"), options.step},
         {QStringLiteral("radius"), options.radius},
         {QStringLiteral("length"), rounded(profile.length())},
-        {QStringLiteral("classes"), lengthObject(profile.classLengths(), &CSurface::className, noData)},
-        {QStringLiteral("waytypes"), lengthObject(profile.wayTypeLengths(), &CSurface::wayTypeName, noData)},
-        {QStringLiteral("labels"), lengthObject(profile.labelLengths(), &CSurface::labelName, noData)},
+        {QStringLiteral("classes"), lengthObject(profile.classLengths(), &CSurface::classKey, noData)},
+        {QStringLiteral("waytypes"), lengthObject(profile.wayTypeLengths(), &CSurface::wayTypeKey, noData)},
+        {QStringLiteral("labels"), lengthObject(profile.labelLengths(), &CSurface::labelKey, noData)},
         {QStringLiteral("stretches"), stretches},
     };
     out << QJsonDocument(object).toJson(QJsonDocument::Compact) << '\n';
@@ -163,8 +163,8 @@ QByteArray CSurfaceTrackReport::csv() const
         text += QString::number(sample.distance, 'f', 1) + QLatin1Char(',') + QString::number(sample.position.lat, 'f', 7)
                 + QLatin1Char(',') + QString::number(sample.position.lon, 'f', 7) + QLatin1Char(',') + lookupName(sample.lookup);
         if (found) {
-            for (const QString& name : {CSurface::labelName(sample.info.label), CSurface::className(sample.info.surfaceClass),
-                                        CSurface::wayTypeName(sample.info.waytype)})
+            for (const QString& name : {CSurface::labelKey(sample.info.label), CSurface::classKey(sample.info.surfaceClass),
+                                        CSurface::wayTypeKey(sample.info.waytype)})
                 text += QLatin1Char(',') + csvField(name);
         } else {
             text += QStringLiteral(",,,");

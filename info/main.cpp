@@ -1,4 +1,5 @@
 #include "CSurfaceInfo.h"
+#include "CToolTranslations.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -124,6 +125,7 @@ int main(int argc, char* argv[])
     }
     QCoreApplication::setApplicationName(QStringLiteral("brv_surfaceinfo"));
     QCoreApplication::setApplicationVersion(QStringLiteral(BRV_VERSION));
+    CToolTranslations::install(QStringLiteral("brv_surfaceinfo"));
 
     CSurfaceInfo info;
     if (!info.parse(QCoreApplication::arguments())) {

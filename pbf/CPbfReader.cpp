@@ -1,5 +1,7 @@
 #include "CPbfReader.h"
 
+#include "CEchoedText.h"
+
 #include <QCoreApplication>
 
 #include <libdeflate.h>
@@ -456,7 +458,8 @@ CPbfReader::~CPbfReader()
 bool CPbfReader::open()
 {
     if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
+        error =
+            QCoreApplication::translate("CPbfReader", "Failed to read %1: %2").arg(CEchoedText::of(file.fileName()), file.errorString());
         return false;
     }
     // A reader whose header was refused reads no data afterwards.
@@ -471,7 +474,8 @@ bool CPbfReader::open()
     if (!nextBlob(type, block))
         return refuse(error.isEmpty() ? QCoreApplication::translate("CPbfReader", "The file is empty.") : error);
     if (type != "OSMHeader")
-        return refuse(QCoreApplication::translate("CPbfReader", "Not an OSM PBF file: first block is '%1'").arg(QString::fromUtf8(type)));
+        return refuse(QCoreApplication::translate("CPbfReader", "Not an OSM PBF file: first block is '%1'")
+                          .arg(CEchoedText::of(QString::fromUtf8(type))));
 
     header_t parsed;
     try {
@@ -488,7 +492,7 @@ bool CPbfReader::open()
     static const QStringList supported{"OsmSchema-V0.6", "DenseNodes", "Sort.Type_then_ID"};
     for (const QString& feature : parsed.requiredFeatures) {
         if (!supported.contains(feature))
-            return refuse(QCoreApplication::translate("CPbfReader", "Unsupported PBF feature: %1").arg(feature));
+            return refuse(QCoreApplication::translate("CPbfReader", "Unsupported PBF feature: %1").arg(CEchoedText::of(feature)));
     }
 
     header = std::move(parsed);
@@ -505,7 +509,8 @@ bool CPbfReader::nextBlob(QByteArray& type, QByteArray& data)
     const qint64 got = file.read(reinterpret_cast<char*>(length), 4);
     if (got <= 0) {
         if (got < 0 || file.error() != QFileDevice::NoError)
-            error = QCoreApplication::translate("CPbfReader", "Failed to read at offset %1: %2").arg(file.pos()).arg(file.errorString());
+            error = QCoreApplication::translate("CPbfReader", "Failed to read %1 at offset %2: %3")
+                        .arg(CEchoedText::of(file.fileName()), QString::number(file.pos()), file.errorString());
         return false;
     }
 

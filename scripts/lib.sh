@@ -1,8 +1,11 @@
 # Shared by the entry points: install what is missing, so a fresh Debian
 # machine (as root) needs nothing done by hand.
 
-# The packages every build needs.
-BRV_PACKAGES=(cmake g++ pkg-config qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libdeflate-dev)
+# The packages every build needs. The catalogues need Qt's lupdate and
+# lrelease (qt6-l10n-tools) and their CMake functions (qt6-tools-dev); the
+# tools' language tests Qt's own catalogues (qt6-translations-l10n).
+BRV_PACKAGES=(cmake g++ pkg-config qt6-base-dev zlib1g-dev libqt6sql6-sqlite libsqlite3-dev libdeflate-dev
+    qt6-l10n-tools qt6-tools-dev qt6-translations-l10n)
 
 ensure_packages() {
     local missing=()

@@ -1,24 +1,22 @@
 #include "CChunkInsert.h"
 
+#include "CSqliteFileError.h"
 #include "SurfaceDbFormat.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QVariant>
 
 #include <sqlite3.h>
 
 #include <new>
 
 CChunkInsert::CChunkInsert(const QSqlDatabase& db)
+    : connection(CSqliteFileError::connectionOf(db))
+    , path(db.databaseName())
+    , prepared(SQLITE_MISUSE)
 {
-    const QVariant handle = db.driver()->handle();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
-        connection = *static_cast<sqlite3* const*>(handle.constData());
-    }
     if (connection) {
-        sqlite3_prepare_v2(connection, SurfaceDbFormat::kInsertChunk, -1, &statement, nullptr);
+        prepared = sqlite3_prepare_v2(connection, SurfaceDbFormat::kInsertChunk, -1, &statement, nullptr);
     }
 }
 
@@ -30,7 +28,7 @@ CChunkInsert::~CChunkInsert()
 bool CChunkInsert::exec(qint64 id, qint64 way, int tag, const char* nodes, int bytes, QString& error)
 {
     if (!statement) {
-        error = failure("Unable to execute statement");
+        error = failure(prepared, "Unable to execute statement");
         return false;
     }
     sqlite3_bind_int64(statement, 1, id);
@@ -45,14 +43,17 @@ bool CChunkInsert::exec(qint64 id, qint64 way, int tag, const char* nodes, int b
     }
     const bool done = result == SQLITE_DONE;
     if (!done) {
-        error = failure("Unable to fetch row");
+        error = failure(result, "Unable to fetch row");
     }
     sqlite3_reset(statement);
     return done;
 }
 
-QString CChunkInsert::failure(const char* driverText) const
+QString CChunkInsert::failure(int code, const char* driverText) const
 {
+    if (const std::optional<QString> fileError = CSqliteFileError::of(connection, code, path)) {
+        return *fileError;
+    }
     const QString databaseText = connection ? QString::fromUtf8(sqlite3_errmsg(connection)) : QString();
     return (databaseText + QLatin1Char(' ') + QCoreApplication::translate("QSQLiteResult", driverText)).trimmed();
 }

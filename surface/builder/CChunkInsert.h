@@ -12,7 +12,7 @@ struct sqlite3_stmt;
 // the connection's SQLite handle: through QSqlQuery every bound value costs a
 // placeholder name built as text and a hash lookup, which made the chunk rows
 // a third of a build. Binds the blob in place and reports a failure with the
-// same text as the Qt driver.
+// same text as the Qt driver, or as a failure of the file where it is one.
 class CChunkInsert
 {
 public:
@@ -27,10 +27,12 @@ public:
     bool exec(qint64 id, qint64 way, int tag, const char* nodes, int bytes, QString& error);
 
 private:
-    QString failure(const char* driverText) const;
+    QString failure(int code, const char* driverText) const;
 
-    sqlite3* connection = nullptr;
+    sqlite3* const connection;
+    const QString path; // of the database, for the messages
     sqlite3_stmt* statement = nullptr;
+    int prepared; // SQLite's result of preparing `statement`
 };
 
 #endif // CCHUNKINSERT_H

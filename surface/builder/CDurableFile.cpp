@@ -1,5 +1,7 @@
 #include "CDurableFile.h"
 
+#include "CEchoedText.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -11,25 +13,16 @@
 
 namespace {
 
-bool syncPath(const QString& path, int flags)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | flags);
-    if (fd < 0) {
-        return false;
-    }
-    const bool synced = ::fsync(fd) == 0;
-    const int syncErrno = errno;
-    ::close(fd);
-    errno = syncErrno;
-    return synced;
-}
-
 // A rename is durable only once the directory that holds the name is synced.
 // File systems that cannot sync a directory offer nothing better, so the
 // outcome is not a failure of the replacement.
 void syncDirectoryOf(const QString& path)
 {
-    syncPath(QFileInfo(path).absolutePath(), O_DIRECTORY);
+    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 bool existsAt(const QString& path)
@@ -58,27 +51,24 @@ backup_e keepAsBackup(const QString& target, const QString& backup)
 
 } // namespace
 
-bool CDurableFile::sync(const QString& path)
+bool CDurableFile::sync(int fd)
 {
-    return syncPath(path, 0);
+    return ::fsync(fd) == 0;
 }
 
 // The disk then works while the rest of the file is written, and the final
 // sync has less left to wait for.
-void CDurableFile::startWriteback(const QString& path)
+void CDurableFile::startWriteback(int fd)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-        ::close(fd);
-    }
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 bool CDurableFile::replace(const QString& tmp, const QString& target, QString& error)
 {
     if (!existsAt(target)) {
-        if (!QFile::rename(tmp, target)) {
-            error = tr("Failed to write %1.").arg(target);
+        QFile file(tmp);
+        if (!file.rename(target)) {
+            error = tr("Failed to write %1: %2").arg(CEchoedText::of(target), file.errorString());
             return false;
         }
         syncDirectoryOf(target);
@@ -86,8 +76,9 @@ bool CDurableFile::replace(const QString& tmp, const QString& target, QString& e
     }
     const QString backup = target + QStringLiteral(".old");
     QFile::remove(backup);
+    QString cause;
     switch (keepAsBackup(target, backup)) {
-    case eBackupFailed: error = tr("Failed to replace %1. Is it in use?").arg(target); return false;
+    case eBackupFailed: error = tr("Failed to replace %1. Is it in use?").arg(CEchoedText::of(target)); return false;
     case eBackupLinked:
         // One atomic rename puts the new file in the old one's place.
         if (::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(target).constData()) == 0) {
@@ -95,17 +86,21 @@ bool CDurableFile::replace(const QString& tmp, const QString& target, QString& e
             QFile::remove(backup);
             return true;
         }
+        cause = qt_error_string(errno);
         QFile::remove(backup);
         break;
-    case eBackupMoved:
-        if (QFile::rename(tmp, target)) {
+    case eBackupMoved: {
+        QFile file(tmp);
+        if (file.rename(target)) {
             syncDirectoryOf(target);
             QFile::remove(backup);
             return true;
         }
+        cause = file.errorString();
         QFile::rename(backup, target);
         break;
     }
-    error = tr("Failed to write %1.").arg(target);
+    }
+    error = tr("Failed to write %1: %2").arg(CEchoedText::of(target), cause);
     return false;
 }

@@ -11,11 +11,12 @@ class CDurableFile
 {
     Q_DECLARE_TR_FUNCTIONS(CDurableFile)
 public:
-    // Waits until the data of `path` is on disk; false with errno set.
-    static bool sync(const QString& path);
-    // Asks the kernel to start writing the pages of `path` handed over so
-    // far, without waiting for them.
-    static void startWriteback(const QString& path);
+    // Waits until the data of the file open as `fd` is on disk; false with
+    // errno set.
+    static bool sync(int fd);
+    // Asks the kernel to start writing the pages of the file open as `fd`
+    // handed over so far, without waiting for them.
+    static void startWriteback(int fd);
     // Moves `tmp` over `target`, keeping the old target as target + ".old"
     // until the new one is in place. Never deletes `tmp`.
     static bool replace(const QString& tmp, const QString& target, QString& error);

@@ -1,5 +1,7 @@
 #include "CPartFile.h"
 
+#include "CEchoedText.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -40,6 +42,23 @@ bool lockExclusive(int fd)
     return result == 0;
 }
 
+constexpr mode_t kPermissionBits = S_IRWXU | S_IRWXG | S_IRWXO;
+
+// Only root may give a file away.
+bool keepOwner(int fd, const struct stat& own, const struct stat& old)
+{
+    if ((own.st_uid == old.st_uid && own.st_gid == old.st_gid) || ::geteuid() != 0) {
+        return true;
+    }
+    return ::fchown(fd, old.st_uid, old.st_gid) == 0;
+}
+
+bool keepPermissions(int fd, const struct stat& own, const struct stat& old)
+{
+    const mode_t permissions = old.st_mode & kPermissionBits;
+    return (own.st_mode & kPermissionBits) == permissions || ::fchmod(fd, permissions) == 0;
+}
+
 } // namespace
 
 CPartFile::CPartFile(const QString& target)
@@ -63,7 +82,7 @@ bool CPartFile::create(QString& error)
         case eAttemptAgain: break;
         }
     }
-    error = tr("Failed to write %1: other processes keep changing it.").arg(partPath);
+    error = tr("Failed to write %1: other processes keep changing it.").arg(CEchoedText::of(partPath));
     return false;
 }
 
@@ -79,6 +98,23 @@ void CPartFile::remove()
     }
 }
 
+// A rebuild must neither open the database to more readers than the old one
+// had nor take it from its owner.
+bool CPartFile::keepAccessOf(const QString& file, QString& error)
+{
+    struct stat old;
+    if (::stat(QFile::encodeName(file).constData(), &old) != 0) {
+        return true;
+    }
+    struct stat own;
+    if (::fstat(fd, &own) != 0 || !keepOwner(fd, own, old) || !keepPermissions(fd, own, old)) {
+        error = tr("Failed to give %1 the owner and permissions of %2: %3")
+                    .arg(CEchoedText::of(partPath), CEchoedText::of(file), qt_error_string(errno));
+        return false;
+    }
+    return true;
+}
+
 // A new name with O_EXCL, then the lock: between the two another build may
 // have met the file and locked it as a stale one, so the lock must be had
 // and the name still be this file.
@@ -90,12 +126,12 @@ CPartFile::attempt_e CPartFile::tryCreate(QString& error)
         if (errno == EEXIST) {
             return removeStale(error);
         }
-        error = tr("Failed to write %1: %2").arg(partPath, qt_error_string(errno));
+        error = tr("Failed to write %1: %2").arg(CEchoedText::of(partPath), qt_error_string(errno));
         return eAttemptFailed;
     }
     if (!lockExclusive(created)) {
         ::close(created);
-        error = tr("Another build of %1 is running.").arg(target);
+        error = tr("Another build of %1 is running.").arg(CEchoedText::of(target));
         return eAttemptFailed;
     }
     if (!names(path, created)) {
@@ -117,7 +153,7 @@ CPartFile::attempt_e CPartFile::removeStale(QString& error)
     if (existing >= 0 && ::fstat(existing, &info) == 0 && S_ISREG(info.st_mode)) {
         if (!lockExclusive(existing)) {
             ::close(existing);
-            error = tr("Another build of %1 is running.").arg(target);
+            error = tr("Another build of %1 is running.").arg(CEchoedText::of(target));
             return eAttemptFailed;
         }
         // Under the lock: no build can take the name over until it is gone.
@@ -132,7 +168,7 @@ CPartFile::attempt_e CPartFile::removeStale(QString& error)
         ::close(existing);
     }
     if (!removed) {
-        error = tr("Failed to remove %1: %2").arg(partPath, qt_error_string(unlinkErrno));
+        error = tr("Failed to remove %1: %2").arg(CEchoedText::of(partPath), qt_error_string(unlinkErrno));
         return eAttemptFailed;
     }
     return eAttemptAgain;

@@ -26,8 +26,14 @@ public:
     bool isOwn() const;
     // Removes path() when it is still the own file.
     void remove();
+    // Gives the file the permission bits of `file` and, where the process
+    // may (as root), its owner and group; nothing when `file` is absent.
+    // False with an error text when they cannot be given.
+    bool keepAccessOf(const QString& file, QString& error);
 
     const QString& path() const { return partPath; }
+    // The descriptor of the own file, -1 before create().
+    int handle() const { return fd; }
 
 private:
     enum attempt_e { eAttemptDone, eAttemptAgain, eAttemptFailed };

@@ -1,8 +1,8 @@
 #include "CRtreePacker.h"
 
+#include "CSqliteFileError.h"
 #include "RadixSort.h"
 
-#include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -84,11 +84,6 @@ float roundUp(double d)
         f = float(d * (d < 0 ? 1.0 - kFloatUlp : 1.0 + kFloatUlp));
     }
     return f;
-}
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("CRtreePacker", text);
 }
 
 using entry_t = CRtreePacker::entry_t;
@@ -216,16 +211,16 @@ public:
             return false;
         }
         if (!root.next()) {
-            error = tr("The R-tree has no root node.");
+            error = CRtreePacker::tr("The R-tree has no root node.");
             return false;
         }
         const QByteArray data = root.value(0).toByteArray();
         if (data.size() < kNodeHeaderBytes + 2 * kEntryBytes) {
-            error = tr("The R-tree's nodes are too small.");
+            error = CRtreePacker::tr("The R-tree's nodes are too small.");
             return false;
         }
         if (data[0] != 0 || data[1] != 0 || data[2] != 0 || data[3] != 0) {
-            error = tr("The R-tree is not empty.");
+            error = CRtreePacker::tr("The R-tree is not empty.");
             return false;
         }
         nodeBytes = data.size();
@@ -287,18 +282,20 @@ public:
 private:
     static QString escaped(QSqlDatabase& db, const QString& name) { return db.driver()->escapeIdentifier(name, QSqlDriver::TableName); }
 
-    static bool prepare(QSqlQuery& query, const QString& sql, QString& error) { return query.prepare(sql) || failed(query, error); }
+    bool prepare(QSqlQuery& query, const QString& sql, QString& error) const { return query.prepare(sql) || failed(query, error); }
 
-    static bool run(QSqlQuery& query, QString& error) { return query.exec() || failed(query, error); }
+    bool run(QSqlQuery& query, QString& error) const { return query.exec() || failed(query, error); }
 
     // SQLite running out of memory is the builder's out-of-memory failure,
-    // like any other allocation, not an error of the tree.
-    static bool failed(const QSqlQuery& query, QString& error)
+    // like any other allocation, not an error of the tree; a failure of the
+    // file is told as one.
+    bool failed(const QSqlQuery& query, QString& error) const
     {
-        if (query.lastError().nativeErrorCode() == QString::number(SQLITE_NOMEM)) {
+        const QSqlError sqlError = query.lastError();
+        if (sqlError.nativeErrorCode() == QString::number(SQLITE_NOMEM)) {
             throw std::bad_alloc();
         }
-        error = query.lastError().text();
+        error = CSqliteFileError::of(sqlError, db).value_or(sqlError.text());
         return false;
     }
 
@@ -331,14 +328,14 @@ bool checkBoxes(const QList<Box>& boxes, IdOf idOf, QString& error)
 {
     // The sort keys keep a box's index in 32 bits.
     if (boxes.size() > qsizetype(std::numeric_limits<quint32>::max())) {
-        error = tr("Too many boxes for one R-tree.");
+        error = CRtreePacker::tr("Too many boxes for one R-tree.");
         return false;
     }
     for (qsizetype i = 0; i < boxes.size(); ++i) {
         const Box& box = boxes[i];
         // Negated so that NaN bounds fail too, as the module refuses them.
         if (!(box.minLat <= box.maxLat) || !(box.minLon <= box.maxLon)) {
-            error = tr("The box of id %1 has a minimum above its maximum.").arg(idOf(i));
+            error = CRtreePacker::tr("The box of id %1 has a minimum above its maximum.").arg(idOf(i));
             return false;
         }
     }

@@ -1,6 +1,7 @@
 #ifndef CRTREEPACKER_H
 #define CRTREEPACKER_H
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -21,6 +22,8 @@ class QSqlDatabase;
 // in since 3.38).
 class CRtreePacker
 {
+    Q_DECLARE_TR_FUNCTIONS(CRtreePacker)
+
 public:
     // Keeps the box rounded outward to floats, as the R-tree module does, so
     // the coordinates it stores are bit-identical to those of an insert.

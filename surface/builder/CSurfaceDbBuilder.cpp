@@ -2,11 +2,13 @@
 
 #include "CChunkInsert.h"
 #include "CDurableFile.h"
+#include "CEchoedText.h"
 #include "CMemoryBudget.h"
 #include "CNodeIndex.h"
 #include "CPartFile.h"
 #include "CPbfReader.h"
 #include "CRtreePacker.h"
+#include "CSqliteFileError.h"
 #include "SurfaceDbFormat.h"
 
 #include <QDateTime>
@@ -33,9 +35,11 @@
 #include <new>
 #include <numeric>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,7 +50,8 @@
 // built as target + ".part", locked by the build from its first step to its
 // last (CPartFile), and renamed over the target only once it is complete
 // and on disk; the old target waits as target + ".old" until the new one is
-// in place.
+// in place. Every path and string from outside that a message shows goes
+// through CEchoedText.
 
 namespace {
 
@@ -67,6 +72,8 @@ struct location_t
     qint32 lat;
     qint32 lon;
 };
+
+constexpr const char* kDriver = "QSQLITE";
 
 // Settings of the build's own connection, run before the tables are made.
 const char* const kBuildPragmas[] = {
@@ -106,6 +113,11 @@ QVariant textOrNull(const QString& value)
 QString degrees(qint32 e7)
 {
     return QString::number(e7 / kE7, 'f', 7);
+}
+
+QString echoed(const QString& text)
+{
+    return CEchoedText::of(text);
 }
 
 bool statFile(const QString& path, struct stat& info)
@@ -149,8 +161,15 @@ private:
     QString outOfMemory() const;
     bool checkPaths();
     bool checkTarget();
+    bool checkBackup();
     bool checkTargetFolder();
-    bool runLocked();
+    bool addConnection();
+    bool openDatabase();
+    void closeDatabase();
+    bool readExtract();
+    bool writeAndReplace();
+    QString lostPart() const;
+    QString sqlFailure(const QSqlError& sqlError) const;
     bool checkSourceUnchanged();
     bool readPass(CPbfReader& reader, int what, double base, const QString& message, const CPbfReader::node_f& onNode,
                   const CPbfReader::way_f& onWay);
@@ -160,8 +179,7 @@ private:
     bool prepareNodes();
     bool checkMemory();
     void placeNode(qint64 id, qint32 lat, qint32 lon);
-    void writeDatabase();
-    void writeContent(QSqlDatabase& db);
+    void writeContent();
     void writeTags(QSqlQuery& insertTag);
     void writeChunks(CChunkInsert& insertChunk);
     void releaseWays();
@@ -181,7 +199,8 @@ private:
     struct stat sourceAtOpen = {};
     double total = 1.0;
     qint64 osmTimestamp = 0;
-    QString connectionName;
+    QString connectionName; // empty while no connection exists
+    QSqlDatabase db;
     QString writingMessage;
 
     QHash<QString, int> tagIds;
@@ -208,33 +227,35 @@ private:
 // leaves the ".part" file.
 bool CBuild::run()
 {
+    bool built = false;
     try {
-        return runPhases();
+        built = runPhases();
     } catch (const std::bad_alloc&) {
         error = outOfMemory();
-        part.remove();
-        return false;
     }
+    closeDatabase();
+    if (!built) {
+        part.remove();
+    }
+    return built;
 }
 
 QString CBuild::outOfMemory() const
 {
-    return tr("Out of memory while building %1.").arg(options.target);
+    return tr("Out of memory while building %1.").arg(echoed(options.target));
 }
 
+// The driver and the database connection come before the extract is read,
+// so that a build without them (a driver that is not installed, too few
+// file descriptors to load it or to open the file) ends at once instead of
+// after both passes, and so that the descriptors the writing needs are held
+// from the start.
 bool CBuild::runPhases()
 {
-    if (!checkPaths() || !part.create(error)) {
-        return false;
-    }
-    if (runLocked()) {
-        return true;
-    }
-    part.remove();
-    return false;
+    return checkPaths() && addConnection() && part.create(error) && openDatabase() && readExtract() && writeAndReplace();
 }
 
-bool CBuild::runLocked()
+bool CBuild::readExtract()
 {
     CPbfReader reader(options.source);
     if (!reader.open()) {
@@ -242,7 +263,7 @@ bool CBuild::runLocked()
         return false;
     }
     if (::fstat(reader.file.handle(), &sourceAtOpen) != 0) {
-        error = tr("Failed to read %1: %2").arg(options.source, qt_error_string(errno));
+        error = tr("Failed to read %1: %2").arg(echoed(options.source), qt_error_string(errno));
         return false;
     }
     total = std::max(double(reader.file.size()), 1.0);
@@ -264,26 +285,46 @@ bool CBuild::runLocked()
         return false;
     }
     osmTimestamp = reader.header.replicationTimestamp;
+    return true;
+}
 
+bool CBuild::writeAndReplace()
+{
     writingMessage = tr("Writing database...");
     report(0.8, writingMessage);
-    connectionName = QStringLiteral("surface-build-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    writeDatabase();
+    writeContent();
+    closeDatabase();
 
     // The rename below makes the new file the only copy once the old target
     // is gone, so its data must be on disk first.
-    if (error.isEmpty() && !CDurableFile::sync(part.path())) {
-        error = tr("Failed to write %1: %2").arg(part.path(), qt_error_string(errno));
+    if (error.isEmpty() && !CDurableFile::sync(part.handle())) {
+        error = tr("Failed to write %1: %2").arg(echoed(part.path()), qt_error_string(errno));
     }
     // Only the file this build made and still holds goes over the target.
     if (error.isEmpty() && !part.isOwn()) {
-        error = tr("%1 was removed or replaced during the build.").arg(part.path());
+        error = lostPart();
     }
-    if (error.isEmpty() && CDurableFile::replace(part.path(), options.target, error)) {
-        report(1.0, tr("Done."));
-        return true;
+    // What stands at the target names may have changed since the build
+    // began; the new file takes over what the old one allowed.
+    if (!error.isEmpty() || !checkTarget() || !checkBackup() || !part.keepAccessOf(options.target, error)) {
+        return false;
     }
-    return false;
+    if (!CDurableFile::replace(part.path(), options.target, error)) {
+        return false;
+    }
+    report(1.0, tr("Done."));
+    return true;
+}
+
+// Removed with its folder is how a build's file is lost most often, and
+// then the folder is what the user must hear of.
+QString CBuild::lostPart() const
+{
+    const QString folder = QFileInfo(options.target).absolutePath();
+    if (!QFileInfo::exists(folder)) {
+        return tr("The folder %1 of the target is missing: it was removed during the build.").arg(echoed(folder));
+    }
+    return tr("%1 was removed or replaced during the build.").arg(echoed(part.path()));
 }
 
 // Everything that would fail, or do damage, only after the reading passes,
@@ -296,19 +337,23 @@ bool CBuild::checkPaths()
     }
     // A pipe or a device would block the first read or never end.
     struct stat source;
-    if (statFile(options.source, source) && !S_ISREG(source.st_mode)) {
-        error = tr("The source %1 is not a regular file.").arg(options.source);
+    if (!statFile(options.source, source)) {
+        error = tr("Failed to read %1: %2").arg(echoed(options.source), qt_error_string(errno));
+        return false;
+    }
+    if (!S_ISREG(source.st_mode)) {
+        error = tr("The source %1 is not a regular file.").arg(echoed(options.source));
         return false;
     }
     // The target itself, its ".part" file and its ".old" backup are all
     // deleted on the way.
     for (const QString& path : {options.target, options.target + QStringLiteral(".part"), options.target + QStringLiteral(".old")}) {
         if (isSameFile(path, options.source)) {
-            error = tr("The target %1 would overwrite the source extract %2.").arg(options.target, options.source);
+            error = tr("The target %1 would overwrite the source extract %2.").arg(echoed(options.target), echoed(options.source));
             return false;
         }
     }
-    return checkTarget() && checkTargetFolder();
+    return checkTarget() && checkBackup() && checkTargetFolder();
 }
 
 // The rename at the end replaces whatever the name stands for, so a device
@@ -325,24 +370,89 @@ bool CBuild::checkTarget()
         return true;
     }
     if (S_ISDIR(target.st_mode)) {
-        error = tr("The target %1 is a directory.").arg(options.target);
+        error = tr("The target %1 is a directory.").arg(echoed(options.target));
         return false;
     }
     if (!S_ISREG(target.st_mode)) {
-        error = tr("The target %1 is not a regular file.").arg(options.target);
+        error = tr("The target %1 is not a regular file.").arg(echoed(options.target));
         return false;
     }
     return true;
+}
+
+// The backup's name is cleared before the old target takes it: a directory
+// there would stop the replacement, and a node of another kind would be
+// deleted. A symbolic link goes as a link; one is what a rebuild of a linked
+// target leaves when it is killed at its end.
+bool CBuild::checkBackup()
+{
+    const QString backup = options.target + QStringLiteral(".old");
+    struct stat info;
+    if (::lstat(QFile::encodeName(backup).constData(), &info) != 0 || S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) {
+        return true;
+    }
+    error = S_ISDIR(info.st_mode) ? tr("The backup %1 of the target is a directory.").arg(echoed(backup))
+                                  : tr("The backup %1 of the target is not a regular file.").arg(echoed(backup));
+    return false;
 }
 
 bool CBuild::checkTargetFolder()
 {
     const QString folder = QFileInfo(options.target).absolutePath();
     if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0) {
-        error = tr("Cannot write into the folder %1 of the target: %2").arg(folder, qt_error_string(errno));
+        error = tr("Cannot write into the folder %1 of the target: %2").arg(echoed(folder), qt_error_string(errno));
         return false;
     }
     return true;
+}
+
+// The driver's plugin is loaded first, while the most descriptors are
+// free, and only once it is known to be there, so that Qt has no warning of
+// its own to print.
+bool CBuild::addConnection()
+{
+    if (!QSqlDatabase::isDriverAvailable(QLatin1String(kDriver))) {
+        // The plugin's files are opened one at a time: when not even one
+        // descriptor is left, that is why it could not be found.
+        const int probe = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const QString cause = probe < 0 ? qt_error_string(errno) : tr("it is not installed");
+        if (probe >= 0) {
+            ::close(probe);
+        }
+        error = tr("Cannot load Qt's SQLite driver %1: %2").arg(QLatin1String(kDriver), cause);
+        return false;
+    }
+    connectionName = QStringLiteral("surface-build-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    db = QSqlDatabase::addDatabase(QLatin1String(kDriver), connectionName);
+    return true;
+}
+
+bool CBuild::openDatabase()
+{
+    db.setDatabaseName(part.path());
+    if (!db.open()) {
+        error = sqlFailure(db.lastError());
+        return false;
+    }
+    return true;
+}
+
+void CBuild::closeDatabase()
+{
+    if (connectionName.isEmpty()) {
+        return;
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connectionName);
+    connectionName.clear();
+}
+
+// A failure of the file itself names the file and the system's cause; any
+// other keeps the driver's text.
+QString CBuild::sqlFailure(const QSqlError& sqlError) const
+{
+    return CSqliteFileError::of(sqlError, db).value_or(sqlError.text());
 }
 
 // A source rewritten in place or replaced while it is read would give a
@@ -351,7 +461,7 @@ bool CBuild::checkSourceUnchanged()
 {
     struct stat now;
     if (!statFile(options.source, now) || !isSameVersion(now, sourceAtOpen)) {
-        error = tr("The source %1 changed during the build.").arg(options.source);
+        error = tr("The source %1 changed during the build.").arg(echoed(options.source));
         return false;
     }
     return true;
@@ -464,9 +574,8 @@ bool CBuild::checkMemory()
     }
     constexpr double kMegabyte = 1024.0 * 1024.0;
     error = tr("Not enough memory to build %1: it needs about %2 MB more, %3 MB are available.")
-                .arg(options.target)
-                .arg(qint64(std::ceil(needed / kMegabyte)))
-                .arg(qint64(std::floor(*available / kMegabyte)));
+                .arg(echoed(options.target), QString::number(qint64(std::ceil(needed / kMegabyte))),
+                     QString::number(qint64(std::floor(*available / kMegabyte))));
     return false;
 }
 
@@ -478,28 +587,7 @@ void CBuild::placeNode(qint64 id, qint32 lat, qint32 lon)
     }
 }
 
-void CBuild::writeDatabase()
-{
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-        db.setDatabaseName(part.path());
-        if (db.open()) {
-            // Caught here so that the connection is closed and removed.
-            try {
-                writeContent(db);
-            } catch (const std::bad_alloc&) {
-                error = outOfMemory();
-                db.rollback();
-            }
-            db.close();
-        } else {
-            error = db.lastError().text();
-        }
-    }
-    QSqlDatabase::removeDatabase(connectionName);
-}
-
-void CBuild::writeContent(QSqlDatabase& db)
+void CBuild::writeContent()
 {
     QSqlQuery schema(db);
     for (const char* sql : kBuildPragmas) {
@@ -509,7 +597,7 @@ void CBuild::writeContent(QSqlDatabase& db)
         runStatement(schema, QString::fromLatin1(sql));
     }
     if (error.isEmpty() && !db.transaction()) {
-        error = db.lastError().text();
+        error = sqlFailure(db.lastError());
     }
 
     QSqlQuery insertTag(db);
@@ -527,11 +615,11 @@ void CBuild::writeContent(QSqlDatabase& db)
     // build; the packed tree answers every query the same.
     if (error.isEmpty()) {
         // The disk writes the chunk rows while the tree is packed.
-        CDurableFile::startWriteback(part.path());
+        CDurableFile::startWriteback(part.handle());
         chunkIndex.write(db, QString::fromLatin1(SurfaceDbFormat::kIndexTable), error);
     }
     if (error.isEmpty() && builder.chunksWritten == 0) {
-        error = tr("No roads or paths found in %1.").arg(QFileInfo(options.source).fileName());
+        error = tr("No roads or paths found in %1.").arg(echoed(QFileInfo(options.source).fileName()));
     }
 
     QSqlQuery insertMeta(db);
@@ -540,7 +628,8 @@ void CBuild::writeContent(QSqlDatabase& db)
 
     if (error.isEmpty()) {
         if (!db.commit()) {
-            error = tr("Failed to write %1: %2").arg(part.path(), db.lastError().text());
+            const QSqlError sqlError = db.lastError();
+            error = CSqliteFileError::of(sqlError, db).value_or(tr("Failed to write %1: %2").arg(echoed(part.path()), sqlError.text()));
         }
     } else {
         db.rollback();
@@ -714,7 +803,7 @@ void CBuild::runStatement(QSqlQuery& query, const QString& sql)
         throw std::bad_alloc();
     }
     if (!done) {
-        error = query.lastError().text();
+        error = sqlFailure(query.lastError());
     }
 }
 
@@ -754,6 +843,10 @@ QString CSurfaceDbBuilder::nameForSource(const QString& source, const QString& p
     }
     return result;
 }
+
+// The installed header cannot include the format's, so it repeats the
+// suffix; readers find databases in a folder by the format's.
+static_assert(std::string_view(CSurfaceDbBuilder::fileSuffix) == SurfaceDbFormat::kFileSuffix);
 
 QString CSurfaceDbBuilder::fileName(const QString& name)
 {

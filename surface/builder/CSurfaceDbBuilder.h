@@ -36,9 +36,13 @@ public:
     // True when the new database stands at the target. `cancel` may be null;
     // when it reads true the build stops at its next check with "Canceled.".
     // Refused before the extract is read: a source or an existing target that
-    // is not a regular file, an empty target, a target folder that cannot be
-    // written, and a target another build is writing. Fails when the source
-    // changes while it is read.
+    // is not a regular file, a target's ".old" name taken by a directory or
+    // a node of another kind, an empty target, a target folder that cannot be
+    // written, a target another build is writing, and a build that cannot
+    // load Qt's SQLite driver or open its file. Fails when the source changes
+    // while it is read, and when the target is no longer a regular file (or
+    // nothing) at the end. A rebuild gives the new file the old one's
+    // permission bits and, as root, its owner and group.
     bool build(const progress_f& progress, const std::atomic<bool>* cancel);
 
     // A region name for `source`; keeps `name` when `previousSource` is the same path.

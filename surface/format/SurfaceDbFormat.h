@@ -37,6 +37,10 @@
 // nothing locks or watches it.
 namespace SurfaceDbFormat {
 
+// A database's file name ends in "." and this, after the region's name; a
+// folder of databases is every file named so in it.
+constexpr const char* kFileSuffix = "surface.sqlite";
+
 // The only value of the meta key "schema" that a reader accepts.
 constexpr int kSchemaVersion = 1;
 

@@ -94,70 +94,111 @@ const QHash<QString, CSurface::waytype_e>& waytypes()
     return table;
 }
 
-} // namespace
-
+// An English name and the disambiguation of its catalogue entry.
 // "paved", "semi-paved", "unpaved" and "unknown" name a class and a label:
 // the disambiguation keeps them apart in the catalogue, so that a language
 // may word them differently.
+struct name_t
+{
+    const char* text;
+    const char* comment;
+};
+
+name_t classText(CSurface::class_e surfaceClass)
+{
+    switch (surfaceClass) {
+    case CSurface::eClassPaved: return QT_TRANSLATE_NOOP3("CSurface", "paved", "surface class");
+    case CSurface::eClassSemiPaved: return QT_TRANSLATE_NOOP3("CSurface", "semi-paved", "surface class");
+    case CSurface::eClassUnpaved: return QT_TRANSLATE_NOOP3("CSurface", "unpaved", "surface class");
+    case CSurface::eClassUnknown: break;
+    }
+    return QT_TRANSLATE_NOOP3("CSurface", "unknown", "surface class");
+}
+
+name_t wayTypeText(CSurface::waytype_e waytype)
+{
+    switch (waytype) {
+    case CSurface::eWayTypePath: return QT_TRANSLATE_NOOP3("CSurface", "path", "way type");
+    case CSurface::eWayTypeTrack: return QT_TRANSLATE_NOOP3("CSurface", "forest/field track", "way type");
+    case CSurface::eWayTypeCycleway: return QT_TRANSLATE_NOOP3("CSurface", "cycleway", "way type");
+    case CSurface::eWayTypeSteps: return QT_TRANSLATE_NOOP3("CSurface", "steps", "way type");
+    case CSurface::eWayTypeStreet: return QT_TRANSLATE_NOOP3("CSurface", "street", "way type");
+    case CSurface::eWayTypeRoad: return QT_TRANSLATE_NOOP3("CSurface", "road", "way type");
+    case CSurface::eWayTypeBusyRoad: return QT_TRANSLATE_NOOP3("CSurface", "busy road", "way type");
+    case CSurface::eWayTypeOther: return QT_TRANSLATE_NOOP3("CSurface", "other", "way type");
+    }
+    return QT_TRANSLATE_NOOP3("CSurface", "no data", "way type");
+}
+
+name_t labelText(CSurface::label_e label)
+{
+    switch (label) {
+    case CSurface::eLabelAsphalt: return QT_TRANSLATE_NOOP3("CSurface", "asphalt", "surface");
+    case CSurface::eLabelPaved: return QT_TRANSLATE_NOOP3("CSurface", "paved", "surface");
+    case CSurface::eLabelConcrete: return QT_TRANSLATE_NOOP3("CSurface", "concrete", "surface");
+    case CSurface::eLabelConcreteLanes: return QT_TRANSLATE_NOOP3("CSurface", "concrete lanes", "surface");
+    case CSurface::eLabelConcretePlates: return QT_TRANSLATE_NOOP3("CSurface", "concrete plates", "surface");
+    case CSurface::eLabelPavingStones: return QT_TRANSLATE_NOOP3("CSurface", "paving stones", "surface");
+    case CSurface::eLabelCobblestones: return QT_TRANSLATE_NOOP3("CSurface", "cobblestones", "surface");
+    case CSurface::eLabelMetal: return QT_TRANSLATE_NOOP3("CSurface", "metal", "surface");
+    case CSurface::eLabelWood: return QT_TRANSLATE_NOOP3("CSurface", "wood", "surface");
+    case CSurface::eLabelCompacted: return QT_TRANSLATE_NOOP3("CSurface", "compacted", "surface");
+    case CSurface::eLabelFineGravel: return QT_TRANSLATE_NOOP3("CSurface", "fine gravel", "surface");
+    case CSurface::eLabelGravel: return QT_TRANSLATE_NOOP3("CSurface", "gravel", "surface");
+    case CSurface::eLabelPebblestone: return QT_TRANSLATE_NOOP3("CSurface", "pebblestone", "surface");
+    case CSurface::eLabelGrassPavers: return QT_TRANSLATE_NOOP3("CSurface", "grass pavers", "surface");
+    case CSurface::eLabelSemiPaved: return QT_TRANSLATE_NOOP3("CSurface", "semi-paved", "surface");
+    case CSurface::eLabelUnpaved: return QT_TRANSLATE_NOOP3("CSurface", "unpaved", "surface");
+    case CSurface::eLabelDirt: return QT_TRANSLATE_NOOP3("CSurface", "dirt", "surface");
+    case CSurface::eLabelNaturalGround: return QT_TRANSLATE_NOOP3("CSurface", "natural ground", "surface");
+    case CSurface::eLabelGrass: return QT_TRANSLATE_NOOP3("CSurface", "grass", "surface");
+    case CSurface::eLabelMud: return QT_TRANSLATE_NOOP3("CSurface", "mud", "surface");
+    case CSurface::eLabelSand: return QT_TRANSLATE_NOOP3("CSurface", "sand", "surface");
+    case CSurface::eLabelWoodchips: return QT_TRANSLATE_NOOP3("CSurface", "woodchips", "surface");
+    case CSurface::eLabelRock: return QT_TRANSLATE_NOOP3("CSurface", "rock", "surface");
+    case CSurface::eLabelSteppingStones: return QT_TRANSLATE_NOOP3("CSurface", "stepping stones", "surface");
+    case CSurface::eLabelPavedAssumed: return QT_TRANSLATE_NOOP3("CSurface", "paved (assumed)", "surface");
+    case CSurface::eLabelUnpavedAssumed: return QT_TRANSLATE_NOOP3("CSurface", "unpaved (assumed)", "surface");
+    case CSurface::eLabelUnknown: break;
+    }
+    return QT_TRANSLATE_NOOP3("CSurface", "unknown", "surface");
+}
+
+QString translated(const name_t& name)
+{
+    return QCoreApplication::translate("CSurface", name.text, name.comment);
+}
+
+} // namespace
 
 QString CSurface::className(class_e surfaceClass)
 {
-    switch (surfaceClass) {
-    case eClassPaved: return QCoreApplication::translate("CSurface", "paved", "surface class");
-    case eClassSemiPaved: return QCoreApplication::translate("CSurface", "semi-paved", "surface class");
-    case eClassUnpaved: return QCoreApplication::translate("CSurface", "unpaved", "surface class");
-    case eClassUnknown: break;
-    }
-    return QCoreApplication::translate("CSurface", "unknown", "surface class");
+    return translated(classText(surfaceClass));
 }
 
 QString CSurface::wayTypeName(waytype_e waytype)
 {
-    switch (waytype) {
-    case eWayTypePath: return QCoreApplication::translate("CSurface", "path", "way type");
-    case eWayTypeTrack: return QCoreApplication::translate("CSurface", "forest/field track", "way type");
-    case eWayTypeCycleway: return QCoreApplication::translate("CSurface", "cycleway", "way type");
-    case eWayTypeSteps: return QCoreApplication::translate("CSurface", "steps", "way type");
-    case eWayTypeStreet: return QCoreApplication::translate("CSurface", "street", "way type");
-    case eWayTypeRoad: return QCoreApplication::translate("CSurface", "road", "way type");
-    case eWayTypeBusyRoad: return QCoreApplication::translate("CSurface", "busy road", "way type");
-    case eWayTypeOther: return QCoreApplication::translate("CSurface", "other", "way type");
-    }
-    return QCoreApplication::translate("CSurface", "no data", "way type");
+    return translated(wayTypeText(waytype));
 }
 
 QString CSurface::labelName(label_e label)
 {
-    switch (label) {
-    case eLabelAsphalt: return QCoreApplication::translate("CSurface", "asphalt", "surface");
-    case eLabelPaved: return QCoreApplication::translate("CSurface", "paved", "surface");
-    case eLabelConcrete: return QCoreApplication::translate("CSurface", "concrete", "surface");
-    case eLabelConcreteLanes: return QCoreApplication::translate("CSurface", "concrete lanes", "surface");
-    case eLabelConcretePlates: return QCoreApplication::translate("CSurface", "concrete plates", "surface");
-    case eLabelPavingStones: return QCoreApplication::translate("CSurface", "paving stones", "surface");
-    case eLabelCobblestones: return QCoreApplication::translate("CSurface", "cobblestones", "surface");
-    case eLabelMetal: return QCoreApplication::translate("CSurface", "metal", "surface");
-    case eLabelWood: return QCoreApplication::translate("CSurface", "wood", "surface");
-    case eLabelCompacted: return QCoreApplication::translate("CSurface", "compacted", "surface");
-    case eLabelFineGravel: return QCoreApplication::translate("CSurface", "fine gravel", "surface");
-    case eLabelGravel: return QCoreApplication::translate("CSurface", "gravel", "surface");
-    case eLabelPebblestone: return QCoreApplication::translate("CSurface", "pebblestone", "surface");
-    case eLabelGrassPavers: return QCoreApplication::translate("CSurface", "grass pavers", "surface");
-    case eLabelSemiPaved: return QCoreApplication::translate("CSurface", "semi-paved", "surface");
-    case eLabelUnpaved: return QCoreApplication::translate("CSurface", "unpaved", "surface");
-    case eLabelDirt: return QCoreApplication::translate("CSurface", "dirt", "surface");
-    case eLabelNaturalGround: return QCoreApplication::translate("CSurface", "natural ground", "surface");
-    case eLabelGrass: return QCoreApplication::translate("CSurface", "grass", "surface");
-    case eLabelMud: return QCoreApplication::translate("CSurface", "mud", "surface");
-    case eLabelSand: return QCoreApplication::translate("CSurface", "sand", "surface");
-    case eLabelWoodchips: return QCoreApplication::translate("CSurface", "woodchips", "surface");
-    case eLabelRock: return QCoreApplication::translate("CSurface", "rock", "surface");
-    case eLabelSteppingStones: return QCoreApplication::translate("CSurface", "stepping stones", "surface");
-    case eLabelPavedAssumed: return QCoreApplication::translate("CSurface", "paved (assumed)", "surface");
-    case eLabelUnpavedAssumed: return QCoreApplication::translate("CSurface", "unpaved (assumed)", "surface");
-    case eLabelUnknown: break;
-    }
-    return QCoreApplication::translate("CSurface", "unknown", "surface");
+    return translated(labelText(label));
+}
+
+QString CSurface::classKey(class_e surfaceClass)
+{
+    return QString::fromLatin1(classText(surfaceClass).text);
+}
+
+QString CSurface::wayTypeKey(waytype_e waytype)
+{
+    return QString::fromLatin1(wayTypeText(waytype).text);
+}
+
+QString CSurface::labelKey(label_e label)
+{
+    return QString::fromLatin1(labelText(label).text);
 }
 
 QColor CSurface::classColor(class_e surfaceClass)

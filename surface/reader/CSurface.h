@@ -85,9 +85,15 @@ public:
 
     CSurface() = delete;
 
+    // Display names, in the language of the installed catalogue.
     static QString className(class_e surfaceClass);
     static QString wayTypeName(waytype_e waytype);
     static QString labelName(label_e label);
+    // The English names, the same in every language: what machine outputs
+    // (JSON, CSV, GeoJSON) carry and layer styles match.
+    static QString classKey(class_e surfaceClass);
+    static QString wayTypeKey(waytype_e waytype);
+    static QString labelKey(label_e label);
     static QColor classColor(class_e surfaceClass);
     static QColor wayTypeColor(waytype_e waytype);
 

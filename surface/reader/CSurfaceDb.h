@@ -23,6 +23,8 @@ class QSqlDatabase;
 // described in SurfaceDbFormat.h). Opens the file read-only and
 // immutable, classifies its tag rows once per build of the file and process,
 // and answers what surface lies under a point or along the nearest way.
+// What is not a regular file, and a file with a hot journal or a write-ahead
+// log beside it, is refused before SQLite opens it.
 //
 // One reader belongs to one thread at a time, as its SQL connection does;
 // different readers, also of one file, may run in different threads. No
@@ -67,7 +69,9 @@ public:
         std::atomic<quint64> cellsGeneration{0};
     };
 
-    // Absolute path -> (stamp of the build, its classified tags).
+    // Absolute path -> (stamp of the build, its classified tags). The stamp
+    // is the identity of the file that was read (device, inode, size,
+    // modification and change time) and its "created" value.
     struct cache_t
     {
         QMutex mutex;
@@ -90,6 +94,11 @@ public:
     QDateTime osmTimestamp() const;
     QDateTime created() const;
     qint64 chunkCount() const;
+    qint64 wayCount() const;
+    // Tells this build of the file from any other, without reading a tag:
+    // equal for all readers of an unchanged file, different once it is
+    // rebuilt. Empty until the meta table is read.
+    QString buildStamp() const { return stamp; }
     static QString areaText(const QRectF& box);
     static bool overlaps(const QRectF& a, const QRectF& b);
 
@@ -147,6 +156,7 @@ protected:
     QString error;
     QHash<QString, QString> meta;
     QRectF bbox;
+    QString stamp;
     std::shared_ptr<shared_t> shared;
     QSqlQuery chunkQuery;
     // This reader's copy of the shared cells it has met, valid while the
@@ -156,7 +166,7 @@ protected:
     quint64 ownCellsGeneration = 0;
 
 private:
-    bool attachShared(QSqlDatabase& db, const QString& absolutePath, const QString& stamp);
+    bool attachShared(QSqlDatabase& db, const QString& absolutePath, QString stamp);
     bool readTags(QSqlDatabase& db);
 };
 

@@ -40,6 +40,9 @@ public:
         std::optional<CSurface::info_t> info; // empty when the chunk's tag has no row
         QString highway; // the raw value, which tells more than the way type
         QList<qint32> nodes; // latitude and longitude pairs in units of 1e-7 degree
+        // Which database of several read as one holds the chunk, counted
+        // from 0; together with order it names the chunk. 0 for a single one.
+        int source = 0;
     };
 
     virtual ~CSurfaceLookup() = default;

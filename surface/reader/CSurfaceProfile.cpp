@@ -11,11 +11,6 @@
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("CSurfaceProfile", text);
-}
-
 // The pieces of a segment: n = max(1, ceil(L / step)), as a double so that a
 // tiny step is caught before it becomes an integer.
 double pieceCount(double length, double step)

@@ -3,6 +3,7 @@
 
 #include "CSurface.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -26,6 +27,8 @@ class CSurfaceLookup;
 // No operation throws: a failure gives false and an error text.
 class CSurfaceProfile
 {
+    Q_DECLARE_TR_FUNCTIONS(CSurfaceProfile)
+
 public:
     enum lookup_e : qint8 { eLookupNone = 0, eLookupCell = 1, eLookupNearest = 2 };
 

@@ -1,288 +1,36 @@
 #include "CTrackFile.h"
 
-#include <QCoreApplication>
+#include "track/CGzipInflater.h"
+#include "track/CTrackFormat.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonParseError>
-#include <QXmlStreamReader>
 
-#include <optional>
+#include <new>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-QString tr(const char* text)
+// The format is chosen by what a file holds, else by the suffix of its
+// name, which for a compressed file is the one before ".gz".
+bool parseTrack(const QString& path, const QByteArray& data, CTrackFormat::track_t& track)
 {
-    return QCoreApplication::translate("CTrackFile", text);
-}
-
-const QString kGpx10 = QStringLiteral("http://www.topografix.com/GPX/1/0");
-const QString kGpx11 = QStringLiteral("http://www.topografix.com/GPX/1/1");
-
-bool looksLikeJson(const QString& path, const QByteArray& data)
-{
-    // Editors on some systems start UTF-8 text with a byte order mark.
-    const qsizetype start = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    for (char c : QByteArrayView(data).sliced(start)) {
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
-            continue;
-        if (c == '{' || c == '[')
-            return true;
-        break;
-    }
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == QLatin1String("json") || suffix == QLatin1String("geojson");
-}
-
-struct position_t
-{
-    qint64 line = 1;
-    qint64 column = 1;
-};
-
-// Line and column (from 1, in characters) of a byte offset into UTF-8 text.
-position_t positionOf(const QByteArray& data, qsizetype offset)
-{
-    position_t position;
-    const qsizetype end = qBound<qsizetype>(0, offset, data.size());
-    for (qsizetype i = 0; i < end; ++i) {
-        const char c = data[i];
-        if (c == '\n') {
-            ++position.line;
-            position.column = 1;
-        } else if ((quint8(c) & 0xC0) != 0x80) {
-            ++position.column;
-        }
-    }
-    return position;
-}
-
-// One step into a JSON document: a member's key or an element's index.
-struct step_t
-{
-    QString key;
-    qsizetype index = -1;
-};
-using path_t = QList<step_t>;
-
-path_t operator+(path_t path, const step_t& step)
-{
-    path.append(step);
-    return path;
-}
-
-QString pathText(const path_t& path)
-{
-    QString text;
-    for (const step_t& step : path) {
-        if (step.index >= 0)
-            text += QStringLiteral("[%1]").arg(step.index);
-        else
-            text += (text.isEmpty() ? QString() : QStringLiteral(".")) + step.key;
-    }
-    return text.isEmpty() ? tr("the top level") : text;
-}
-
-// QJsonDocument keeps no positions: a fault found in the parsed document is
-// traced back to its place in the text, which is known to be valid JSON, by
-// walking the text along the path to the faulty value.
-class CJsonLocator
-{
-public:
-    explicit CJsonLocator(const QByteArray& text)
-        : data(text)
-    {}
-
-    qsizetype offsetOf(const path_t& path)
-    {
-        pos = 0;
-        skipSpace();
-        for (const step_t& step : path) {
-            if (!enter(step))
-                break;
-        }
-        return pos;
-    }
-
-private:
-    char at() const { return pos < data.size() ? data[pos] : '\0'; }
-
-    void skipSpace()
-    {
-        while (pos < data.size() && (at() == ' ' || at() == '\t' || at() == '\r' || at() == '\n'))
-            ++pos;
-    }
-
-    void skipString()
-    {
-        for (++pos; pos < data.size() && at() != '"'; ++pos) {
-            if (at() == '\\')
-                ++pos;
-        }
-        ++pos;
-    }
-
-    void skipValue()
-    {
-        if (at() == '"') {
-            skipString();
-            return;
-        }
-        int depth = 0;
-        for (; pos < data.size(); ++pos) {
-            const char c = at();
-            if (c == '"') {
-                skipString();
-                --pos;
-            } else if (c == '{' || c == '[') {
-                ++depth;
-            } else if (c == '}' || c == ']') {
-                if (depth == 0)
-                    return;
-                if (--depth == 0) {
-                    ++pos;
-                    return;
-                }
-            } else if (depth == 0 && (c == ',' || c == ' ' || c == '\t' || c == '\r' || c == '\n')) {
-                return;
-            }
-        }
-    }
-
-    // Moves to the value the step names; false, staying at the container,
-    // when it is not there.
-    bool enter(const step_t& step)
-    {
-        const qsizetype container = pos;
-        const char open = at();
-        if ((step.index >= 0) != (open == '[') || (open != '[' && open != '{')) {
+    QByteArray text = data;
+    QString name = path;
+    if (CGzipInflater::recognise(data)) {
+        if (!CGzipInflater::inflate(path, data, CTrackFile::kMaxBytes, text, track.error))
             return false;
-        }
-        ++pos;
-        for (qsizetype i = 0;; ++i) {
-            skipSpace();
-            if (at() == ']' || at() == '}' || pos >= data.size())
-                break;
-            bool match = i == step.index;
-            if (open == '{') {
-                const qsizetype keyStart = pos;
-                skipString();
-                const QJsonDocument key = QJsonDocument::fromJson('[' + data.mid(keyStart, pos - keyStart) + ']');
-                match = key.array().first().toString() == step.key;
-                skipSpace();
-                ++pos; // the colon
-                skipSpace();
-            }
-            if (match)
-                return true;
-            skipValue();
-            skipSpace();
-            if (at() == ',')
-                ++pos;
-        }
-        pos = container;
+        if (name.endsWith(QLatin1String(".gz"), Qt::CaseInsensitive))
+            name.chop(3);
+    }
+    if (!CTrackFormat::formatOf(text, name).parse(path, text, track))
         return false;
-    }
-
-    const QByteArray& data;
-    qsizetype pos = 0;
-};
-
-// Walks a parsed GeoJSON document and collects its lines; the first fault
-// stops it with the path to the faulty value.
-struct geojson_t
-{
-    QList<CSurfaceProfile::polyline_t> lines;
-    QString name;
-    path_t faultPath;
-    QString fault;
-
-    bool fail(const path_t& path, const QString& message)
-    {
-        faultPath = path;
-        fault = message;
-        return false;
-    }
-
-    bool readObject(const QJsonValue& value, const path_t& path);
-    bool readFeature(const QJsonObject& object, const path_t& path);
-    bool readLine(const QJsonValue& coordinates, const path_t& path);
-    bool readArray(const QJsonObject& object, const QString& key, const path_t& path,
-                   bool (geojson_t::*read)(const QJsonValue&, const path_t&));
-};
-
-bool geojson_t::readObject(const QJsonValue& value, const path_t& path)
-{
-    if (!value.isObject())
-        return fail(path, tr("not a GeoJSON object"));
-    const QJsonObject object = value.toObject();
-    const QString type = object.value(QLatin1String("type")).toString();
-    if (type == QLatin1String("FeatureCollection"))
-        return readArray(object, QStringLiteral("features"), path, &geojson_t::readObject);
-    if (type == QLatin1String("Feature"))
-        return readFeature(object, path);
-    if (type == QLatin1String("GeometryCollection"))
-        return readArray(object, QStringLiteral("geometries"), path, &geojson_t::readObject);
-    if (type == QLatin1String("LineString"))
-        return readLine(object.value(QLatin1String("coordinates")), path + step_t{QStringLiteral("coordinates")});
-    if (type == QLatin1String("MultiLineString"))
-        return readArray(object, QStringLiteral("coordinates"), path, &geojson_t::readLine);
-    static const QStringList others{QStringLiteral("Point"), QStringLiteral("MultiPoint"), QStringLiteral("Polygon"),
-                                    QStringLiteral("MultiPolygon")};
-    if (others.contains(type))
-        return true;
-    return fail(path, type.isEmpty() ? tr("not GeoJSON: an object without a \"type\"") : tr("not GeoJSON: unknown type \"%1\"").arg(type));
-}
-
-bool geojson_t::readFeature(const QJsonObject& object, const path_t& path)
-{
-    const QJsonValue properties = object.value(QLatin1String("properties"));
-    if (name.isEmpty() && properties.isObject())
-        name = properties.toObject().value(QLatin1String("name")).toString();
-    const QJsonValue geometry = object.value(QLatin1String("geometry"));
-    if (geometry.isNull())
-        return true;
-    return readObject(geometry, path + step_t{QStringLiteral("geometry")});
-}
-
-bool geojson_t::readArray(const QJsonObject& object, const QString& key, const path_t& path,
-                          bool (geojson_t::*read)(const QJsonValue&, const path_t&))
-{
-    const QJsonValue value = object.value(key);
-    const path_t here = path + step_t{key};
-    if (!value.isArray())
-        return fail(value.isUndefined() ? path : here, tr("\"%1\" must be an array").arg(key));
-    const QJsonArray array = value.toArray();
-    for (qsizetype i = 0; i < array.size(); ++i) {
-        if (!(this->*read)(array[i], here + step_t{QString(), i}))
-            return false;
-    }
-    return true;
-}
-
-bool geojson_t::readLine(const QJsonValue& coordinates, const path_t& path)
-{
-    if (!coordinates.isArray())
-        return fail(path, tr("the coordinates of a line must be an array of positions"));
-    const QJsonArray positions = coordinates.toArray();
-    CSurfaceProfile::polyline_t line;
-    line.reserve(positions.size());
-    for (qsizetype i = 0; i < positions.size(); ++i) {
-        const path_t here = path + step_t{QString(), i};
-        const QJsonArray position = positions[i].toArray();
-        if (!positions[i].isArray() || position.size() < 2 || !position[0].isDouble() || !position[1].isDouble())
-            return fail(here, tr("a position must be [longitude, latitude]"));
-        const double lon = position[0].toDouble(), lat = position[1].toDouble();
-        if (!CSurfaceProfile::point_t{lat, lon}.isValid())
-            return fail(
-                here,
-                tr("a point at longitude %1, latitude %2: latitudes lie from -90 to 90, longitudes from -180 to 180").arg(lon).arg(lat));
-        line.append({lat, lon});
-    }
-    if (!line.isEmpty())
-        lines.append(line);
+    if (track.name.isEmpty())
+        track.name = QFileInfo(name).completeBaseName();
     return true;
 }
 
@@ -290,37 +38,87 @@ bool geojson_t::readLine(const QJsonValue& coordinates, const path_t& path)
 
 bool CTrackFile::read(const QString& path)
 {
-    filePath = path;
-    lines.clear();
-    trackName.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    clear();
+    try {
+        QByteArray data;
+        return readFile(path, data) && parse(path, data);
+    } catch (const std::bad_alloc&) {
+        return failOutOfMemory(path);
+    }
+}
+
+// A pipe would block the first read, a device or a folder give no track:
+// only a regular file is read, no further than the size it had when it was
+// opened, and opening does not wait for the writer of a pipe.
+bool CTrackFile::readFile(const QString& path, QByteArray& data)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = tr("cannot read %1: %2").arg(path, qt_error_string(errno));
+        return false;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         error = tr("cannot read %1: %2").arg(path, file.errorString());
         return false;
     }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        error = tr("cannot read %1: not a regular file").arg(path);
+        return false;
+    }
+    if (status.st_size > kMaxBytes) {
+        error = tr("cannot read %1: %2 bytes, more than the %3 a track file may hold").arg(path).arg(status.st_size).arg(kMaxBytes);
+        return false;
+    }
+    data.resize(status.st_size);
+    const qint64 got = file.read(data.data(), data.size());
+    if (got < 0) {
         error = tr("cannot read %1: %2").arg(path, file.errorString());
         return false;
     }
-    return parse(path, data);
+    data.truncate(got);
+    return true;
 }
 
 bool CTrackFile::parse(const QString& path, const QByteArray& data)
 {
-    filePath = path;
-    lines.clear();
+    clear();
+    try {
+        CTrackFormat::track_t track;
+        if (!parseTrack(path, data, track)) {
+            error = track.error;
+            return false;
+        }
+        lines = std::move(track.lines);
+        trackName = std::move(track.name);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return failOutOfMemory(path);
+    }
+}
+
+bool CTrackFile::failOutOfMemory(const QString& path)
+{
+    clear();
+    error = tr("%1: out of memory while reading the track").arg(path);
+    return false;
+}
+
+void CTrackFile::clear()
+{
+    lines = QList<CSurfaceProfile::polyline_t>();
     trackName.clear();
     error.clear();
-    const bool ok = looksLikeJson(path, data) ? parseGeoJson(data) : parseGpx(data);
-    if (!ok) {
-        lines.clear();
-        trackName.clear();
-        return false;
-    }
-    if (trackName.isEmpty())
-        trackName = QFileInfo(path).completeBaseName();
-    return true;
+}
+
+QStringList CTrackFile::formatNames()
+{
+    QStringList names;
+    for (const CTrackFormat::format_t& format : CTrackFormat::formats())
+        names.append(QString::fromLatin1(format.name));
+    return names;
 }
 
 qint64 CTrackFile::pointCount() const
@@ -329,143 +127,4 @@ qint64 CTrackFile::pointCount() const
     for (const CSurfaceProfile::polyline_t& line : lines)
         count += line.size();
     return count;
-}
-
-// The reader counts columns from 0; editors, and the GeoJSON errors, from 1.
-bool CTrackFile::failXml(const QXmlStreamReader& xml, const QString& message)
-{
-    error = tr("%1:%2:%3: %4").arg(filePath).arg(xml.lineNumber()).arg(xml.columnNumber() + 1).arg(message);
-    return false;
-}
-
-bool CTrackFile::parseGpx(const QByteArray& data)
-{
-    QXmlStreamReader xml(data);
-    if (!xml.readNextStartElement())
-        return failXml(xml, xml.hasError() ? xml.errorString() : tr("not GPX: no root element"));
-    if (xml.name() != QLatin1String("gpx"))
-        return failXml(xml, tr("not GPX: the root element is <%1>").arg(xml.name()));
-    const QStringView space = xml.namespaceUri();
-    if (!space.isEmpty() && space != kGpx10 && space != kGpx11)
-        return failXml(xml, tr("not GPX 1.0 or 1.1: namespace %1").arg(space));
-    const qint64 rootLine = xml.lineNumber(), rootColumn = xml.columnNumber() + 1;
-    if (!readGpx(xml))
-        return false;
-    // Whatever follows the root must still be well-formed.
-    while (!xml.atEnd())
-        xml.readNext();
-    if (xml.hasError())
-        return failXml(xml, xml.errorString());
-    if (pointCount() == 0) {
-        error = tr("%1:%2:%3: no track or route points").arg(filePath).arg(rootLine).arg(rootColumn);
-        return false;
-    }
-    return true;
-}
-
-bool CTrackFile::readGpx(QXmlStreamReader& xml)
-{
-    const QString space = xml.namespaceUri().toString();
-    while (xml.readNextStartElement()) {
-        if (xml.namespaceUri() != space) {
-            xml.skipCurrentElement();
-        } else if (xml.name() == QLatin1String("metadata")) {
-            while (xml.readNextStartElement()) {
-                if (xml.name() == QLatin1String("name") && xml.namespaceUri() == space)
-                    takeName(xml);
-                else
-                    xml.skipCurrentElement();
-            }
-        } else if (xml.name() == QLatin1String("name")) {
-            takeName(xml);
-        } else if (xml.name() == QLatin1String("trk")) {
-            if (!readTrack(xml))
-                return false;
-        } else if (xml.name() == QLatin1String("rte")) {
-            if (!readPoints(xml, QStringLiteral("rtept")))
-                return false;
-        } else {
-            xml.skipCurrentElement();
-        }
-    }
-    return !xml.hasError() || failXml(xml, xml.errorString());
-}
-
-bool CTrackFile::readTrack(QXmlStreamReader& xml)
-{
-    const QString space = xml.namespaceUri().toString();
-    while (xml.readNextStartElement()) {
-        if (xml.namespaceUri() == space && xml.name() == QLatin1String("name")) {
-            takeName(xml);
-        } else if (xml.namespaceUri() == space && xml.name() == QLatin1String("trkseg")) {
-            if (!readPoints(xml, QStringLiteral("trkpt")))
-                return false;
-        } else {
-            xml.skipCurrentElement();
-        }
-    }
-    return !xml.hasError() || failXml(xml, xml.errorString());
-}
-
-// The children of a trkseg or an rte: its points, and an rte's name.
-bool CTrackFile::readPoints(QXmlStreamReader& xml, const QString& pointElement)
-{
-    const QString space = xml.namespaceUri().toString();
-    CSurfaceProfile::polyline_t line;
-    while (xml.readNextStartElement()) {
-        if (xml.namespaceUri() != space) {
-            xml.skipCurrentElement();
-        } else if (xml.name() == pointElement) {
-            const QXmlStreamAttributes attributes = xml.attributes();
-            if (!attributes.hasAttribute(QLatin1String("lat")) || !attributes.hasAttribute(QLatin1String("lon")))
-                return failXml(xml, tr("a <%1> without lat or lon").arg(pointElement));
-            bool latOk = false, lonOk = false;
-            const double lat = attributes.value(QLatin1String("lat")).toDouble(&latOk);
-            const double lon = attributes.value(QLatin1String("lon")).toDouble(&lonOk);
-            if (!latOk || !lonOk || !CSurfaceProfile::point_t{lat, lon}.isValid())
-                return failXml(xml, tr("a <%1> at lat %2, lon %3: latitudes lie from -90 to 90, longitudes from -180 to 180")
-                                        .arg(pointElement, attributes.value(QLatin1String("lat")), attributes.value(QLatin1String("lon"))));
-            line.append({lat, lon});
-            xml.skipCurrentElement();
-        } else if (xml.name() == QLatin1String("name")) {
-            takeName(xml);
-        } else {
-            xml.skipCurrentElement();
-        }
-    }
-    if (xml.hasError())
-        return failXml(xml, xml.errorString());
-    if (!line.isEmpty())
-        lines.append(line);
-    return true;
-}
-
-void CTrackFile::takeName(QXmlStreamReader& xml)
-{
-    const QString text = xml.readElementText(QXmlStreamReader::SkipChildElements).simplified();
-    if (trackName.isEmpty())
-        trackName = text;
-}
-
-bool CTrackFile::parseGeoJson(const QByteArray& data)
-{
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        const position_t at = positionOf(data, parseError.offset);
-        error = tr("%1:%2:%3: %4").arg(filePath).arg(at.line).arg(at.column).arg(parseError.errorString());
-        return false;
-    }
-    geojson_t walker;
-    const QJsonValue top = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
-    if (!walker.readObject(top, path_t()) || walker.lines.isEmpty()) {
-        const path_t& path = walker.fault.isEmpty() ? path_t() : walker.faultPath;
-        const position_t at = positionOf(data, CJsonLocator(data).offsetOf(path));
-        const QString message = walker.fault.isEmpty() ? tr("no LineString or MultiLineString with points") : walker.fault;
-        error = tr("%1:%2:%3: %4 (%5)").arg(filePath).arg(at.line).arg(at.column).arg(message, pathText(path));
-        return false;
-    }
-    lines = walker.lines;
-    trackName = walker.name;
-    return true;
 }

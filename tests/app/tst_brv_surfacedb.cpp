@@ -311,7 +311,7 @@ private slots:
         PbfHeader history;
         history.requiredFeatures = QStringList{"OsmSchema-V0.6", "HistoricalInformation"};
         QTest::newRow("missing source") << QByteArray("<absent>") << "Town.surface.sqlite"
-                                        << "No such file or directory";
+                                        << "Failed to read town\\.osm\\.pbf: No such file or directory";
         QTest::newRow("empty source") << QByteArray() << "Town.surface.sqlite"
                                       << "The file is empty\\.";
         QTest::newRow("truncated header") << good.left(3) << "Town.surface.sqlite"
@@ -394,6 +394,69 @@ private slots:
         } else if (extract != "<absent>") {
             QCOMPARE(fileBytes(source), extract);
         }
+    }
+
+    // Outside text on the tool's lines, from its command line or through the
+    // builder, is shown at most 80 characters long and with what would act on
+    // a terminal escaped.
+    void echoedInput_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("lastLine"); // of standard error; %1 the working directory
+
+        const QString longName(100, 'z');
+        const QString cut = QString(40, 'z') + "..." + QString(37, 'z');
+        QTest::newRow("unknown option with a terminal escape")
+            << QStringList{"--\x1b[2Jx", "town.osm.pbf", "T.sqlite"} << 1 << "brv_surfacedb: Unknown option '\\x1b[2Jx'.";
+        QTest::newRow("unknown options, one long") << QStringList{"--" + longName, "--a\nb", "town.osm.pbf", "T.sqlite"} << 1
+                                                   << "brv_surfacedb: Unknown options: " + cut + ", a\\nb.";
+        QTest::newRow("a tab in the target's missing folder")
+            << QStringList{"-q", "town.osm.pbf", "mis\tsing/T.sqlite"} << 1
+            << "error: Cannot write into the folder %1/mis\\tsing of the target: No such file or directory";
+        QTest::newRow("a tab in the target of the summary")
+            << QStringList{"town.osm.pbf", "a\tb.sqlite"} << 0 << "a\\tb.sqlite: 1 ways, 2 nodes, 1 chunks";
+        QTest::newRow("a long target in the summary") << QStringList{"town.osm.pbf", longName + ".sqlite"} << 0
+                                                      << QString(40, 'z') + "..." + QString(30, 'z') + ".sqlite: 1 ways, 2 nodes, 1 chunks";
+    }
+
+    void echoedInput()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, lastLine);
+
+        const result_t r = run(arguments);
+        QCOMPARE(r.exitCode, exitCode);
+        QCOMPARE(r.out, QByteArray());
+        const QList<QByteArray> lines = r.err.split('\n');
+        QVERIFY2(lines.size() >= 2 && lines.last().isEmpty(), r.err.constData());
+        QCOMPARE(QString::fromUtf8(lines.at(lines.size() - 2)), QString(lastLine).replace("%1", QFileInfo(dir.path()).absoluteFilePath()));
+    }
+
+    // A tool whose Qt finds no SQLite driver says so before it reads the
+    // extract, in one line of its own and without Qt's warnings. A qt.conf
+    // beside the tool points Qt's plugins elsewhere.
+    void missingDriver()
+    {
+        const QString tool = dir.filePath("bin/brv_surfacedb");
+        QVERIFY(QDir(dir.path()).mkpath("bin") && QFile::copy(QStringLiteral(BRV_TOOL), tool));
+        QFile conf(dir.filePath("bin/qt.conf"));
+        QVERIFY(conf.open(QIODevice::WriteOnly) && conf.write("[Paths]\nPlugins=" + QFile::encodeName(dir.filePath("none")) + "\n") > 0);
+        conf.close();
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old database") > 0);
+        old.close();
+
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        p.start(tool, {"town.osm.pbf", "Town.surface.sqlite"});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 1);
+        QCOMPARE(p.readAllStandardError(), QByteArray("\nerror: Cannot load Qt's SQLite driver QSQLITE: it is not installed\n"));
+        QCOMPARE(fileBytes(target), QByteArray("old database"));
+        QVERIFY(!QFileInfo::exists(target + ".part"));
     }
 
     // Under an address-space limit raised step by step from where the tool

@@ -1,13 +1,14 @@
-// Inputs the fuzz targets found to break the readers, each kept as the
-// smallest file that showed the fault; and hostile files as brv_surfaceinfo
-// meets them: damaged ones, whose failed queries must fail the run, blobs
-// with bytes after their last node, texts that would act on a terminal.
+// Inputs that broke the readers, found by the fuzz targets or met in use,
+// each kept as the smallest file that showed the fault; and hostile files as
+// brv_surfaceinfo meets them: damaged ones, whose failed queries must fail
+// the run, blobs with bytes after their last node, texts that would act on a
+// terminal.
 
 #include "CSurfaceDb.h"
 #include "SurfaceDbFixture.h"
 
+#include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -15,6 +16,127 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The database and side files one row of refusedFiles makes.
+struct files_t
+{
+    QString dir;
+    QString database; // what the reader is given
+    QString named; // the file a refusal names, beside the database
+    int pipeEnds[2] = {-1, -1};
+
+    QString path(const QString& name) const { return dir + QLatin1Char('/') + name; }
+};
+
+using filesSetup_f = bool (*)(files_t&);
+
+// A database whose way at 47.5/8.0 is a residential street, with enough tag
+// rows that changing them all cannot stay in a small page cache.
+QString writeGood(const QString& path)
+{
+    using namespace SurfaceDbFixture;
+    QStringList statements = schema() + meta() + chunkRows(1, 10, 0, {47.5, 8.0, 47.5001, 8.0});
+    for (int id = 0; id < 3000; ++id)
+        statements += tagRow(id, "residential", id == 0 ? QString() : QStringLiteral("surface %1").arg(id) + QString(60, 's'));
+    return write(path, statements);
+}
+
+bool copyFile(const QString& from, const QString& to)
+{
+    QFile::remove(to);
+    return QFile::copy(from, to);
+}
+
+// Runs the statements on the database at path in one connection, then
+// whileOpen while the connection still has the file open; what was not
+// committed is rolled back before it closes.
+bool execute(const QString& path, const QStringList& statements, const std::function<bool()>& whileOpen)
+{
+    const QString name = QStringLiteral("writer-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    bool done = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery query(db);
+            done = std::all_of(statements.begin(), statements.end(), [&](const QString& statement) { return query.exec(statement); })
+                   && whileOpen();
+            // fails harmlessly when no transaction is open
+            query.exec(QStringLiteral("ROLLBACK"));
+            query.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return done;
+}
+
+// The database at path and its side file (suffix "-journal" or "-wal"),
+// copied to copy after the statements ran and before the connection closes:
+// what a writer killed at that moment leaves behind.
+bool copyMidway(const QString& path, const QStringList& statements, const QString& suffix, const QString& copy)
+{
+    return execute(path, statements, [&] { return copyFile(path, copy) && copyFile(path + suffix, copy + suffix); });
+}
+
+// A writer that stopped inside a transaction too large for its page cache:
+// the database half written and the journal that would roll it back. The
+// magic at the journal's start is what makes it hot.
+bool makeHotJournal(const QString& database)
+{
+    const QString original = database + ".original";
+    if (!writeGood(original).isEmpty())
+        return false;
+    const QStringList write{"PRAGMA cache_size = 2", "BEGIN", "UPDATE tags SET surface = 'changed ' || surface"};
+    if (!copyMidway(original, write, "-journal", database))
+        return false;
+    QFile journal(database + "-journal");
+    return journal.open(QIODevice::ReadOnly) && journal.read(8) == QByteArray::fromHex("d9d505f920a163d7");
+}
+
+// A database in WAL mode whose last transaction is still in its log alone.
+bool makeWal(const QString& database)
+{
+    const QString original = database + ".original";
+    const QStringList write{"PRAGMA journal_mode = WAL", "PRAGMA wal_autocheckpoint = 0",
+                            "UPDATE meta SET value = 'Walland' WHERE key = 'name'"};
+    return writeGood(original).isEmpty() && copyMidway(original, write, "-wal", database) && QFileInfo(database + "-wal").size() > 0;
+}
+
+// The database intact, beside it a side file of the given bytes.
+bool goodWithSideFile(files_t& f, const QString& suffix, const QByteArray& bytes)
+{
+    f.database = f.path("db.sqlite");
+    QFile side(f.database + suffix);
+    return writeGood(f.database).isEmpty() && side.open(QIODevice::WriteOnly) && side.write(bytes) == bytes.size();
+}
+
+bool mkfifo(const QString& path)
+{
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+QByteArray digest(const QString& path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+// One of the reader's queries, asked where the fixture of failedQueries has
+// chunks; answered tells whether it found any.
+using lookupCall_f = bool (*)(CSurfaceDb&, bool& answered);
+
+Q_DECLARE_METATYPE(filesSetup_f)
+Q_DECLARE_METATYPE(lookupCall_f)
 
 class TestHostileInput : public QObject
 {
@@ -25,6 +147,10 @@ private slots:
     void shortNodeBlobs();
     void foreignTables_data();
     void foreignTables();
+    void refusedFiles_data();
+    void refusedFiles();
+    void failedQueries_data();
+    void failedQueries();
     void infoFailedQuery_data();
     void infoFailedQuery();
     void infoTrailingBytes_data();
@@ -142,6 +268,198 @@ void TestHostileInput::foreignTables()
     QVERIFY(!db.isValid());
     QCOMPARE(db.errorString(), "Not a surface database: " + error);
     QVERIFY(db.metaData().isEmpty());
+}
+
+void TestHostileInput::refusedFiles_data()
+{
+    QTest::addColumn<filesSetup_f>("setUp");
+    // %1 the database, %2 the side file named; empty when the file is read
+    QTest::addColumn<QString>("error");
+
+    const auto row = [](const char* name, const char* error, filesSetup_f setUp) { QTest::newRow(name) << setUp << QString(error); };
+    const char* directory = "Not a surface database: %1 is a directory";
+    const char* notRegular = "Not a surface database: %1 is not a regular file";
+    // SQLite reads a directory as "disk I/O error"; a FIFO without a writer
+    // blocks its open for good; a device may act on being opened.
+    row("directory", directory, [](files_t& f) {
+        f.database = f.path("db.sqlite");
+        return QDir().mkpath(f.database + "/keep");
+    });
+    row("link to a directory", directory, [](files_t& f) {
+        f.database = f.path("db.sqlite");
+        return QDir().mkpath(f.path("sub")) && QFile::link(f.path("sub"), f.database);
+    });
+    row("FIFO", notRegular, [](files_t& f) {
+        f.database = f.path("db.sqlite");
+        return mkfifo(f.database);
+    });
+    row("link to a FIFO", notRegular, [](files_t& f) {
+        f.database = f.path("db.sqlite");
+        return mkfifo(f.path("fifo")) && QFile::link(f.path("fifo"), f.database);
+    });
+    row("device", notRegular, [](files_t& f) {
+        f.database = "/dev/null";
+        return true;
+    });
+    row("link to a device", notRegular, [](files_t& f) {
+        f.database = f.path("db.sqlite");
+        return QFile::link("/dev/zero", f.database);
+    });
+    row("descriptor link to a pipe", notRegular, [](files_t& f) {
+        if (::pipe(f.pipeEnds) != 0)
+            return false;
+        f.database = QStringLiteral("/proc/self/fd/%1").arg(f.pipeEnds[0]);
+        return true;
+    });
+
+    const char* journal = "Unfinished surface database: %2 is the journal of a write that did not finish";
+    row("hot journal", journal, [](files_t& f) {
+        f.database = f.path("db.sqlite");
+        f.named = f.database + "-journal";
+        return makeHotJournal(f.database);
+    });
+    // SQLite names the journal after the file a link leads to.
+    row("hot journal beside a link's target", journal, [](files_t& f) {
+        const QString target = f.path("target.sqlite");
+        f.database = f.path("db.sqlite");
+        f.named = target + "-journal";
+        return makeHotJournal(target) && QFile::link(target, f.database);
+    });
+    row("write-ahead log", "Unfinished surface database: %2 holds changes that are not in the database yet", [](files_t& f) {
+        f.database = f.path("db.sqlite");
+        f.named = f.database + "-wal";
+        return makeWal(f.database);
+    });
+
+    // Side files that SQLite would neither roll back nor merge.
+    row("empty journal", "", [](files_t& f) { return goodWithSideFile(f, "-journal", QByteArray()); });
+    // as a journal is left in PERSIST mode after a commit
+    row("journal with its header zeroed", "", [](files_t& f) {
+        QFile hot(f.path("hot.sqlite-journal"));
+        if (!makeHotJournal(f.path("hot.sqlite")) || !hot.open(QIODevice::ReadOnly))
+            return false;
+        QByteArray bytes = hot.readAll();
+        bytes.replace(0, 28, QByteArray(28, '\0'));
+        return goodWithSideFile(f, "-journal", bytes);
+    });
+    row("journal a FIFO", "", [](files_t& f) {
+        f.database = f.path("db.sqlite");
+        return writeGood(f.database).isEmpty() && mkfifo(f.database + "-journal");
+    });
+    row("empty write-ahead log", "", [](files_t& f) { return goodWithSideFile(f, "-wal", QByteArray()); });
+}
+
+// What is no regular file, or no committed one, is refused in either mode
+// before SQLite opens it, with a text naming the path, and everything stays as
+// it was: a reader never writes, so it cannot roll back or merge either.
+void TestHostileInput::refusedFiles()
+{
+    QFETCH(filesSetup_f, setUp);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    files_t f;
+    f.dir = dir.path();
+    const auto closePipe = qScopeGuard([&f] {
+        for (const int end : f.pipeEnds) {
+            if (end >= 0)
+                ::close(end);
+        }
+    });
+    QVERIFY(setUp(f));
+    const auto entries = [&dir] { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot); };
+    const QStringList before = entries();
+    const QByteArray databaseDigest = digest(f.database);
+    const QByteArray namedDigest = digest(f.named);
+    const QString expected = QString(error).replace("%1", f.database).replace("%2", f.named);
+
+    for (const auto mode : {CSurfaceDb::eModeFull, CSurfaceDb::eModeMetaOnly}) {
+        CSurfaceDb::releaseShared({});
+        CSurfaceDb db(f.database, mode);
+        if (expected.isEmpty()) {
+            QVERIFY2(db.isValid(), qPrintable(db.errorString()));
+            QCOMPARE(db.metaData().value("name"), QStringLiteral("Testland"));
+            if (mode == CSurfaceDb::eModeFull)
+                QCOMPARE(db.lookupNearest(47.50005, 8.0, 5).value_or(CSurface::info_t()).waytype, CSurface::eWayTypeStreet);
+        } else {
+            QVERIFY(!db.isValid());
+            QCOMPARE(db.errorString(), expected);
+            QVERIFY(db.metaData().isEmpty());
+        }
+    }
+    QCOMPARE(entries(), before);
+    QCOMPARE(digest(f.database), databaseDigest);
+    QCOMPARE(digest(f.named), namedDigest);
+}
+
+void TestHostileInput::failedQueries_data()
+{
+    QTest::addColumn<lookupCall_f>("call");
+
+    QTest::newRow("query") << lookupCall_f([](CSurfaceDb& db, bool& answered) {
+        QList<CSurfaceDb::chunk_t> chunks{{}};
+        const bool ok = db.query(47.19, 47.21, 7.9, 8.1, chunks);
+        answered = !chunks.isEmpty();
+        return ok;
+    });
+    QTest::newRow("way chunks") << lookupCall_f([](CSurfaceDb& db, bool& answered) {
+        QList<CSurfaceLookup::wayChunk_t> chunks{{}};
+        const bool ok = db.wayChunks(47.19, 47.21, 7.9, 8.1, chunks);
+        answered = !chunks.isEmpty();
+        return ok;
+    });
+    QTest::newRow("cell") << lookupCall_f([](CSurfaceDb& db, bool& answered) {
+        std::optional<CSurfaceLookup::answer_t> answer = CSurfaceLookup::answer_t();
+        const bool ok = db.cellAnswer(47.2, 8.0002, answer);
+        answered = answer.has_value();
+        return ok;
+    });
+    QTest::newRow("nearest") << lookupCall_f([](CSurfaceDb& db, bool& answered) {
+        std::optional<CSurfaceLookup::answer_t> answer = CSurfaceLookup::answer_t();
+        const bool ok = db.nearestAnswer(47.2, 8.0002, 50, answer);
+        answered = answer.has_value();
+        return ok;
+    });
+}
+
+// A damaged R-tree leaf fails the chunk query inside SQLite. The reader opens
+// (the index is not read then), but every query over the leaf fails with
+// SQLite's text, again when asked again: no failure becomes "no data" or is
+// cached as an empty cell.
+void TestHostileInput::failedQueries()
+{
+    QFETCH(lookupCall_f, call);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("leaf.surface.sqlite");
+    using namespace SurfaceDbFixture;
+    // more chunks than the root node holds, so that the tree has leaves below it
+    QStringList statements = schema() + meta() + QStringList{tagRow(0, "residential", "asphalt")};
+    for (int id = 1; id <= 400; ++id)
+        statements += chunkRows(id, id, 0, {47.0 + id * 0.001, 8.0, 47.0 + id * 0.001, 8.0005});
+    QCOMPARE(write(path, statements), QString());
+
+    for (const bool damaged : {false, true}) {
+        if (damaged) {
+            const QStringList cut{"UPDATE chunk_index_node SET data = substr(data, 1, 64) WHERE nodeno <> 1"};
+            QVERIFY(execute(path, cut, [] { return true; }));
+        }
+        CSurfaceDb::releaseShared({});
+        CSurfaceDb db(path);
+        QVERIFY2(db.isValid(), qPrintable(db.errorString()));
+        bool answered = false;
+        if (!damaged) {
+            QVERIFY(call(db, answered));
+            QVERIFY(answered);
+            continue;
+        }
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            answered = true;
+            QVERIFY(!call(db, answered));
+            QVERIFY(!answered);
+            QVERIFY2(db.errorString().contains("database disk image is malformed"), qPrintable(db.errorString()));
+        }
+    }
 }
 
 namespace {

@@ -1,8 +1,10 @@
 // brv_surfacedb interrupted the way a user or a system does it: SIGINT,
 // SIGTERM or SIGHUP in each phase of a build, or a second build of the same
 // target started meanwhile. The first signal cancels the build cleanly, a
-// second one ends the process at once; the second build ends at once. The
-// database the build replaces stays as it was.
+// second one ends the process at once; the second build ends at once. Under
+// the limits of a process, a file-size limit (whose SIGXFSZ would kill it)
+// or too few file descriptors, a build ends with an error line of its own.
+// The database the build replaces stays as it was.
 //
 // brv_surfaceinfo the same way in each of its long runs, and under what a
 // system does to a run: a file-size limit, a full disk, a target that is a
@@ -92,6 +94,31 @@ run_t interrupt(const QString& source, const QString& target, const QByteArray& 
     run.status = tool.exitStatus();
     run.exitCode = tool.exitCode();
     return run;
+}
+
+// Runs a quiet build of source to target under a soft limit of the process.
+run_t limited(const QString& source, const QString& target, int resource, rlim_t limit)
+{
+    run_t run;
+    QProcess tool;
+    tool.setChildProcessModifier([resource, limit] {
+        struct rlimit limits;
+        ::getrlimit(resource, &limits);
+        limits.rlim_cur = limit;
+        ::setrlimit(resource, &limits);
+    });
+    tool.start(QStringLiteral(BRV_SURFACEDB), {"-q", source, target});
+    tool.waitForFinished(60000);
+    run.err = tool.readAllStandardError();
+    run.status = tool.exitStatus();
+    run.exitCode = tool.exitCode();
+    return run;
+}
+
+bool writeOldDatabase(const QString& path)
+{
+    QFile old(path);
+    return old.open(QIODevice::WriteOnly) && old.write("old database") > 0;
 }
 
 // The outputs of brv_surfaceinfo in a directory of their own, each holding
@@ -253,6 +280,11 @@ private slots:
     void secondSignalEnds_data();
     void secondSignalEnds();
     void secondBuildOfATarget();
+    void fileSizeLimit_data();
+    void fileSizeLimit();
+#ifndef BRV_SANITIZED
+    void fewDescriptors();
+#endif
     void infoFirstSignalCancels_data();
     void infoFirstSignalCancels();
     void infoSecondSignalEnds_data();
@@ -393,6 +425,75 @@ void TestToolSignals::secondBuildOfATarget()
     QVERIFY(!QFile::exists(target + ".part"));
     QVERIFY(!QFile::exists(target + ".old"));
 }
+
+void TestToolSignals::fileSizeLimit_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::newRow("at the first write") << qint64(1);
+    QTest::newRow("while the chunk rows are written") << qint64(1000000);
+}
+
+// Past the limit the kernel raises SIGXFSZ, which by default kills the
+// process with its ".part" file left; the tool ignores it, so the failed
+// write ends the build like any other.
+void TestToolSignals::fileSizeLimit()
+{
+    QFETCH(qint64, bytes);
+    const QString target = dir.filePath("Region.surface.sqlite");
+    QVERIFY(writeOldDatabase(target));
+
+    const run_t run = limited(source, target, RLIMIT_FSIZE, rlim_t(bytes));
+    QCOMPARE(run.status, QProcess::NormalExit);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, "error: Failed to write " + target.toUtf8() + ".part: File too large\n");
+    QCOMPARE(fileBytes(target), QByteArray("old database"));
+    QVERIFY(!QFile::exists(target + ".part"));
+}
+
+#ifndef BRV_SANITIZED
+// With the descriptor limit raised one at a time from where the tool can
+// start, the build fails at each step that needs one more: loading the
+// SQLite driver, opening its file, opening the extract; each time with one
+// error line naming what failed, never with Qt's warnings or an abort.
+void TestToolSignals::fewDescriptors()
+{
+    const QString small = dir.filePath("small.osm.pbf");
+    PbfWriter writer;
+    writer.header().block(
+        PbfBlock().denseNodes({{1, 470000000, 80000000}, {2, 470001000, 80001000}}).ways({{1, {1, 2}, {{"highway", "track"}}}}));
+    QVERIFY(writer.save(small));
+    const QString target = dir.filePath("Small.surface.sqlite");
+    const QList<QByteArray> steps = {
+        "error: Cannot load Qt's SQLite driver QSQLITE: Too many open files\n",
+        "error: Failed to write " + target.toUtf8() + ".part: Too many open files\n",
+        "error: Failed to read " + small.toUtf8() + ": Too many open files\n",
+    };
+    QList<QByteArray> seen;
+    rlim_t descriptors = 1;
+    for (;; ++descriptors) {
+        QVERIFY2(descriptors < 64, "no limit let the build succeed");
+        QVERIFY(writeOldDatabase(target));
+        const run_t run = limited(small, target, RLIMIT_NOFILE, descriptors);
+        QCOMPARE(run.status, QProcess::NormalExit);
+        if (run.exitCode == 0) {
+            break;
+        }
+        if (run.exitCode == 127 && seen.isEmpty()) {
+            continue; // too few for the dynamic loader; main() never ran
+        }
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(steps.contains(run.err), run.err.constData());
+        if (seen.isEmpty() || seen.last() != run.err) {
+            seen.append(run.err);
+        }
+        QCOMPARE(fileBytes(target), QByteArray("old database"));
+        QVERIFY(!QFile::exists(target + ".part"));
+    }
+    qInfo("the build succeeds with %d descriptors", int(descriptors));
+    QCOMPARE(seen, steps);
+    QVERIFY(fileBytes(target).startsWith("SQLite format 3"));
+}
+#endif
 
 namespace {
 

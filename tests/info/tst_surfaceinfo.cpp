@@ -1145,6 +1145,8 @@ private slots:
         QTest::newRow("missing database, track")
             << QStringList{"missing.sqlite", "--track", "OUT"} << "missing.sqlite: No such file or directory";
         QTest::newRow("a directory as database") << QStringList{"DIRDB", "47", "8"} << "dir.surface.sqlite: ";
+        // Refused by the reader, not waited on for a writer.
+        QTest::newRow("a FIFO as database") << QStringList{"FIFODB", "--geojson", "OUT"} << "fifo.surface.sqlite: ";
         QTest::newRow("not a database") << QStringList{"NOTDB"} << "Not a surface database: ";
         QTest::newRow("not a database, geojson") << QStringList{"NOTDB", "--geojson", "OUT"} << "Not a surface database: ";
         QTest::newRow("not a database, point") << QStringList{"NOTDB", "47", "8"} << "Not a surface database: ";
@@ -1204,6 +1206,8 @@ private slots:
         QVERIFY(QFile::copy(fixture, endless));
         QCOMPARE(makeEndless(endless), QString());
         QVERIFY(QDir(work.path()).mkdir(QStringLiteral("dir.surface.sqlite")));
+        const QString fifo = work.filePath(QStringLiteral("fifo.surface.sqlite"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         const QStringList before = filesIn(work.path());
 
         for (QString& argument : arguments) {
@@ -1215,6 +1219,8 @@ private slots:
                 argument = endless;
             else if (argument == QLatin1String("DIRDB"))
                 argument = work.filePath(QStringLiteral("dir.surface.sqlite"));
+            else if (argument == QLatin1String("FIFODB"))
+                argument = fifo;
             else if (argument == QLatin1String("OUT"))
                 argument = work.filePath(QStringLiteral("out"));
             else if (argument.startsWith(QLatin1String("OUT.")))

@@ -18,8 +18,9 @@ OPTION = re.compile(r"(?<![\w-])--?[a-z][a-z-]*")
 # A word with a lower-case extension (".pgw", "target.part") or a path.
 FILE_NAME = re.compile(r"[\w/-]*\.[a-z][\w.]*|(?<!\w)/[\w/.-]+")
 # What a broken \fR, \fP, \fB or \fI leaves: its letter glued to the end of
-# a word, maybe twice around a punctuation mark ("partR;P", "parRP").
-FONT_RESIDUE = re.compile(r"[a-z0-9][RPBI](?:[^\w\s]?[RPBI])?(?![A-Za-z])")
+# a word, maybe twice around a punctuation mark ("partR;P", "parRP"); the
+# binary units (KiB, GiB) are words of their own.
+FONT_RESIDUE = re.compile(r"(?<!\b[KMGTPE])[a-z0-9][RPBI](?:[^\w\s]?[RPBI])?(?![A-Za-z])")
 # The escapes the checked lines may hold, and the text they render as.
 ESCAPES = [("\\fB", ""), ("\\fI", ""), ("\\fR", ""), ("\\fP", ""), ("\\-", "-"), ("\\&", ""), ("\\e", "\\")]
 

@@ -3,44 +3,57 @@
 makes the Debian packages with `cpack -G DEB` and checks that each holds
 exactly its own files (the libraries in Debian's multiarch folder), declares
 what it depends on, carries its copyright, changelog and README, that
-lintian finds no error in any of them, and that a host finds, builds and
-links against the -dev packages unpacked into one folder."""
+lintian finds no error in any of them, that a host finds, builds and links
+against the -dev packages unpacked into one folder, and that the unpacked
+tools speak German under a German locale."""
 
 import fnmatch
 import gzip
+import os
 import shutil
 import subprocess
 import sys
 from pathlib import Path
 
 DOC = ["usr/share/doc/{package}/README.md", "usr/share/doc/{package}/copyright", "usr/share/doc/{package}/changelog.gz"]
+LANGUAGES = ["de", "es", "fr", "it", "nb"]
+
+
+def catalogues(name):
+    """The compiled catalogue NAME in every language."""
+    return [f"usr/share/brv_surfacedb/translations/{name}_{language}.qm" for language in LANGUAGES]
+
 
 # Per package: its files (patterns; each must match a file, each file one
-# pattern) and what its Depends must name.
+# pattern), what its Depends must name and what it recommends.
 PACKAGES = {
     "brv-surfacedb": {
         "files": ["usr/bin/brv_surfacedb", "usr/bin/brv_surfaceinfo",
                   "usr/share/man/man1/brv_surfacedb.1.gz", "usr/share/man/man1/brv_surfaceinfo.1.gz",
-                  "usr/share/brv_surfacedb/brv_surfaceinfo.qml"],
+                  "usr/share/brv_surfacedb/brv_surfaceinfo.qml",
+                  *catalogues("brv_surfacedb"), *catalogues("brv_surfaceinfo")],
         # from the linked libraries, and the plugin and SQLite named by hand
         "depends": ["libc6", "libqt6core6", "libqt6gui6", "libqt6sql6", "libdeflate0", "libqt6sql6-sqlite",
                     "libsqlite3-0 (>= 3.38)"],
+        # Qt's own catalogues, for the command-line parser's texts
+        "recommends": ["qt6-translations-l10n"],
     },
     "libbrv-surface-dev": {
-        "files": ["usr/include/brv_surface/CSurface.h", "usr/include/brv_surface/CSurfaceDb.h", "usr/include/brv_surface/CSurfaceLookup.h",
-                  "usr/include/brv_surface/CSurfaceProfile.h", "usr/include/brv_surface/CTrackFile.h",
+        "files": ["usr/include/brv_surface/CSurface.h", "usr/include/brv_surface/CSurfaceDb.h", "usr/include/brv_surface/CSurfaceDbSet.h",
+                  "usr/include/brv_surface/CSurfaceLookup.h", "usr/include/brv_surface/CSurfaceProfile.h",
+                  "usr/include/brv_surface/CTrackFile.h",
                   "usr/lib/{multiarch}/libbrv_surface.a", "usr/lib/{multiarch}/cmake/brv_surface/brv_surfaceConfig.cmake",
                   "usr/lib/{multiarch}/cmake/brv_surface/brv_surfaceConfigVersion.cmake",
                   "usr/lib/{multiarch}/cmake/brv_surface/brv_surfaceTargets.cmake",
-                  "usr/lib/{multiarch}/cmake/brv_surface/brv_surfaceTargets-*.cmake"],
-        "depends": ["qt6-base-dev", "libqt6sql6-sqlite"],
+                  "usr/lib/{multiarch}/cmake/brv_surface/brv_surfaceTargets-*.cmake", *catalogues("brv_surface")],
+        "depends": ["qt6-base-dev", "zlib1g-dev", "libqt6sql6-sqlite"],
     },
     "libbrv-surface-builder-dev": {
         "files": ["usr/include/brv_surface/CSurfaceDbBuilder.h", "usr/include/brv_surface/CPbfReader.h",
                   "usr/lib/{multiarch}/libbrv_surface_builder.a", "usr/lib/{multiarch}/libbrv_pbf.a",
                   "usr/lib/{multiarch}/cmake/brv_surface/brv_surface_builder.cmake",
                   "usr/lib/{multiarch}/cmake/brv_surface/brv_surface_builderTargets.cmake",
-                  "usr/lib/{multiarch}/cmake/brv_surface/brv_surface_builderTargets-*.cmake"],
+                  "usr/lib/{multiarch}/cmake/brv_surface/brv_surface_builderTargets-*.cmake", *catalogues("brv_surface_builder")],
         "depends": ["libbrv-surface-dev (= {version})", "libsqlite3-dev", "libdeflate-dev"],
     },
 }
@@ -63,8 +76,8 @@ def files_of(deb):
     return names
 
 
-def depends_of(deb):
-    return [d.strip() for d in run("dpkg-deb", "-f", str(deb), "Depends").split(",") if d.strip()]
+def relations_of(deb, field):
+    return [d.strip() for d in run("dpkg-deb", "-f", str(deb), field).split(",") if d.strip()]
 
 
 def check_files(package, names, expected):
@@ -79,12 +92,12 @@ def check_files(package, names, expected):
     return faults
 
 
-def check_depends(package, depends, expected):
-    names = {d.split()[0] for d in depends}
+def check_relations(package, field, relations, expected):
+    names = {d.split()[0] for d in relations}
     faults = []
     for entry in expected:
-        if (entry not in depends) if " " in entry else (entry not in names):
-            faults.append(f"{package}: Depends lacks {entry} (has {', '.join(depends)})")
+        if (entry not in relations) if " " in entry else (entry not in names):
+            faults.append(f"{package}: {field} lacks {entry} (has {', '.join(relations)})")
     return faults
 
 
@@ -135,6 +148,22 @@ def check_host(debs, work, source, compiler):
     return faults
 
 
+def check_tool_language(debs, work):
+    """The tools find their catalogues relative to where they are installed."""
+    if "brv-surfacedb" not in debs:
+        return []
+    root = work / "tools"
+    run("dpkg-deb", "-x", str(debs["brv-surfacedb"]), str(root))
+    environment = {key: value for key, value in os.environ.items() if key not in ("LC_ALL", "LC_MESSAGES", "LANGUAGE")}
+    environment["LANG"] = "de_DE.UTF-8"
+    faults = []
+    for tool, german in [("brv_surfacedb", "keine Fortschrittsanzeige"), ("brv_surfaceinfo", "Oberflächendatenbank")]:
+        shown = subprocess.run([str(root / "usr/bin" / tool), "--help"], env=environment, capture_output=True, text=True).stdout
+        if german not in shown:
+            faults.append(f"brv-surfacedb: {tool} --help under LANG=de_DE.UTF-8 lacks {german!r}:\n{shown}")
+    return faults
+
+
 def multiarch():
     return run("dpkg-architecture", "-qDEB_HOST_MULTIARCH").strip()
 
@@ -159,9 +188,12 @@ def main():
         print(f"== {deb.name}\n{run('dpkg-deb', '-I', str(deb))}")
         files = [f.format(multiarch=multiarch()) for f in expected["files"]] + [d.format(package=package) for d in DOC]
         faults += check_files(package, files_of(deb), files)
-        faults += check_depends(package, depends_of(deb), [d.format(version=version) for d in expected["depends"]])
+        faults += check_relations(package, "Depends", relations_of(deb, "Depends"),
+                                  [d.format(version=version) for d in expected["depends"]])
+        faults += check_relations(package, "Recommends", relations_of(deb, "Recommends"), expected.get("recommends", []))
         faults += check_contents(package, deb, work, source)
     faults += check_host(debs, work, source, compiler)
+    faults += check_tool_language(debs, work)
 
     lintian = subprocess.run(["lintian", *map(str, debs.values())], capture_output=True, text=True)
     print(f"== lintian\n{lintian.stdout}{lintian.stderr}")

@@ -200,6 +200,8 @@ private slots:
         bad("first blob of data", PbfWriter().denseNodes({{1, 2, 3}}).bytes(), "Not an OSM PBF file: first block is 'OSMData'");
         bad("first blob without type", frame(PbMessage().varint(3, 0)), "Not an OSM PBF file: first block is ''");
         bad("type case matters", PbfWriter().blob("OSMheader", header).bytes(), "Not an OSM PBF file: first block is 'OSMheader'");
+        bad("type with a terminal escape", PbfWriter().blob("\x1b[2JOSMHeader", header).bytes(),
+            "Not an OSM PBF file: first block is '\\x1b[2JOSMHeader'");
         bad("header block broken", PbfWriter().blob("OSMHeader", "\x08").bytes(), "Broken OSM header: truncated varint");
         bad("header block of wire type 4", PbfWriter().blob("OSMHeader", pbKey(1, 4)).bytes(), "Broken OSM header: unsupported wire type");
 
@@ -215,6 +217,8 @@ private slots:
         good("optional features unchecked", features({}, {"HistoricalInformation", "LocationsOnWays"}), "pbfwriter");
         bad("feature in lower case", features({"OsmSchema-V0.6", "densenodes"}), "Unsupported PBF feature: densenodes");
         bad("first unsupported feature named", features({"LocationsOnWays", "Has_Metadata"}), "Unsupported PBF feature: LocationsOnWays");
+        bad("feature name echoed cut and escaped", features({"Line\nbreak" + QString(100, 'x')}),
+            "Unsupported PBF feature: Line\\nbreak" + QString(30, 'x') + "..." + QString(37, 'x'));
         bad("history file", features({"OsmSchema-V0.6", "HistoricalInformation"}), history);
         bad("history after an unsupported feature", features({"LocationsOnWays", "HistoricalInformation"}), history);
     }
@@ -250,7 +254,7 @@ private slots:
         QVERIFY(!probe.open(QIODevice::ReadOnly));
         CPbfReader reader(path);
         QVERIFY(!reader.open());
-        QCOMPARE(reader.error, probe.errorString());
+        QCOMPARE(reader.error, QString("Failed to read %1: %2").arg(path, probe.errorString()));
         QVERIFY(!reader.readData(CPbfReader::eReadWays, {}, [](const CPbfReader::way_t&, const QList<QByteArray>&) {}, {}));
         QCOMPARE(reader.error, "PBF file is not open");
     }
@@ -264,7 +268,7 @@ private slots:
             BRV_SKIP_UNLESS_CI("no file with a read error at hand");
         CPbfReader reader("/proc/self/mem");
         QVERIFY(!reader.open());
-        QCOMPARE(reader.error, QString("Failed to read at offset 0: %1").arg(probe.errorString()));
+        QCOMPARE(reader.error, QString("Failed to read /proc/self/mem at offset 0: %1").arg(probe.errorString()));
     }
 
     void readDataUnopened()

@@ -1,13 +1,16 @@
 // A host of the installed library: writes a one-way database with plain SQL,
-// opens it, reads its metadata and looks a point up. Exit status 0 when every
-// answer is the expected one.
+// opens it, reads its metadata and looks a point up, then installs the
+// reader's German catalogue from the installed translations folder. Exit
+// status 0 when every answer is the expected one.
 #include <CSurface.h>
 #include <CSurfaceDb.h>
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -46,8 +49,8 @@ bool writeDatabase(const QString& path)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc != 2 || !writeDatabase(QString::fromLocal8Bit(argv[1]))) {
-        std::fprintf(stderr, "usage: surface_reader_host NEW-DATABASE-FILE\n");
+    if (argc != 3 || !writeDatabase(QString::fromLocal8Bit(argv[1]))) {
+        std::fprintf(stderr, "usage: surface_reader_host NEW-DATABASE-FILE TRANSLATIONS-FOLDER\n");
         return 2;
     }
 
@@ -65,5 +68,14 @@ int main(int argc, char* argv[])
                 qPrintable(CSurface::wayTypeName(info->waytype)));
     const bool expected = info->label == CSurface::eLabelSemiPaved && info->waytype == CSurface::eWayTypeTrack
                           && CSurface::classColor(info->surfaceClass) == QColor(249, 168, 37);
-    return expected ? 0 : 1;
+
+    QTranslator german;
+    if (!german.load(QLocale(QLocale::German), QStringLiteral("brv_surface"), QStringLiteral("_"), QString::fromLocal8Bit(argv[2]))) {
+        std::fprintf(stderr, "no German catalogue in %s\n", argv[2]);
+        return 1;
+    }
+    app.installTranslator(&german);
+    const QString paved = CSurface::className(CSurface::eClassPaved);
+    std::printf("%s\n", qPrintable(paved));
+    return expected && paved == QStringLiteral("befestigt") ? 0 : 1;
 }

@@ -175,7 +175,8 @@ def check_extract(tool, path, work, failures):
             os.remove(stale)
 
     started = time.time()
-    result = subprocess.run([tool, path, target], capture_output=True, text=True)
+    # Named from the work folder, so that the summary line shows it whole.
+    result = subprocess.run([tool, os.path.abspath(path), os.path.basename(target)], cwd=work, capture_output=True, text=True)
     finished = time.time()
     check = lambda condition, what: failures.check(condition, "%s: %s" % (name, what))
     check(result.returncode == 0, "exit status %d, stderr %r" % (result.returncode, result.stderr))
@@ -185,7 +186,7 @@ def check_extract(tool, path, work, failures):
 
     tag_rows, chunks, boxes, extent, counts = expected_content(path)
     summary = result.stderr.rsplit("\n", 2)[-2]
-    check(summary == "%s: %d ways, %d nodes, %d chunks" % (target, counts["ways"], counts["nodes"], len(chunks)),
+    check(summary == "%s: %d ways, %d nodes, %d chunks" % (os.path.basename(target), counts["ways"], counts["nodes"], len(chunks)),
           "summary line %r" % summary)
     check(not os.path.exists(target + ".part") and not os.path.exists(target + ".old"), "leftover files")
 

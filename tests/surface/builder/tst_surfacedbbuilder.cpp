@@ -23,7 +23,9 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -804,7 +806,8 @@ private slots:
         QTest::addColumn<QString>("error"); // exact, or a regular expression when it starts with ^
 
         const auto row = [](const char* name, const char* error, failureSetup_f setUp) { QTest::newRow(name) << setUp << QString(error); };
-        row("missing source", "No such file or directory", [](failure_t& f) { return f.noSource(f.path("absent.osm.pbf")); });
+        row("missing source", "Failed to read %2: No such file or directory",
+            [](failure_t& f) { return f.noSource(f.path("absent.osm.pbf")); });
         row("source is a directory", "The source %2 is not a regular file.", [](failure_t& f) { return f.noSource(f.dir); });
         // Opened for reading, a FIFO without a writer would block the build for good.
         row("source is a FIFO", "The source %2 is not a regular file.",
@@ -845,8 +848,12 @@ private slots:
         });
         // not even root may create files here
         row("target directory not writable", "^.+", [](failure_t& f) { return f.newTarget("/proc/brv-test.surface.sqlite"); });
-        row("old target cannot be moved aside", "Failed to replace %1. Is it in use?",
+        // Found only when the old target was to move aside, after both passes, once.
+        row("backup is a directory", "The backup %1.old of the target is a directory.",
             [](failure_t& f) { return QDir().mkpath(f.o.target + ".old/keep"); });
+        // Deleted on the way, once.
+        row("backup is a FIFO", "The backup %1.old of the target is not a regular file.",
+            [](failure_t& f) { return ::mkfifo(QFile::encodeName(f.o.target + ".old").constData(), 0600) == 0; });
         row("target is a directory", "The target %1 is a directory.",
             [](failure_t& f) { return f.newTarget(f.path("db")) && QDir().mkpath(f.o.target + "/keep"); });
         row("target is a link to a directory", "The target %1 is a directory.", [](failure_t& f) {
@@ -948,31 +955,70 @@ private slots:
         QVERIFY(!QFileInfo::exists(f.o.target + ".part") || f.o.source == f.o.target + ".part");
     }
 
-    // A file system that fills up while the database is written: the first
-    // SQL failure is reported, and nothing is left behind. Needs the right to
+    // Paths in messages are shown cut to 80 characters, with what would act on
+    // a terminal escaped, wherever in the build the message comes from.
+    void echoedPaths_data()
+    {
+        QTest::addColumn<QString>("sourceName"); // in the test's folder
+        QTest::addColumn<bool>("withSource"); // an extract of no roads there
+        QTest::addColumn<QString>("targetName");
+        QTest::addColumn<QString>("error"); // %1 the test's folder
+
+        QTest::newRow("controls in a missing folder") << "test.osm.pbf" << true << "new\nline\x1b[0m/x.sqlite"
+                                                      << "Cannot write into the folder %1/new\\nline\\x1b[0m of the target: "
+                                                         "No such file or directory";
+        QTest::newRow("a long missing source") << QString(100, 'y') + ".osm.pbf" << false << "x.sqlite"
+                                               << "Failed to read <cut>: No such file or directory";
+        // after both passes
+        QTest::newRow("a tab in the source's name") << "a\tb.osm.pbf" << true << "x.sqlite"
+                                                    << "No roads or paths found in a\\tb.osm.pbf.";
+    }
+
+    void echoedPaths()
+    {
+        QFETCH(QString, sourceName);
+        QFETCH(bool, withSource);
+        QFETCH(QString, targetName);
+        QFETCH(QString, error);
+
+        CSurfaceDbBuilder::options_t o = options();
+        o.source = dir.filePath(sourceName);
+        o.target = dir.filePath(targetName);
+        if (withSource) {
+            QVERIFY(PbfWriter().header().denseNodes(nodesFor({1, 2})).ways({{1, {1, 2}, {{"surface", "asphalt"}}}}).save(o.source));
+        }
+        // The first 40 and the last 37 characters.
+        error.replace("<cut>", o.source.left(40) + "..." + o.source.right(37)).replace("%1", dir.path());
+
+        CSurfaceDbBuilder builder(o);
+        QVERIFY(!builder.build({}, nullptr));
+        QCOMPARE(builder.error, error);
+    }
+
+    // A file system that fills up, or a file-size limit reached, while the
+    // database is written: the failure names the file and the system's
+    // cause, and nothing is left behind. A full file system needs the right to
     // mount a small tmpfs (root).
     void diskFull_data()
     {
         QTest::addColumn<int>("ways");
+        QTest::addColumn<qint64>("fileSizeLimit"); // bytes; 0: a full tmpfs instead
         QTest::addColumn<QString>("error");
 
         // small enough for SQLite's page cache: the pages go to disk at the commit
-        QTest::newRow("at the commit") << 6000 << "Failed to write %1: database or disk is full Unable to commit transaction";
+        QTest::newRow("full at the commit") << 6000 << qint64(0) << "Failed to write %1: No space left on device";
         // megabytes of chunks: the cache spills while the chunk rows are inserted
-        QTest::newRow("during the chunk rows") << 40000 << "database or disk is full Unable to fetch row";
+        QTest::newRow("full during the chunk rows") << 40000 << qint64(0) << "Failed to write %1: No space left on device";
+        // As under ulimit -f in a process that ignores SIGXFSZ, as the tool does.
+        QTest::newRow("file-size limit at the commit") << 6000 << qint64(64 * 1024) << "Failed to write %1: File too large";
+        QTest::newRow("file-size limit during the chunk rows") << 40000 << qint64(64 * 1024) << "Failed to write %1: File too large";
     }
 
     void diskFull()
     {
         QFETCH(int, ways);
+        QFETCH(qint64, fileSizeLimit);
         QFETCH(QString, error);
-
-        const QString mountPoint = dir.filePath("small");
-        QVERIFY(QDir().mkpath(mountPoint));
-        if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=256k", "tmpfs", mountPoint}) != 0) {
-            BRV_SKIP_UNLESS_CI("cannot mount a tmpfs here");
-        }
-        const auto unmount = qScopeGuard([&] { QProcess::execute("umount", {mountPoint}); });
 
         QList<PbfWay> list;
         for (int i = 0; i < ways; ++i) {
@@ -980,16 +1026,182 @@ private slots:
         }
         QVERIFY(PbfWriter().header().denseNodes(nodesFor(range(1, 17))).ways(list).save(source));
         CSurfaceDbBuilder::options_t o = options();
-        o.target = mountPoint + "/Testland.surface.sqlite";
+        const QString mountPoint = dir.filePath("small");
+        if (fileSizeLimit == 0) {
+            QVERIFY(QDir().mkpath(mountPoint));
+            if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=256k", "tmpfs", mountPoint}) != 0) {
+                BRV_SKIP_UNLESS_CI("cannot mount a tmpfs here");
+            }
+            o.target = mountPoint + "/Testland.surface.sqlite";
+        }
+        const auto unmount = qScopeGuard([&] {
+            if (fileSizeLimit == 0) {
+                QProcess::execute("umount", {mountPoint});
+            }
+        });
         QFile old(o.target);
         QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old database") > 0);
         old.close();
 
+        struct rlimit limits;
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limits), 0);
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        struct sigaction before;
+        if (fileSizeLimit > 0) {
+            QCOMPARE(::sigaction(SIGXFSZ, &ignore, &before), 0);
+            struct rlimit limited = limits;
+            limited.rlim_cur = rlim_t(fileSizeLimit);
+            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        }
         CSurfaceDbBuilder builder(o);
-        QVERIFY(!builder.build({}, nullptr));
+        const bool built = builder.build({}, nullptr);
+        if (fileSizeLimit > 0) {
+            ::setrlimit(RLIMIT_FSIZE, &limits);
+            ::sigaction(SIGXFSZ, &before, nullptr);
+        }
+        QVERIFY(!built);
         QCOMPARE(builder.error, QString(error).replace("%1", o.target + ".part"));
         QCOMPARE(fileBytes(o.target), QByteArray("old database"));
         QVERIFY(!QFile::exists(o.target + ".part"));
+    }
+
+    // What stands at the target's names can change while a build runs. It
+    // is looked at again just before the rename: nothing but a regular file
+    // or nothing is replaced, and a lost folder is named as such.
+    void targetChangedDuringTheBuild_data()
+    {
+        QTest::addColumn<QString>("at"); // the message at which the change is made
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("error"); // %1 the target, %2 its folder
+
+        QTest::newRow("target becomes a directory") << "Writing database..."
+                                                    << "directory"
+                                                    << "The target %1 is a directory.";
+        QTest::newRow("target becomes a device") << "Writing database..."
+                                                 << "device"
+                                                 << "The target %1 is not a regular file.";
+        QTest::newRow("target becomes a FIFO") << "Reading node locations..."
+                                               << "FIFO"
+                                               << "The target %1 is not a regular file.";
+        QTest::newRow("backup becomes a directory") << "Writing database..."
+                                                    << "backup directory"
+                                                    << "The backup %1.old of the target is a directory.";
+        QTest::newRow("folder removed while reading") << "Reading node locations..."
+                                                      << "folder removed"
+                                                      << "The folder %2 of the target is missing: it was removed during the build.";
+        // SQLite goes on writing into the file it holds, a file without a name now.
+        QTest::newRow("folder removed while writing") << "Writing database..."
+                                                      << "folder removed"
+                                                      << "The folder %2 of the target is missing: it was removed during the build.";
+        QTest::newRow("part file removed") << "Writing database..."
+                                           << "part removed"
+                                           << "%1.part was removed or replaced during the build.";
+    }
+
+    void targetChangedDuringTheBuild()
+    {
+        QFETCH(QString, at);
+        QFETCH(QString, change);
+        QFETCH(QString, error);
+
+        const QString folder = dir.filePath("sub");
+        CSurfaceDbBuilder::options_t o = options();
+        o.target = folder + "/Testland.surface.sqlite";
+        QVERIFY(QDir().mkpath(folder));
+        QFile old(o.target);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old database") > 0);
+        old.close();
+        QVERIFY(PbfWriter().header().denseNodes(nodesFor({1, 2})).ways({highway(1, {1, 2})}).save(source));
+
+        const QByteArray path = QFile::encodeName(o.target);
+        QString skip;
+        QString targetAfterChange;
+        QString backupAfterChange;
+        const auto onProgress = [&](double, const QString& message) {
+            if (message != at || !targetAfterChange.isEmpty()) {
+                return;
+            }
+            if (change == "directory") {
+                QVERIFY(QFile::remove(o.target) && QDir().mkpath(o.target + "/keep"));
+            } else if (change == "device") {
+                QVERIFY(QFile::remove(o.target));
+                if (::mknod(path.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0) {
+                    skip = "cannot make a device node here";
+                }
+            } else if (change == "FIFO") {
+                QVERIFY(QFile::remove(o.target) && ::mkfifo(path.constData(), 0600) == 0);
+            } else if (change == "backup directory") {
+                QVERIFY(QDir().mkpath(o.target + ".old/keep"));
+            } else if (change == "folder removed") {
+                QVERIFY(QDir(folder).removeRecursively());
+            } else {
+                QVERIFY(QFile::remove(o.target + ".part"));
+            }
+            targetAfterChange = nodeAt(o.target);
+            backupAfterChange = nodeAt(o.target + ".old");
+        };
+
+        CSurfaceDbBuilder builder(o);
+        const bool built = builder.build(onProgress, nullptr);
+        if (!skip.isEmpty()) {
+            BRV_SKIP_UNLESS_CI(qPrintable(skip));
+        }
+        QVERIFY(!targetAfterChange.isEmpty());
+        QVERIFY(!built);
+        QCOMPARE(builder.error, QString(error).replace("%1", o.target).replace("%2", folder));
+        QCOMPARE(nodeAt(o.target), targetAfterChange);
+        if (change == "part removed" || change == "backup directory") {
+            QCOMPARE(fileBytes(o.target), QByteArray("old database"));
+        }
+        QCOMPARE(nodeAt(o.target + ".old"), backupAfterChange);
+        QCOMPARE(nodeAt(o.target + ".part"), QStringLiteral("-"));
+    }
+
+    // A rebuild leaves the database as open to others as it was, and to its
+    // owner; only root can give the new file another user's name.
+    void rebuildKeepsAccess_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("owner"); // -1: the process's own
+        QTest::addColumn<bool>("throughLink"); // the target a link to the old database
+
+        QTest::newRow("private") << 0600 << -1 << false;
+        QTest::newRow("group may read") << 0640 << -1 << false;
+        QTest::newRow("read-only for all") << 0444 << -1 << false;
+        QTest::newRow("private, of another user") << 0600 << 12345 << false;
+        QTest::newRow("through a link, of another user") << 0640 << 12345 << true;
+    }
+
+    void rebuildKeepsAccess()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, owner);
+        QFETCH(bool, throughLink);
+
+        if (owner >= 0 && ::geteuid() != 0) {
+            BRV_SKIP_UNLESS_CI("only root can give a file to another user");
+        }
+        const QString database = throughLink ? dir.filePath("linked.sqlite") : target;
+        QFile old(database);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old database") > 0);
+        old.close();
+        const QByteArray path = QFile::encodeName(database);
+        // The group differs from the user, so that each is seen to be kept.
+        QVERIFY(owner < 0 || ::chown(path.constData(), uid_t(owner), gid_t(owner + 1)) == 0);
+        QCOMPARE(::chmod(path.constData(), mode_t(mode)), 0);
+        QVERIFY(!throughLink || QFile::link(database, target));
+        struct stat before;
+        QCOMPARE(::stat(path.constData(), &before), 0);
+
+        const content_t db = buildWays({highway(1, {1, 2})});
+        QCOMPARE(db.chunks.size(), 1);
+        struct stat after;
+        QCOMPARE(::lstat(QFile::encodeName(target).constData(), &after), 0);
+        QVERIFY(S_ISREG(after.st_mode));
+        QCOMPARE(after.st_mode & 07777, mode_t(mode));
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_gid, before.st_gid);
     }
 
     void stalePartFileIsReplaced()
@@ -1413,14 +1625,15 @@ private slots:
                                                       << "old"
                                                       << "dir"
                                                       << "new";
-        QTest::newRow("no tmp, no target") << false << false << false << false << false << "Failed to write %1."
+        QTest::newRow("no tmp, no target") << false << false << false << false << false << "Failed to write %1: Source file does not exist."
                                            << "-"
                                            << "-"
                                            << "-";
-        QTest::newRow("no tmp, old target restored") << false << true << false << false << false << "Failed to write %1."
-                                                     << "old"
-                                                     << "-"
-                                                     << "-";
+        QTest::newRow("no tmp, old target restored")
+            << false << true << false << false << false << "Failed to write %1: No such file or directory"
+            << "old"
+            << "-"
+            << "-";
     }
 
     void replaceFile()

@@ -45,7 +45,7 @@ QString write(const QString& path, const QList<tag_t>& tags, const QList<chunk_t
         statements << SurfaceDbFixture::tagRow(tag.id, tag.highway, tag.surface, tag.tracktype, tag.footway);
     QList<QByteArray> blobs;
     for (const chunk_t& chunk : chunks) {
-        statements += SurfaceDbFixture::blobRows(chunk.id, 1000 + chunk.id, chunk.tag, chunk.nodes);
+        statements += SurfaceDbFixture::blobRows(chunk.id, chunk.way != 0 ? chunk.way : 1000 + chunk.id, chunk.tag, chunk.nodes);
         blobs << chunk.nodes;
     }
     QHash<QString, QString> meta = SurfaceDbFixture::coverMeta(blobs);

@@ -32,6 +32,7 @@ struct chunk_t
     qint64 id = 0;
     int tag = 0;
     QByteArray nodes;
+    qint64 way = 0; // 0 stands for 1000 + id
 };
 
 // A point in degrees.

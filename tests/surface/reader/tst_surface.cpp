@@ -30,6 +30,15 @@ QString nameOf(const QString& kind, int value)
     return CSurface::labelName(CSurface::label_e(value));
 }
 
+QString keyOf(const QString& kind, int value)
+{
+    if (kind == u"class")
+        return CSurface::classKey(CSurface::class_e(value));
+    if (kind == u"waytype")
+        return CSurface::wayTypeKey(CSurface::waytype_e(value));
+    return CSurface::labelKey(CSurface::label_e(value));
+}
+
 } // namespace
 
 class TestSurface : public QObject
@@ -228,6 +237,7 @@ void TestSurface::names()
     QFETCH(int, value);
     QFETCH(QString, name);
     QCOMPARE(nameOf(kind, value), name);
+    QCOMPARE(keyOf(kind, value), name);
 }
 
 void TestSurface::colours_data()
@@ -307,8 +317,11 @@ void TestSurface::catalogueEntries()
     MarkingTranslator translator;
     QVERIFY(QCoreApplication::installTranslator(&translator));
     const QString name = nameOf(kind, value);
+    // what machine outputs carry stays English under any catalogue
+    const QString key = keyOf(kind, value);
     QCoreApplication::removeTranslator(&translator);
     QCOMPARE(name, translated);
+    QCOMPARE(key, english);
 }
 
 QTEST_GUILESS_MAIN(TestSurface)

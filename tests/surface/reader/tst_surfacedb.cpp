@@ -7,9 +7,13 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <cstdio>
+#include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -55,6 +59,24 @@ QByteArray fileDigest(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+bool setModified(const QString& path, const QDateTime& time)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime);
+}
+
+bool sameTime(const struct timespec& a, const struct timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+struct stat statOf(const QString& path)
+{
+    struct stat info = {};
+    ::stat(QFile::encodeName(path).constData(), &info);
+    return info;
 }
 
 // Moves a freshly written file over the target the way the builder does, so
@@ -494,78 +516,94 @@ void TestSurfaceDb::rebuiltFileGetsNewShared_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<bool>("newShared");
+    QTest::addColumn<bool>("newContent");
 
-    QTest::newRow("unchanged") << "none" << false;
-    QTest::newRow("new created value") << "created" << true;
-    QTest::newRow("other size") << "size" << true;
-    QTest::newRow("other modification time") << "time" << true;
+    QTest::newRow("unchanged") << "none" << false << false;
+    QTest::newRow("new created value") << "created" << true << true;
+    QTest::newRow("other size") << "size" << true << true;
+    QTest::newRow("other modification time") << "time" << true << false;
+    // Only the file's identity tells these from the old one: another inode,
+    // or, written in place, another change time.
+    QTest::newRow("same size, created and time") << "same" << true << true;
+    QTest::newRow("same size, created and time, in place") << "in place" << true << true;
 }
 
 void TestSurfaceDb::rebuiltFileGetsNewShared()
 {
     QFETCH(QString, change);
     QFETCH(bool, newShared);
+    QFETCH(bool, newContent);
 
     using namespace SurfaceDbFixture;
     const QString file = path("rebuilt.sqlite");
     const QStringList oldRows = QStringList{tagRow(0, "track", "", "grade2")} + chunkRows(1, 10, 0, {47.5, 8.0, 47.5001, 8.0});
     QCOMPARE(write(file, schema() + meta() + oldRows), QString());
-    const QFileInfo oldInfo(file);
-    const QDateTime oldTime = oldInfo.lastModified();
-    const qint64 oldSize = oldInfo.size();
+    const QDateTime time(QDate(2024, 5, 1), QTime(12, 0), Qt::UTC);
+    QVERIFY(setModified(file, time));
+    const struct stat oldInfo = statOf(file);
 
-    Probe old(file);
-    QVERIFY(old.isValid());
-    const auto oldShared = old.sharedData();
+    std::optional<Probe> old(std::in_place, file);
+    QVERIFY(old->isValid());
+    const auto oldShared = old->sharedData();
 
-    // Every rebuild but the time-only one also changes the classification
-    // and moves the way, so that the old reader shows whether it kept its
-    // own data and its own file.
+    // New content changes the classification and moves the way, so that the
+    // old reader shows whether it kept its own data and its own file.
     const QString fresh = path("rebuilt.sqlite.part");
     QStringList statements = schema();
-    const QStringList newRows = QStringList{tagRow(0, "path")} + chunkRows(1, 10, 0, {47.6, 8.0, 47.6001, 8.0});
-    if (change == u"created") {
-        statements += meta({{"created", "2024-05-02T12:00:00Z"}});
-        statements += newRows;
-    } else if (change == u"size") {
-        statements += meta();
-        statements += newRows;
+    statements += meta(change == u"created" ? QHash<QString, QString>{{"created", "2024-05-02T12:00:00Z"}} : QHash<QString, QString>());
+    statements += newContent ? QStringList{tagRow(0, "path")} + chunkRows(1, 10, 0, {47.6, 8.0, 47.6001, 8.0}) : oldRows;
+    if (change == u"size") {
         for (int id = 1; id < 400; ++id)
             statements += tagRow(id, "residential", QStringLiteral("filler %1").arg(id));
-    } else {
-        statements += meta();
-        statements += oldRows;
     }
-    if (change != u"none") {
+    if (change == u"in place") {
+        // A reader must not have a file open that changes under it.
+        old.reset();
         QCOMPARE(write(fresh, statements), QString());
-        QFile touched(fresh);
-        QVERIFY(touched.open(QIODevice::ReadWrite));
-        QVERIFY(touched.setFileTime(change == u"time" ? oldTime.addSecs(10) : oldTime, QFileDevice::FileModificationTime));
-        touched.close();
+        QFile in(fresh);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QByteArray bytes = in.readAll();
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(out.write(bytes), bytes.size());
+        out.close();
+        QVERIFY(setModified(file, time));
+        // Within one tick of a coarse clock the change time would stay as it
+        // was; a real rewrite takes longer than that.
+        while (sameTime(statOf(file).st_ctim, oldInfo.st_ctim)) {
+            QThread::msleep(5);
+            QVERIFY(setModified(file, time));
+        }
+        QCOMPARE(statOf(file).st_ino, oldInfo.st_ino);
+    } else if (change != u"none") {
+        QCOMPARE(write(fresh, statements), QString());
+        QVERIFY(setModified(fresh, change == u"time" ? time.addSecs(10) : time));
         QVERIFY(replaceWith(fresh, file));
-        QCOMPARE(QFileInfo(file).size() != oldSize, change == u"size");
-        QCOMPARE(QFileInfo(file).lastModified() != oldTime, change == u"time");
     }
+    const struct stat newInfo = statOf(file);
+    QCOMPARE(newInfo.st_size != oldInfo.st_size, change == u"size");
+    QCOMPARE(!sameTime(newInfo.st_mtim, oldInfo.st_mtim), change == u"time");
 
     Probe rebuilt(file);
     QVERIFY(rebuilt.isValid());
     QCOMPARE(rebuilt.sharedData() != oldShared, newShared);
     QCOMPARE(CSurfaceDb::sharedCount(), 1);
     QCOMPARE(Probe::cached(file), rebuilt.sharedData());
-
-    QCOMPARE(old.sharedData(), oldShared);
-    QCOMPARE(old.sharedData()->infoById.value(0).label, CSurface::eLabelSemiPaved);
-    const bool reclassified = change == u"created" || change == u"size";
-    QCOMPARE(rebuilt.sharedData()->infoById.value(0).label, reclassified ? CSurface::eLabelUnpavedAssumed : CSurface::eLabelSemiPaved);
+    QCOMPARE(oldShared->infoById.value(0).label, CSurface::eLabelSemiPaved);
+    QCOMPARE(rebuilt.sharedData()->infoById.value(0).label, newContent ? CSurface::eLabelUnpavedAssumed : CSurface::eLabelSemiPaved);
 
     // answers: the old reader from the old file, the new one from the new
-    const auto oldAnswer = old.lookupNearest(47.50005, 8.0, 5);
-    QVERIFY(oldAnswer);
-    QCOMPARE(oldAnswer->label, CSurface::eLabelSemiPaved);
-    QVERIFY(!old.lookupNearest(47.60005, 8.0, 5));
-    const auto newAnswer = rebuilt.lookupNearest(reclassified ? 47.60005 : 47.50005, 8.0, 5);
+    if (old) {
+        QCOMPARE(old->sharedData(), oldShared);
+        const auto oldAnswer = old->lookupNearest(47.50005, 8.0, 5);
+        QVERIFY(oldAnswer);
+        QCOMPARE(oldAnswer->label, CSurface::eLabelSemiPaved);
+        QVERIFY(!old->lookupNearest(47.60005, 8.0, 5));
+    }
+    const auto newAnswer = rebuilt.lookupNearest(newContent ? 47.60005 : 47.50005, 8.0, 5);
     QVERIFY(newAnswer);
-    QCOMPARE(newAnswer->label, reclassified ? CSurface::eLabelUnpavedAssumed : CSurface::eLabelSemiPaved);
+    QCOMPARE(newAnswer->label, newContent ? CSurface::eLabelUnpavedAssumed : CSurface::eLabelSemiPaved);
+    QCOMPARE(rebuilt.lookupCell(47.5, 8.0).has_value(), !newContent);
 }
 
 void TestSurfaceDb::releaseShared_data()

@@ -5,9 +5,12 @@
 #include <QtTest>
 
 #include <atomic>
+#include <chrono>
 #include <latch>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -50,6 +53,8 @@ private slots:
     void concurrentOpensShareOne_data();
     void concurrentOpensShareOne();
     void opensBesideRelease();
+    void opensBesideReplacements_data();
+    void opensBesideReplacements();
 
 private:
     QTemporaryDir dir;
@@ -155,6 +160,112 @@ void TestSurfaceDbThreads::opensBesideRelease()
     }
     CSurfaceDb::releaseShared({paths.first()});
     QCOMPARE(CSurfaceDb::sharedCount(), 1);
+}
+
+void TestSurfaceDbThreads::opensBesideReplacements_data()
+{
+    QTest::addColumn<bool>("oneTime");
+
+    QTest::newRow("own modification times") << false;
+    QTest::newRow("one modification time") << true;
+}
+
+// One thread keeps renaming one of two builds over a database, as a rebuild
+// does, while four others keep opening it. The builds have the same size and
+// "created" value, and tell their answers apart: a reader must always answer
+// from the build whose meta it read, which it would not if the tags of one
+// build were ever cached under the other's stamp, for example after the file
+// was replaced between SQLite's open and the stamp.
+void TestSurfaceDbThreads::opensBesideReplacements()
+{
+    QFETCH(bool, oneTime);
+
+    QTemporaryDir own;
+    QVERIFY(own.isValid());
+    using namespace SurfaceDbFixture;
+    const QHash<QString, CSurface::waytype_e> waytypes{{"Alpha", CSurface::eWayTypePath}, {"Bravo", CSurface::eWayTypeSteps}};
+    const QDateTime time(QDate(2024, 5, 1), QTime(12, 0), Qt::UTC);
+    // A pool of files, each of one build, renamed into place by a link of
+    // its own: every inode always holds the same build, so that reused
+    // inode numbers cannot make a stamp match another build.
+    QStringList pool;
+    qint64 size = -1;
+    for (int copy = 0; copy < 8; ++copy) {
+        const QString name = copy % 2 ? "Bravo" : "Alpha";
+        pool << own.filePath(QStringLiteral("build%1.sqlite").arg(copy));
+        QCOMPARE(write(pool.last(), schema() + meta({{"name", name}}) + QStringList{tagRow(0, copy % 2 ? "steps" : "path")}
+                                        + chunkRows(1, 10, 0, {47.5, 8.0, 47.5001, 8.0})),
+                 QString());
+        if (oneTime) {
+            QFile file(pool.last());
+            QVERIFY(file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime));
+        }
+        QVERIFY(size < 0 || QFileInfo(pool.last()).size() == size);
+        size = QFileInfo(pool.last()).size();
+    }
+    const QString file = own.filePath("replaced.sqlite");
+    const QByteArray target = QFile::encodeName(file);
+    const QByteArray part = target + ".part";
+    QVERIFY(::link(QFile::encodeName(pool.first()).constData(), target.constData()) == 0);
+
+    // One replacement for every two opens that end, so that replacements
+    // fall into opens at the same rate whatever they cost (a sanitizer's
+    // take many times longer).
+    std::atomic<bool> done = false;
+    std::atomic<int> opens = 0;
+    std::atomic<int> replaced = 0;
+    std::atomic<int> failedReplacements = 0;
+    std::thread replacer([&] {
+        for (int i = 1; !done.load(); ++i) {
+            while (opens.load() < 2 * i && !done.load())
+                std::this_thread::sleep_for(std::chrono::microseconds(10));
+            const QByteArray build = QFile::encodeName(pool.at(i % pool.size()));
+            if (::link(build.constData(), part.constData()) != 0 || ::rename(part.constData(), target.constData()) != 0)
+                ++failedReplacements;
+            ++replaced;
+        }
+    });
+
+    const QString changing = QStringLiteral("The surface database %1 changed while it was opened").arg(file);
+    constexpr int openers = 4;
+    std::vector<int> answered(openers, 0);
+    std::vector<int> gaveUp(openers, 0);
+    std::vector<QStringList> wrong(openers);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < openers; ++t) {
+        workers.emplace_back([&, t] {
+            for (int i = 0; i < 500; ++i) {
+                CSurfaceDb db(file);
+                ++opens;
+                if (!db.isValid()) {
+                    if (db.errorString() == changing)
+                        ++gaveUp[t];
+                    else
+                        wrong[t] << db.errorString();
+                    continue;
+                }
+                const QString name = db.metaData().value("name");
+                const auto answer = db.lookupNearest(47.50005, 8.0, 5);
+                if (answer && answer->waytype == waytypes.value(name, CSurface::eWayTypeOther))
+                    ++answered[t];
+                else
+                    wrong[t] << name;
+            }
+        });
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    done = true;
+    replacer.join();
+
+    QCOMPARE(failedReplacements.load(), 0);
+    QVERIFY2(replaced.load() > 500, qPrintable(QString::number(replaced.load())));
+    for (int t = 0; t < openers; ++t) {
+        QCOMPARE(wrong[t], QStringList());
+        // A file that changes under every attempt defeats an open; most
+        // opens must have come through, or little was tested.
+        QVERIFY2(answered[t] > 100, qPrintable(QStringLiteral("%1 answered, %2 gave up").arg(answered[t]).arg(gaveUp[t])));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSurfaceDbThreads)

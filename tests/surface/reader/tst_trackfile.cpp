@@ -1,12 +1,20 @@
 // Track files as route planners and devices write them: the polylines and
-// the name read from GPX and GeoJSON, and one table of broken files, each
-// refused with the file's name and the place of the fault.
+// the name read from each format, the twins GPSBabel wrote of one GPX file
+// read as that file, and one table of broken files, each refused with the
+// file's name and the place of the fault.
 
 #include "CTrackFile.h"
+#include "track/CGpxScanner.h"
+#include "track/CGpxTrack.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <zlib.h>
 
 namespace {
 
@@ -23,8 +31,134 @@ QStringList describe(const QList<CSurfaceProfile::polyline_t>& lines)
     return out;
 }
 
+const QByteArray kTcxHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<TrainingCenterDatabase xmlns=\"http://www.garmin.com/xmlschemas/TrainingCenterDatabase/v2\">\n";
+const QByteArray kKmlHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<kml xmlns=\"http://www.opengis.net/kml/2.2\" xmlns:gx=\"http://www.google.com/kml/ext/2.2\">\n";
+
+QByteArray tcxPosition(const QByteArray& lat, const QByteArray& lon)
+{
+    return "<Trackpoint><Position><LatitudeDegrees>" + lat + "</LatitudeDegrees><LongitudeDegrees>" + lon
+           + "</LongitudeDegrees></Position></Trackpoint>";
+}
+
 const QByteArray kGpx11Head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                               "<gpx version=\"1.1\" creator=\"planner\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
+
+// One gzip member, as the gzip tool writes it; empty when zlib fails.
+QByteArray gzip(const QByteArray& data)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return QByteArray();
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    const bool finished = deflate(&stream, Z_FINISH) == Z_STREAM_END;
+    out.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return finished ? out : QByteArray();
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// FIT files laid out as the protocol has them: a 14-byte header, the
+// messages, the CRC. The CRC is the protocol's CRC-16 computed bit by bit,
+// apart from the reader's table.
+quint16 fitCrc(QByteArrayView bytes)
+{
+    quint16 crc = 0;
+    for (char c : bytes) {
+        crc ^= quint8(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
+    }
+    return crc;
+}
+
+QByteArray fitNumber(quint64 value, int size, bool bigEndian = false)
+{
+    QByteArray bytes;
+    for (int i = 0; i < size; ++i)
+        bytes.append(char(value >> (8 * (bigEndian ? size - 1 - i : i))));
+    return bytes;
+}
+
+struct fitfield_t
+{
+    quint8 number;
+    quint8 size;
+    quint8 type; // base type, or the developer data index of a developer field
+};
+
+// Base types and messages of the protocol the fixtures use.
+constexpr quint8 kSint32 = 0x85, kUint32 = 0x86, kUint16 = 0x84, kString = 0x07, kEnum = 0x00;
+constexpr quint16 kFileId = 0, kLap = 19, kRecord = 20, kCourse = 31;
+// A record's timestamp, position_lat and position_long.
+const QList<fitfield_t> kRecordFields{{253, 4, kUint32}, {0, 4, kSint32}, {1, 4, kSint32}};
+
+class FitWriter
+{
+public:
+    FitWriter& define(int local, quint16 global, const QList<fitfield_t>& fields, bool bigEndian = false,
+                      const QList<fitfield_t>& developer = {})
+    {
+        messages.append(char(0x40 | (developer.isEmpty() ? 0 : 0x20) | local));
+        messages.append('\0');
+        messages.append(char(bigEndian ? 1 : 0));
+        messages.append(fitNumber(global, 2, bigEndian));
+        appendFields(fields);
+        if (!developer.isEmpty())
+            appendFields(developer);
+        return *this;
+    }
+
+    FitWriter& data(int local, const QByteArray& payload)
+    {
+        messages.append(char(local) + payload);
+        return *this;
+    }
+
+    // A data message with a compressed timestamp header (local types 0 to 3).
+    FitWriter& compressed(int local, int timeOffset, const QByteArray& payload)
+    {
+        messages.append(char(0x80 | (local << 5) | timeOffset) + payload);
+        return *this;
+    }
+
+    // A record of kRecordFields at a position in semicircles.
+    FitWriter& record(int local, qint32 lat, qint32 lon, bool bigEndian = false)
+    {
+        return data(local, fitNumber(1000, 4, bigEndian) + fitNumber(quint32(lat), 4, bigEndian) + fitNumber(quint32(lon), 4, bigEndian));
+    }
+
+    QByteArray file(bool crcs = true) const
+    {
+        QByteArray bytes = QByteArray("\x0E\x20") + fitNumber(2132, 2) + fitNumber(messages.size(), 4) + ".FIT";
+        bytes += fitNumber(crcs ? fitCrc(bytes) : 0, 2) + messages;
+        return bytes + fitNumber(crcs ? fitCrc(bytes) : 0, 2);
+    }
+
+    QByteArray messages;
+
+private:
+    void appendFields(const QList<fitfield_t>& fields)
+    {
+        messages.append(char(fields.size()));
+        for (const fitfield_t& field : fields)
+            messages.append(char(field.number)).append(char(field.size)).append(char(field.type));
+    }
+};
+
+// Semicircles of whole powers of two give short decimal degrees.
+constexpr qint32 kHalfDegrees = 1 << 23; // 0.703125 degrees
+constexpr qint32 kOneAndAHalf = 1 << 24; // 1.40625 degrees
 
 } // namespace
 
@@ -33,6 +167,19 @@ class TestTrackFile : public QObject
     Q_OBJECT
 
     QTemporaryDir dir;
+
+    // Bytes of address space the process takes now.
+    static rlim_t addressSpace()
+    {
+        QFile status("/proc/self/status");
+        if (!status.open(QIODevice::ReadOnly))
+            return 0;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmSize:"))
+                return rlim_t(line.mid(7).trimmed().split(' ').first().toLongLong()) * 1024;
+        }
+        return 0;
+    }
 
     QString writeFile(const QString& name, const QByteArray& data)
     {
@@ -51,7 +198,7 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QString>("name");
 
-        QTest::newRow("GPX 1.1 track segments, route, waypoint")
+        QTest::newRow("GPX 1.1 track segments; waypoint and route left out")
             << "ride.gpx"
             << kGpx11Head
                    + "<metadata><name> Fjord\n"
@@ -66,7 +213,7 @@ private slots:
                      "</trk>\n"
                      "<rte><rtept lat=\"0\" lon=\"180\"/><rtept lat=\"0\" lon=\"-180\"/></rte>\n"
                      "</gpx>\n"
-            << QStringList{"61.4012,5.1503 61.4013,5.1507", "-33.9,-70.6", "0,180 0,-180"} << "Fjord loop";
+            << QStringList{"61.4012,5.1503 61.4013,5.1507", "-33.9,-70.6"} << "Fjord loop";
         QTest::newRow("GPX 1.0 with its name at the top")
             << "old.gpx"
             << QByteArray("<?xml version=\"1.0\"?>\n"
@@ -78,6 +225,22 @@ private slots:
         QTest::newRow("GPX route only, no name")
             << "planned.gpx" << kGpx11Head + "<rte><rtept lat=\"1\" lon=\"2\"/><rtept lat=\"3\" lon=\"4\"/></rte></gpx>"
             << QStringList{"1,2 3,4"} << "planned";
+        // A planner's export holds the route twice: its turns as <rte>, the
+        // line along the roads as <trk>; only the track counts.
+        QTest::newRow("GPX planner's route as route and track")
+            << "planner.gpx"
+            << kGpx11Head
+                   + "<rte><name>Ride (turns)</name><rtept lat=\"1\" lon=\"1\"/><rtept lat=\"1\" lon=\"3\"/></rte>\n"
+                     "<trk><name>Ride</name><trkseg><trkpt lat=\"1\" lon=\"1\"/><trkpt lat=\"1.1\" lon=\"2\"/>"
+                     "<trkpt lat=\"1\" lon=\"3\"/></trkseg></trk>\n"
+                     "<rte><name>Second</name><rtept lat=\"5\" lon=\"5\"/></rte></gpx>"
+            << QStringList{"1,1 1.1,2 1,3"} << "Ride";
+        QTest::newRow("GPX track without points beside routes")
+            << "empty-track.gpx"
+            << kGpx11Head
+                   + "<trk><name>Recorded</name><trkseg/></trk><rte><name>Planned</name><rtept lat=\"1\" lon=\"2\"/></rte>"
+                     "<rte><rtept lat=\"3\" lon=\"4\"/></rte></gpx>"
+            << QStringList{"1,2", "3,4"} << "Planned";
         QTest::newRow("GPX other namespaces ignored")
             << "ext.gpx"
             << QByteArray(kGpx11Head).replace("1/1\">", "1/1\" xmlns:x=\"urn:x\">")
@@ -105,6 +268,452 @@ private slots:
                           "\"coordinates\": [[7, 8], [7.1, 8.1]]}}\n"
                           "]}")
             << QStringList{"8,7 8.1,7.1"} << "Route";
+        QTest::newRow("GPX under a .json name")
+            << "misnamed.json" << kGpx11Head + "<trk><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk></gpx>" << QStringList{"1,2"}
+            << "misnamed";
+
+        // A lap's begin and end are no points of the track; a trackpoint
+        // without a position is one where the receiver had no fix.
+        QTest::newRow("TCX activity under an .xml name")
+            << "export.xml"
+            << kTcxHead
+                   + "<Activities><Activity Sport=\"Biking\"><Id>2026-06-01T10:00:00Z</Id>\n"
+                     "<Lap StartTime=\"2026-06-01T10:00:00Z\"><BeginPosition><LatitudeDegrees>0</LatitudeDegrees>"
+                     "<LongitudeDegrees>0</LongitudeDegrees></BeginPosition>\n"
+                     "<Track>"
+                   + tcxPosition("61.4", "5.15")
+                   + "<Trackpoint><Time>2026-06-01T10:00:05Z</Time><HeartRateBpm><Value>90</Value></HeartRateBpm></Trackpoint>\n"
+                     "<Trackpoint><Position><LongitudeDegrees> 5.16 </LongitudeDegrees><LatitudeDegrees>61.41</LatitudeDegrees>"
+                     "</Position><Extensions><x:TPX xmlns:x=\"urn:x\"><x:Position>9</x:Position></x:TPX></Extensions></Trackpoint>"
+                     "</Track><Track/></Lap>\n"
+                     "<Lap><Track>"
+                   + tcxPosition("-1", "-2") + "</Track></Lap></Activity></Activities></TrainingCenterDatabase>"
+            << QStringList{"61.4,5.15 61.41,5.16", "-1,-2"} << "export";
+        QTest::newRow("TCX courses and a multisport session")
+            << "courses.tcx"
+            << kTcxHead + "<Activities><MultiSportSession><FirstSport><Activity><Lap><Track>" + tcxPosition("1", "1")
+                   + "</Track></Lap></Activity></FirstSport></MultiSportSession></Activities>\n"
+                     "<Courses><Course><Name> Hill\n climb </Name><Lap><BeginPosition/></Lap><Track>"
+                   + tcxPosition("2", "2") + tcxPosition("3", "3")
+                   + "</Track><CoursePoint><Name>Top</Name><Position><LatitudeDegrees>9</LatitudeDegrees>"
+                     "<LongitudeDegrees>9</LongitudeDegrees></Position></CoursePoint></Course>\n"
+                     "<Course><Name>Second</Name></Course></Courses></TrainingCenterDatabase>"
+            << QStringList{"1,1", "2,2 3,3"} << "Hill climb";
+
+        QTest::newRow("KML placemarks in folders, points and polygons left out")
+            << "trips.gpx"
+            << kKmlHead
+                   + "<Document><name>Trips</name><Folder><name>Stops</name><Placemark><name>Quay</name><Point>"
+                     "<coordinates>5,61</coordinates></Point></Placemark></Folder>\n"
+                     "<Folder><Placemark><name>Ride</name><MultiGeometry>\n"
+                     "<LineString><tessellate>1</tessellate><coordinates>\n 5.1,61.4,12 5.2,61.5\n\t5.3,61.6 </coordinates></LineString>\n"
+                     "<Polygon><outerBoundaryIs><LinearRing><coordinates>0,0 1,0 1,1 0,0</coordinates></LinearRing></outerBoundaryIs>"
+                     "</Polygon>\n"
+                     "<LineString><coordinates>-179.5,-89.5</coordinates></LineString></MultiGeometry></Placemark></Folder>"
+                     "</Document></kml>"
+            << QStringList{"61.4,5.1 61.5,5.2 61.6,5.3", "-89.5,-179.5"} << "Trips";
+        // An exporter writes a recording both as gx:Track and as LineString.
+        QTest::newRow("KML gx:Track and gx:MultiTrack beside a LineString")
+            << "recorded.kml"
+            << kKmlHead
+                   + "<Document><Placemark><name>Drawn</name><LineString><coordinates>9,9 8,8</coordinates></LineString></Placemark>\n"
+                     "<Placemark><name>Recorded</name><gx:MultiTrack><gx:Track><when>2026-06-01T10:00:00Z</when>"
+                     "<gx:coord>5.1 61.4 12</gx:coord><gx:coord>5.2 61.5</gx:coord></gx:Track>\n"
+                     "<gx:Track><gx:coord>\n  5.3  61.6 \n</gx:coord></gx:Track></gx:MultiTrack></Placemark></Document></kml>"
+            << QStringList{"61.4,5.1 61.5,5.2", "61.6,5.3"} << "Recorded";
+        QTest::newRow("KML 2.3 Track, LineString alone")
+            << "new.kml"
+            << QByteArray("<kml xmlns=\"http://www.opengis.net/kml/2.3\"><Placemark><name>New</name><Track><coord>1 2</coord>"
+                          "<coord>3 4</coord></Track></Placemark></kml>")
+            << QStringList{"2,1 4,3"} << "New";
+        QTest::newRow("KML LineString alone, no names")
+            << "drawn.kml"
+            << QByteArray("<kml xmlns=\"http://earth.google.com/kml/2.1\"><Placemark><LineString><coordinates>1,2 3,4"
+                          "</coordinates></LineString></Placemark></kml>")
+            << QStringList{"2,1 4,3"} << "drawn";
+    }
+
+    // GPSBabel's twins of one GPX file give its points: tracks and segments
+    // joined as each format joins them, to the precision each writes.
+    void readsGpsbabelTwins_data()
+    {
+        QTest::addColumn<QString>("twin");
+        // Lines of the GPX file (its segments in order) each line of the
+        // twin is made of, in that order.
+        QTest::addColumn<QList<QList<int>>>("joined");
+        QTest::addColumn<double>("tolerance"); // degrees
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("compressed"); // read from a gzip copy named TWIN.gz
+
+        const double sixDecimals = 0.5e-6 + 1e-12;
+        const double halfSemicircle = 90.0 / 2147483648.0 + 1e-12;
+        for (const bool compressed : {false, true}) {
+            const char* const how = compressed ? ", compressed" : "";
+            QTest::addRow("FIT course%s", how) << "ride.fit" << QList<QList<int>>{{0, 1, 2}} << halfSemicircle << "Out" << compressed;
+            QTest::addRow("TCX activities%s", how) << "ride.tcx" << QList<QList<int>>{{0, 1}, {2}} << 0.0 << "ride" << compressed;
+            QTest::addRow("TCX courses%s", how) << "ride-course.tcx" << QList<QList<int>>{{0, 1}, {2}} << 0.0 << "Out" << compressed;
+            QTest::addRow("KML LineStrings%s", how)
+                << "ride.kml" << QList<QList<int>>{{0}, {1}, {2}} << sixDecimals << "GPS device" << compressed;
+            QTest::addRow("KML gx:Tracks beside LineStrings%s", how)
+                << "ride-track.kml" << QList<QList<int>>{{0, 1}, {2}} << sixDecimals << "GPS device" << compressed;
+        }
+        QTest::newRow("GPX compressed") << "ride.gpx" << QList<QList<int>>{{0}, {1}, {2}} << 0.0 << "Fjord ride" << true;
+    }
+
+    void readsGpsbabelTwins()
+    {
+        QFETCH(QString, twin);
+        QFETCH(QList<QList<int>>, joined);
+        QFETCH(double, tolerance);
+        QFETCH(QString, name);
+        QFETCH(bool, compressed);
+
+        const QString data = QStringLiteral(BRV_DATA_DIR "/tracks/");
+        CTrackFile gpx, other;
+        QVERIFY2(gpx.read(data + "ride.gpx"), qPrintable(gpx.errorString()));
+        QCOMPARE(gpx.polylines().size(), 3);
+        const QString path = compressed ? writeFile(twin + ".gz", gzip(fileBytes(data + twin))) : data + twin;
+        QVERIFY2(other.read(path), qPrintable(other.errorString()));
+        QCOMPARE(other.name(), name);
+        QCOMPARE(other.polylines().size(), joined.size());
+        for (qsizetype i = 0; i < joined.size(); ++i) {
+            CSurfaceProfile::polyline_t expected;
+            for (int part : joined[i])
+                expected += gpx.polylines()[part];
+            const CSurfaceProfile::polyline_t& line = other.polylines()[i];
+            QCOMPARE(line.size(), expected.size());
+            for (qsizetype k = 0; k < line.size(); ++k) {
+                const bool near = qAbs(line[k].lat - expected[k].lat) <= tolerance && qAbs(line[k].lon - expected[k].lon) <= tolerance;
+                QVERIFY2(near, qPrintable(QStringLiteral("line %1, point %2: %3,%4 against %5,%6")
+                                              .arg(i)
+                                              .arg(k)
+                                              .arg(line[k].lat, 0, 'f', 9)
+                                              .arg(line[k].lon, 0, 'f', 9)
+                                              .arg(expected[k].lat, 0, 'f', 9)
+                                              .arg(expected[k].lon, 0, 'f', 9)));
+            }
+        }
+    }
+
+    // GPX is read by a scanner of its own where it can, by QXmlStreamReader
+    // where it cannot; both must give the same lines, name or error. The
+    // scanner must take what devices and planners write, or the speed is
+    // lost.
+    void scannerAgreesWithXmlReader_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<bool>("scanned");
+
+        const QByteArray head = "<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\">";
+        const QByteArray segment =
+            "<trk><trkseg><trkpt lat=\"61.4012\" lon=\"5.1503\"/><trkpt lat=\"-33.9\" lon=\"-70.6\"/></trkseg></trk></gpx>";
+        const auto named = [&](const QByteArray& name) { return head + "<metadata><name>" + name + "</name></metadata>" + segment; };
+        QTest::newRow("device") << fileBytes(BRV_DATA_DIR "/tracks/ride.gpx") << true;
+        QTest::newRow("sample") << fileBytes(BRV_DATA_DIR "/../../sample/kvernvik-walk.gpx") << true;
+        QTest::newRow("Garmin extensions, schema location")
+            << QByteArray("<?xml version='1.0' encoding='utf-8' standalone='no'?>\r\n"
+                          "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                          "xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v1\" "
+                          "xsi:schemaLocation=\"http://www.topografix.com/GPX/1/1 http://www.topografix.com/GPX/1/1/gpx.xsd\">\r\n"
+                          "<trk><name>Morning &amp; more</name><trkseg>\r\n"
+                          "<trkpt lat='45.0000001' lon=\"-0.5\"><ele>12.0</ele><extensions><gpxtpx:TrackPointExtension>"
+                          "<gpxtpx:hr>120</gpxtpx:hr></gpxtpx:TrackPointExtension></extensions></trkpt >\r\n"
+                          "<trkpt lat = \"45.1\"\tlon=\"-0.4\" ></trkpt>\r\n"
+                          "</trkseg ></trk></gpx>\r\n")
+            << true;
+        QTest::newRow("GPX 1.0 without a namespace, comments, instructions")
+            << QByteArray("\xEF\xBB\xBF<!-- made by hand --><?editor mark?>\n<gpx version=\"1.0\"><name>Old</name>"
+                          "<rte><!-- a - b --><rtept lat=\"1\" lon=\"2\"><?pi x < y & z?></rtept></rte></gpx>\n<!-- end -->")
+            << true;
+        QTest::newRow("name in UTF-8 with references") << named("  Fj\xC3\xB8rd &lt;tur&gt; &#x1F6B2;&#38;\n  \xE2\x82\xAC ") << true;
+        QTest::newRow("empty names, later names")
+            << head + "<metadata><name/></metadata><trk><name></name><name>Second</name>" + segment.sliced(5) << true;
+        QTest::newRow("routes beside tracks, points without fix")
+            << head
+                   + "<rte><name>R</name><rtept lat=\"1\" lon=\"1\"/></rte><trk><trkseg/><trkseg><trkpt lat=\"007.50\" lon=\"-0.0\"/>"
+                     "</trkseg></trk></gpx>"
+            << true;
+        QTest::newRow("points of other namespaces")
+            << QByteArray("<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" xmlns:x=\"urn:x\"><x:trk><x:trkseg><x:trkpt lat=\"5\" "
+                          "lon=\"5\"/></x:trkseg></x:trk><trk><trkseg><x:trkpt lat=\"6\" lon=\"6\"/><trkpt x:lat=\"7\" lat=\"1\" "
+                          "lon=\"1\"/></trkseg></trk></gpx>")
+            << false;
+        QTest::newRow("mixed content and unknown elements")
+            << head + "text<foo>bar<trk><trkseg><trkpt lat=\"9\" lon=\"9\"/></trkseg></trk></foo><trk>text<trkseg>more" + segment.sliced(12)
+            << true;
+        QTest::newRow("long decimals") << head
+                                              + "<trk><trkseg><trkpt lat=\"12.3456789012345678901\" lon=\"0.000000000000000000000001\"/>"
+                                                "</trkseg></trk></gpx>"
+                                       << true;
+        // Left to QXmlStreamReader, which reads them as well.
+        QTest::newRow("exponent") << head + "<trk><trkseg><trkpt lat=\"1e1\" lon=\"5\"/></trkseg></trk></gpx>" << false;
+        QTest::newRow("number with spaces") << head + "<trk><trkseg><trkpt lat=\" 5\" lon=\"+5\"/></trkseg></trk></gpx>" << false;
+        QTest::newRow("number by reference") << head + "<trk><trkseg><trkpt lat=\"&#53;\" lon=\"5\"/></trkseg></trk></gpx>" << false;
+        QTest::newRow("CDATA") << head + "<metadata><desc><![CDATA[<b>]]></desc></metadata>" + segment << false;
+        QTest::newRow("name with markup") << named("a<!-- b -->c") << false;
+        QTest::newRow("document type") << "<!DOCTYPE gpx>" + head + segment << false;
+        QTest::newRow("Latin-1") << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + named("Fj\xF8rd") << false;
+        QTest::newRow("namespace below the root")
+            << head + "<trk xmlns:y=\"urn:y\"><trkseg><trkpt lat=\"1\" lon=\"1\"/></trkseg></trk></gpx>" << false;
+        QTest::newRow("default namespace below the root")
+            << head + "<trk><trkseg xmlns=\"urn:y\"><trkpt lat=\"1\" lon=\"1\"/></trkseg></trk>" + segment.sliced(5) << false;
+        QTest::newRow("prefixed root") << QByteArray("<g:gpx xmlns:g=\"http://www.topografix.com/GPX/1/1\"><g:trk><g:trkseg>"
+                                                     "<g:trkpt lat=\"1\" lon=\"1\"/></g:trkseg></g:trk></g:gpx>")
+                                       << false;
+        // Faults: QXmlStreamReader gives the error.
+        QTest::newRow("mismatched end tag") << head + "<trk><trkseg></trk></trkseg></gpx>" << false;
+        QTest::newRow("unknown entity") << named("&nbsp;") << false;
+        QTest::newRow("bad UTF-8") << named("\xC3\x28") << false;
+        QTest::newRow("overlong UTF-8") << named("\xC0\xAF") << false;
+        QTest::newRow("surrogate in UTF-8") << named("\xED\xA0\x80") << false;
+        QTest::newRow("control character") << named(QByteArray("a\x01b")) << false;
+        QTest::newRow("reference to no character") << named("&#0;") << false;
+        QTest::newRow("duplicate attribute") << head + "<trk><trkseg><trkpt lat=\"1\" lat=\"2\" lon=\"1\"/></trkseg></trk></gpx>" << false;
+        QTest::newRow("attributes without space") << head + "<trk><trkseg><trkpt lat=\"1\"lon=\"1\"/></trkseg></trk></gpx>" << false;
+        QTest::newRow("undeclared prefix") << head + "<y:ext/>" + segment << false;
+        QTest::newRow("two roots") << head + segment + "<gpx/>" << false;
+        QTest::newRow("text after the root") << head + segment + "x" << false;
+        QTest::newRow("double hyphen in a comment") << head + "<!-- a -- b -->" + segment << false;
+        QTest::newRow("end of CDATA in text") << head + "]]>" + segment << false;
+        QTest::newRow("declaration not at the start") << " <?xml version=\"1.0\"?>" + head + segment << false;
+        QTest::newRow("latitude beyond 90") << head + "<trk><trkseg><trkpt lat=\"90.1\" lon=\"5\"/></trkseg></trk></gpx>" << false;
+        const QByteArray nextLine = "\xC2\x85", nonCharacter = "\xEF\xB7\x90"; // U+0085, U+FDD0
+        QTest::newRow("C1 control and noncharacter") << named("a" + nextLine + "b" + nonCharacter + "c") << true;
+        QTest::newRow("U+FFFE") << named("a\xEF\xBF\xBE") << false;
+        QTest::newRow("no points (scanned, the reader gives the error)") << head + "<trk><trkseg/></trk></gpx>" << true;
+        QTest::newRow("cut short") << (head + segment).chopped(10) << false;
+        QTest::newRow("less-than in a value") << head + "<trk><trkseg><trkpt lat=\"1\" lon=\"1\" x=\"<\"/></trkseg></trk></gpx>" << false;
+    }
+
+    void scannerAgreesWithXmlReader()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(bool, scanned);
+
+        QVERIFY(!data.isEmpty());
+        CGpxTrack::gpx_t gpx;
+        QCOMPARE(CGpxScanner::scan(data, gpx), scanned);
+        CTrackFormat::track_t both, reference;
+        const bool read = CGpxTrack::parse("t.gpx", data, both);
+        QCOMPARE(read, CGpxTrack::parseWithXmlReader("t.gpx", data, reference));
+        QCOMPARE(describe(both.lines), describe(reference.lines));
+        for (qsizetype i = 0; i < both.lines.size(); ++i) {
+            for (qsizetype k = 0; k < both.lines[i].size(); ++k) {
+                QCOMPARE(both.lines[i][k].lat, reference.lines[i][k].lat); // to the last bit
+                QCOMPARE(both.lines[i][k].lon, reference.lines[i][k].lon);
+            }
+        }
+        QCOMPARE(both.name, reference.name);
+        QCOMPARE(both.error, reference.error);
+    }
+
+    void readsFit_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("name");
+
+        const FitWriter head = FitWriter().define(0, kFileId, {{0, 1, kEnum}}).data(0, "\x04");
+        QTest::newRow("records among other messages") << FitWriter(head)
+                                                             .define(1, kRecord, kRecordFields)
+                                                             .record(1, kHalfDegrees, -kOneAndAHalf)
+                                                             .define(2, kLap, {{3, 4, kSint32}, {4, 4, kSint32}})
+                                                             .data(2, fitNumber(kOneAndAHalf, 4) + fitNumber(kOneAndAHalf, 4))
+                                                             .record(1, -kHalfDegrees, kOneAndAHalf)
+                                                             .file()
+                                                      << QStringList{"0.703125,-1.40625 -0.703125,1.40625"} << "activity";
+        QTest::newRow("big-endian definition")
+            << FitWriter(head).define(3, kRecord, kRecordFields, true).record(3, kOneAndAHalf, kHalfDegrees, true).file()
+            << QStringList{"1.40625,0.703125"} << "activity";
+        QTest::newRow("compressed timestamp headers") << FitWriter(head)
+                                                             .define(2, kRecord, {{0, 4, kSint32}, {1, 4, kSint32}})
+                                                             .compressed(2, 5, fitNumber(kHalfDegrees, 4) + fitNumber(kHalfDegrees, 4))
+                                                             .compressed(2, 31, fitNumber(kOneAndAHalf, 4) + fitNumber(kOneAndAHalf, 4))
+                                                             .file()
+                                                      << QStringList{"0.703125,0.703125 1.40625,1.40625"} << "activity";
+        QTest::newRow("developer fields skipped by their size")
+            << FitWriter(head)
+                   .define(4, kRecord, kRecordFields, false, {{0, 3, 0}, {1, 2, 0}})
+                   .data(4, fitNumber(1, 4) + fitNumber(kHalfDegrees, 4) + fitNumber(kHalfDegrees, 4) + "abcde")
+                   .data(4, fitNumber(2, 4) + fitNumber(kOneAndAHalf, 4) + fitNumber(kHalfDegrees, 4) + "abcde")
+                   .file()
+            << QStringList{"0.703125,0.703125 1.40625,0.703125"} << "activity";
+        // No fix yet, and position fields no record has.
+        QTest::newRow("invalid or odd positions left out") << FitWriter(head)
+                                                                  .define(1, kRecord, kRecordFields)
+                                                                  .record(1, 0x7FFFFFFF, 0x7FFFFFFF)
+                                                                  .record(1, kHalfDegrees, 0x7FFFFFFF)
+                                                                  .record(1, kHalfDegrees, kHalfDegrees)
+                                                                  .define(1, kRecord, {{0, 4, kUint32}, {1, 4, kSint32}})
+                                                                  .data(1, fitNumber(kOneAndAHalf, 4) + fitNumber(kOneAndAHalf, 4))
+                                                                  .define(1, kRecord, {{0, 8, kSint32}, {1, 4, kSint32}})
+                                                                  .data(1, fitNumber(kOneAndAHalf, 8) + fitNumber(kOneAndAHalf, 4))
+                                                                  .file()
+                                                           << QStringList{"0.703125,0.703125"} << "activity";
+        QTest::newRow("course with its name, CRCs not set") << FitWriter(head)
+                                                                   .define(0, kCourse, {{4, 1, kEnum}, {5, 12, kString}})
+                                                                   .data(0, QByteArray("\x02 Fjord ride\0z", 13))
+                                                                   .define(5, kRecord, kRecordFields)
+                                                                   .record(5, kOneAndAHalf, kOneAndAHalf)
+                                                                   .file(false)
+                                                            << QStringList{"1.40625,1.40625"} << "Fjord ride";
+        QTest::newRow("chained files")
+            << FitWriter(head).define(1, kRecord, kRecordFields).record(1, kHalfDegrees, kHalfDegrees).file()
+                   + FitWriter(head).define(7, kRecord, kRecordFields).record(7, kOneAndAHalf, kOneAndAHalf).file()
+            << QStringList{"0.703125,0.703125 1.40625,1.40625"} << "activity";
+    }
+
+    void readsFit()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, name);
+
+        // The name says nothing: the header tells FIT apart.
+        const QString path = writeFile("activity.dat", data);
+        QVERIFY(!path.isEmpty());
+        CTrackFile track;
+        QVERIFY2(track.read(path), qPrintable(track.errorString()));
+        QCOMPARE(describe(track.polylines()), lines);
+        QCOMPARE(track.name(), name);
+    }
+
+    void refusesFit_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("error"); // after "PATH: "
+
+        // Changed after the CRCs were made, or made without them, so that
+        // only the fault at hand shows.
+        const FitWriter good = FitWriter().define(0, kRecord, kRecordFields).record(0, kHalfDegrees, kHalfDegrees);
+        const QByteArray file = good.file(), unchecked = good.file(false);
+        const qsizetype crcAt = file.size() - 2;
+        QByteArray headerCrc = file, fileCrc = file, dataSize = unchecked, architecture = unchecked, shortHeader = unchecked;
+        headerCrc[12] = char(headerCrc[12] ^ 1);
+        fileCrc[20] = char(fileCrc[20] ^ 1);
+        dataSize[4] = char(dataSize[4] + 1);
+        architecture[16] = '\x02';
+        shortHeader[0] = '\x0B';
+        FitWriter cutDefinition = FitWriter(good).define(1, kRecord, kRecordFields);
+        cutDefinition.messages.chop(7);
+        QTest::newRow("header's CRC") << "a.fit" << headerCrc << "at byte 12: the header's CRC does not match the header";
+        QTest::newRow("file's CRC") << "a.fit" << fileCrc << QString("at byte %1: the file's CRC does not match its contents").arg(crcAt);
+        QTest::newRow("data size beyond the file")
+            << "a.fit" << dataSize
+            << QString("at byte 4: the header announces %1 bytes of messages and their CRC; %2 follow it")
+                   .arg(crcAt - 14 + 3)
+                   .arg(crcAt - 14 + 2);
+        QTest::newRow("unknown architecture") << "a.fit" << architecture << "at byte 16: a definition of the unknown architecture 2";
+        QTest::newRow("header shorter than 12 bytes") << "a.fit" << shortHeader << "at byte 0: a header of 11 bytes, fewer than 12";
+        QTest::newRow("file ends inside its header") << "a.fit" << file.first(13) << "at byte 0: the file ends inside its header";
+        QTest::newRow("cut in the middle") << "a.fit" << file.first(30) << "at byte 4: the header announces";
+        QTest::newRow("data before its definition") << "a.fit" << FitWriter().record(3, kHalfDegrees, kHalfDegrees).file()
+                                                    << "at byte 14: a data message of local type 3 before its definition";
+        QTest::newRow("compressed header before its definition")
+            << "a.fit" << FitWriter(good).compressed(3, 0, fitNumber(1, 4)).file()
+            << QString("at byte %1: a data message of local type 3 before its definition").arg(crcAt);
+        QTest::newRow("message past the end") << "a.fit" << FitWriter().define(0, kRecord, kRecordFields).data(0, "\x01\x02").file()
+                                              << "at byte 29: the message runs past the end of the messages";
+        QTest::newRow("definition past the end")
+            << "a.fit" << cutDefinition.file() << QString("at byte %1: the message runs past the end of the messages").arg(crcAt);
+        QTest::newRow("latitude beyond 90")
+            << "a.fit" << FitWriter().define(0, kRecord, kRecordFields).record(0, (1 << 30) + 1, 0).file()
+            << "at byte 29: a record at latitude 90.0000001, longitude 0.0000000: latitudes lie from -90 to 90";
+        QTest::newRow("no record with a position")
+            << "a.fit" << FitWriter().define(0, kRecord, kRecordFields).record(0, 0x7FFFFFFF, 0x7FFFFFFF).file()
+            << "at byte 0: no record message with a position";
+        QTest::newRow("bytes after the CRC") << "a.fit" << file + QByteArray(2, '\0')
+                                             << QString("at byte %1: bytes after the file's CRC").arg(file.size());
+        QTest::newRow("text under a .fit name") << "notes.fit" << QByteArray("ride on Sunday\n") << "at byte 0: not a FIT file";
+    }
+
+    void refusesFit()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, data);
+        QFETCH(QString, error);
+
+        const QString path = writeFile(fileName, data);
+        QVERIFY(!path.isEmpty());
+        CTrackFile track;
+        QVERIFY(!track.read(path));
+        QVERIFY2(track.errorString().startsWith(path + ": " + error), qPrintable(track.errorString()));
+        QVERIFY(track.polylines().isEmpty());
+    }
+
+    void readsCompressed_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("name");
+
+        const QByteArray gpx = kGpx11Head + "<trk><trkseg><trkpt lat=\"1\" lon=\"2\"/><trkpt lat=\"3\" lon=\"4\"/></trkseg></trk></gpx>";
+        QTest::newRow("members joined") << "joined.gpx.gz" << gzip(gpx.first(100)) + gzip(gpx.sliced(100)) << QStringList{"1,2 3,4"}
+                                        << "joined";
+        QTest::newRow("GeoJSON without a suffix before .gz")
+            << "line.GZ" << gzip("{\"type\": \"LineString\", \"coordinates\": [[1, 2], [3, 4]]}") << QStringList{"2,1 4,3"} << "line";
+        QTest::newRow("FIT told by the suffix before .gz")
+            << "ride.fit.gz" << gzip(FitWriter().define(0, kRecord, kRecordFields).record(0, kHalfDegrees, kHalfDegrees).file())
+            << QStringList{"0.703125,0.703125"} << "ride";
+    }
+
+    void readsCompressed()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, data);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, name);
+
+        const QString path = writeFile(fileName, data);
+        QVERIFY(!path.isEmpty() && !data.isEmpty());
+        CTrackFile track;
+        QVERIFY2(track.read(path), qPrintable(track.errorString()));
+        QCOMPARE(describe(track.polylines()), lines);
+        QCOMPARE(track.name(), name);
+    }
+
+    void refusesCompressed_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("error"); // a pattern of what follows "PATH"
+
+        const QByteArray gpx = kGpx11Head + "<rte><rtept lat=\"1\" lon=\"2\"/></rte></gpx>";
+        const QByteArray good = gzip(gpx);
+        QByteArray corrupt = good, checksum = good;
+        corrupt[20] = char(corrupt[20] ^ 0x55);
+        checksum[good.size() - 6] = char(checksum[good.size() - 6] ^ 1);
+        // Where zlib sees the fault, and its words for it, depend on the fault.
+        QTest::newRow("corrupt stream") << corrupt << ": at byte \\d+: corrupt compressed data \\(.+\\)$";
+        QTest::newRow("wrong checksum")
+            << checksum << QString(": at byte %1: corrupt compressed data \\(incorrect data check\\)$").arg(good.size() - 4);
+        QTest::newRow("cut short") << good.chopped(5) << QString(": at byte %1: the compressed data ends early$").arg(good.size() - 5);
+        QTest::newRow("bytes after the stream")
+            << good + "tail" << QString(": at byte %1: bytes after the compressed data$").arg(good.size());
+        QTest::newRow("empty text") << gzip(QByteArray()) << ":1:1: Premature end of document.$";
+        QTest::newRow("fault in the text") << gzip(kGpx11Head + "<rte>\n  <rtept lat=\"5\"/></rte></gpx>")
+                                           << ":4:19: a <rtept> without lat or lon$";
+        // A few kilobytes that would inflate to more than a track file may
+        // hold are refused while they are counted, before they take memory.
+        const QByteArray megabyte = gzip(QByteArray(1 << 20, '\0'));
+        QTest::newRow("bomb") << megabyte.repeated(
+            CTrackFile::kMaxBytes / (1 << 20)
+            + 1) << QString(": more than %1 bytes once decompressed, the most a track file may hold$").arg(CTrackFile::kMaxBytes);
+    }
+
+    void refusesCompressed()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QString, error);
+
+        const QString path = writeFile("track.gpx.gz", data);
+        QVERIFY(!path.isEmpty() && data.size() >= 20); // the smallest gzip member
+        CTrackFile track;
+        QVERIFY(!track.read(path));
+        const QRegularExpression expected('^' + QRegularExpression::escape(path) + error);
+        QVERIFY2(expected.match(track.errorString()).hasMatch(), qPrintable(track.errorString()));
+        QVERIFY(track.polylines().isEmpty());
     }
 
     void readsTracks()
@@ -134,8 +743,10 @@ private slots:
         const QByteArray trkseg = kGpx11Head + "<trk><trkseg>\n";
         QTest::newRow("empty file") << "empty.gpx" << QByteArray() << "1:1: Premature end of document.";
         QTest::newRow("not XML") << "text.gpx" << QByteArray("hello, world\n") << "1:2: Start tag expected.";
-        QTest::newRow("not GPX") << "kml.gpx" << QByteArray("<?xml version=\"1.0\"?>\n<kml><Document/></kml>")
-                                 << "2:6: not GPX: the root element is <kml>";
+        QTest::newRow("not GPX") << "svg.gpx" << QByteArray("<?xml version=\"1.0\"?>\n<svg><g/></svg>")
+                                 << "2:6: not GPX: the root element is <svg>";
+        QTest::newRow("not TCX") << "page.tcx" << QByteArray("<html><body/></html>") << "1:7: not TCX: the root element is <html>";
+        QTest::newRow("not KML") << "page.kml" << QByteArray("\n<html/>") << "2:8: not KML: the root element is <html>";
         QTest::newRow("GPX of another version")
             << "v2.gpx" << QByteArray("<gpx xmlns=\"http://www.topografix.com/GPX/2/0\"/>") << "1:49: not GPX 1.0 or 1.1";
         QTest::newRow("GPX without points") << "none.gpx" << kGpx11Head + "<wpt lat=\"1\" lon=\"2\"/><trk><trkseg/></trk></gpx>\n"
@@ -154,6 +765,38 @@ private slots:
                                        << "4:41: Premature end of document.";
         QTest::newRow("garbage after GPX") << "tail.gpx" << kGpx11Head + "<rte><rtept lat=\"1\" lon=\"1\"/></rte></gpx>\n<gpx/>"
                                            << "4:7: Extra content at end of document.";
+
+        const QByteArray tcxTrack = kTcxHead + "<Courses><Course><Track>\n";
+        QTest::newRow("TCX position without longitude")
+            << "nolon.tcx" << tcxTrack + "<Trackpoint><Position><LatitudeDegrees>5</LatitudeDegrees></Position></Trackpoint>"
+            << "4:23: a <Position> without <LatitudeDegrees> or <LongitudeDegrees>";
+        QTest::newRow("TCX latitude beyond 90") << "lat.tcx" << tcxTrack + "  " + tcxPosition(" -90.5 ", "5")
+                                                << "4:25: a <Position> at latitude -90.5, longitude 5: latitudes lie from -90 to 90";
+        QTest::newRow("TCX longitude not a number")
+            << "lon.tcx" << tcxTrack + tcxPosition("5", "east") << "4:23: a <Position> at latitude 5, longitude east";
+        QTest::newRow("TCX without positions")
+            << "empty.tcx"
+            << tcxTrack
+                   + "<Trackpoint><Time>2026-06-01T10:00:00Z</Time></Trackpoint></Track></Course></Courses>"
+                     "</TrainingCenterDatabase>"
+            << "2:92: no <Trackpoint> with a <Position>";
+        QTest::newRow("truncated TCX") << "cut.tcx" << tcxTrack + tcxPosition("5", "5").chopped(30) << "4:91: Premature end of document.";
+
+        const QByteArray kmlLine = kKmlHead + "<Placemark><LineString>\n";
+        QTest::newRow("KML tuple without latitude")
+            << "short.kml" << kmlLine + "  <coordinates>1,2,3\n 5.1;61.4</coordinates></LineString></Placemark></kml>"
+            << "4:16: \"5.1;61.4\" is not longitude,latitude[,altitude]";
+        QTest::newRow("KML longitude beyond 180")
+            << "lon.kml" << kmlLine + "<coordinates>180.5,1</coordinates></LineString></Placemark></kml>"
+            << "4:14: a point at longitude 180.5, latitude 1: latitudes lie from -90 to 90, longitudes from -180 to 180";
+        QTest::newRow("KML gx:coord without latitude")
+            << "coord.kml" << kKmlHead + "<Placemark><gx:Track>\n<gx:coord>5.1</gx:coord></gx:Track></Placemark></kml>"
+            << "4:11: \"5.1\" is not longitude latitude [altitude]";
+        QTest::newRow("KML without lines") << "points.kml"
+                                           << kKmlHead + "<Placemark><Point><coordinates>1,2</coordinates></Point></Placemark></kml>"
+                                           << "2:90: no <LineString> or <gx:Track> with points";
+        QTest::newRow("KML with an undeclared prefix") << "prefix.kml" << kKmlHead + "<Placemark><y:LineString/></Placemark></kml>"
+                                                       << "3:27: Namespace prefix 'y' not declared";
 
         QTest::newRow("not JSON") << "bad.geojson" << QByteArray("{\"type\": \"LineString\",\n  coordinates: []}")
                                   << "2:4: unterminated object";
@@ -196,6 +839,72 @@ private slots:
         QVERIFY2(track.errorString().startsWith(path + ':' + error), qPrintable(track.errorString()));
         QVERIFY(track.polylines().isEmpty());
     }
+
+    // Refused before a byte is read: a pipe would block the first read.
+    void refusesWhatIsNoTrackFile_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("reason");
+
+        const QString pipe = dir.filePath("pipe.gpx"), large = dir.filePath("large.gpx");
+        QFile sparse(large); // ftruncate leaves a hole: no disk is used
+        const bool made = ::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0 && sparse.open(QIODevice::WriteOnly)
+                          && sparse.resize(CTrackFile::kMaxBytes + 1);
+        QVERIFY(made);
+        QTest::newRow("pipe") << pipe << "not a regular file";
+        QTest::newRow("device") << "/dev/zero"
+                                << "not a regular file";
+        QTest::newRow("directory") << dir.path() << "not a regular file";
+        QTest::newRow("one byte above the limit")
+            << large
+            << QString("%1 bytes, more than the %2 a track file may hold").arg(CTrackFile::kMaxBytes + 1).arg(CTrackFile::kMaxBytes);
+    }
+
+    void refusesWhatIsNoTrackFile()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, reason);
+
+        CTrackFile track;
+        QVERIFY(!track.read(path));
+        QCOMPARE(track.errorString(), "cannot read " + path + ": " + reason);
+    }
+
+#ifndef BRV_SANITIZED
+    // Under an address-space limit a little above what the test uses, the
+    // file, or what it inflates to, does not fit.
+    void outOfMemory_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<qint64>("size"); // bytes the file is made, when no data
+
+        constexpr qint64 kLarge = 512 << 20;
+        QTest::newRow("file") << "large.gpx" << QByteArray() << kLarge;
+        QTest::newRow("inflated") << "large.gpx.gz" << gzip(QByteArray(1 << 20, ' ')).repeated(kLarge >> 20) << qint64(0);
+    }
+
+    void outOfMemory()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, data);
+        QFETCH(qint64, size);
+
+        const QString path = writeFile(fileName, data);
+        QVERIFY(!path.isEmpty() && (size == 0 || QFile::resize(path, size)));
+        rlimit limit;
+        QVERIFY(::getrlimit(RLIMIT_AS, &limit) == 0);
+        const rlimit saved = limit;
+        limit.rlim_cur = addressSpace() + (128 << 20);
+        CTrackFile track;
+        QVERIFY(::setrlimit(RLIMIT_AS, &limit) == 0);
+        const bool read = track.read(path);
+        QVERIFY(::setrlimit(RLIMIT_AS, &saved) == 0);
+        QVERIFY(!read);
+        QCOMPARE(track.errorString(), path + ": out of memory while reading the track");
+        QVERIFY(track.polylines().isEmpty());
+    }
+#endif
 
     void missingFile()
     {

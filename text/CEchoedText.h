@@ -7,8 +7,8 @@
 // extract, as a message shows it: at most 80 characters, so that the message
 // stays one readable line, and the characters that would act on a terminal
 // (move the cursor, end the line, turn the text around) written as escapes.
-// Lives beside the PBF reader, the lowest library whose messages echo such
-// text, so that the reader and the builder show it alike.
+// One rule for every library and tool, so that they all show such text
+// alike.
 class CEchoedText
 {
 public:

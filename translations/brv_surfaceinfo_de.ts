@@ -1,0 +1,504 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>COutputFiles</name>
+    <message>
+        <source>%1 is not a regular file; it is left as it is</source>
+        <translation>%1 ist keine reguläre Datei; sie bleibt, wie sie ist</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 could not be put back: %2; its earlier contents are in %3</source>
+        <translation>%1 ließ sich nicht zurücklegen: %2; sein früherer Inhalt liegt in %3</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceInfo</name>
+    <message>
+        <source>search radius of the nearest-way lookup in metres (default: 25)</source>
+        <translation>Suchradius für den nächstgelegenen Weg in Metern (Vorgabe: 25)</translation>
+    </message>
+    <message>
+        <source>metres</source>
+        <translation>Meter</translation>
+    </message>
+    <message>
+        <source>print the summary or the report along a track as one JSON object, or the answers at the point one per line</source>
+        <translation>die Übersicht oder den Bericht entlang eines Tracks als ein JSON-Objekt ausgeben, oder die Antworten am Punkt eine pro Zeile</translation>
+    </message>
+    <message>
+        <source>draw the chunks into a PNG picture, with its world file (.pgw) beside it</source>
+        <translation>die Abschnitte in ein PNG-Bild zeichnen, mit seinem World-File (.pgw) daneben</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>colour the picture by surface class or by way type (default: class)</source>
+        <translation>das Bild nach Oberflächenklasse oder nach Wegtyp einfärben (Vorgabe: class)</translation>
+    </message>
+    <message>
+        <source>width of the picture (default: 2000)</source>
+        <translation>Breite des Bildes (Vorgabe: 2000)</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>Pixel</translation>
+    </message>
+    <message>
+        <source>area of the picture or export in degrees (default: the database&apos;s)</source>
+        <translation>Gebiet des Bildes oder Exports in Grad (Vorgabe: das der Datenbank)</translation>
+    </message>
+    <message>
+        <source>minlat,minlon,maxlat,maxlon</source>
+        <translation>minlat,minlon,maxlat,maxlon</translation>
+    </message>
+    <message>
+        <source>export the chunks as GeoJSON</source>
+        <translation>die Abschnitte als GeoJSON exportieren</translation>
+    </message>
+    <message>
+        <source>export the chunks as a GeoJSON text sequence, one feature per record</source>
+        <translation>die Abschnitte als GeoJSON-Textsequenz exportieren, ein Feature pro Datensatz</translation>
+    </message>
+    <message>
+        <source>one GeoJSON feature per chunk or per OSM way (default: chunk)</source>
+        <translation>ein GeoJSON-Feature pro Abschnitt oder pro OSM-Weg (Vorgabe: chunk)</translation>
+    </message>
+    <message>
+        <source>report the surface along a GPX or GeoJSON track</source>
+        <translation>die Oberfläche entlang eines GPX- oder GeoJSON-Tracks berichten</translation>
+    </message>
+    <message>
+        <source>spacing of the samples along the track in metres (default: 10)</source>
+        <translation>Abstand der Messpunkte entlang des Tracks in Metern (Vorgabe: 10)</translation>
+    </message>
+    <message>
+        <source>write one CSV row per sample along the track</source>
+        <translation>eine CSV-Zeile pro Messpunkt entlang des Tracks schreiben</translation>
+    </message>
+    <message>
+        <source>draw the track over the database&apos;s chunks in the --png picture of a track</source>
+        <translation>den Track über die Abschnitte der Datenbank in das --png-Bild eines Tracks zeichnen</translation>
+    </message>
+    <message>
+        <source>Show what a Brelvik surface database holds: a summary, the surface the reader finds at a point, a picture of its ways or a GeoJSON export.</source>
+        <translation>Zeigt, was eine Brelvik-Oberflächendatenbank enthält: eine Übersicht, die Oberfläche, die der Leser an einem Punkt findet, ein Bild ihrer Wege oder einen GeoJSON-Export.</translation>
+    </message>
+    <message>
+        <source>surface database (.surface.sqlite)</source>
+        <translation>Oberflächendatenbank (.surface.sqlite)</translation>
+    </message>
+    <message>
+        <source>latitude of a point to look up, in degrees</source>
+        <translation>Breite des nachzuschlagenden Punktes, in Grad</translation>
+    </message>
+    <message>
+        <source>longitude of that point, in degrees</source>
+        <translation>Länge dieses Punktes, in Grad</translation>
+    </message>
+    <message>
+        <source>invalid latitude %1: give degrees from -90 to 90</source>
+        <translation>ungültige Breite %1: Grad von -90 bis 90 angeben</translation>
+    </message>
+    <message>
+        <source>invalid longitude %1: give degrees from -180 to 180</source>
+        <translation>ungültige Länge %1: Grad von -180 bis 180 angeben</translation>
+    </message>
+    <message>
+        <source>give --geojson or --geojsonseq, not both</source>
+        <translation>--geojson oder --geojsonseq angeben, nicht beide</translation>
+    </message>
+    <message>
+        <source>invalid --per value %1: give chunk or way</source>
+        <translation>ungültiger Wert %1 für --per: chunk oder way angeben</translation>
+    </message>
+    <message>
+        <source>--per needs --geojson or --geojsonseq</source>
+        <translation>--per braucht --geojson oder --geojsonseq</translation>
+    </message>
+    <message>
+        <source>--radius needs a latitude and a longitude</source>
+        <translation>--radius braucht eine Breite und eine Länge</translation>
+    </message>
+    <message>
+        <source>--json prints the summary or the answers at a point, not with --png or --geojson</source>
+        <translation>--json gibt die Übersicht oder die Antworten an einem Punkt aus, nicht mit --png oder --geojson</translation>
+    </message>
+    <message>
+        <source>--png and --geojson take no latitude and longitude</source>
+        <translation>--png und --geojson nehmen keine Breite und Länge</translation>
+    </message>
+    <message>
+        <source>--by and --width need --png</source>
+        <translation>--by und --width brauchen --png</translation>
+    </message>
+    <message>
+        <source>--bbox needs --png or --geojson</source>
+        <translation>--bbox braucht --png oder --geojson</translation>
+    </message>
+    <message>
+        <source>--png and --geojson need a file name</source>
+        <translation>--png und --geojson brauchen einen Dateinamen</translation>
+    </message>
+    <message>
+        <source>invalid radius %1: give metres above 0</source>
+        <translation>ungültiger Radius %1: Meter über 0 angeben</translation>
+    </message>
+    <message>
+        <source>invalid --by value %1: give class or waytype</source>
+        <translation>ungültiger Wert %1 für --by: class oder waytype angeben</translation>
+    </message>
+    <message>
+        <source>invalid width %1: give pixels from %2 to %3</source>
+        <translation>ungültige Breite %1: Pixel von %2 bis %3 angeben</translation>
+    </message>
+    <message>
+        <source>invalid box %1: give minlat,minlon,maxlat,maxlon in degrees</source>
+        <translation>ungültiges Rechteck %1: minlat,minlon,maxlat,maxlon in Grad angeben</translation>
+    </message>
+    <message>
+        <source>invalid box %1: latitudes lie from -90 to 90, longitudes from -180 to 180</source>
+        <translation>ungültiges Rechteck %1: Breiten liegen zwischen -90 und 90, Längen zwischen -180 und 180</translation>
+    </message>
+    <message>
+        <source>invalid box %1: each minimum must lie below its maximum</source>
+        <translation>ungültiges Rechteck %1: jedes Minimum muss unter seinem Maximum liegen</translation>
+    </message>
+    <message>
+        <source>%1 is the database itself</source>
+        <translation>%1 ist die Datenbank selbst</translation>
+    </message>
+    <message>
+        <source>%1 would be written twice</source>
+        <translation>%1 würde zweimal geschrieben</translation>
+    </message>
+    <message>
+        <source>error: </source>
+        <translation>Fehler: </translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>cell</source>
+        <translation>Zelle</translation>
+    </message>
+    <message>
+        <source>nearest within %1 m</source>
+        <translation>nächster im Umkreis von %1 m</translation>
+    </message>
+    <message>
+        <source>lookup</source>
+        <translation>Abfrage</translation>
+    </message>
+    <message>
+        <source>label</source>
+        <translation>Belag</translation>
+    </message>
+    <message>
+        <source>class</source>
+        <translation>Klasse</translation>
+    </message>
+    <message>
+        <source>way type</source>
+        <translation>Wegtyp</translation>
+    </message>
+    <message>
+        <source>colour</source>
+        <translation>Farbe</translation>
+    </message>
+    <message>
+        <source>no data</source>
+        <translation>keine Daten</translation>
+    </message>
+    <message>
+        <source>%1, OpenStreetMap data of %2</source>
+        <translation>%1, OpenStreetMap-Daten vom %2</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>%1: %2 x %3 pixels, %4 chunks</source>
+        <translation>%1: %2 x %3 Pixel, %4 Abschnitte</translation>
+    </message>
+    <message>
+        <source>%1: %2 features</source>
+        <translation>%1: %2 Features</translation>
+    </message>
+    <message>
+        <source>--step, --csv and --map need --track</source>
+        <translation>--step, --csv und --map brauchen --track</translation>
+    </message>
+    <message>
+        <source>--track takes no latitude and longitude</source>
+        <translation>--track nimmt keine Breite und Länge</translation>
+    </message>
+    <message>
+        <source>--geojson, --geojsonseq, --per, --by and --bbox do not go with --track</source>
+        <translation>--geojson, --geojsonseq, --per, --by und --bbox passen nicht zu --track</translation>
+    </message>
+    <message>
+        <source>--track and --csv need a file name</source>
+        <translation>--track und --csv brauchen einen Dateinamen</translation>
+    </message>
+    <message>
+        <source>--map needs --png</source>
+        <translation>--map braucht --png</translation>
+    </message>
+    <message>
+        <source>invalid step %1: give metres above 0</source>
+        <translation>ungültige Schrittweite %1: Meter über 0 angeben</translation>
+    </message>
+    <message>
+        <source>%1 is the track itself</source>
+        <translation>%1 ist der Track selbst</translation>
+    </message>
+    <message>
+        <source>Canceled.</source>
+        <translation>Abgebrochen.</translation>
+    </message>
+    <message>
+        <source>cannot write %1: the picture could not be encoded</source>
+        <translation>%1 kann nicht geschrieben werden: das Bild ließ sich nicht kodieren</translation>
+    </message>
+    <message>
+        <source>too few file descriptors: %1 may be open, a run needs %2 (ulimit -n)</source>
+        <translation>zu wenige Dateideskriptoren: %1 dürfen offen sein, ein Lauf braucht %2 (ulimit -n)</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceMap</name>
+    <message>
+        <source>Data © OpenStreetMap contributors</source>
+        <translation>Daten © OpenStreetMap-Mitwirkende</translation>
+    </message>
+    <message>
+        <source>%1 km</source>
+        <translation>%1 km</translation>
+    </message>
+    <message>
+        <source>%1 m</source>
+        <translation>%1 m</translation>
+    </message>
+    <message>
+        <source>no data</source>
+        <translation>keine Daten</translation>
+    </message>
+    <message>
+        <source>not enough memory for a picture of %1 x %2 pixels</source>
+        <translation>nicht genug Speicher für ein Bild von %1 x %2 Pixeln</translation>
+    </message>
+    <message>
+        <source>the picture would be %1 x %2 pixels; a side may have at most %3</source>
+        <translation>das Bild wäre %1 x %2 Pixel groß; eine Seite darf höchstens %3 haben</translation>
+    </message>
+    <message>
+        <source>surface class</source>
+        <translation>Oberflächenklasse</translation>
+    </message>
+    <message>
+        <source>way type</source>
+        <translation>Wegtyp</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceProfileChart</name>
+    <message>
+        <source>no data</source>
+        <translation>keine Daten</translation>
+    </message>
+    <message>
+        <source>the picture would be %1 x %2 pixels; a side may have at most %3</source>
+        <translation>das Bild wäre %1 x %2 Pixel groß; eine Seite darf höchstens %3 haben</translation>
+    </message>
+    <message>
+        <source>surface class</source>
+        <translation>Oberflächenklasse</translation>
+    </message>
+    <message>
+        <source>way type</source>
+        <translation>Wegtyp</translation>
+    </message>
+    <message>
+        <source>not enough memory for a picture of %1 x %2 pixels</source>
+        <translation>nicht genug Speicher für ein Bild von %1 x %2 Pixeln</translation>
+    </message>
+    <message>
+        <source>%1, %2 km</source>
+        <translation>%1, %2 km</translation>
+    </message>
+    <message>
+        <source> km</source>
+        <translation> km</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceSummary</name>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message>
+        <source>region</source>
+        <translation>Region</translation>
+    </message>
+    <message>
+        <source>source</source>
+        <translation>Quelle</translation>
+    </message>
+    <message>
+        <source>OSM timestamp</source>
+        <translation>OSM-Zeitstempel</translation>
+    </message>
+    <message>
+        <source>built</source>
+        <translation>erstellt</translation>
+    </message>
+    <message>
+        <source>area</source>
+        <translation>Gebiet</translation>
+    </message>
+    <message>
+        <source>chunks</source>
+        <translation>Abschnitte</translation>
+    </message>
+    <message>
+        <source>ways</source>
+        <translation>Wege</translation>
+    </message>
+    <message>
+        <source>tag combinations</source>
+        <translation>Tag-Kombinationen</translation>
+    </message>
+    <message>
+        <source>no data</source>
+        <translation>keine Daten</translation>
+    </message>
+    <message>
+        <source>length (km)</source>
+        <translation>Länge (km)</translation>
+    </message>
+    <message>
+        <source>share</source>
+        <translation>Anteil</translation>
+    </message>
+    <message>
+        <source>total</source>
+        <translation>gesamt</translation>
+    </message>
+    <message>
+        <source>surface class</source>
+        <translation>Oberflächenklasse</translation>
+    </message>
+    <message>
+        <source>way type</source>
+        <translation>Wegtyp</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceTrackReport</name>
+    <message>
+        <source>length (km)</source>
+        <translation>Länge (km)</translation>
+    </message>
+    <message>
+        <source>share</source>
+        <translation>Anteil</translation>
+    </message>
+    <message>
+        <source>no data</source>
+        <translation>keine Daten</translation>
+    </message>
+    <message>
+        <source>total</source>
+        <translation>gesamt</translation>
+    </message>
+    <message>
+        <source>track</source>
+        <translation>Track</translation>
+    </message>
+    <message>
+        <source>length</source>
+        <translation>Länge</translation>
+    </message>
+    <message>
+        <source>%1 km</source>
+        <translation>%1 km</translation>
+    </message>
+    <message>
+        <source>samples</source>
+        <translation>Messpunkte</translation>
+    </message>
+    <message>
+        <source>%1, every %2 m at most; nearest way within %3 m</source>
+        <translation>%1, höchstens alle %2 m; nächster Weg im Umkreis von %3 m</translation>
+    </message>
+    <message>
+        <source>surface class</source>
+        <translation>Oberflächenklasse</translation>
+    </message>
+    <message>
+        <source>way type</source>
+        <translation>Wegtyp</translation>
+    </message>
+    <message>
+        <source>label</source>
+        <translation>Belag</translation>
+    </message>
+    <message>
+        <source>from (km)</source>
+        <translation>von (km)</translation>
+    </message>
+    <message>
+        <source>to (km)</source>
+        <translation>bis (km)</translation>
+    </message>
+    <message>
+        <source>not paved</source>
+        <translation>nicht befestigt</translation>
+    </message>
+    <message>
+        <source>not paved: none</source>
+        <translation>nicht befestigt: keine</translation>
+    </message>
+    <message>
+        <source>... and %1 more stretches that are not paved</source>
+        <translation>... und %1 weitere nicht befestigte Abschnitte</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceTrackRun</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>cannot write %1: the picture could not be encoded</source>
+        <translation>%1 kann nicht geschrieben werden: das Bild ließ sich nicht kodieren</translation>
+    </message>
+    <message>
+        <source>%1: %2 bytes</source>
+        <translation>%1: %2 Bytes</translation>
+    </message>
+</context>
+<context>
+    <name>QCommandLineParser</name>
+    <message>
+        <source>Unknown option &apos;%1&apos;.</source>
+        <translation>Unbekannte Option &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Unknown options: %1.</source>
+        <translation>Unbekannte Optionen: %1.</translation>
+    </message>
+</context>
+</TS>

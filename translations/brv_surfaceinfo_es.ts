@@ -1,0 +1,504 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es_ES">
+<context>
+    <name>COutputFiles</name>
+    <message>
+        <source>%1 is not a regular file; it is left as it is</source>
+        <translation>%1 no es un archivo normal; se deja como está</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>no se puede escribir %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 could not be put back: %2; its earlier contents are in %3</source>
+        <translation>no se pudo restituir %1: %2; su contenido anterior está en %3</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceInfo</name>
+    <message>
+        <source>search radius of the nearest-way lookup in metres (default: 25)</source>
+        <translation>radio de búsqueda de la vía más cercana, en metros (predeterminado: 25)</translation>
+    </message>
+    <message>
+        <source>metres</source>
+        <translation>metros</translation>
+    </message>
+    <message>
+        <source>print the summary or the report along a track as one JSON object, or the answers at the point one per line</source>
+        <translation>mostrar el resumen o el informe a lo largo de un track como un objeto JSON, o las respuestas en el punto una por línea</translation>
+    </message>
+    <message>
+        <source>draw the chunks into a PNG picture, with its world file (.pgw) beside it</source>
+        <translation>dibujar los tramos en una imagen PNG, con su archivo de georreferencia (.pgw) al lado</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>archivo</translation>
+    </message>
+    <message>
+        <source>colour the picture by surface class or by way type (default: class)</source>
+        <translation>colorear la imagen por clase de superficie o por tipo de vía (predeterminado: class)</translation>
+    </message>
+    <message>
+        <source>width of the picture (default: 2000)</source>
+        <translation>anchura de la imagen (predeterminado: 2000)</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>píxeles</translation>
+    </message>
+    <message>
+        <source>area of the picture or export in degrees (default: the database&apos;s)</source>
+        <translation>área de la imagen o de la exportación en grados (predeterminado: la de la base de datos)</translation>
+    </message>
+    <message>
+        <source>minlat,minlon,maxlat,maxlon</source>
+        <translation>minlat,minlon,maxlat,maxlon</translation>
+    </message>
+    <message>
+        <source>export the chunks as GeoJSON</source>
+        <translation>exportar los tramos como GeoJSON</translation>
+    </message>
+    <message>
+        <source>export the chunks as a GeoJSON text sequence, one feature per record</source>
+        <translation>exportar los tramos como secuencia de textos GeoJSON, un elemento por registro</translation>
+    </message>
+    <message>
+        <source>one GeoJSON feature per chunk or per OSM way (default: chunk)</source>
+        <translation>un elemento GeoJSON por tramo o por vía de OSM (predeterminado: chunk)</translation>
+    </message>
+    <message>
+        <source>report the surface along a GPX or GeoJSON track</source>
+        <translation>informar de la superficie a lo largo de un track GPX o GeoJSON</translation>
+    </message>
+    <message>
+        <source>spacing of the samples along the track in metres (default: 10)</source>
+        <translation>separación de las muestras a lo largo del track, en metros (predeterminado: 10)</translation>
+    </message>
+    <message>
+        <source>write one CSV row per sample along the track</source>
+        <translation>escribir una fila CSV por muestra a lo largo del track</translation>
+    </message>
+    <message>
+        <source>draw the track over the database&apos;s chunks in the --png picture of a track</source>
+        <translation>dibujar el track sobre los tramos de la base de datos en la imagen --png de un track</translation>
+    </message>
+    <message>
+        <source>Show what a Brelvik surface database holds: a summary, the surface the reader finds at a point, a picture of its ways or a GeoJSON export.</source>
+        <translation>Muestra lo que contiene una base de datos de superficies de Brelvik: un resumen, la superficie que el lector encuentra en un punto, una imagen de sus vías o una exportación GeoJSON.</translation>
+    </message>
+    <message>
+        <source>surface database (.surface.sqlite)</source>
+        <translation>base de datos de superficies (.surface.sqlite)</translation>
+    </message>
+    <message>
+        <source>latitude of a point to look up, in degrees</source>
+        <translation>latitud del punto que consultar, en grados</translation>
+    </message>
+    <message>
+        <source>longitude of that point, in degrees</source>
+        <translation>longitud de ese punto, en grados</translation>
+    </message>
+    <message>
+        <source>invalid latitude %1: give degrees from -90 to 90</source>
+        <translation>latitud %1 no válida: indique grados de -90 a 90</translation>
+    </message>
+    <message>
+        <source>invalid longitude %1: give degrees from -180 to 180</source>
+        <translation>longitud %1 no válida: indique grados de -180 a 180</translation>
+    </message>
+    <message>
+        <source>give --geojson or --geojsonseq, not both</source>
+        <translation>indique --geojson o --geojsonseq, no ambos</translation>
+    </message>
+    <message>
+        <source>invalid --per value %1: give chunk or way</source>
+        <translation>valor %1 de --per no válido: indique chunk o way</translation>
+    </message>
+    <message>
+        <source>--per needs --geojson or --geojsonseq</source>
+        <translation>--per necesita --geojson o --geojsonseq</translation>
+    </message>
+    <message>
+        <source>--radius needs a latitude and a longitude</source>
+        <translation>--radius necesita una latitud y una longitud</translation>
+    </message>
+    <message>
+        <source>--json prints the summary or the answers at a point, not with --png or --geojson</source>
+        <translation>--json muestra el resumen o las respuestas en un punto, no con --png ni --geojson</translation>
+    </message>
+    <message>
+        <source>--png and --geojson take no latitude and longitude</source>
+        <translation>--png y --geojson no admiten latitud ni longitud</translation>
+    </message>
+    <message>
+        <source>--by and --width need --png</source>
+        <translation>--by y --width necesitan --png</translation>
+    </message>
+    <message>
+        <source>--bbox needs --png or --geojson</source>
+        <translation>--bbox necesita --png o --geojson</translation>
+    </message>
+    <message>
+        <source>--png and --geojson need a file name</source>
+        <translation>--png y --geojson necesitan un nombre de archivo</translation>
+    </message>
+    <message>
+        <source>invalid radius %1: give metres above 0</source>
+        <translation>radio %1 no válido: indique metros mayores que 0</translation>
+    </message>
+    <message>
+        <source>invalid --by value %1: give class or waytype</source>
+        <translation>valor %1 de --by no válido: indique class o waytype</translation>
+    </message>
+    <message>
+        <source>invalid width %1: give pixels from %2 to %3</source>
+        <translation>anchura %1 no válida: indique píxeles de %2 a %3</translation>
+    </message>
+    <message>
+        <source>invalid box %1: give minlat,minlon,maxlat,maxlon in degrees</source>
+        <translation>rectángulo %1 no válido: indique minlat,minlon,maxlat,maxlon en grados</translation>
+    </message>
+    <message>
+        <source>invalid box %1: latitudes lie from -90 to 90, longitudes from -180 to 180</source>
+        <translation>rectángulo %1 no válido: las latitudes van de -90 a 90 y las longitudes de -180 a 180</translation>
+    </message>
+    <message>
+        <source>invalid box %1: each minimum must lie below its maximum</source>
+        <translation>rectángulo %1 no válido: cada mínimo debe ser menor que su máximo</translation>
+    </message>
+    <message>
+        <source>%1 is the database itself</source>
+        <translation>%1 es la propia base de datos</translation>
+    </message>
+    <message>
+        <source>%1 would be written twice</source>
+        <translation>%1 se escribiría dos veces</translation>
+    </message>
+    <message>
+        <source>error: </source>
+        <translation>error: </translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>cell</source>
+        <translation>celda</translation>
+    </message>
+    <message>
+        <source>nearest within %1 m</source>
+        <translation>el más cercano a menos de %1 m</translation>
+    </message>
+    <message>
+        <source>lookup</source>
+        <translation>consulta</translation>
+    </message>
+    <message>
+        <source>label</source>
+        <translation>superficie</translation>
+    </message>
+    <message>
+        <source>class</source>
+        <translation>clase</translation>
+    </message>
+    <message>
+        <source>way type</source>
+        <translation>tipo de vía</translation>
+    </message>
+    <message>
+        <source>colour</source>
+        <translation>color</translation>
+    </message>
+    <message>
+        <source>no data</source>
+        <translation>sin datos</translation>
+    </message>
+    <message>
+        <source>%1, OpenStreetMap data of %2</source>
+        <translation>%1, datos de OpenStreetMap del %2</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>no se puede escribir %1: %2</translation>
+    </message>
+    <message>
+        <source>%1: %2 x %3 pixels, %4 chunks</source>
+        <translation>%1: %2 x %3 píxeles, %4 tramos</translation>
+    </message>
+    <message>
+        <source>%1: %2 features</source>
+        <translation>%1: %2 elementos</translation>
+    </message>
+    <message>
+        <source>--step, --csv and --map need --track</source>
+        <translation>--step, --csv y --map necesitan --track</translation>
+    </message>
+    <message>
+        <source>--track takes no latitude and longitude</source>
+        <translation>--track no admite latitud ni longitud</translation>
+    </message>
+    <message>
+        <source>--geojson, --geojsonseq, --per, --by and --bbox do not go with --track</source>
+        <translation>--geojson, --geojsonseq, --per, --by y --bbox no se combinan con --track</translation>
+    </message>
+    <message>
+        <source>--track and --csv need a file name</source>
+        <translation>--track y --csv necesitan un nombre de archivo</translation>
+    </message>
+    <message>
+        <source>--map needs --png</source>
+        <translation>--map necesita --png</translation>
+    </message>
+    <message>
+        <source>invalid step %1: give metres above 0</source>
+        <translation>paso %1 no válido: indique metros mayores que 0</translation>
+    </message>
+    <message>
+        <source>%1 is the track itself</source>
+        <translation>%1 es el propio track</translation>
+    </message>
+    <message>
+        <source>Canceled.</source>
+        <translation>Cancelado.</translation>
+    </message>
+    <message>
+        <source>cannot write %1: the picture could not be encoded</source>
+        <translation>no se puede escribir %1: no se pudo codificar la imagen</translation>
+    </message>
+    <message>
+        <source>too few file descriptors: %1 may be open, a run needs %2 (ulimit -n)</source>
+        <translation>demasiado pocos descriptores de archivo: se permiten %1 abiertos, una ejecución necesita %2 (ulimit -n)</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceMap</name>
+    <message>
+        <source>Data © OpenStreetMap contributors</source>
+        <translation>Datos © colaboradores de OpenStreetMap</translation>
+    </message>
+    <message>
+        <source>%1 km</source>
+        <translation>%1 km</translation>
+    </message>
+    <message>
+        <source>%1 m</source>
+        <translation>%1 m</translation>
+    </message>
+    <message>
+        <source>no data</source>
+        <translation>sin datos</translation>
+    </message>
+    <message>
+        <source>not enough memory for a picture of %1 x %2 pixels</source>
+        <translation>memoria insuficiente para una imagen de %1 x %2 píxeles</translation>
+    </message>
+    <message>
+        <source>the picture would be %1 x %2 pixels; a side may have at most %3</source>
+        <translation>la imagen tendría %1 x %2 píxeles; un lado puede tener como máximo %3</translation>
+    </message>
+    <message>
+        <source>surface class</source>
+        <translation>clase de superficie</translation>
+    </message>
+    <message>
+        <source>way type</source>
+        <translation>tipo de vía</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceProfileChart</name>
+    <message>
+        <source>no data</source>
+        <translation>sin datos</translation>
+    </message>
+    <message>
+        <source>the picture would be %1 x %2 pixels; a side may have at most %3</source>
+        <translation>la imagen tendría %1 x %2 píxeles; un lado puede tener como máximo %3</translation>
+    </message>
+    <message>
+        <source>surface class</source>
+        <translation>clase de superficie</translation>
+    </message>
+    <message>
+        <source>way type</source>
+        <translation>tipo de vía</translation>
+    </message>
+    <message>
+        <source>not enough memory for a picture of %1 x %2 pixels</source>
+        <translation>memoria insuficiente para una imagen de %1 x %2 píxeles</translation>
+    </message>
+    <message>
+        <source>%1, %2 km</source>
+        <translation>%1, %2 km</translation>
+    </message>
+    <message>
+        <source> km</source>
+        <translation> km</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceSummary</name>
+    <message>
+        <source>none</source>
+        <translation>ninguno</translation>
+    </message>
+    <message>
+        <source>region</source>
+        <translation>región</translation>
+    </message>
+    <message>
+        <source>source</source>
+        <translation>origen</translation>
+    </message>
+    <message>
+        <source>OSM timestamp</source>
+        <translation>marca de tiempo de OSM</translation>
+    </message>
+    <message>
+        <source>built</source>
+        <translation>construida</translation>
+    </message>
+    <message>
+        <source>area</source>
+        <translation>área</translation>
+    </message>
+    <message>
+        <source>chunks</source>
+        <translation>tramos</translation>
+    </message>
+    <message>
+        <source>ways</source>
+        <translation>vías</translation>
+    </message>
+    <message>
+        <source>tag combinations</source>
+        <translation>combinaciones de etiquetas</translation>
+    </message>
+    <message>
+        <source>no data</source>
+        <translation>sin datos</translation>
+    </message>
+    <message>
+        <source>length (km)</source>
+        <translation>longitud (km)</translation>
+    </message>
+    <message>
+        <source>share</source>
+        <translation>proporción</translation>
+    </message>
+    <message>
+        <source>total</source>
+        <translation>total</translation>
+    </message>
+    <message>
+        <source>surface class</source>
+        <translation>clase de superficie</translation>
+    </message>
+    <message>
+        <source>way type</source>
+        <translation>tipo de vía</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceTrackReport</name>
+    <message>
+        <source>length (km)</source>
+        <translation>longitud (km)</translation>
+    </message>
+    <message>
+        <source>share</source>
+        <translation>proporción</translation>
+    </message>
+    <message>
+        <source>no data</source>
+        <translation>sin datos</translation>
+    </message>
+    <message>
+        <source>total</source>
+        <translation>total</translation>
+    </message>
+    <message>
+        <source>track</source>
+        <translation>track</translation>
+    </message>
+    <message>
+        <source>length</source>
+        <translation>longitud</translation>
+    </message>
+    <message>
+        <source>%1 km</source>
+        <translation>%1 km</translation>
+    </message>
+    <message>
+        <source>samples</source>
+        <translation>muestras</translation>
+    </message>
+    <message>
+        <source>%1, every %2 m at most; nearest way within %3 m</source>
+        <translation>%1, cada %2 m como máximo; vía más cercana a menos de %3 m</translation>
+    </message>
+    <message>
+        <source>surface class</source>
+        <translation>clase de superficie</translation>
+    </message>
+    <message>
+        <source>way type</source>
+        <translation>tipo de vía</translation>
+    </message>
+    <message>
+        <source>label</source>
+        <translation>superficie</translation>
+    </message>
+    <message>
+        <source>from (km)</source>
+        <translation>desde (km)</translation>
+    </message>
+    <message>
+        <source>to (km)</source>
+        <translation>hasta (km)</translation>
+    </message>
+    <message>
+        <source>not paved</source>
+        <translation>sin pavimentar</translation>
+    </message>
+    <message>
+        <source>not paved: none</source>
+        <translation>sin pavimentar: ninguno</translation>
+    </message>
+    <message>
+        <source>... and %1 more stretches that are not paved</source>
+        <translation>... y %1 tramos más sin pavimentar</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceTrackRun</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>cannot write %1: the picture could not be encoded</source>
+        <translation>no se puede escribir %1: no se pudo codificar la imagen</translation>
+    </message>
+    <message>
+        <source>%1: %2 bytes</source>
+        <translation>%1: %2 bytes</translation>
+    </message>
+</context>
+<context>
+    <name>QCommandLineParser</name>
+    <message>
+        <source>Unknown option &apos;%1&apos;.</source>
+        <translation>Opción desconocida «%1».</translation>
+    </message>
+    <message>
+        <source>Unknown options: %1.</source>
+        <translation>Opciones desconocidas: %1.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,504 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR">
+<context>
+    <name>COutputFiles</name>
+    <message>
+        <source>%1 is not a regular file; it is left as it is</source>
+        <translation>%1 n&apos;est pas un fichier ordinaire ; il est laissé tel quel</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>impossible d&apos;écrire %1 : %2</translation>
+    </message>
+    <message>
+        <source>%1 could not be put back: %2; its earlier contents are in %3</source>
+        <translation>impossible de remettre %1 en place : %2 ; son contenu précédent est dans %3</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceInfo</name>
+    <message>
+        <source>search radius of the nearest-way lookup in metres (default: 25)</source>
+        <translation>rayon de recherche du chemin le plus proche, en mètres (par défaut : 25)</translation>
+    </message>
+    <message>
+        <source>metres</source>
+        <translation>mètres</translation>
+    </message>
+    <message>
+        <source>print the summary or the report along a track as one JSON object, or the answers at the point one per line</source>
+        <translation>afficher le résumé ou le rapport le long d&apos;une trace en un seul objet JSON, ou les réponses au point une par ligne</translation>
+    </message>
+    <message>
+        <source>draw the chunks into a PNG picture, with its world file (.pgw) beside it</source>
+        <translation>dessiner les tronçons dans une image PNG, accompagnée de son fichier de géoréférencement (.pgw)</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>fichier</translation>
+    </message>
+    <message>
+        <source>colour the picture by surface class or by way type (default: class)</source>
+        <translation>colorer l&apos;image par classe de surface ou par type de chemin (par défaut : class)</translation>
+    </message>
+    <message>
+        <source>width of the picture (default: 2000)</source>
+        <translation>largeur de l&apos;image (par défaut : 2000)</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>pixels</translation>
+    </message>
+    <message>
+        <source>area of the picture or export in degrees (default: the database&apos;s)</source>
+        <translation>zone de l&apos;image ou de l&apos;export en degrés (par défaut : celle de la base de données)</translation>
+    </message>
+    <message>
+        <source>minlat,minlon,maxlat,maxlon</source>
+        <translation>minlat,minlon,maxlat,maxlon</translation>
+    </message>
+    <message>
+        <source>export the chunks as GeoJSON</source>
+        <translation>exporter les tronçons en GeoJSON</translation>
+    </message>
+    <message>
+        <source>export the chunks as a GeoJSON text sequence, one feature per record</source>
+        <translation>exporter les tronçons en séquence de textes GeoJSON, une entité par enregistrement</translation>
+    </message>
+    <message>
+        <source>one GeoJSON feature per chunk or per OSM way (default: chunk)</source>
+        <translation>une entité GeoJSON par tronçon ou par chemin OSM (par défaut : chunk)</translation>
+    </message>
+    <message>
+        <source>report the surface along a GPX or GeoJSON track</source>
+        <translation>indiquer la surface le long d&apos;une trace GPX ou GeoJSON</translation>
+    </message>
+    <message>
+        <source>spacing of the samples along the track in metres (default: 10)</source>
+        <translation>espacement des échantillons le long de la trace, en mètres (par défaut : 10)</translation>
+    </message>
+    <message>
+        <source>write one CSV row per sample along the track</source>
+        <translation>écrire une ligne CSV par échantillon le long de la trace</translation>
+    </message>
+    <message>
+        <source>draw the track over the database&apos;s chunks in the --png picture of a track</source>
+        <translation>dessiner la trace par-dessus les tronçons de la base de données dans l&apos;image --png d&apos;une trace</translation>
+    </message>
+    <message>
+        <source>Show what a Brelvik surface database holds: a summary, the surface the reader finds at a point, a picture of its ways or a GeoJSON export.</source>
+        <translation>Montre le contenu d&apos;une base de données de surfaces Brelvik : un résumé, la surface que le lecteur trouve en un point, une image de ses chemins ou un export GeoJSON.</translation>
+    </message>
+    <message>
+        <source>surface database (.surface.sqlite)</source>
+        <translation>base de données de surfaces (.surface.sqlite)</translation>
+    </message>
+    <message>
+        <source>latitude of a point to look up, in degrees</source>
+        <translation>latitude du point à rechercher, en degrés</translation>
+    </message>
+    <message>
+        <source>longitude of that point, in degrees</source>
+        <translation>longitude de ce point, en degrés</translation>
+    </message>
+    <message>
+        <source>invalid latitude %1: give degrees from -90 to 90</source>
+        <translation>latitude %1 non valide : indiquez des degrés de -90 à 90</translation>
+    </message>
+    <message>
+        <source>invalid longitude %1: give degrees from -180 to 180</source>
+        <translation>longitude %1 non valide : indiquez des degrés de -180 à 180</translation>
+    </message>
+    <message>
+        <source>give --geojson or --geojsonseq, not both</source>
+        <translation>indiquez --geojson ou --geojsonseq, pas les deux</translation>
+    </message>
+    <message>
+        <source>invalid --per value %1: give chunk or way</source>
+        <translation>valeur %1 de --per non valide : indiquez chunk ou way</translation>
+    </message>
+    <message>
+        <source>--per needs --geojson or --geojsonseq</source>
+        <translation>--per nécessite --geojson ou --geojsonseq</translation>
+    </message>
+    <message>
+        <source>--radius needs a latitude and a longitude</source>
+        <translation>--radius nécessite une latitude et une longitude</translation>
+    </message>
+    <message>
+        <source>--json prints the summary or the answers at a point, not with --png or --geojson</source>
+        <translation>--json affiche le résumé ou les réponses en un point, pas avec --png ni --geojson</translation>
+    </message>
+    <message>
+        <source>--png and --geojson take no latitude and longitude</source>
+        <translation>--png et --geojson ne prennent ni latitude ni longitude</translation>
+    </message>
+    <message>
+        <source>--by and --width need --png</source>
+        <translation>--by et --width nécessitent --png</translation>
+    </message>
+    <message>
+        <source>--bbox needs --png or --geojson</source>
+        <translation>--bbox nécessite --png ou --geojson</translation>
+    </message>
+    <message>
+        <source>--png and --geojson need a file name</source>
+        <translation>--png et --geojson nécessitent un nom de fichier</translation>
+    </message>
+    <message>
+        <source>invalid radius %1: give metres above 0</source>
+        <translation>rayon %1 non valide : indiquez des mètres supérieurs à 0</translation>
+    </message>
+    <message>
+        <source>invalid --by value %1: give class or waytype</source>
+        <translation>valeur %1 de --by non valide : indiquez class ou waytype</translation>
+    </message>
+    <message>
+        <source>invalid width %1: give pixels from %2 to %3</source>
+        <translation>largeur %1 non valide : indiquez des pixels de %2 à %3</translation>
+    </message>
+    <message>
+        <source>invalid box %1: give minlat,minlon,maxlat,maxlon in degrees</source>
+        <translation>rectangle %1 non valide : indiquez minlat,minlon,maxlat,maxlon en degrés</translation>
+    </message>
+    <message>
+        <source>invalid box %1: latitudes lie from -90 to 90, longitudes from -180 to 180</source>
+        <translation>rectangle %1 non valide : les latitudes vont de -90 à 90, les longitudes de -180 à 180</translation>
+    </message>
+    <message>
+        <source>invalid box %1: each minimum must lie below its maximum</source>
+        <translation>rectangle %1 non valide : chaque minimum doit être inférieur à son maximum</translation>
+    </message>
+    <message>
+        <source>%1 is the database itself</source>
+        <translation>%1 est la base de données elle-même</translation>
+    </message>
+    <message>
+        <source>%1 would be written twice</source>
+        <translation>%1 serait écrit deux fois</translation>
+    </message>
+    <message>
+        <source>error: </source>
+        <translation>erreur : </translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>cell</source>
+        <translation>cellule</translation>
+    </message>
+    <message>
+        <source>nearest within %1 m</source>
+        <translation>le plus proche dans un rayon de %1 m</translation>
+    </message>
+    <message>
+        <source>lookup</source>
+        <translation>recherche</translation>
+    </message>
+    <message>
+        <source>label</source>
+        <translation>revêtement</translation>
+    </message>
+    <message>
+        <source>class</source>
+        <translation>classe</translation>
+    </message>
+    <message>
+        <source>way type</source>
+        <translation>type de chemin</translation>
+    </message>
+    <message>
+        <source>colour</source>
+        <translation>couleur</translation>
+    </message>
+    <message>
+        <source>no data</source>
+        <translation>aucune donnée</translation>
+    </message>
+    <message>
+        <source>%1, OpenStreetMap data of %2</source>
+        <translation>%1, données OpenStreetMap du %2</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>impossible d&apos;écrire %1 : %2</translation>
+    </message>
+    <message>
+        <source>%1: %2 x %3 pixels, %4 chunks</source>
+        <translation>%1 : %2 x %3 pixels, %4 tronçons</translation>
+    </message>
+    <message>
+        <source>%1: %2 features</source>
+        <translation>%1 : %2 entités</translation>
+    </message>
+    <message>
+        <source>--step, --csv and --map need --track</source>
+        <translation>--step, --csv et --map nécessitent --track</translation>
+    </message>
+    <message>
+        <source>--track takes no latitude and longitude</source>
+        <translation>--track ne prend ni latitude ni longitude</translation>
+    </message>
+    <message>
+        <source>--geojson, --geojsonseq, --per, --by and --bbox do not go with --track</source>
+        <translation>--geojson, --geojsonseq, --per, --by et --bbox ne vont pas avec --track</translation>
+    </message>
+    <message>
+        <source>--track and --csv need a file name</source>
+        <translation>--track et --csv nécessitent un nom de fichier</translation>
+    </message>
+    <message>
+        <source>--map needs --png</source>
+        <translation>--map nécessite --png</translation>
+    </message>
+    <message>
+        <source>invalid step %1: give metres above 0</source>
+        <translation>pas %1 non valide : indiquez des mètres supérieurs à 0</translation>
+    </message>
+    <message>
+        <source>%1 is the track itself</source>
+        <translation>%1 est la trace elle-même</translation>
+    </message>
+    <message>
+        <source>Canceled.</source>
+        <translation>Annulé.</translation>
+    </message>
+    <message>
+        <source>cannot write %1: the picture could not be encoded</source>
+        <translation>impossible d&apos;écrire %1 : l&apos;image n&apos;a pas pu être encodée</translation>
+    </message>
+    <message>
+        <source>too few file descriptors: %1 may be open, a run needs %2 (ulimit -n)</source>
+        <translation>trop peu de descripteurs de fichier : %1 peuvent être ouverts, une exécution en demande %2 (ulimit -n)</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceMap</name>
+    <message>
+        <source>Data © OpenStreetMap contributors</source>
+        <translation>Données © contributeurs d&apos;OpenStreetMap</translation>
+    </message>
+    <message>
+        <source>%1 km</source>
+        <translation>%1 km</translation>
+    </message>
+    <message>
+        <source>%1 m</source>
+        <translation>%1 m</translation>
+    </message>
+    <message>
+        <source>no data</source>
+        <translation>aucune donnée</translation>
+    </message>
+    <message>
+        <source>not enough memory for a picture of %1 x %2 pixels</source>
+        <translation>mémoire insuffisante pour une image de %1 x %2 pixels</translation>
+    </message>
+    <message>
+        <source>the picture would be %1 x %2 pixels; a side may have at most %3</source>
+        <translation>l&apos;image ferait %1 x %2 pixels ; un côté peut en avoir au plus %3</translation>
+    </message>
+    <message>
+        <source>surface class</source>
+        <translation>classe de surface</translation>
+    </message>
+    <message>
+        <source>way type</source>
+        <translation>type de chemin</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceProfileChart</name>
+    <message>
+        <source>no data</source>
+        <translation>aucune donnée</translation>
+    </message>
+    <message>
+        <source>the picture would be %1 x %2 pixels; a side may have at most %3</source>
+        <translation>l&apos;image ferait %1 x %2 pixels ; un côté peut en avoir au plus %3</translation>
+    </message>
+    <message>
+        <source>surface class</source>
+        <translation>classe de surface</translation>
+    </message>
+    <message>
+        <source>way type</source>
+        <translation>type de chemin</translation>
+    </message>
+    <message>
+        <source>not enough memory for a picture of %1 x %2 pixels</source>
+        <translation>mémoire insuffisante pour une image de %1 x %2 pixels</translation>
+    </message>
+    <message>
+        <source>%1, %2 km</source>
+        <translation>%1, %2 km</translation>
+    </message>
+    <message>
+        <source> km</source>
+        <translation> km</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceSummary</name>
+    <message>
+        <source>none</source>
+        <translation>aucun</translation>
+    </message>
+    <message>
+        <source>region</source>
+        <translation>région</translation>
+    </message>
+    <message>
+        <source>source</source>
+        <translation>source</translation>
+    </message>
+    <message>
+        <source>OSM timestamp</source>
+        <translation>horodatage OSM</translation>
+    </message>
+    <message>
+        <source>built</source>
+        <translation>construite</translation>
+    </message>
+    <message>
+        <source>area</source>
+        <translation>zone</translation>
+    </message>
+    <message>
+        <source>chunks</source>
+        <translation>tronçons</translation>
+    </message>
+    <message>
+        <source>ways</source>
+        <translation>chemins</translation>
+    </message>
+    <message>
+        <source>tag combinations</source>
+        <translation>combinaisons d&apos;attributs</translation>
+    </message>
+    <message>
+        <source>no data</source>
+        <translation>aucune donnée</translation>
+    </message>
+    <message>
+        <source>length (km)</source>
+        <translation>longueur (km)</translation>
+    </message>
+    <message>
+        <source>share</source>
+        <translation>part</translation>
+    </message>
+    <message>
+        <source>total</source>
+        <translation>total</translation>
+    </message>
+    <message>
+        <source>surface class</source>
+        <translation>classe de surface</translation>
+    </message>
+    <message>
+        <source>way type</source>
+        <translation>type de chemin</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceTrackReport</name>
+    <message>
+        <source>length (km)</source>
+        <translation>longueur (km)</translation>
+    </message>
+    <message>
+        <source>share</source>
+        <translation>part</translation>
+    </message>
+    <message>
+        <source>no data</source>
+        <translation>aucune donnée</translation>
+    </message>
+    <message>
+        <source>total</source>
+        <translation>total</translation>
+    </message>
+    <message>
+        <source>track</source>
+        <translation>trace</translation>
+    </message>
+    <message>
+        <source>length</source>
+        <translation>longueur</translation>
+    </message>
+    <message>
+        <source>%1 km</source>
+        <translation>%1 km</translation>
+    </message>
+    <message>
+        <source>samples</source>
+        <translation>échantillons</translation>
+    </message>
+    <message>
+        <source>%1, every %2 m at most; nearest way within %3 m</source>
+        <translation>%1, tous les %2 m au plus ; chemin le plus proche dans un rayon de %3 m</translation>
+    </message>
+    <message>
+        <source>surface class</source>
+        <translation>classe de surface</translation>
+    </message>
+    <message>
+        <source>way type</source>
+        <translation>type de chemin</translation>
+    </message>
+    <message>
+        <source>label</source>
+        <translation>revêtement</translation>
+    </message>
+    <message>
+        <source>from (km)</source>
+        <translation>de (km)</translation>
+    </message>
+    <message>
+        <source>to (km)</source>
+        <translation>à (km)</translation>
+    </message>
+    <message>
+        <source>not paved</source>
+        <translation>non revêtu</translation>
+    </message>
+    <message>
+        <source>not paved: none</source>
+        <translation>non revêtu : aucun</translation>
+    </message>
+    <message>
+        <source>... and %1 more stretches that are not paved</source>
+        <translation>... et %1 autres portions non revêtues</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceTrackRun</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>cannot write %1: the picture could not be encoded</source>
+        <translation>impossible d&apos;écrire %1 : l&apos;image n&apos;a pas pu être encodée</translation>
+    </message>
+    <message>
+        <source>%1: %2 bytes</source>
+        <translation>%1 : %2 octets</translation>
+    </message>
+</context>
+<context>
+    <name>QCommandLineParser</name>
+    <message>
+        <source>Unknown option &apos;%1&apos;.</source>
+        <translation>Option inconnue &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Unknown options: %1.</source>
+        <translation>Options inconnues : %1.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,504 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="it_IT">
+<context>
+    <name>COutputFiles</name>
+    <message>
+        <source>%1 is not a regular file; it is left as it is</source>
+        <translation>%1 non è un file normale; viene lasciato com&apos;è</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>impossibile scrivere %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 could not be put back: %2; its earlier contents are in %3</source>
+        <translation>impossibile rimettere a posto %1: %2; il suo contenuto precedente è in %3</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceInfo</name>
+    <message>
+        <source>search radius of the nearest-way lookup in metres (default: 25)</source>
+        <translation>raggio di ricerca del percorso più vicino, in metri (predefinito: 25)</translation>
+    </message>
+    <message>
+        <source>metres</source>
+        <translation>metri</translation>
+    </message>
+    <message>
+        <source>print the summary or the report along a track as one JSON object, or the answers at the point one per line</source>
+        <translation>stampare il riepilogo o il resoconto lungo una traccia come un unico oggetto JSON, o le risposte nel punto una per riga</translation>
+    </message>
+    <message>
+        <source>draw the chunks into a PNG picture, with its world file (.pgw) beside it</source>
+        <translation>disegnare i tratti in un&apos;immagine PNG, con accanto il suo world file (.pgw)</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>file</translation>
+    </message>
+    <message>
+        <source>colour the picture by surface class or by way type (default: class)</source>
+        <translation>colorare l&apos;immagine per classe di superficie o per tipo di percorso (predefinito: class)</translation>
+    </message>
+    <message>
+        <source>width of the picture (default: 2000)</source>
+        <translation>larghezza dell&apos;immagine (predefinito: 2000)</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>pixel</translation>
+    </message>
+    <message>
+        <source>area of the picture or export in degrees (default: the database&apos;s)</source>
+        <translation>area dell&apos;immagine o dell&apos;esportazione in gradi (predefinita: quella del database)</translation>
+    </message>
+    <message>
+        <source>minlat,minlon,maxlat,maxlon</source>
+        <translation>minlat,minlon,maxlat,maxlon</translation>
+    </message>
+    <message>
+        <source>export the chunks as GeoJSON</source>
+        <translation>esportare i tratti come GeoJSON</translation>
+    </message>
+    <message>
+        <source>export the chunks as a GeoJSON text sequence, one feature per record</source>
+        <translation>esportare i tratti come sequenza di testi GeoJSON, un elemento per record</translation>
+    </message>
+    <message>
+        <source>one GeoJSON feature per chunk or per OSM way (default: chunk)</source>
+        <translation>un elemento GeoJSON per tratto o per percorso OSM (predefinito: chunk)</translation>
+    </message>
+    <message>
+        <source>report the surface along a GPX or GeoJSON track</source>
+        <translation>riportare la superficie lungo una traccia GPX o GeoJSON</translation>
+    </message>
+    <message>
+        <source>spacing of the samples along the track in metres (default: 10)</source>
+        <translation>distanza dei campioni lungo la traccia, in metri (predefinita: 10)</translation>
+    </message>
+    <message>
+        <source>write one CSV row per sample along the track</source>
+        <translation>scrivere una riga CSV per campione lungo la traccia</translation>
+    </message>
+    <message>
+        <source>draw the track over the database&apos;s chunks in the --png picture of a track</source>
+        <translation>disegnare la traccia sopra i tratti del database nell&apos;immagine --png di una traccia</translation>
+    </message>
+    <message>
+        <source>Show what a Brelvik surface database holds: a summary, the surface the reader finds at a point, a picture of its ways or a GeoJSON export.</source>
+        <translation>Mostra il contenuto di un database di superfici Brelvik: un riepilogo, la superficie che il lettore trova in un punto, un&apos;immagine dei suoi percorsi o un&apos;esportazione GeoJSON.</translation>
+    </message>
+    <message>
+        <source>surface database (.surface.sqlite)</source>
+        <translation>database di superfici (.surface.sqlite)</translation>
+    </message>
+    <message>
+        <source>latitude of a point to look up, in degrees</source>
+        <translation>latitudine del punto da cercare, in gradi</translation>
+    </message>
+    <message>
+        <source>longitude of that point, in degrees</source>
+        <translation>longitudine di quel punto, in gradi</translation>
+    </message>
+    <message>
+        <source>invalid latitude %1: give degrees from -90 to 90</source>
+        <translation>latitudine %1 non valida: indicare gradi da -90 a 90</translation>
+    </message>
+    <message>
+        <source>invalid longitude %1: give degrees from -180 to 180</source>
+        <translation>longitudine %1 non valida: indicare gradi da -180 a 180</translation>
+    </message>
+    <message>
+        <source>give --geojson or --geojsonseq, not both</source>
+        <translation>indicare --geojson o --geojsonseq, non entrambi</translation>
+    </message>
+    <message>
+        <source>invalid --per value %1: give chunk or way</source>
+        <translation>valore %1 di --per non valido: indicare chunk o way</translation>
+    </message>
+    <message>
+        <source>--per needs --geojson or --geojsonseq</source>
+        <translation>--per richiede --geojson o --geojsonseq</translation>
+    </message>
+    <message>
+        <source>--radius needs a latitude and a longitude</source>
+        <translation>--radius richiede una latitudine e una longitudine</translation>
+    </message>
+    <message>
+        <source>--json prints the summary or the answers at a point, not with --png or --geojson</source>
+        <translation>--json stampa il riepilogo o le risposte in un punto, non con --png o --geojson</translation>
+    </message>
+    <message>
+        <source>--png and --geojson take no latitude and longitude</source>
+        <translation>--png e --geojson non accettano latitudine e longitudine</translation>
+    </message>
+    <message>
+        <source>--by and --width need --png</source>
+        <translation>--by e --width richiedono --png</translation>
+    </message>
+    <message>
+        <source>--bbox needs --png or --geojson</source>
+        <translation>--bbox richiede --png o --geojson</translation>
+    </message>
+    <message>
+        <source>--png and --geojson need a file name</source>
+        <translation>--png e --geojson richiedono un nome di file</translation>
+    </message>
+    <message>
+        <source>invalid radius %1: give metres above 0</source>
+        <translation>raggio %1 non valido: indicare metri maggiori di 0</translation>
+    </message>
+    <message>
+        <source>invalid --by value %1: give class or waytype</source>
+        <translation>valore %1 di --by non valido: indicare class o waytype</translation>
+    </message>
+    <message>
+        <source>invalid width %1: give pixels from %2 to %3</source>
+        <translation>larghezza %1 non valida: indicare pixel da %2 a %3</translation>
+    </message>
+    <message>
+        <source>invalid box %1: give minlat,minlon,maxlat,maxlon in degrees</source>
+        <translation>rettangolo %1 non valido: indicare minlat,minlon,maxlat,maxlon in gradi</translation>
+    </message>
+    <message>
+        <source>invalid box %1: latitudes lie from -90 to 90, longitudes from -180 to 180</source>
+        <translation>rettangolo %1 non valido: le latitudini vanno da -90 a 90, le longitudini da -180 a 180</translation>
+    </message>
+    <message>
+        <source>invalid box %1: each minimum must lie below its maximum</source>
+        <translation>rettangolo %1 non valido: ogni minimo deve essere inferiore al suo massimo</translation>
+    </message>
+    <message>
+        <source>%1 is the database itself</source>
+        <translation>%1 è il database stesso</translation>
+    </message>
+    <message>
+        <source>%1 would be written twice</source>
+        <translation>%1 verrebbe scritto due volte</translation>
+    </message>
+    <message>
+        <source>error: </source>
+        <translation>errore: </translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>cell</source>
+        <translation>cella</translation>
+    </message>
+    <message>
+        <source>nearest within %1 m</source>
+        <translation>il più vicino entro %1 m</translation>
+    </message>
+    <message>
+        <source>lookup</source>
+        <translation>ricerca</translation>
+    </message>
+    <message>
+        <source>label</source>
+        <translation>superficie</translation>
+    </message>
+    <message>
+        <source>class</source>
+        <translation>classe</translation>
+    </message>
+    <message>
+        <source>way type</source>
+        <translation>tipo di percorso</translation>
+    </message>
+    <message>
+        <source>colour</source>
+        <translation>colore</translation>
+    </message>
+    <message>
+        <source>no data</source>
+        <translation>nessun dato</translation>
+    </message>
+    <message>
+        <source>%1, OpenStreetMap data of %2</source>
+        <translation>%1, dati OpenStreetMap del %2</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>impossibile scrivere %1: %2</translation>
+    </message>
+    <message>
+        <source>%1: %2 x %3 pixels, %4 chunks</source>
+        <translation>%1: %2 x %3 pixel, %4 tratti</translation>
+    </message>
+    <message>
+        <source>%1: %2 features</source>
+        <translation>%1: %2 elementi</translation>
+    </message>
+    <message>
+        <source>--step, --csv and --map need --track</source>
+        <translation>--step, --csv e --map richiedono --track</translation>
+    </message>
+    <message>
+        <source>--track takes no latitude and longitude</source>
+        <translation>--track non accetta latitudine e longitudine</translation>
+    </message>
+    <message>
+        <source>--geojson, --geojsonseq, --per, --by and --bbox do not go with --track</source>
+        <translation>--geojson, --geojsonseq, --per, --by e --bbox non vanno con --track</translation>
+    </message>
+    <message>
+        <source>--track and --csv need a file name</source>
+        <translation>--track e --csv richiedono un nome di file</translation>
+    </message>
+    <message>
+        <source>--map needs --png</source>
+        <translation>--map richiede --png</translation>
+    </message>
+    <message>
+        <source>invalid step %1: give metres above 0</source>
+        <translation>passo %1 non valido: indicare metri maggiori di 0</translation>
+    </message>
+    <message>
+        <source>%1 is the track itself</source>
+        <translation>%1 è la traccia stessa</translation>
+    </message>
+    <message>
+        <source>Canceled.</source>
+        <translation>Annullato.</translation>
+    </message>
+    <message>
+        <source>cannot write %1: the picture could not be encoded</source>
+        <translation>impossibile scrivere %1: non è stato possibile codificare l&apos;immagine</translation>
+    </message>
+    <message>
+        <source>too few file descriptors: %1 may be open, a run needs %2 (ulimit -n)</source>
+        <translation>troppo pochi descrittori di file: ne possono essere aperti %1, un&apos;esecuzione ne richiede %2 (ulimit -n)</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceMap</name>
+    <message>
+        <source>Data © OpenStreetMap contributors</source>
+        <translation>Dati © contributori di OpenStreetMap</translation>
+    </message>
+    <message>
+        <source>%1 km</source>
+        <translation>%1 km</translation>
+    </message>
+    <message>
+        <source>%1 m</source>
+        <translation>%1 m</translation>
+    </message>
+    <message>
+        <source>no data</source>
+        <translation>nessun dato</translation>
+    </message>
+    <message>
+        <source>not enough memory for a picture of %1 x %2 pixels</source>
+        <translation>memoria insufficiente per un&apos;immagine di %1 x %2 pixel</translation>
+    </message>
+    <message>
+        <source>the picture would be %1 x %2 pixels; a side may have at most %3</source>
+        <translation>l&apos;immagine sarebbe di %1 x %2 pixel; un lato può averne al massimo %3</translation>
+    </message>
+    <message>
+        <source>surface class</source>
+        <translation>classe di superficie</translation>
+    </message>
+    <message>
+        <source>way type</source>
+        <translation>tipo di percorso</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceProfileChart</name>
+    <message>
+        <source>no data</source>
+        <translation>nessun dato</translation>
+    </message>
+    <message>
+        <source>the picture would be %1 x %2 pixels; a side may have at most %3</source>
+        <translation>l&apos;immagine sarebbe di %1 x %2 pixel; un lato può averne al massimo %3</translation>
+    </message>
+    <message>
+        <source>surface class</source>
+        <translation>classe di superficie</translation>
+    </message>
+    <message>
+        <source>way type</source>
+        <translation>tipo di percorso</translation>
+    </message>
+    <message>
+        <source>not enough memory for a picture of %1 x %2 pixels</source>
+        <translation>memoria insufficiente per un&apos;immagine di %1 x %2 pixel</translation>
+    </message>
+    <message>
+        <source>%1, %2 km</source>
+        <translation>%1, %2 km</translation>
+    </message>
+    <message>
+        <source> km</source>
+        <translation> km</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceSummary</name>
+    <message>
+        <source>none</source>
+        <translation>nessuno</translation>
+    </message>
+    <message>
+        <source>region</source>
+        <translation>regione</translation>
+    </message>
+    <message>
+        <source>source</source>
+        <translation>sorgente</translation>
+    </message>
+    <message>
+        <source>OSM timestamp</source>
+        <translation>data e ora OSM</translation>
+    </message>
+    <message>
+        <source>built</source>
+        <translation>costruito</translation>
+    </message>
+    <message>
+        <source>area</source>
+        <translation>area</translation>
+    </message>
+    <message>
+        <source>chunks</source>
+        <translation>tratti</translation>
+    </message>
+    <message>
+        <source>ways</source>
+        <translation>percorsi</translation>
+    </message>
+    <message>
+        <source>tag combinations</source>
+        <translation>combinazioni di etichette</translation>
+    </message>
+    <message>
+        <source>no data</source>
+        <translation>nessun dato</translation>
+    </message>
+    <message>
+        <source>length (km)</source>
+        <translation>lunghezza (km)</translation>
+    </message>
+    <message>
+        <source>share</source>
+        <translation>quota</translation>
+    </message>
+    <message>
+        <source>total</source>
+        <translation>totale</translation>
+    </message>
+    <message>
+        <source>surface class</source>
+        <translation>classe di superficie</translation>
+    </message>
+    <message>
+        <source>way type</source>
+        <translation>tipo di percorso</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceTrackReport</name>
+    <message>
+        <source>length (km)</source>
+        <translation>lunghezza (km)</translation>
+    </message>
+    <message>
+        <source>share</source>
+        <translation>quota</translation>
+    </message>
+    <message>
+        <source>no data</source>
+        <translation>nessun dato</translation>
+    </message>
+    <message>
+        <source>total</source>
+        <translation>totale</translation>
+    </message>
+    <message>
+        <source>track</source>
+        <translation>traccia</translation>
+    </message>
+    <message>
+        <source>length</source>
+        <translation>lunghezza</translation>
+    </message>
+    <message>
+        <source>%1 km</source>
+        <translation>%1 km</translation>
+    </message>
+    <message>
+        <source>samples</source>
+        <translation>campioni</translation>
+    </message>
+    <message>
+        <source>%1, every %2 m at most; nearest way within %3 m</source>
+        <translation>%1, al massimo ogni %2 m; percorso più vicino entro %3 m</translation>
+    </message>
+    <message>
+        <source>surface class</source>
+        <translation>classe di superficie</translation>
+    </message>
+    <message>
+        <source>way type</source>
+        <translation>tipo di percorso</translation>
+    </message>
+    <message>
+        <source>label</source>
+        <translation>superficie</translation>
+    </message>
+    <message>
+        <source>from (km)</source>
+        <translation>da (km)</translation>
+    </message>
+    <message>
+        <source>to (km)</source>
+        <translation>a (km)</translation>
+    </message>
+    <message>
+        <source>not paved</source>
+        <translation>non pavimentato</translation>
+    </message>
+    <message>
+        <source>not paved: none</source>
+        <translation>non pavimentato: nessuno</translation>
+    </message>
+    <message>
+        <source>... and %1 more stretches that are not paved</source>
+        <translation>... e altri %1 tratti non pavimentati</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceTrackRun</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>cannot write %1: the picture could not be encoded</source>
+        <translation>impossibile scrivere %1: non è stato possibile codificare l&apos;immagine</translation>
+    </message>
+    <message>
+        <source>%1: %2 bytes</source>
+        <translation>%1: %2 byte</translation>
+    </message>
+</context>
+<context>
+    <name>QCommandLineParser</name>
+    <message>
+        <source>Unknown option &apos;%1&apos;.</source>
+        <translation>Opzione sconosciuta &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Unknown options: %1.</source>
+        <translation>Opzioni sconosciute: %1.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,504 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="nb_NO">
+<context>
+    <name>COutputFiles</name>
+    <message>
+        <source>%1 is not a regular file; it is left as it is</source>
+        <translation>%1 er ikke en vanlig fil; den blir stående som den er</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>kan ikke skrive %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 could not be put back: %2; its earlier contents are in %3</source>
+        <translation>kunne ikke legge %1 tilbake: %2; det tidligere innholdet ligger i %3</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceInfo</name>
+    <message>
+        <source>search radius of the nearest-way lookup in metres (default: 25)</source>
+        <translation>søkeradius for nærmeste vei i meter (standard: 25)</translation>
+    </message>
+    <message>
+        <source>metres</source>
+        <translation>meter</translation>
+    </message>
+    <message>
+        <source>print the summary or the report along a track as one JSON object, or the answers at the point one per line</source>
+        <translation>skriv ut sammendraget eller rapporten langs et spor som ett JSON-objekt, eller svarene i punktet ett per linje</translation>
+    </message>
+    <message>
+        <source>draw the chunks into a PNG picture, with its world file (.pgw) beside it</source>
+        <translation>tegn bitene i et PNG-bilde, med world-filen (.pgw) ved siden av</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>fil</translation>
+    </message>
+    <message>
+        <source>colour the picture by surface class or by way type (default: class)</source>
+        <translation>fargelegg bildet etter dekkeklasse eller veitype (standard: class)</translation>
+    </message>
+    <message>
+        <source>width of the picture (default: 2000)</source>
+        <translation>bredden på bildet (standard: 2000)</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>piksler</translation>
+    </message>
+    <message>
+        <source>area of the picture or export in degrees (default: the database&apos;s)</source>
+        <translation>området for bildet eller eksporten i grader (standard: databasens)</translation>
+    </message>
+    <message>
+        <source>minlat,minlon,maxlat,maxlon</source>
+        <translation>minlat,minlon,maxlat,maxlon</translation>
+    </message>
+    <message>
+        <source>export the chunks as GeoJSON</source>
+        <translation>eksporter bitene som GeoJSON</translation>
+    </message>
+    <message>
+        <source>export the chunks as a GeoJSON text sequence, one feature per record</source>
+        <translation>eksporter bitene som en GeoJSON-tekstsekvens, ett objekt per post</translation>
+    </message>
+    <message>
+        <source>one GeoJSON feature per chunk or per OSM way (default: chunk)</source>
+        <translation>ett GeoJSON-objekt per bit eller per OSM-vei (standard: chunk)</translation>
+    </message>
+    <message>
+        <source>report the surface along a GPX or GeoJSON track</source>
+        <translation>rapporter dekket langs et GPX- eller GeoJSON-spor</translation>
+    </message>
+    <message>
+        <source>spacing of the samples along the track in metres (default: 10)</source>
+        <translation>avstand mellom prøvepunktene langs sporet i meter (standard: 10)</translation>
+    </message>
+    <message>
+        <source>write one CSV row per sample along the track</source>
+        <translation>skriv én CSV-rad per prøvepunkt langs sporet</translation>
+    </message>
+    <message>
+        <source>draw the track over the database&apos;s chunks in the --png picture of a track</source>
+        <translation>tegn sporet over databasens biter i --png-bildet av et spor</translation>
+    </message>
+    <message>
+        <source>Show what a Brelvik surface database holds: a summary, the surface the reader finds at a point, a picture of its ways or a GeoJSON export.</source>
+        <translation>Viser hva en Brelvik-dekkedatabase inneholder: et sammendrag, dekket leseren finner i et punkt, et bilde av veiene eller en GeoJSON-eksport.</translation>
+    </message>
+    <message>
+        <source>surface database (.surface.sqlite)</source>
+        <translation>dekkedatabase (.surface.sqlite)</translation>
+    </message>
+    <message>
+        <source>latitude of a point to look up, in degrees</source>
+        <translation>breddegraden til punktet som skal slås opp, i grader</translation>
+    </message>
+    <message>
+        <source>longitude of that point, in degrees</source>
+        <translation>lengdegraden til punktet, i grader</translation>
+    </message>
+    <message>
+        <source>invalid latitude %1: give degrees from -90 to 90</source>
+        <translation>ugyldig breddegrad %1: oppgi grader fra -90 til 90</translation>
+    </message>
+    <message>
+        <source>invalid longitude %1: give degrees from -180 to 180</source>
+        <translation>ugyldig lengdegrad %1: oppgi grader fra -180 til 180</translation>
+    </message>
+    <message>
+        <source>give --geojson or --geojsonseq, not both</source>
+        <translation>oppgi --geojson eller --geojsonseq, ikke begge</translation>
+    </message>
+    <message>
+        <source>invalid --per value %1: give chunk or way</source>
+        <translation>ugyldig verdi %1 for --per: oppgi chunk eller way</translation>
+    </message>
+    <message>
+        <source>--per needs --geojson or --geojsonseq</source>
+        <translation>--per krever --geojson eller --geojsonseq</translation>
+    </message>
+    <message>
+        <source>--radius needs a latitude and a longitude</source>
+        <translation>--radius krever en breddegrad og en lengdegrad</translation>
+    </message>
+    <message>
+        <source>--json prints the summary or the answers at a point, not with --png or --geojson</source>
+        <translation>--json skriver ut sammendraget eller svarene i et punkt, ikke sammen med --png eller --geojson</translation>
+    </message>
+    <message>
+        <source>--png and --geojson take no latitude and longitude</source>
+        <translation>--png og --geojson tar ingen breddegrad og lengdegrad</translation>
+    </message>
+    <message>
+        <source>--by and --width need --png</source>
+        <translation>--by og --width krever --png</translation>
+    </message>
+    <message>
+        <source>--bbox needs --png or --geojson</source>
+        <translation>--bbox krever --png eller --geojson</translation>
+    </message>
+    <message>
+        <source>--png and --geojson need a file name</source>
+        <translation>--png og --geojson krever et filnavn</translation>
+    </message>
+    <message>
+        <source>invalid radius %1: give metres above 0</source>
+        <translation>ugyldig radius %1: oppgi meter over 0</translation>
+    </message>
+    <message>
+        <source>invalid --by value %1: give class or waytype</source>
+        <translation>ugyldig verdi %1 for --by: oppgi class eller waytype</translation>
+    </message>
+    <message>
+        <source>invalid width %1: give pixels from %2 to %3</source>
+        <translation>ugyldig bredde %1: oppgi piksler fra %2 til %3</translation>
+    </message>
+    <message>
+        <source>invalid box %1: give minlat,minlon,maxlat,maxlon in degrees</source>
+        <translation>ugyldig rektangel %1: oppgi minlat,minlon,maxlat,maxlon i grader</translation>
+    </message>
+    <message>
+        <source>invalid box %1: latitudes lie from -90 to 90, longitudes from -180 to 180</source>
+        <translation>ugyldig rektangel %1: breddegrader går fra -90 til 90, lengdegrader fra -180 til 180</translation>
+    </message>
+    <message>
+        <source>invalid box %1: each minimum must lie below its maximum</source>
+        <translation>ugyldig rektangel %1: hvert minimum må ligge under sitt maksimum</translation>
+    </message>
+    <message>
+        <source>%1 is the database itself</source>
+        <translation>%1 er selve databasen</translation>
+    </message>
+    <message>
+        <source>%1 would be written twice</source>
+        <translation>%1 ville blitt skrevet to ganger</translation>
+    </message>
+    <message>
+        <source>error: </source>
+        <translation>feil: </translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>cell</source>
+        <translation>celle</translation>
+    </message>
+    <message>
+        <source>nearest within %1 m</source>
+        <translation>nærmeste innen %1 m</translation>
+    </message>
+    <message>
+        <source>lookup</source>
+        <translation>oppslag</translation>
+    </message>
+    <message>
+        <source>label</source>
+        <translation>dekke</translation>
+    </message>
+    <message>
+        <source>class</source>
+        <translation>klasse</translation>
+    </message>
+    <message>
+        <source>way type</source>
+        <translation>veitype</translation>
+    </message>
+    <message>
+        <source>colour</source>
+        <translation>farge</translation>
+    </message>
+    <message>
+        <source>no data</source>
+        <translation>ingen data</translation>
+    </message>
+    <message>
+        <source>%1, OpenStreetMap data of %2</source>
+        <translation>%1, OpenStreetMap-data fra %2</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>kan ikke skrive %1: %2</translation>
+    </message>
+    <message>
+        <source>%1: %2 x %3 pixels, %4 chunks</source>
+        <translation>%1: %2 x %3 piksler, %4 biter</translation>
+    </message>
+    <message>
+        <source>%1: %2 features</source>
+        <translation>%1: %2 objekter</translation>
+    </message>
+    <message>
+        <source>--step, --csv and --map need --track</source>
+        <translation>--step, --csv og --map krever --track</translation>
+    </message>
+    <message>
+        <source>--track takes no latitude and longitude</source>
+        <translation>--track tar ingen breddegrad og lengdegrad</translation>
+    </message>
+    <message>
+        <source>--geojson, --geojsonseq, --per, --by and --bbox do not go with --track</source>
+        <translation>--geojson, --geojsonseq, --per, --by og --bbox kan ikke brukes med --track</translation>
+    </message>
+    <message>
+        <source>--track and --csv need a file name</source>
+        <translation>--track og --csv krever et filnavn</translation>
+    </message>
+    <message>
+        <source>--map needs --png</source>
+        <translation>--map krever --png</translation>
+    </message>
+    <message>
+        <source>invalid step %1: give metres above 0</source>
+        <translation>ugyldig steglengde %1: oppgi meter over 0</translation>
+    </message>
+    <message>
+        <source>%1 is the track itself</source>
+        <translation>%1 er selve sporet</translation>
+    </message>
+    <message>
+        <source>Canceled.</source>
+        <translation>Avbrutt.</translation>
+    </message>
+    <message>
+        <source>cannot write %1: the picture could not be encoded</source>
+        <translation>kan ikke skrive %1: bildet kunne ikke kodes</translation>
+    </message>
+    <message>
+        <source>too few file descriptors: %1 may be open, a run needs %2 (ulimit -n)</source>
+        <translation>for få filbeskrivere: %1 kan være åpne, en kjøring trenger %2 (ulimit -n)</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceMap</name>
+    <message>
+        <source>Data © OpenStreetMap contributors</source>
+        <translation>Data © OpenStreetMap-bidragsytere</translation>
+    </message>
+    <message>
+        <source>%1 km</source>
+        <translation>%1 km</translation>
+    </message>
+    <message>
+        <source>%1 m</source>
+        <translation>%1 m</translation>
+    </message>
+    <message>
+        <source>no data</source>
+        <translation>ingen data</translation>
+    </message>
+    <message>
+        <source>not enough memory for a picture of %1 x %2 pixels</source>
+        <translation>ikke nok minne til et bilde på %1 x %2 piksler</translation>
+    </message>
+    <message>
+        <source>the picture would be %1 x %2 pixels; a side may have at most %3</source>
+        <translation>bildet ville blitt %1 x %2 piksler; en side kan ha høyst %3</translation>
+    </message>
+    <message>
+        <source>surface class</source>
+        <translation>dekkeklasse</translation>
+    </message>
+    <message>
+        <source>way type</source>
+        <translation>veitype</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceProfileChart</name>
+    <message>
+        <source>no data</source>
+        <translation>ingen data</translation>
+    </message>
+    <message>
+        <source>the picture would be %1 x %2 pixels; a side may have at most %3</source>
+        <translation>bildet ville blitt %1 x %2 piksler; en side kan ha høyst %3</translation>
+    </message>
+    <message>
+        <source>surface class</source>
+        <translation>dekkeklasse</translation>
+    </message>
+    <message>
+        <source>way type</source>
+        <translation>veitype</translation>
+    </message>
+    <message>
+        <source>not enough memory for a picture of %1 x %2 pixels</source>
+        <translation>ikke nok minne til et bilde på %1 x %2 piksler</translation>
+    </message>
+    <message>
+        <source>%1, %2 km</source>
+        <translation>%1, %2 km</translation>
+    </message>
+    <message>
+        <source> km</source>
+        <translation> km</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceSummary</name>
+    <message>
+        <source>none</source>
+        <translation>ingen</translation>
+    </message>
+    <message>
+        <source>region</source>
+        <translation>region</translation>
+    </message>
+    <message>
+        <source>source</source>
+        <translation>kilde</translation>
+    </message>
+    <message>
+        <source>OSM timestamp</source>
+        <translation>OSM-tidsstempel</translation>
+    </message>
+    <message>
+        <source>built</source>
+        <translation>bygget</translation>
+    </message>
+    <message>
+        <source>area</source>
+        <translation>område</translation>
+    </message>
+    <message>
+        <source>chunks</source>
+        <translation>biter</translation>
+    </message>
+    <message>
+        <source>ways</source>
+        <translation>veier</translation>
+    </message>
+    <message>
+        <source>tag combinations</source>
+        <translation>taggkombinasjoner</translation>
+    </message>
+    <message>
+        <source>no data</source>
+        <translation>ingen data</translation>
+    </message>
+    <message>
+        <source>length (km)</source>
+        <translation>lengde (km)</translation>
+    </message>
+    <message>
+        <source>share</source>
+        <translation>andel</translation>
+    </message>
+    <message>
+        <source>total</source>
+        <translation>totalt</translation>
+    </message>
+    <message>
+        <source>surface class</source>
+        <translation>dekkeklasse</translation>
+    </message>
+    <message>
+        <source>way type</source>
+        <translation>veitype</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceTrackReport</name>
+    <message>
+        <source>length (km)</source>
+        <translation>lengde (km)</translation>
+    </message>
+    <message>
+        <source>share</source>
+        <translation>andel</translation>
+    </message>
+    <message>
+        <source>no data</source>
+        <translation>ingen data</translation>
+    </message>
+    <message>
+        <source>total</source>
+        <translation>totalt</translation>
+    </message>
+    <message>
+        <source>track</source>
+        <translation>spor</translation>
+    </message>
+    <message>
+        <source>length</source>
+        <translation>lengde</translation>
+    </message>
+    <message>
+        <source>%1 km</source>
+        <translation>%1 km</translation>
+    </message>
+    <message>
+        <source>samples</source>
+        <translation>prøvepunkter</translation>
+    </message>
+    <message>
+        <source>%1, every %2 m at most; nearest way within %3 m</source>
+        <translation>%1, høyst hver %2 m; nærmeste vei innen %3 m</translation>
+    </message>
+    <message>
+        <source>surface class</source>
+        <translation>dekkeklasse</translation>
+    </message>
+    <message>
+        <source>way type</source>
+        <translation>veitype</translation>
+    </message>
+    <message>
+        <source>label</source>
+        <translation>dekke</translation>
+    </message>
+    <message>
+        <source>from (km)</source>
+        <translation>fra (km)</translation>
+    </message>
+    <message>
+        <source>to (km)</source>
+        <translation>til (km)</translation>
+    </message>
+    <message>
+        <source>not paved</source>
+        <translation>ikke fast dekke</translation>
+    </message>
+    <message>
+        <source>not paved: none</source>
+        <translation>ikke fast dekke: ingen</translation>
+    </message>
+    <message>
+        <source>... and %1 more stretches that are not paved</source>
+        <translation>... og %1 strekninger til uten fast dekke</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceTrackRun</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>cannot write %1: the picture could not be encoded</source>
+        <translation>kan ikke skrive %1: bildet kunne ikke kodes</translation>
+    </message>
+    <message>
+        <source>%1: %2 bytes</source>
+        <translation>%1: %2 byte</translation>
+    </message>
+</context>
+<context>
+    <name>QCommandLineParser</name>
+    <message>
+        <source>Unknown option &apos;%1&apos;.</source>
+        <translation>Ukjent valg «%1».</translation>
+    </message>
+    <message>
+        <source>Unknown options: %1.</source>
+        <translation>Ukjente valg: %1.</translation>
+    </message>
+</context>
+</TS>
