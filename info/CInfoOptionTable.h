@@ -32,6 +32,7 @@ public:
         eOptionTrack,
         eOptionStep,
         eOptionCsv,
+        eOptionGpx,
         eOptionMap,
         // The latitude and longitude of a point, given as arguments.
         eOptionPoint,

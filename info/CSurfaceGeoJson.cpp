@@ -1,5 +1,6 @@
 #include "CSurfaceGeoJson.h"
 
+#include "CGeoJsonWriter.h"
 #include "CSurfaceDbTables.h"
 
 #include <QByteArray>
@@ -7,58 +8,10 @@
 #include <QList>
 #include <QtEndian>
 
-#include <cstdlib>
-
 using SurfaceDbFormat::kE7;
 using SurfaceDbFormat::kNodeBytes;
 
 namespace {
-
-// Flush the line buffer at about this many bytes.
-constexpr qsizetype kBufferBytes = 1 << 20;
-
-void appendString(QByteArray& out, const QString& value)
-{
-    if (value.isEmpty()) {
-        out += "null";
-        return;
-    }
-    out += '"';
-    for (const char c : value.toUtf8()) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (uchar(c) < 0x20)
-                out += "\\u00" + QByteArray::number(uchar(c), 16).rightJustified(2, '0');
-            else
-                out += c;
-        }
-    }
-    out += '"';
-}
-
-// Degrees from the stored integer, exact to the last stored digit and without
-// trailing zeros, so that no rounding of a double creeps into the file.
-void appendE7(QByteArray& out, qint32 value)
-{
-    const qint64 v = value;
-    if (v < 0)
-        out += '-';
-    const qint64 magnitude = std::llabs(v);
-    out += QByteArray::number(magnitude / 10000000);
-    qint64 fraction = magnitude % 10000000;
-    if (fraction == 0)
-        return;
-    QByteArray digits = QByteArray::number(fraction).rightJustified(7, '0');
-    while (digits.endsWith('0'))
-        digits.chop(1);
-    out += '.';
-    out += digits;
-}
 
 bool meets(const CSurfaceDbTables::row_t& row, const QRectF& area)
 {
@@ -78,11 +31,10 @@ void appendLine(QByteArray& out, const QByteArray& nodes)
 {
     out += '[';
     for (qsizetype k = 0; k + kNodeBytes <= nodes.size(); k += kNodeBytes) {
-        out += k ? ",[" : "[";
-        appendE7(out, qFromLittleEndian<qint32>(nodes.constData() + k + 4));
-        out += ',';
-        appendE7(out, qFromLittleEndian<qint32>(nodes.constData() + k));
-        out += ']';
+        if (k)
+            out += ',';
+        CGeoJsonWriter::appendPosition(out, qFromLittleEndian<qint32>(nodes.constData() + k),
+                                       qFromLittleEndian<qint32>(nodes.constData() + k + 4));
     }
     out += ']';
 }
@@ -110,21 +62,16 @@ void addChunk(feature_t& feature, const QByteArray& nodes)
 class CFeatureWriter
 {
 public:
-    CFeatureWriter(const QHash<int, CSurface::tags_t>& tags, const QHash<int, CSurface::info_t>& infoByTag, bool sequence)
+    CFeatureWriter(const QHash<int, CSurface::tags_t>& tags, const QHash<int, CSurface::info_t>& infoByTag, CGeoJsonWriter& out)
         : tags(tags)
         , infoByTag(infoByTag)
-        , sequence(sequence)
+        , out(out)
     {}
 
-    void append(QByteArray& buffer, const feature_t& feature, bool first) const
+    bool append(const feature_t& feature)
     {
-        if (sequence)
-            buffer += '\x1e';
-        else if (!first)
-            buffer += ",\n";
         const bool multi = feature.lines.size() > 1;
-        buffer += "{\"type\":\"Feature\",\"id\":" + QByteArray::number(feature.id) + ",\"geometry\":{\"type\":\""
-                  + (multi ? "MultiLineString" : "LineString") + "\",\"coordinates\":";
+        QByteArray& buffer = out.beginFeature(feature.id, multi ? "MultiLineString" : "LineString");
         if (multi)
             buffer += '[';
         for (qsizetype k = 0; k < feature.lines.size(); ++k) {
@@ -134,60 +81,52 @@ public:
         }
         if (multi)
             buffer += ']';
-        buffer += "},\"properties\":{\"way\":" + QByteArray::number(feature.way);
+        out.beginProperties();
+        buffer += "\"way\":" + QByteArray::number(feature.way);
         const auto tag = tags.constFind(feature.tag);
         const CSurface::tags_t values = tag != tags.cend() ? *tag : CSurface::tags_t();
         buffer += ",\"highway\":";
-        appendString(buffer, values.highway);
+        CGeoJsonWriter::appendString(buffer, values.highway);
         buffer += ",\"surface\":";
-        appendString(buffer, values.surface);
+        CGeoJsonWriter::appendString(buffer, values.surface);
         buffer += ",\"tracktype\":";
-        appendString(buffer, values.tracktype);
+        CGeoJsonWriter::appendString(buffer, values.tracktype);
         buffer += ",\"footway\":";
-        appendString(buffer, values.footway);
+        CGeoJsonWriter::appendString(buffer, values.footway);
         const auto info = infoByTag.constFind(feature.tag);
         const bool known = info != infoByTag.cend();
         buffer += ",\"label\":";
-        appendString(buffer, known ? CSurface::labelKey(info->label) : QString());
+        CGeoJsonWriter::appendString(buffer, known ? CSurface::labelKey(info->label) : QString());
         buffer += ",\"class\":";
-        appendString(buffer, known ? CSurface::classKey(info->surfaceClass) : QString());
+        CGeoJsonWriter::appendString(buffer, known ? CSurface::classKey(info->surfaceClass) : QString());
         buffer += ",\"waytype\":";
-        appendString(buffer, known ? CSurface::wayTypeKey(info->waytype) : QString());
+        CGeoJsonWriter::appendString(buffer, known ? CSurface::wayTypeKey(info->waytype) : QString());
         buffer += ",\"color\":";
-        appendString(buffer, known ? CSurface::classColor(info->surfaceClass).name(QColor::HexRgb).toUpper() : QString());
-        buffer += "}}";
-        if (sequence)
-            buffer += '\n';
+        CGeoJsonWriter::appendString(buffer, known ? CSurface::classColor(info->surfaceClass).name(QColor::HexRgb).toUpper() : QString());
+        return out.endFeature();
     }
 
 private:
     const QHash<int, CSurface::tags_t>& tags;
     QHash<int, CSurface::info_t> infoByTag;
-    bool sequence;
+    CGeoJsonWriter& out;
 };
 
 } // namespace
 
 bool CSurfaceGeoJson::write(CSurfaceDbTables& tables, const QHash<int, CSurface::tags_t>& tags, const options_t& options, QIODevice& out)
 {
-    const CFeatureWriter writer(tags, tables.classifiedTags(), options.sequence);
     features = 0;
     fromRead = false;
-    QByteArray buffer = options.sequence ? QByteArray() : QByteArray("{\"type\":\"FeatureCollection\",\"features\":[\n");
-    bool written = true;
-    const auto flush = [&]() {
-        written = written && out.write(buffer) == buffer.size();
-        buffer.clear();
-        return written;
-    };
+    CGeoJsonWriter text(out, options.sequence);
+    CFeatureWriter writer(tags, tables.classifiedTags(), text);
     feature_t feature;
     const auto finish = [&]() {
         if (feature.lines.isEmpty())
             return true;
-        writer.append(buffer, feature, features == 0);
-        ++features;
+        const bool written = writer.append(feature);
         feature.lines.clear();
-        return buffer.size() < kBufferBytes || flush();
+        return written;
     };
 
     // A way's chunks follow each other in id order; a way id that the
@@ -213,13 +152,11 @@ bool CSurfaceGeoJson::write(CSurfaceDbTables& tables, const QHash<int, CSurface:
         error = tables.errorString();
         return false;
     }
-    finish();
-    if (!options.sequence)
-        buffer += "\n]}\n";
-    // A failed write stopped the rows; it fails every flush after it.
-    if (!flush()) {
+    // A failed write stopped the rows; it fails every write after it.
+    if (!finish() || !text.finish()) {
         error = out.errorString();
         return false;
     }
+    features = text.featureCount();
     return true;
 }

@@ -7,6 +7,7 @@
 #include "CInfoPointJob.h"
 #include "CInfoSource.h"
 #include "CInfoSummaryJob.h"
+#include "CInfoTrackLinesJob.h"
 #include "COutputFiles.h"
 #include "CSurfaceTrackRun.h"
 
@@ -22,12 +23,14 @@ namespace {
 
 using option_e = CInfoOptionTable::option_e;
 
-// The jobs a run can do, in the order they run. The first job whose options
-// are given runs; it runs alone or with the next ones that are given too.
-// The last row, started by no option, runs when no other does.
+// The jobs a run can do, in the order they run: those of a track in a run
+// with --track, the others in any other run. Of these, the first job whose
+// options are given runs; it runs alone or with the next ones that are given
+// too. A row started by no option runs when no other does.
 struct job_t
 {
     CInfoOptionTable::optionSet_t starts;
+    bool ofTrack;
     bool alone;
     std::unique_ptr<CInfoJob> (*make)(const options_t& options);
 };
@@ -38,12 +41,20 @@ std::unique_ptr<CInfoJob> makeJob(const options_t& options)
     return std::make_unique<Job>(options);
 }
 
+template <CInfoTrackLinesJob::format_e format>
+std::unique_ptr<CInfoJob> makeLinesJob(const options_t& options)
+{
+    return std::make_unique<CInfoTrackLinesJob>(options, format);
+}
+
 const job_t kJobs[] = {
-    {{option_e::eOptionTrack}, true, makeJob<CSurfaceTrackRun>},
-    {{option_e::eOptionPoint}, true, makeJob<CInfoPointJob>},
-    {{option_e::eOptionPng}, false, makeJob<CInfoPictureJob>},
-    {{option_e::eOptionGeojson, option_e::eOptionGeojsonSeq}, false, makeJob<CInfoExportJob>},
-    {{}, true, makeJob<CInfoSummaryJob>},
+    {{option_e::eOptionTrack}, true, false, makeJob<CSurfaceTrackRun>},
+    {{option_e::eOptionGeojson, option_e::eOptionGeojsonSeq}, true, false, makeLinesJob<CInfoTrackLinesJob::eFormatGeoJson>},
+    {{option_e::eOptionGpx}, true, false, makeLinesJob<CInfoTrackLinesJob::eFormatGpx>},
+    {{option_e::eOptionPoint}, false, true, makeJob<CInfoPointJob>},
+    {{option_e::eOptionPng}, false, false, makeJob<CInfoPictureJob>},
+    {{option_e::eOptionGeojson, option_e::eOptionGeojsonSeq}, false, false, makeJob<CInfoExportJob>},
+    {{}, false, true, makeJob<CInfoSummaryJob>},
 };
 
 bool isNegativeNumber(const QString& argument)
@@ -183,7 +194,10 @@ bool CSurfaceInfo::readPoint(const QStringList& positional)
 
 void CSurfaceInfo::pickJobs(const CInfoOptionTable::optionSet_t& given)
 {
+    const bool ofTrack = given.contains(option_e::eOptionTrack);
     for (const job_t& job : kJobs) {
+        if (job.ofTrack != ofTrack)
+            continue;
         const bool started = job.starts.isEmpty() ? jobs.empty() : given.meets(job.starts);
         if (!started)
             continue;
@@ -247,7 +261,7 @@ bool CSurfaceInfo::runJobs(QTextStream& out, QTextStream& err, const std::atomic
             error = message;
         return false;
     };
-    CInfoSource source(options.database, cancel);
+    CInfoSource source(options, cancel);
     for (const std::unique_ptr<CInfoJob>& job : jobs) {
         if (!job->read(source))
             return failed(job->errorString());
@@ -268,6 +282,10 @@ bool CSurfaceInfo::runJobs(QTextStream& out, QTextStream& err, const std::atomic
     }
     if (canceled() || !outputs.commit())
         return failed(outputs.errorString());
+    // An answer that is empty because it lies outside the data says so
+    // before the answers; the run still succeeds.
+    for (const QString& warning : source.warnings())
+        err << CEchoedText::line(tr("warning: ") + warning) << '\n';
     for (const std::unique_ptr<CInfoJob>& job : jobs)
         job->report(out, err);
     return true;

@@ -59,6 +59,20 @@ void addPoint(QList<QPointF>& points, const QPointF& point, bool last)
     points.append(point);
 }
 
+// Whether the stored nodes' box meets the area, as the index's box of the
+// chunk does (without its rounding).
+bool meets(const CSurfaceDbTables::row_t& row, const QRectF& area)
+{
+    double minLat = 90.0, maxLat = -90.0, minLon = 180.0, maxLon = -180.0;
+    for (int k = 0; k < row.nodeCount(); ++k) {
+        minLat = qMin(minLat, row.lat(k) / kE7);
+        maxLat = qMax(maxLat, row.lat(k) / kE7);
+        minLon = qMin(minLon, row.lon(k) / kE7);
+        maxLon = qMax(maxLon, row.lon(k) / kE7);
+    }
+    return maxLat >= area.top() && minLat <= area.bottom() && maxLon >= area.left() && minLon <= area.right();
+}
+
 QString attribution()
 {
     return CSurfaceMap::tr("Data © OpenStreetMap contributors");
@@ -94,7 +108,7 @@ bool CSurfaceMap::render(CSurfaceDbTables& tables, const QRectF& dbBox, const QH
         else
             keys.append({CSurface::wayTypeColor(CSurface::waytype_e(k)), CSurface::wayTypeName(CSurface::waytype_e(k))});
     }
-    keys.append({CSurface::wayTypeColor(CSurface::waytype_e(-1)), tr("no data")});
+    keys.append({noDataColour(), tr("no data"), true});
     present = QList<bool>(keys.size(), false);
     keyByTag.clear();
     for (auto it = infoByTag.cbegin(); it != infoByTag.cend(); ++it)
@@ -135,21 +149,51 @@ bool CSurfaceMap::drawChunks(QPainter& painter, CSurfaceDbTables& tables, const 
     paths = QList<QPainterPath>(keys.size());
     dots = QByteArray(qsizetype(options.width) * mapHeight, '\0');
     pathChunks = 0;
-    // An area that holds the whole database is read in id order, which costs
-    // no index look-up per row; a part of it through the index. Either way the
-    // rows stream past once and only a batch of lines is held at a time.
-    const bool whole = shown.contains(dbBox);
-    const bool streamed = tables.forEachChunk(whole ? nullptr : &shown, CSurfaceDbTables::eColumnsGeometry,
-                                              [&](const CSurfaceDbTables::row_t& row) {
-                                                  addChunk(row);
-                                                  if (pathChunks >= kChunksPerStroke)
-                                                      strokePaths(painter);
-                                                  return true;
-                                              });
+    const bool streamed = streamChunks(tables, dbBox, painter);
     if (streamed)
         strokePaths(painter);
     painter.restore();
     return streamed;
+}
+
+QColor CSurfaceMap::noDataColour()
+{
+    return QColor(189, 189, 189);
+}
+
+void CSurfaceMap::fillKey(QPainter& painter, const QRectF& rect, const legend_t& key)
+{
+    painter.fillRect(rect, key.colour);
+    if (key.noData)
+        painter.fillRect(rect, QBrush(kBackground, Qt::BDiagPattern));
+}
+
+bool CSurfaceMap::streamChunks(CSurfaceDbTables& tables, const QRectF& dbBox, QPainter& painter)
+{
+    const auto draw = [&](const CSurfaceDbTables::row_t& row) {
+        addChunk(row);
+        if (pathChunks >= kChunksPerStroke)
+            strokePaths(painter);
+        return true;
+    };
+    // An area that holds the whole database is read in id order, which costs
+    // no index look-up per row; a part of it through the index. Either way the
+    // rows stream past once and only a batch of lines is held at a time.
+    if (shown.contains(dbBox))
+        return tables.forEachChunk(nullptr, CSurfaceDbTables::eColumnsGeometry, draw);
+    // The index holds longitudes of -180 to 180: the part of the area past
+    // the 180th meridian is asked for by the longitudes of that side. A chunk
+    // that meets both parts (one across the meridian) comes with both and is
+    // drawn with the first.
+    const QRectF globe(-180.0, -90.0, 360.0, 180.0);
+    const QRectF near = shown & globe;
+    const QRectF beyond = shown.translated(shown.left() < -180.0 ? 360.0 : -360.0, 0.0) & globe;
+    if (!near.isEmpty() && !tables.forEachChunk(&near, CSurfaceDbTables::eColumnsGeometry, draw))
+        return false;
+    if (beyond.isEmpty())
+        return true;
+    return tables.forEachChunk(&beyond, CSurfaceDbTables::eColumnsGeometry,
+                               [&](const CSurfaceDbTables::row_t& row) { return (!near.isEmpty() && meets(row, near)) || draw(row); });
 }
 
 bool CSurfaceMap::layOut(qint64 naturalHeight)
@@ -186,6 +230,7 @@ bool CSurfaceMap::layOut(qint64 naturalHeight)
         const double top = qMin(90.0, middle + half), bottom = qMax(-90.0, middle - half);
         shown = QRectF(shown.left(), bottom, shown.width(), top - bottom);
     }
+    west = shown.center().x() - 180.0;
     scaleX = options.width / shown.width();
     scaleY = mapHeight / shown.height();
     // Strokes reach past their segments by half their width; a segment cut at
@@ -219,11 +264,17 @@ void CSurfaceMap::addChunk(const CSurfaceDbTables::row_t& row)
     if (count < 2)
         return;
     const QRectF& area = shown;
-    double minLat = 90.0, maxLat = -90.0, minLon = 180.0, maxLon = -180.0;
+    double minLat = 90.0, maxLat = -90.0, minLon = 540.0, maxLon = -540.0;
     points.clear();
+    // Longitudes in the turn around the map's middle, each node the short way
+    // from the one before, so that a chunk across the 180th meridian is drawn
+    // across it and not around the globe.
+    double lon = 0.0, previous = 0.0;
     for (int k = 0; k < count; ++k) {
         const double lat = row.lat(k) / kE7;
-        const double lon = row.lon(k) / kE7;
+        const double stored = row.lon(k) / kE7;
+        lon = k == 0 ? lonInView(stored) : lon + lonStep(previous, stored);
+        previous = stored;
         minLat = qMin(minLat, lat);
         maxLat = qMax(maxLat, lat);
         minLon = qMin(minLon, lon);
@@ -237,12 +288,22 @@ void CSurfaceMap::addChunk(const CSurfaceDbTables::row_t& row)
     ++drawn;
     if (repeatsDot(key))
         return;
+    addClipped(paths[key], 0.0);
+    // A map of the whole turn shows the part of a chunk past one edge at the
+    // other edge.
+    if (area.width() >= 360.0 && (minLon < area.left() || maxLon > area.right()))
+        addClipped(paths[key], (minLon < area.left() ? 360.0 : -360.0) * scaleX);
+    ++pathChunks;
+}
+
+void CSurfaceMap::addClipped(QPainterPath& path, double shift) const
+{
     // Each segment is cut to the map; a line goes on where its last segment
     // ended uncut.
-    QPainterPath& path = paths[key];
     bool open = false;
     for (qsizetype k = 1; k < points.size(); ++k) {
-        QPointF from = points[k - 1], to = points[k];
+        const QPointF end = points[k] + QPointF(shift, 0.0);
+        QPointF from = points[k - 1] + QPointF(shift, 0.0), to = end;
         if (!CSegmentClipper::clip(from, to, clipArea)) {
             open = false;
             continue;
@@ -250,9 +311,8 @@ void CSurfaceMap::addChunk(const CSurfaceDbTables::row_t& row)
         if (!open)
             path.moveTo(from);
         path.lineTo(to);
-        open = to == points[k];
+        open = to == end;
     }
-    ++pathChunks;
 }
 
 bool CSurfaceMap::repeatsDot(int key)
@@ -361,7 +421,7 @@ void CSurfaceMap::drawLegend(QPainter& painter)
             return;
         }
         const QRect sample(x, y + (line - swatch) / 2, swatch, swatch);
-        painter.fillRect(sample, entries[k].colour);
+        fillKey(painter, sample, entries[k]);
         painter.drawText(QRect(sample.right() + 1 + margin, y, options.width, line), Qt::AlignLeft | Qt::AlignVCenter, entries[k].name);
     });
     painter.restore();

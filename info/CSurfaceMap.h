@@ -52,6 +52,7 @@ public:
     {
         QColor colour;
         QString name;
+        bool noData = false; // hatched where it fills an area
     };
 
     // Narrower, the legend does not fit; the height follows the area and may
@@ -66,13 +67,34 @@ public:
     // A flat area is shown with more latitude around it, up to this height.
     static int minMapHeight(int width) { return qMax(32, width / 4); }
 
-    // dbBox is the box of all the database's nodes.
+    // Neither a class nor a way type: a neutral grey, apart from each of
+    // their colours, also from the grey of "other".
+    static QColor noDataColour();
+    // A swatch of the legend or a stretch of a band: the entry's colour,
+    // hatched when it stands for no data, so that it reads as nothing there.
+    static void fillKey(QPainter& painter, const QRectF& rect, const legend_t& key);
+
+    // The step from one longitude to the next the short way, across the 180th
+    // meridian where that is shorter, as the reader samples a segment.
+    static double lonStep(double from, double to)
+    {
+        const double step = to - from;
+        return step > 180.0 ? step - 360.0 : step < -180.0 ? step + 360.0 : step;
+    }
+
+    // The area's longitudes may reach past the 180th meridian (up to one
+    // turn in all), so that a map across it shows both sides next to each
+    // other; dbBox is the box of all the database's nodes.
     bool render(CSurfaceDbTables& tables, const QRectF& dbBox, const QHash<int, CSurface::info_t>& infoByTag, const options_t& options);
 
     const QImage& image() const { return picture; }
     // Where a point falls in the map part (mapRect()) of the picture drawn
     // last. Inline: every node of every chunk goes through it.
     QPointF pixelOf(double lat, double lon) const { return QPointF((lon - shown.left()) * scaleX, (shown.bottom() - lat) * scaleY); }
+    // A longitude, moved by a turn where needed, in the turn around the
+    // middle of the area drawn last, where pixelOf places it; it may lie up
+    // to a turn outside that.
+    double lonInView(double lon) const { return lon < west ? lon + 360.0 : lon >= west + 360.0 ? lon - 360.0 : lon; }
     // The colours present in the picture, in the order of their values.
     const QList<legend_t>& legend() const { return entries; }
     qint64 chunksDrawn() const { return drawn; }
@@ -93,8 +115,10 @@ private:
     bool layOut(qint64 naturalHeight);
     // The chunks into the map part; false when their rows could not be read.
     bool drawChunks(QPainter& painter, CSurfaceDbTables& tables, const QRectF& dbBox);
+    bool streamChunks(CSurfaceDbTables& tables, const QRectF& dbBox, QPainter& painter);
     int legendRows(const QList<legend_t>& shown, const QFontMetrics& metrics) const;
     void addChunk(const CSurfaceDbTables::row_t& row);
+    void addClipped(QPainterPath& path, double shift) const;
     bool repeatsDot(int key);
     void strokePaths(QPainter& painter);
     int keyOf(qint32 tag) const;
@@ -114,6 +138,7 @@ private:
     double scaleX = 0.0, scaleY = 0.0;
     int fontPixels = 12;
     QRectF shown;
+    double west = -180.0; // the start of the turn of longitudes around the map's middle
     int titleHeight = 0, mapHeight = 0, bandHeight = 0;
     bool attributionBelow = false; // a line of its own under the scale bar
     QRectF clipArea; // map pixels, a little beyond the map

@@ -1,12 +1,12 @@
 #include "CSurfaceProfileChart.h"
 
 #include "CSurfaceMap.h"
+#include "CSurfaceTrackLayer.h"
 
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPen>
 
 #include <algorithm>
@@ -22,23 +22,20 @@ constexpr double kMapPaddingShare = 0.1;
 constexpr double kMinMapPadding = 0.002; // degrees
 constexpr double kTicksWanted = 8.0;
 
+// The kilometre marks on the map lie at multiples of this at least, and of
+// the ticks below the bands.
+constexpr double kMinMarkStep = 1000.0; // metres
+
 const QColor kBackground(255, 255, 255);
 const QColor kInk(33, 33, 33);
-// Near black: every brighter hue is a class colour of the map under it.
-const QColor kTrack(15, 15, 15);
 
-QColor keyColour(int key, bool byClass)
-{
-    if (byClass)
-        return CSurface::classColor(CSurface::class_e(key));
-    return CSurface::wayTypeColor(CSurface::waytype_e(key));
-}
-
-QString keyName(int key, bool byClass)
+CSurfaceMap::legend_t keyOf(int key, bool byClass)
 {
     if (key < 0)
-        return CSurfaceProfileChart::tr("no data");
-    return byClass ? CSurface::className(CSurface::class_e(key)) : CSurface::wayTypeName(CSurface::waytype_e(key));
+        return {CSurfaceMap::noDataColour(), CSurfaceProfileChart::tr("no data"), true};
+    if (byClass)
+        return {CSurface::classColor(CSurface::class_e(key)), CSurface::className(CSurface::class_e(key))};
+    return {CSurface::wayTypeColor(CSurface::waytype_e(key)), CSurface::wayTypeName(CSurface::waytype_e(key))};
 }
 
 // 1, 2 or 5 times a power of ten, the smallest not below the given length.
@@ -52,6 +49,11 @@ double niceStep(double metres)
     return 10.0 * power;
 }
 
+double tickStep(double length)
+{
+    return length > 0.0 ? niceStep(length / kTicksWanted) : 1000.0;
+}
+
 QString kmText(double metres, double step)
 {
     const int decimals = step >= 1000.0 ? 0 : step >= 100.0 ? 1 : step >= 10.0 ? 2 : 3;
@@ -59,22 +61,32 @@ QString kmText(double metres, double step)
 }
 
 // The track's box grown to a frame of ground no taller than wide and at
-// least a third as tall, so that the map fits any track at any width.
+// least a third as tall, so that the map fits any track at any width. The
+// longitudes follow the track the short way from point to point, so that a
+// track across the 180th meridian gets a box across it (reaching past 180
+// degrees), not one around the globe; a box of a whole turn is the whole
+// turn. The latitudes reach the poles, where a turn of longitude is short
+// enough to give the frame its width.
 QRectF mapArea(const QList<CSurfaceProfile::polyline_t>& polylines)
 {
-    double minLat = 90.0, maxLat = -90.0, minLon = 180.0, maxLon = -180.0;
+    double minLat = 90.0, maxLat = -90.0, minLon = 540.0, maxLon = -540.0;
+    double lon = 0.0, previous = 0.0;
+    bool first = true;
     for (const CSurfaceProfile::polyline_t& line : polylines) {
         for (const CSurfaceProfile::point_t& p : line) {
+            lon = first ? p.lon : lon + CSurfaceMap::lonStep(previous, p.lon);
+            previous = p.lon;
+            first = false;
             minLat = qMin(minLat, p.lat);
             maxLat = qMax(maxLat, p.lat);
-            minLon = qMin(minLon, p.lon);
-            maxLon = qMax(maxLon, p.lon);
+            minLon = qMin(minLon, lon);
+            maxLon = qMax(maxLon, lon);
         }
     }
     const double padLat = qMax(kMinMapPadding, (maxLat - minLat) * kMapPaddingShare);
     const double padLon = qMax(kMinMapPadding, (maxLon - minLon) * kMapPaddingShare);
-    minLat = qMax(-89.0, minLat - padLat);
-    maxLat = qMin(89.0, maxLat + padLat);
+    minLat = qMax(-90.0, minLat - padLat);
+    maxLat = qMin(90.0, maxLat + padLat);
     minLon -= padLon;
     maxLon += padLon;
     const double cosLat = std::cos((minLat + maxLat) / 2.0 * kDegree);
@@ -85,17 +97,19 @@ QRectF mapArea(const QList<CSurfaceProfile::polyline_t>& polylines)
         maxLon += grow;
     } else if (groundHeight < groundWidth / 3.0) {
         const double grow = (groundWidth / 3.0 - groundHeight) / 2.0;
-        minLat = qMax(-89.0, minLat - grow);
-        maxLat = qMin(89.0, maxLat + grow);
+        minLat = qMax(-90.0, minLat - grow);
+        maxLat = qMin(90.0, maxLat + grow);
     }
-    minLon = qMax(-180.0, minLon);
-    maxLon = qMin(180.0, maxLon);
-    return QRectF(minLon, minLat, maxLon - minLon, maxLat - minLat);
+    if (maxLon - minLon >= 360.0)
+        return QRectF(-180.0, minLat, 360.0, maxLat - minLat);
+    // The middle within -180 to 180 degrees, where the database has it.
+    const double turns = std::round((minLon + maxLon) / 720.0);
+    return QRectF(minLon - 360.0 * turns, minLat, maxLon - minLon, maxLat - minLat);
 }
 
 } // namespace
 
-bool CSurfaceProfileChart::renderMap(const map_t& source, const QRectF& area, int width)
+bool CSurfaceProfileChart::renderMap(const map_t& source, const CSurfaceProfile& profile, const QRectF& area, int width)
 {
     CSurfaceMap map;
     if (!map.render(*source.tables, source.dbBox, source.infoByTag, {area, width, CSurfaceMap::eByClass, QString()})) {
@@ -107,30 +121,15 @@ bool CSurfaceProfileChart::renderMap(const map_t& source, const QRectF& area, in
     // scale and attribution), without the map's title line.
     const QRect mapRect = map.mapRect();
     mapPicture = map.image().copy(0, mapRect.top(), map.image().width(), map.image().height() - mapRect.top());
+    // The copy starts at the map's top left: its pixels are the map's.
     QPainter painter(&mapPicture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    for (const CSurfaceProfile::polyline_t& line : source.polylines) {
-        for (qsizetype i = 0; i < line.size(); ++i) {
-            const QPointF point = map.pixelOf(line[i].lat, line[i].lon);
-            if (i == 0)
-                path.moveTo(point);
-            else
-                path.lineTo(point);
-        }
-    }
-    // A white casing keeps the track apart from the chunks under it.
-    const double line = qMax(3.0, width / 400.0);
-    painter.strokePath(path, QPen(kBackground, 2.5 * line, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.strokePath(path, QPen(kTrack, line, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    // A dot where the distance axis starts.
-    if (!source.polylines.isEmpty() && !source.polylines.first().isEmpty()) {
-        const CSurfaceProfile::point_t& start = source.polylines.first().first();
-        painter.setPen(QPen(kBackground, line / 2));
-        painter.setBrush(kTrack);
-        painter.drawEllipse(map.pixelOf(start.lat, start.lon), 2.0 * line, 2.0 * line);
-    }
+    CSurfaceTrackLayer().draw(painter, map, source.polylines, profile, {qMax(4.0, width / 250.0), fontPixels, markStep(profile.length())});
     return true;
+}
+
+double CSurfaceProfileChart::markStep(double length)
+{
+    return qMax(kMinMarkStep, tickStep(length));
 }
 
 bool CSurfaceProfileChart::checkHeight(int width, qint64 height)
@@ -166,7 +165,7 @@ bool CSurfaceProfileChart::render(const CSurfaceProfile& profile, const QString&
         }
         std::sort(keys.begin(), keys.end(), [](int a, int b) { return (a < 0) != (b < 0) ? b < 0 : a < b; });
         for (int key : keys)
-            legend->append({keyColour(key, byClass), keyName(key, byClass)});
+            legend->append(keyOf(key, byClass));
     }
 
     // Laid out top to bottom: title, map, two labelled bands, the ticks,
@@ -179,7 +178,7 @@ bool CSurfaceProfileChart::render(const CSurfaceProfile& profile, const QString&
     if (!checkHeight(width, height + (map ? mapHeight + margin : 0)))
         return false;
     if (map) {
-        if (!renderMap(*map, area, width))
+        if (!renderMap(*map, profile, area, width))
             return false;
         height += mapPicture.height() + margin;
         if (!checkHeight(width, height))
@@ -253,7 +252,7 @@ void CSurfaceProfileChart::drawBand(QPainter& painter, const QRectF& band, const
             // At least a pixel, so that a short stretch still shows.
             const double from = band.left() + run.from * scale;
             const double to = qMax(from + 1.0, band.left() + run.to * scale);
-            painter.fillRect(QRectF(from, band.top(), to - from, band.height()), keyColour(run.key, byClass));
+            CSurfaceMap::fillKey(painter, QRectF(from, band.top(), to - from, band.height()), keyOf(run.key, byClass));
         }
     }
     painter.setPen(QPen(kInk, 1));
@@ -264,7 +263,7 @@ void CSurfaceProfileChart::drawBand(QPainter& painter, const QRectF& band, const
 // Ticks across both bands (area), labels below them.
 void CSurfaceProfileChart::drawTicks(QPainter& painter, const QRectF& area, double length) const
 {
-    const double step = length > 0.0 ? niceStep(length / kTicksWanted) : 1000.0;
+    const double step = tickStep(length);
     const QFontMetrics metrics(painter.font());
     painter.setPen(QPen(kInk, 1));
     double lastRight = -1e9;
@@ -304,7 +303,7 @@ int CSurfaceProfileChart::drawLegend(QPainter* painter, int top, int width, cons
             y += line;
         }
         if (painter) {
-            painter->fillRect(QRect(x, y + (line - swatch) / 2, swatch, swatch), entry.colour);
+            CSurfaceMap::fillKey(*painter, QRect(x, y + (line - swatch) / 2, swatch, swatch), entry);
             painter->drawText(QRect(x + swatch + margin / 2, y, entryWidth, line), Qt::AlignLeft | Qt::AlignVCenter, entry.name);
         }
         x += entryWidth;

@@ -18,7 +18,8 @@ class QPainter;
 // with the track's name and length, a band along the distance axis coloured
 // by surface class and one by way type, kilometre ticks and a legend; on
 // request, above them, the track drawn over the database's chunks in the
-// style of CSurfaceMap.
+// style of CSurfaceMap, coloured by its classes and with kilometre marks at
+// multiples of the ticks.
 class CSurfaceProfileChart
 {
     Q_DECLARE_TR_FUNCTIONS(CSurfaceProfileChart)
@@ -37,6 +38,11 @@ public:
     // Without a map, the picture holds the title, bands and legends alone.
     bool render(const CSurfaceProfile& profile, const QString& name, int width, const map_t* map);
 
+    // Metres between the kilometre marks on the map: those between the ticks
+    // below the bands, and at least a kilometre, so that a long track gets
+    // fewer (every 2, 5, 10 ... km) and its labels do not crowd.
+    static double markStep(double length);
+
     const QImage& image() const { return picture; }
     QString errorString() const { return error; }
     // Whether the error is one of reading the map's chunks.
@@ -51,7 +57,7 @@ private:
     };
 
     bool checkHeight(int width, qint64 height);
-    bool renderMap(const map_t& map, const QRectF& area, int width);
+    bool renderMap(const map_t& map, const CSurfaceProfile& profile, const QRectF& area, int width);
     static QList<run_t> runsOf(const CSurfaceProfile& profile, bool byClass);
     void drawBand(QPainter& painter, const QRectF& band, const QList<run_t>& runs, bool byClass, double length) const;
     void drawTicks(QPainter& painter, const QRectF& band, double length) const;

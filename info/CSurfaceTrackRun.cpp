@@ -1,8 +1,8 @@
 #include "CSurfaceTrackRun.h"
 
-#include "CCheckedLookup.h"
 #include "CEchoedText.h"
 #include "CInfoSource.h"
+#include "CInfoTrack.h"
 #include "COutputFiles.h"
 #include "CSurfaceProfileChart.h"
 
@@ -25,30 +25,13 @@ QStringList CSurfaceTrackRun::outputs() const
 
 bool CSurfaceTrackRun::read(CInfoSource& source)
 {
-    CSurfaceDbTables* db = source.database();
-    if (!db) {
+    track = source.track();
+    if (!track) {
         error = source.errorString();
         return false;
     }
-    if (!track.read(options.track)) {
-        error = track.errorString();
-        return false;
-    }
-    const CSurfaceProfile::options_t settings{options.step, options.radius};
-    // A sample whose query failed reads as no answer to the profile; the
-    // run fails instead, with the database's error.
-    CCheckedLookup lookup(*db, source.cancelFlag());
-    const bool computed = profile.compute(lookup, track.polylines(), settings);
-    if (lookup.failed()) {
-        error = source.readFailure(lookup.errorString());
-        return false;
-    }
-    if (!computed) {
-        error = tr("%1: %2").arg(CEchoedText::of(options.track), profile.errorString());
-        return false;
-    }
-    trackReport.emplace(profile, options.track, settings);
-    return options.png.isEmpty() || draw(source, *db);
+    trackReport.emplace(track->profile(), options.track, track->settings());
+    return options.png.isEmpty() || draw(source, *source.database());
 }
 
 bool CSurfaceTrackRun::draw(const CInfoSource& source, CSurfaceDbTables& db)
@@ -56,8 +39,8 @@ bool CSurfaceTrackRun::draw(const CInfoSource& source, CSurfaceDbTables& db)
     CSurfaceProfileChart chart;
     CSurfaceProfileChart::map_t map;
     if (options.map)
-        map = {&db, db.boundingBox(), db.classifiedTags(), track.polylines()};
-    if (!chart.render(profile, track.name(), options.width, options.map ? &map : nullptr)) {
+        map = {&db, db.boundingBox(), db.classifiedTags(), track->file().polylines()};
+    if (!chart.render(track->profile(), track->file().name(), options.width, options.map ? &map : nullptr)) {
         error = chart.readFailed() ? source.readFailure(chart.errorString()) : chart.errorString();
         return false;
     }

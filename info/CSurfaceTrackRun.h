@@ -2,9 +2,7 @@
 #define CSURFACETRACKRUN_H
 
 #include "CInfoJob.h"
-#include "CSurfaceProfile.h"
 #include "CSurfaceTrackReport.h"
-#include "CTrackFile.h"
 #include "SurfaceInfoOptions.h"
 
 #include <QByteArray>
@@ -13,10 +11,12 @@
 
 #include <optional>
 
-// brv_surfaceinfo --track: reads the track, computes its profile on the
-// database and prints the report; the --csv and --png files are made in
-// memory first, so that an error in reading, computing or drawing leaves
-// every target as it was.
+class CInfoTrack;
+class CSurfaceDbTables;
+
+// brv_surfaceinfo --track: prints the report of the track's profile; the
+// --csv and --png files are made in memory first, so that an error in
+// reading, computing or drawing leaves every target as it was.
 class CSurfaceTrackRun : public CInfoJob
 {
     Q_DECLARE_TR_FUNCTIONS(CSurfaceTrackRun)
@@ -34,8 +34,7 @@ private:
     bool draw(const CInfoSource& source, CSurfaceDbTables& db);
 
     const SurfaceInfo::options_t& options;
-    CTrackFile track;
-    CSurfaceProfile profile;
+    const CInfoTrack* track = nullptr;
     std::optional<CSurfaceTrackReport> trackReport;
     QByteArray png;
 };

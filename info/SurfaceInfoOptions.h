@@ -32,6 +32,7 @@ struct options_t
     QString track;
     double step = 10.0; // metres
     QString csv;
+    QString gpx;
     bool map = false;
 };
 

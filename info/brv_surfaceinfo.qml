@@ -89,14 +89,14 @@
           <Option type="Map">
             <Option name="capstyle" type="QString" value="square"/>
             <Option name="joinstyle" type="QString" value="bevel"/>
-            <Option name="line_color" type="QString" value="224,64,251,255"/>
+            <Option name="line_color" type="QString" value="189,189,189,255"/>
             <Option name="line_style" type="QString" value="solid"/>
             <Option name="line_width" type="QString" value="0.6"/>
             <Option name="line_width_unit" type="QString" value="MM"/>
           </Option>
           <prop k="capstyle" v="square"/>
           <prop k="joinstyle" v="bevel"/>
-          <prop k="line_color" v="224,64,251,255"/>
+          <prop k="line_color" v="189,189,189,255"/>
           <prop k="line_style" v="solid"/>
           <prop k="line_width" v="0.6"/>
           <prop k="line_width_unit" v="MM"/>

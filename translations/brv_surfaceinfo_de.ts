@@ -2,6 +2,40 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>CInfoArea</name>
+    <message>
+        <source>the point %1, %2 lies outside the database&apos;s area %3</source>
+        <translation>der Punkt %1, %2 liegt außerhalb des Gebiets der Datenbank %3</translation>
+    </message>
+    <message>
+        <source>the box %1 lies outside the database&apos;s area %2</source>
+        <translation>das Rechteck %1 liegt außerhalb des Gebiets der Datenbank %2</translation>
+    </message>
+    <message>
+        <source>%1; latitude comes first: --bbox %2 would meet it</source>
+        <translation>%1; die Breite kommt zuerst: --bbox %2 würde es treffen</translation>
+    </message>
+    <message>
+        <source>the track %1 lies outside the database&apos;s area %2</source>
+        <translation>der Track %1 liegt außerhalb des Gebiets der Datenbank %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 km of the track %3 lie outside the database&apos;s area %4</source>
+        <translation>%1 von %2 km des Tracks %3 liegen außerhalb des Gebiets der Datenbank %4</translation>
+    </message>
+</context>
+<context>
+    <name>CInfoTrack</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1: not enough memory for the lines of the profile</source>
+        <translation>%1: nicht genug Speicher für die Linien des Profils</translation>
+    </message>
+</context>
+<context>
     <name>COutputFiles</name>
     <message>
         <source>%1 is not a regular file; it is left as it is</source>
@@ -57,14 +91,6 @@
     <message>
         <source>minlat,minlon,maxlat,maxlon</source>
         <translation>minlat,minlon,maxlat,maxlon</translation>
-    </message>
-    <message>
-        <source>export the chunks as GeoJSON</source>
-        <translation>die Abschnitte als GeoJSON exportieren</translation>
-    </message>
-    <message>
-        <source>export the chunks as a GeoJSON text sequence, one feature per record</source>
-        <translation>die Abschnitte als GeoJSON-Textsequenz exportieren, ein Feature pro Datensatz</translation>
     </message>
     <message>
         <source>one GeoJSON feature per chunk or per OSM way (default: chunk)</source>
@@ -243,10 +269,6 @@
         <translation>--track nimmt keine Breite und Länge</translation>
     </message>
     <message>
-        <source>--geojson, --geojsonseq, --per, --by and --bbox do not go with --track</source>
-        <translation>--geojson, --geojsonseq, --per, --by und --bbox passen nicht zu --track</translation>
-    </message>
-    <message>
         <source>--track and --csv need a file name</source>
         <translation>--track und --csv brauchen einen Dateinamen</translation>
     </message>
@@ -261,6 +283,38 @@
     <message>
         <source>%1 is the track itself</source>
         <translation>%1 ist der Track selbst</translation>
+    </message>
+    <message>
+        <source>export the chunks as GeoJSON, or with --track the profile as lines</source>
+        <translation>die Abschnitte als GeoJSON exportieren, oder mit --track das Profil als Linien</translation>
+    </message>
+    <message>
+        <source>the same as --geojson, as a GeoJSON text sequence of one feature per record</source>
+        <translation>dasselbe wie --geojson, als GeoJSON-Textsequenz mit einem Feature pro Datensatz</translation>
+    </message>
+    <message>
+        <source>write the track back as GPX, one track segment per stretch of one answer</source>
+        <translation>den Track als GPX zurückschreiben, ein Tracksegment pro Abschnitt mit einer Antwort</translation>
+    </message>
+    <message>
+        <source>--gpx needs --track</source>
+        <translation>--gpx braucht --track</translation>
+    </message>
+    <message>
+        <source>--per, --by and --bbox do not go with --track</source>
+        <translation>--per, --by und --bbox passen nicht zu --track</translation>
+    </message>
+    <message>
+        <source>--gpx needs a file name</source>
+        <translation>--gpx braucht einen Dateinamen</translation>
+    </message>
+    <message>
+        <source>%1: %2 lines</source>
+        <translation>%1: %2 Linien</translation>
+    </message>
+    <message>
+        <source>warning: </source>
+        <translation>Warnung: </translation>
     </message>
     <message>
         <source>Canceled.</source>
@@ -405,6 +459,13 @@
     </message>
 </context>
 <context>
+    <name>CSurfaceTrackLayer</name>
+    <message>
+        <source>%1 km</source>
+        <translation>%1 km</translation>
+    </message>
+</context>
+<context>
     <name>CSurfaceTrackReport</name>
     <message>
         <source>length (km)</source>
@@ -477,10 +538,6 @@
 </context>
 <context>
     <name>CSurfaceTrackRun</name>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
-    </message>
     <message>
         <source>cannot write %1: the picture could not be encoded</source>
         <translation>%1 kann nicht geschrieben werden: das Bild ließ sich nicht kodieren</translation>

@@ -2,6 +2,40 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES">
 <context>
+    <name>CInfoArea</name>
+    <message>
+        <source>the point %1, %2 lies outside the database&apos;s area %3</source>
+        <translation>el punto %1, %2 está fuera del área de la base de datos %3</translation>
+    </message>
+    <message>
+        <source>the box %1 lies outside the database&apos;s area %2</source>
+        <translation>el rectángulo %1 está fuera del área de la base de datos %2</translation>
+    </message>
+    <message>
+        <source>%1; latitude comes first: --bbox %2 would meet it</source>
+        <translation>%1; la latitud va primero: --bbox %2 la tocaría</translation>
+    </message>
+    <message>
+        <source>the track %1 lies outside the database&apos;s area %2</source>
+        <translation>el track %1 está fuera del área de la base de datos %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 km of the track %3 lie outside the database&apos;s area %4</source>
+        <translation>%1 de %2 km del track %3 están fuera del área de la base de datos %4</translation>
+    </message>
+</context>
+<context>
+    <name>CInfoTrack</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1: not enough memory for the lines of the profile</source>
+        <translation>%1: memoria insuficiente para las líneas del perfil</translation>
+    </message>
+</context>
+<context>
     <name>COutputFiles</name>
     <message>
         <source>%1 is not a regular file; it is left as it is</source>
@@ -57,14 +91,6 @@
     <message>
         <source>minlat,minlon,maxlat,maxlon</source>
         <translation>minlat,minlon,maxlat,maxlon</translation>
-    </message>
-    <message>
-        <source>export the chunks as GeoJSON</source>
-        <translation>exportar los tramos como GeoJSON</translation>
-    </message>
-    <message>
-        <source>export the chunks as a GeoJSON text sequence, one feature per record</source>
-        <translation>exportar los tramos como secuencia de textos GeoJSON, un elemento por registro</translation>
     </message>
     <message>
         <source>one GeoJSON feature per chunk or per OSM way (default: chunk)</source>
@@ -243,10 +269,6 @@
         <translation>--track no admite latitud ni longitud</translation>
     </message>
     <message>
-        <source>--geojson, --geojsonseq, --per, --by and --bbox do not go with --track</source>
-        <translation>--geojson, --geojsonseq, --per, --by y --bbox no se combinan con --track</translation>
-    </message>
-    <message>
         <source>--track and --csv need a file name</source>
         <translation>--track y --csv necesitan un nombre de archivo</translation>
     </message>
@@ -261,6 +283,38 @@
     <message>
         <source>%1 is the track itself</source>
         <translation>%1 es el propio track</translation>
+    </message>
+    <message>
+        <source>export the chunks as GeoJSON, or with --track the profile as lines</source>
+        <translation>exportar los tramos como GeoJSON, o con --track el perfil como líneas</translation>
+    </message>
+    <message>
+        <source>the same as --geojson, as a GeoJSON text sequence of one feature per record</source>
+        <translation>lo mismo que --geojson, como secuencia de textos GeoJSON de un elemento por registro</translation>
+    </message>
+    <message>
+        <source>write the track back as GPX, one track segment per stretch of one answer</source>
+        <translation>escribir el track de vuelta como GPX, un segmento de track por tramo de una misma respuesta</translation>
+    </message>
+    <message>
+        <source>--gpx needs --track</source>
+        <translation>--gpx necesita --track</translation>
+    </message>
+    <message>
+        <source>--per, --by and --bbox do not go with --track</source>
+        <translation>--per, --by y --bbox no se combinan con --track</translation>
+    </message>
+    <message>
+        <source>--gpx needs a file name</source>
+        <translation>--gpx necesita un nombre de archivo</translation>
+    </message>
+    <message>
+        <source>%1: %2 lines</source>
+        <translation>%1: %2 líneas</translation>
+    </message>
+    <message>
+        <source>warning: </source>
+        <translation>aviso: </translation>
     </message>
     <message>
         <source>Canceled.</source>
@@ -405,6 +459,13 @@
     </message>
 </context>
 <context>
+    <name>CSurfaceTrackLayer</name>
+    <message>
+        <source>%1 km</source>
+        <translation>%1 km</translation>
+    </message>
+</context>
+<context>
     <name>CSurfaceTrackReport</name>
     <message>
         <source>length (km)</source>
@@ -477,10 +538,6 @@
 </context>
 <context>
     <name>CSurfaceTrackRun</name>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
-    </message>
     <message>
         <source>cannot write %1: the picture could not be encoded</source>
         <translation>no se puede escribir %1: no se pudo codificar la imagen</translation>

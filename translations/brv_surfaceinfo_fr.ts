@@ -2,6 +2,40 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>CInfoArea</name>
+    <message>
+        <source>the point %1, %2 lies outside the database&apos;s area %3</source>
+        <translation>le point %1, %2 se trouve hors de la zone de la base de données %3</translation>
+    </message>
+    <message>
+        <source>the box %1 lies outside the database&apos;s area %2</source>
+        <translation>le rectangle %1 se trouve hors de la zone de la base de données %2</translation>
+    </message>
+    <message>
+        <source>%1; latitude comes first: --bbox %2 would meet it</source>
+        <translation>%1 ; la latitude vient en premier : --bbox %2 la toucherait</translation>
+    </message>
+    <message>
+        <source>the track %1 lies outside the database&apos;s area %2</source>
+        <translation>la trace %1 se trouve hors de la zone de la base de données %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 km of the track %3 lie outside the database&apos;s area %4</source>
+        <translation>%1 des %2 km de la trace %3 se trouvent hors de la zone de la base de données %4</translation>
+    </message>
+</context>
+<context>
+    <name>CInfoTrack</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>%1: not enough memory for the lines of the profile</source>
+        <translation>%1 : mémoire insuffisante pour les lignes du profil</translation>
+    </message>
+</context>
+<context>
     <name>COutputFiles</name>
     <message>
         <source>%1 is not a regular file; it is left as it is</source>
@@ -57,14 +91,6 @@
     <message>
         <source>minlat,minlon,maxlat,maxlon</source>
         <translation>minlat,minlon,maxlat,maxlon</translation>
-    </message>
-    <message>
-        <source>export the chunks as GeoJSON</source>
-        <translation>exporter les tronçons en GeoJSON</translation>
-    </message>
-    <message>
-        <source>export the chunks as a GeoJSON text sequence, one feature per record</source>
-        <translation>exporter les tronçons en séquence de textes GeoJSON, une entité par enregistrement</translation>
     </message>
     <message>
         <source>one GeoJSON feature per chunk or per OSM way (default: chunk)</source>
@@ -243,10 +269,6 @@
         <translation>--track ne prend ni latitude ni longitude</translation>
     </message>
     <message>
-        <source>--geojson, --geojsonseq, --per, --by and --bbox do not go with --track</source>
-        <translation>--geojson, --geojsonseq, --per, --by et --bbox ne vont pas avec --track</translation>
-    </message>
-    <message>
         <source>--track and --csv need a file name</source>
         <translation>--track et --csv nécessitent un nom de fichier</translation>
     </message>
@@ -261,6 +283,38 @@
     <message>
         <source>%1 is the track itself</source>
         <translation>%1 est la trace elle-même</translation>
+    </message>
+    <message>
+        <source>export the chunks as GeoJSON, or with --track the profile as lines</source>
+        <translation>exporter les tronçons en GeoJSON, ou avec --track le profil en lignes</translation>
+    </message>
+    <message>
+        <source>the same as --geojson, as a GeoJSON text sequence of one feature per record</source>
+        <translation>comme --geojson, en séquence de textes GeoJSON d&apos;une entité par enregistrement</translation>
+    </message>
+    <message>
+        <source>write the track back as GPX, one track segment per stretch of one answer</source>
+        <translation>réécrire la trace en GPX, un segment de trace par portion d&apos;une même réponse</translation>
+    </message>
+    <message>
+        <source>--gpx needs --track</source>
+        <translation>--gpx nécessite --track</translation>
+    </message>
+    <message>
+        <source>--per, --by and --bbox do not go with --track</source>
+        <translation>--per, --by et --bbox ne vont pas avec --track</translation>
+    </message>
+    <message>
+        <source>--gpx needs a file name</source>
+        <translation>--gpx nécessite un nom de fichier</translation>
+    </message>
+    <message>
+        <source>%1: %2 lines</source>
+        <translation>%1 : %2 lignes</translation>
+    </message>
+    <message>
+        <source>warning: </source>
+        <translation>avertissement : </translation>
     </message>
     <message>
         <source>Canceled.</source>
@@ -405,6 +459,13 @@
     </message>
 </context>
 <context>
+    <name>CSurfaceTrackLayer</name>
+    <message>
+        <source>%1 km</source>
+        <translation>%1 km</translation>
+    </message>
+</context>
+<context>
     <name>CSurfaceTrackReport</name>
     <message>
         <source>length (km)</source>
@@ -477,10 +538,6 @@
 </context>
 <context>
     <name>CSurfaceTrackRun</name>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1 : %2</translation>
-    </message>
     <message>
         <source>cannot write %1: the picture could not be encoded</source>
         <translation>impossible d&apos;écrire %1 : l&apos;image n&apos;a pas pu être encodée</translation>

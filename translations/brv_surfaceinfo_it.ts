@@ -2,6 +2,40 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="it_IT">
 <context>
+    <name>CInfoArea</name>
+    <message>
+        <source>the point %1, %2 lies outside the database&apos;s area %3</source>
+        <translation>il punto %1, %2 si trova fuori dall&apos;area del database %3</translation>
+    </message>
+    <message>
+        <source>the box %1 lies outside the database&apos;s area %2</source>
+        <translation>il rettangolo %1 si trova fuori dall&apos;area del database %2</translation>
+    </message>
+    <message>
+        <source>%1; latitude comes first: --bbox %2 would meet it</source>
+        <translation>%1; la latitudine viene prima: --bbox %2 la toccherebbe</translation>
+    </message>
+    <message>
+        <source>the track %1 lies outside the database&apos;s area %2</source>
+        <translation>la traccia %1 si trova fuori dall&apos;area del database %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 km of the track %3 lie outside the database&apos;s area %4</source>
+        <translation>%1 dei %2 km della traccia %3 si trovano fuori dall&apos;area del database %4</translation>
+    </message>
+</context>
+<context>
+    <name>CInfoTrack</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1: not enough memory for the lines of the profile</source>
+        <translation>%1: memoria insufficiente per le linee del profilo</translation>
+    </message>
+</context>
+<context>
     <name>COutputFiles</name>
     <message>
         <source>%1 is not a regular file; it is left as it is</source>
@@ -57,14 +91,6 @@
     <message>
         <source>minlat,minlon,maxlat,maxlon</source>
         <translation>minlat,minlon,maxlat,maxlon</translation>
-    </message>
-    <message>
-        <source>export the chunks as GeoJSON</source>
-        <translation>esportare i tratti come GeoJSON</translation>
-    </message>
-    <message>
-        <source>export the chunks as a GeoJSON text sequence, one feature per record</source>
-        <translation>esportare i tratti come sequenza di testi GeoJSON, un elemento per record</translation>
     </message>
     <message>
         <source>one GeoJSON feature per chunk or per OSM way (default: chunk)</source>
@@ -243,10 +269,6 @@
         <translation>--track non accetta latitudine e longitudine</translation>
     </message>
     <message>
-        <source>--geojson, --geojsonseq, --per, --by and --bbox do not go with --track</source>
-        <translation>--geojson, --geojsonseq, --per, --by e --bbox non vanno con --track</translation>
-    </message>
-    <message>
         <source>--track and --csv need a file name</source>
         <translation>--track e --csv richiedono un nome di file</translation>
     </message>
@@ -261,6 +283,38 @@
     <message>
         <source>%1 is the track itself</source>
         <translation>%1 è la traccia stessa</translation>
+    </message>
+    <message>
+        <source>export the chunks as GeoJSON, or with --track the profile as lines</source>
+        <translation>esportare i tratti come GeoJSON, o con --track il profilo come linee</translation>
+    </message>
+    <message>
+        <source>the same as --geojson, as a GeoJSON text sequence of one feature per record</source>
+        <translation>come --geojson, come sequenza di testi GeoJSON di un elemento per record</translation>
+    </message>
+    <message>
+        <source>write the track back as GPX, one track segment per stretch of one answer</source>
+        <translation>riscrivere la traccia come GPX, un segmento di traccia per tratto con una stessa risposta</translation>
+    </message>
+    <message>
+        <source>--gpx needs --track</source>
+        <translation>--gpx richiede --track</translation>
+    </message>
+    <message>
+        <source>--per, --by and --bbox do not go with --track</source>
+        <translation>--per, --by e --bbox non vanno con --track</translation>
+    </message>
+    <message>
+        <source>--gpx needs a file name</source>
+        <translation>--gpx richiede un nome di file</translation>
+    </message>
+    <message>
+        <source>%1: %2 lines</source>
+        <translation>%1: %2 linee</translation>
+    </message>
+    <message>
+        <source>warning: </source>
+        <translation>avviso: </translation>
     </message>
     <message>
         <source>Canceled.</source>
@@ -405,6 +459,13 @@
     </message>
 </context>
 <context>
+    <name>CSurfaceTrackLayer</name>
+    <message>
+        <source>%1 km</source>
+        <translation>%1 km</translation>
+    </message>
+</context>
+<context>
     <name>CSurfaceTrackReport</name>
     <message>
         <source>length (km)</source>
@@ -477,10 +538,6 @@
 </context>
 <context>
     <name>CSurfaceTrackRun</name>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
-    </message>
     <message>
         <source>cannot write %1: the picture could not be encoded</source>
         <translation>impossibile scrivere %1: non è stato possibile codificare l&apos;immagine</translation>

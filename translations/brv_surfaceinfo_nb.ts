@@ -2,6 +2,40 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="nb_NO">
 <context>
+    <name>CInfoArea</name>
+    <message>
+        <source>the point %1, %2 lies outside the database&apos;s area %3</source>
+        <translation>punktet %1, %2 ligger utenfor databasens område %3</translation>
+    </message>
+    <message>
+        <source>the box %1 lies outside the database&apos;s area %2</source>
+        <translation>rektangelet %1 ligger utenfor databasens område %2</translation>
+    </message>
+    <message>
+        <source>%1; latitude comes first: --bbox %2 would meet it</source>
+        <translation>%1; breddegraden kommer først: --bbox %2 ville treffe det</translation>
+    </message>
+    <message>
+        <source>the track %1 lies outside the database&apos;s area %2</source>
+        <translation>sporet %1 ligger utenfor databasens område %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 km of the track %3 lie outside the database&apos;s area %4</source>
+        <translation>%1 av %2 km av sporet %3 ligger utenfor databasens område %4</translation>
+    </message>
+</context>
+<context>
+    <name>CInfoTrack</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1: not enough memory for the lines of the profile</source>
+        <translation>%1: ikke nok minne til linjene i profilen</translation>
+    </message>
+</context>
+<context>
     <name>COutputFiles</name>
     <message>
         <source>%1 is not a regular file; it is left as it is</source>
@@ -57,14 +91,6 @@
     <message>
         <source>minlat,minlon,maxlat,maxlon</source>
         <translation>minlat,minlon,maxlat,maxlon</translation>
-    </message>
-    <message>
-        <source>export the chunks as GeoJSON</source>
-        <translation>eksporter bitene som GeoJSON</translation>
-    </message>
-    <message>
-        <source>export the chunks as a GeoJSON text sequence, one feature per record</source>
-        <translation>eksporter bitene som en GeoJSON-tekstsekvens, ett objekt per post</translation>
     </message>
     <message>
         <source>one GeoJSON feature per chunk or per OSM way (default: chunk)</source>
@@ -243,10 +269,6 @@
         <translation>--track tar ingen breddegrad og lengdegrad</translation>
     </message>
     <message>
-        <source>--geojson, --geojsonseq, --per, --by and --bbox do not go with --track</source>
-        <translation>--geojson, --geojsonseq, --per, --by og --bbox kan ikke brukes med --track</translation>
-    </message>
-    <message>
         <source>--track and --csv need a file name</source>
         <translation>--track og --csv krever et filnavn</translation>
     </message>
@@ -261,6 +283,38 @@
     <message>
         <source>%1 is the track itself</source>
         <translation>%1 er selve sporet</translation>
+    </message>
+    <message>
+        <source>export the chunks as GeoJSON, or with --track the profile as lines</source>
+        <translation>eksporter bitene som GeoJSON, eller med --track profilen som linjer</translation>
+    </message>
+    <message>
+        <source>the same as --geojson, as a GeoJSON text sequence of one feature per record</source>
+        <translation>det samme som --geojson, som en GeoJSON-tekstsekvens med ett objekt per post</translation>
+    </message>
+    <message>
+        <source>write the track back as GPX, one track segment per stretch of one answer</source>
+        <translation>skriv sporet tilbake som GPX, ett sporsegment per strekning med samme svar</translation>
+    </message>
+    <message>
+        <source>--gpx needs --track</source>
+        <translation>--gpx krever --track</translation>
+    </message>
+    <message>
+        <source>--per, --by and --bbox do not go with --track</source>
+        <translation>--per, --by og --bbox kan ikke brukes med --track</translation>
+    </message>
+    <message>
+        <source>--gpx needs a file name</source>
+        <translation>--gpx krever et filnavn</translation>
+    </message>
+    <message>
+        <source>%1: %2 lines</source>
+        <translation>%1: %2 linjer</translation>
+    </message>
+    <message>
+        <source>warning: </source>
+        <translation>advarsel: </translation>
     </message>
     <message>
         <source>Canceled.</source>
@@ -405,6 +459,13 @@
     </message>
 </context>
 <context>
+    <name>CSurfaceTrackLayer</name>
+    <message>
+        <source>%1 km</source>
+        <translation>%1 km</translation>
+    </message>
+</context>
+<context>
     <name>CSurfaceTrackReport</name>
     <message>
         <source>length (km)</source>
@@ -477,10 +538,6 @@
 </context>
 <context>
     <name>CSurfaceTrackRun</name>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
-    </message>
     <message>
         <source>cannot write %1: the picture could not be encoded</source>
         <translation>kan ikke skrive %1: bildet kunne ikke kodes</translation>

@@ -149,13 +149,20 @@ void CSurfaceProfile::sampleSegment(CSurfaceLookup& lookup, const point_t& from,
         sample.distance = total + (double(i) + 0.5) * piece;
         sample.length = piece;
         sample.position = {from.lat + t * deltaLat, wrapLon(from.lon + t * deltaLon)};
-        std::optional<CSurface::info_t> info = lookup.lookupCell(sample.position.lat, sample.position.lon);
+        // A failed query counts as no answer, as the conveniences take it.
+        std::optional<CSurfaceLookup::answer_t> answer;
+        if (!lookup.cellAnswer(sample.position.lat, sample.position.lon, answer))
+            answer.reset();
         sample.lookup = eLookupCell;
-        if (!info) {
-            info = lookup.lookupNearest(sample.position.lat, sample.position.lon, options.radius);
-            sample.lookup = info ? eLookupNearest : eLookupNone;
+        if (!answer) {
+            if (!lookup.nearestAnswer(sample.position.lat, sample.position.lon, options.radius, answer))
+                answer.reset();
+            sample.lookup = answer ? eLookupNearest : eLookupNone;
         }
-        sample.info = info.value_or(CSurface::info_t());
+        if (answer) {
+            sample.info = answer->info;
+            sample.way = answer->way;
+        }
         sampleList.append(sample);
     }
     total += length;

@@ -56,6 +56,7 @@ public:
         point_t position;
         lookup_e lookup = eLookupNone;
         CSurface::info_t info; // meaningless for eLookupNone
+        qint64 way = 0; // OSM way id of the answer, 0 for eLookupNone
     };
 
     // A run of samples of one class, or of samples without data.

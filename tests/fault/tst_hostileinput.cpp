@@ -1,14 +1,17 @@
 // Inputs that broke the readers, found by the fuzz targets or met in use,
-// each kept as the smallest file that showed the fault; and hostile files as
-// brv_surfaceinfo meets them: damaged ones, whose failed queries must fail
-// the run, blobs with bytes after their last node, texts that would act on a
-// terminal.
+// and geometry at the edges of the globe that broke the info tool's
+// pictures, each kept as the smallest file that showed the fault; and
+// hostile files as brv_surfaceinfo meets them: damaged ones, whose failed
+// queries must fail the run, blobs with bytes after their last node, texts
+// that would act on a terminal.
 
 #include "CSurfaceDb.h"
 #include "SurfaceDbFixture.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -19,6 +22,8 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cmath>
 
 namespace {
 
@@ -151,6 +156,8 @@ private slots:
     void refusedFiles();
     void failedQueries_data();
     void failedQueries();
+    void picturesAtTheEdges_data();
+    void picturesAtTheEdges();
     void infoFailedQuery_data();
     void infoFailedQuery();
     void infoTrailingBytes_data();
@@ -464,6 +471,130 @@ void TestHostileInput::failedQueries()
 
 namespace {
 
+using points_t = QList<double>; // latitude, longitude pairs
+
+// A database of one asphalt chunk through the nodes.
+QString writeChunk(const QString& path, const points_t& nodes)
+{
+    const QStringList chunk = SurfaceDbFixture::chunkRows(1, 10, 0, nodes);
+    return SurfaceDbFixture::write(path, SurfaceDbFixture::schema() + QStringList{SurfaceDbFixture::tagRow(0, "residential", "asphalt")}
+                                             + chunk
+                                             + SurfaceDbFixture::meta(SurfaceDbFixture::coverMeta({SurfaceDbFixture::blob(nodes)})));
+}
+
+bool writeTrack(const QString& path, const points_t& points)
+{
+    QByteArray text = "<gpx><trk><name>Edge</name><trkseg>";
+    for (qsizetype k = 0; k + 1 < points.size(); k += 2)
+        text += QStringLiteral("<trkpt lat=\"%1\" lon=\"%2\"/>").arg(points[k], 0, 'f', 7).arg(points[k + 1], 0, 'f', 7).toUtf8();
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text + "</trkseg></trk></gpx>\n") > 0;
+}
+
+// The picture of the chunk's database, with the track over it when there
+// is one; a null image when the tool failed.
+QImage picture(const QString& dir, const QString& name, const points_t& nodes, const points_t& track)
+{
+    const QString db = dir + "/" + name + ".surface.sqlite", gpx = dir + "/" + name + ".gpx", png = dir + "/" + name + ".png";
+    if (!writeChunk(db, nodes).isEmpty() || (!track.isEmpty() && !writeTrack(gpx, track)))
+        return QImage();
+    QStringList arguments{db, "--png", png, "--width", "800"};
+    if (!track.isEmpty())
+        arguments << "--track" << gpx << "--map";
+    QProcess tool;
+    tool.start(QStringLiteral(BRV_SURFACEINFO), arguments);
+    if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+        qWarning("%s", tool.readAllStandardError().constData());
+        return QImage();
+    }
+    return QImage(png);
+}
+
+// The same picture but for the rounding of antialiased edges: one step of a
+// channel apart where coordinates differ by whole turns.
+bool alike(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return false;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    for (int row = 0; row < x.height(); ++row) {
+        const QRgb* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const QRgb* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int k = 0; k < x.width(); ++k) {
+            if (std::abs(qRed(p[k]) - qRed(q[k])) > 1 || std::abs(qGreen(p[k]) - qGreen(q[k])) > 1
+                || std::abs(qBlue(p[k]) - qBlue(q[k])) > 1)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Where a position lies in the picture of a database, by its world file.
+QPoint pixelOf(const QString& worldFile, double lat, double lon)
+{
+    QFile file(worldFile);
+    const QList<QByteArray> lines = file.open(QIODevice::ReadOnly) ? file.readAll().split('\n') : QList<QByteArray>();
+    if (lines.size() < 6)
+        return QPoint(-1, -1);
+    const double width = lines[0].toDouble(), height = -lines[3].toDouble();
+    const double left = lines[4].toDouble() - width / 2, top = lines[5].toDouble() + height / 2;
+    return QPoint(int(std::floor((lon - left) / width)), int(std::floor((top - lat) / height)));
+}
+
+} // namespace
+
+void TestHostileInput::picturesAtTheEdges_data()
+{
+    QTest::addColumn<points_t>("nodes");
+    QTest::addColumn<points_t>("track"); // empty: the database's own picture
+    QTest::addColumn<points_t>("twinNodes"); // the same elsewhere, drawn alike; empty: none
+    QTest::addColumn<points_t>("twinTrack");
+
+    const points_t acrossTheMeridian{60.0, 179.9995, 60.0, -179.9995};
+    QTest::newRow("a chunk across the 180th meridian") << acrossTheMeridian << points_t{} << points_t{} << points_t{};
+    QTest::newRow("a chunk across the 180th meridian, a track over it")
+        << acrossTheMeridian << points_t{60.0002, 179.999, 60.0003, -179.998} << points_t{60.0, -0.0005, 60.0, 0.0005}
+        << points_t{60.0002, -0.001, 60.0003, 0.002};
+    // The track 300 m off the chunk: only the map shows the asphalt.
+    QTest::newRow("a chunk at the north pole, a track beside it")
+        << points_t{89.95, 10.0, 89.99, 10.2} << points_t{89.95, 12.0, 89.99, 12.2} << points_t{} << points_t{};
+}
+
+// A chunk across the 180th meridian is drawn the short way at both edges of
+// a map of the whole turn, never as a line around the globe, and across the
+// middle of a map centred on the meridian the same as across the prime
+// meridian; the map of a track near a pole is made and shows the chunks.
+void TestHostileInput::picturesAtTheEdges()
+{
+    QFETCH(points_t, nodes);
+    QFETCH(points_t, track);
+    QFETCH(points_t, twinNodes);
+    QFETCH(points_t, twinTrack);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QImage image = picture(dir.path(), "edge", nodes, track);
+    QVERIFY(!image.isNull());
+    const QColor asphalt = CSurface::classColor(CSurface::eClassPaved);
+    if (track.isEmpty()) {
+        const QString world = dir.filePath("edge.pgw");
+        const QPoint west = pixelOf(world, nodes[0], -179.9999), east = pixelOf(world, nodes[0], 179.9999);
+        QCOMPARE(image.pixelColor(west), asphalt);
+        QCOMPARE(image.pixelColor(east), asphalt);
+        QCOMPARE(image.pixelColor(pixelOf(world, nodes[0], 0.0)), QColor(Qt::white));
+    } else if (!twinNodes.isEmpty()) {
+        QVERIFY(alike(image, picture(dir.path(), "twin", twinNodes, twinTrack)));
+    } else {
+        bool shown = false;
+        for (int y = 0; y < image.height() && !shown; ++y) {
+            for (int x = 0; x < image.width() && !shown; ++x)
+                shown = image.pixelColor(x, y) == asphalt;
+        }
+        QVERIFY(shown);
+    }
+}
+
+namespace {
+
 using meta_t = QHash<QString, QString>;
 
 struct info_t
@@ -558,7 +689,7 @@ QString damageChunks(const QString& path)
 }
 
 // A walk across the network, for the profile.
-bool writeTrack(const QString& path)
+bool writeWalk(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly)
@@ -604,7 +735,7 @@ void TestHostileInput::infoFailedQuery()
     const QString db = dir.filePath("damaged.surface.sqlite");
     const QString track = dir.filePath("walk.gpx");
     QCOMPARE(writeNetwork(db, false), QString());
-    QVERIFY(writeTrack(track));
+    QVERIFY(writeWalk(track));
     QCOMPARE(damage == "index" ? damageIndex(db) : damageChunks(db), QString());
     const QStringList before = filesIn(dir.path());
     arguments.replaceInStrings(QRegularExpression("^OUT$"), dir.filePath("out"));
@@ -638,7 +769,7 @@ void TestHostileInput::infoTrailingBytes()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString track = dir.filePath("walk.gpx");
-    QVERIFY(writeTrack(track));
+    QVERIFY(writeWalk(track));
     arguments.replaceInStrings(QRegularExpression("^TRACK$"), track);
     QList<QByteArray> outputs;
     for (const bool trailing : {false, true}) {

@@ -603,8 +603,19 @@ private slots:
         QVERIFY2(mapTop > 10 && mapBottom + 10 < image.height(), qPrintable(QStringLiteral("%1..%2").arg(mapTop).arg(mapBottom)));
         QCOMPARE(world->pixelOf(area.top() + world->pixelHeight / 2, area.right() - world->pixelWidth / 2), QPoint(799, mapBottom - 1));
 
+        // The legend names the colour of a chunk whose tag has no row: it
+        // is none of a class or a way type.
+        QColor noData;
+        for (const QString& line : r.err.split(QLatin1Char('\n'))) {
+            if (line.endsWith(QStringLiteral("  no data")))
+                noData = QColor(line.trimmed().left(7));
+        }
+        for (int k = 0; noData.isValid() && k < 8; ++k) {
+            QVERIFY(noData != CSurface::classColor(CSurface::class_e(k)));
+            QVERIFY(noData != CSurface::wayTypeColor(CSurface::waytype_e(k)));
+        }
+
         const contents_t c = readContents(fixture);
-        const QColor noData = CSurface::wayTypeColor(CSurface::waytype_e(-1));
         QSet<QString> drawn;
         qsizetype inArea = 0;
         for (const way_t& chunk : fixtureChunks()) {
@@ -1124,14 +1135,90 @@ private slots:
         QCOMPARE(attribute, QStringLiteral("class"));
         QCOMPARE(colourOfSymbol, symbolColourProp);
 
+        // The colour of "no data" as the picture's legend tells it.
+        const run_t r = info({fixture, QStringLiteral("--png"), dir.filePath(QStringLiteral("style.png"))});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QColor noData;
+        for (const QString& line : r.err.split(QLatin1Char('\n'))) {
+            if (line.endsWith(QStringLiteral("  no data")))
+                noData = QColor(line.trimmed().left(7));
+        }
+        QVERIFY2(noData.isValid(), qPrintable(r.err));
+
         const auto rgba = [](const QColor& c) { return QStringLiteral("%1,%2,%3,255").arg(c.red()).arg(c.green()).arg(c.blue()); };
-        QHash<QString, QString> expected{{QString(), rgba(CSurface::wayTypeColor(CSurface::waytype_e(-1)))}};
+        QHash<QString, QString> expected{{QString(), rgba(noData)}};
         for (int k = 0; k < 4; ++k)
             expected.insert(CSurface::className(CSurface::class_e(k)), rgba(CSurface::classColor(CSurface::class_e(k))));
         QHash<QString, QString> styled;
         for (auto it = symbolOfValue.cbegin(); it != symbolOfValue.cend(); ++it)
             styled.insert(it.key(), colourOfSymbol.value(it.value()));
         QCOMPARE(styled, expected);
+    }
+
+    void warnings_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // DB stands for the fixture, OUT for an output
+        QTest::addColumn<QStringList>("warnings"); // AREA stands for the fixture's area text
+
+        const QString outside = QStringLiteral(" lies outside the database's area AREA");
+        QTest::newRow("summary") << QStringList{"DB"} << QStringList{};
+        QTest::newRow("point inside, no data") << QStringList{"DB", "47.002", "8.007"} << QStringList{};
+        QTest::newRow("point far away") << QStringList{"DB", "-33.9", "-70.6", "--json"} << QStringList{"the point -33.9, -70.6" + outside};
+        // 20 m north of the northernmost way: within the radius its answer
+        // may come from the nearest way, beyond it from none.
+        QTest::newRow("point beside, within the radius") << QStringList{"DB", "47.00618", "8.003"} << QStringList{};
+        QTest::newRow("point beside, beyond the radius")
+            << QStringList{"DB", "47.00618", "8.003", "--radius", "10"} << QStringList{"the point 47.00618, 8.003" + outside};
+        QTest::newRow("box meeting the area") << QStringList{"DB", "--geojson", "OUT", "--bbox", "47.0005,8.0005,47.0035,8.0105"}
+                                              << QStringList{};
+        QTest::newRow("box on the area's edge")
+            << QStringList{"DB", "--geojson", "OUT", "--bbox", "47.006,8.015,47.1,8.1"} << QStringList{};
+        QTest::newRow("box elsewhere") << QStringList{"DB", "--geojson", "OUT", "--bbox", "40,8,41,9"}
+                                       << QStringList{"the box 40.00 N..41.00 N, 8.00 E..9.00 E" + outside};
+        QTest::newRow("box longitude first") << QStringList{"DB", "--geojson", "OUT", "--bbox", "8.001,47.001,8.01,47.005"}
+                                             << QStringList{"the box 8.00 N..8.01 N, 47.00 E..47.01 E" + outside
+                                                            + "; latitude comes first: --bbox 47.001,8.001,47.005,8.01 would meet it"};
+        // Swapped, it would meet the area, but reach beyond the pole: no
+        // box a user could give.
+        QTest::newRow("box elsewhere, swapped off the globe") << QStringList{"DB", "--geojsonseq", "OUT", "--bbox", "8,40,8.1,100"}
+                                                              << QStringList{"the box 8.00 N..8.10 N, 40.00 E..100.00 E" + outside};
+        QTest::newRow("picture and export of one box") << QStringList{"DB", "--png", "OUT.png", "--geojson", "OUT", "--bbox", "40,8,41,9"}
+                                                       << QStringList{"the box 40.00 N..41.00 N, 8.00 E..9.00 E" + outside};
+    }
+
+    // A point or a box outside the database's area gets one warning line
+    // each on standard error, before the run's other lines; the run
+    // succeeds and writes what it writes without the warning.
+    void warnings()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, warnings);
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        for (QString& argument : arguments) {
+            if (argument == QLatin1String("DB"))
+                argument = fixture;
+            else if (argument.startsWith(QLatin1String("OUT")))
+                argument = work.filePath(argument);
+        }
+        CSurfaceDb reader(fixture);
+        QVERIFY(reader.isValid());
+        const QString area = CSurfaceDb::areaText(reader.boundingBox());
+        QStringList expected;
+        for (const QString& warning : std::as_const(warnings))
+            expected.append(QStringLiteral("warning: ") + QString(warning).replace(QLatin1String("AREA"), area));
+
+        const run_t r = info(arguments);
+        QCOMPARE(r.status, 0);
+        const QStringList lines = r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.mid(0, expected.size()), expected);
+        for (const QString& line : lines.mid(expected.size()))
+            QVERIFY2(!line.startsWith(QLatin1String("warning: ")), qPrintable(line));
+        for (const QString& argument : std::as_const(arguments)) {
+            if (argument.startsWith(work.path()))
+                QVERIFY2(QFileInfo::exists(argument), qPrintable(argument));
+        }
+        QCOMPARE(r.out.isEmpty(), !filesIn(work.path()).isEmpty());
     }
 
     void badInput_data()
@@ -1259,7 +1346,7 @@ private slots:
         const QString geojsonPair = QStringLiteral("give --geojson or --geojsonseq, not both");
         const QString perNeeds = QStringLiteral("--per needs --geojson or --geojsonseq");
         const QString trackNeeded = QStringLiteral("--step, --csv and --map need --track");
-        const QString notWithTrack = QStringLiteral("--geojson, --geojsonseq, --per, --by and --bbox do not go with --track");
+        const QString notWithTrack = QStringLiteral("--per, --by and --bbox do not go with --track");
         const QString trackFileName = QStringLiteral("--track and --csv need a file name");
         const QString radiusNeeds = QStringLiteral("--radius needs a latitude and a longitude");
         const QString json = QStringLiteral("--json prints the summary or the answers at a point, not with --png or --geojson");
@@ -1280,6 +1367,18 @@ private slots:
         QTest::newRow("map with a picture") << QStringList{"DB", "--map", "--png", "a"} << trackNeeded;
         QTest::newRow("track at a point") << QStringList{"DB", "47", "9", "--track", "TRACK", "--step", "5"}
                                           << "--track takes no latitude and longitude";
+        QTest::newRow("gpx alone") << QStringList{"DB", "--gpx", "g.gpx"} << "--gpx needs --track";
+        QTest::newRow("gpx at a point, no track") << QStringList{"DB", "47", "9", "--gpx", "g.gpx"} << "--gpx needs --track";
+        QTest::newRow("gpx without a name") << QStringList{"DB", "--track", "TRACK", "--gpx", ""} << "--gpx needs a file name";
+        QTest::newRow("gpx is the track") << QStringList{"DB", "--track", "TRACK", "--gpx", "TRACK"} << "TRACK is the track itself";
+        QTest::newRow("lines are the track") << QStringList{"DB", "--track", "TRACK", "--geojsonseq", "TRACK"}
+                                             << "TRACK is the track itself";
+        QTest::newRow("gpx is the database") << QStringList{"DB", "--track", "TRACK", "--gpx", "DB"} << "DB is the database itself";
+        QTest::newRow("gpx and lines one file")
+            << QStringList{"DB", "--track", "TRACK", "--geojson", "a", "--gpx", "a"} << "a would be written twice";
+        QTest::newRow("lines of a track, both forms")
+            << QStringList{"DB", "--track", "TRACK", "--geojson", "a", "--geojsonseq", "b"} << geojsonPair;
+        QTest::newRow("lines of a track, no name") << QStringList{"DB", "--track", "TRACK", "--geojson", ""} << outputFileName;
         QTest::newRow("by with a track") << QStringList{"DB", "--track", "TRACK", "--png", "t.png", "--by", "x"} << notWithTrack;
         QTest::newRow("bbox with a track") << QStringList{"DB", "--track", "TRACK", "--bbox", "1,2,3,4"} << notWithTrack;
         QTest::newRow("track without a name") << QStringList{"DB", "--track", ""} << trackFileName;
@@ -1438,7 +1537,7 @@ private slots:
         // A southern latitude and a western longitude are no options.
         QTest::newRow("negative coordinates") << QStringList{"DB", "-33.9", "-70.6", "--json"} << 0
                                               << "^\\{.*\"lat\":-33\\.9,.*\"lon\":-70\\.6"
-                                              << "^$";
+                                              << "^warning: the point -33\\.9, -70\\.6 lies outside the database's area [^\\n]*\\n$";
     }
 
     void commandLine()

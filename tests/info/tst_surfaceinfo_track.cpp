@@ -1,10 +1,13 @@
 // brv_surfaceinfo --track as a process: the table, the JSON object, the CSV
-// rows and the profile picture for a track over a small database with known
-// answers, and the refused command lines, which write nothing.
+// rows, the profile picture and the profile as lines (GeoJSON and GPX) for a
+// track over a small database with known answers, the warnings for a track
+// outside its area, and the refused command lines, which write nothing.
 
 #include "CSurfaceDb.h"
 #include "CSurfaceProfile.h"
+#include "CTrackFile.h"
 #include "LookupFixture.h"
+#include "SkipUnlessCi.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,9 +16,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace LookupFixture;
@@ -71,14 +78,120 @@ QString trkpt(double north, double east)
     return QStringLiteral("<trkpt lat=\"%1\" lon=\"%2\"/>").arg(p.lat, 0, 'f', 7).arg(p.lon, 0, 'f', 7);
 }
 
+// A track of polylines, each a list of (north, east) points in metres.
+QByteArray gpxOf(const QList<QList<QPointF>>& polylines)
+{
+    QString segments;
+    for (const QList<QPointF>& polyline : polylines) {
+        segments += "<trkseg>";
+        for (const QPointF& p : polyline)
+            segments += trkpt(p.x(), p.y());
+        segments += "</trkseg>";
+    }
+    return ("<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"test\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+            "<trk><name>Test ride</name>"
+            + segments + "</trk></gpx>\n")
+        .toUtf8();
+}
+
 // 1 km of asphalt, 500 m of gravel, and apart from them 200 m far from both.
+const QList<QList<QPointF>> kRide = {{{0, 0}, {0, 1000}, {0, 1500}}, {{500, 0}, {500, 200}}};
+
 QByteArray trackGpx()
 {
-    return ("<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"test\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
-            "<trk><name>Test ride</name><trkseg>"
-            + trkpt(0, 0) + trkpt(0, 1000) + trkpt(0, 1500) + "</trkseg><trkseg>" + trkpt(500, 0) + trkpt(500, 200)
-            + "</trkseg></trk></gpx>\n")
-        .toUtf8();
+    return gpxOf(kRide);
+}
+
+// The far polyline of the ride lies 500 m north of the ways, which all run
+// along one latitude: outside the database's area.
+QString rideWarning(const QString& track)
+{
+    return "warning: 0.200 of 1.700 km of the track " + track + " lie outside the database's area 60.00 N..60.00 N, 10.00 E..10.03 E\n";
+}
+
+// The features of a FeatureCollection or of a GeoJSON text sequence (each
+// record an RS byte, one JSON text and a line feed); empty when the text is
+// neither.
+QList<QJsonObject> readFeatures(const QString& path, bool sequence)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray text = file.readAll();
+    QList<QJsonObject> features;
+    if (sequence) {
+        if (!text.startsWith('\x1e'))
+            return {};
+        for (const QByteArray& record : text.split('\x1e').mid(1)) {
+            if (!record.endsWith('\n') || record.count('\n') != 1)
+                return {};
+            features.append(QJsonDocument::fromJson(record).object());
+        }
+        return features;
+    }
+    const QJsonObject collection = QJsonDocument::fromJson(text).object();
+    if (collection.value("type").toString() != "FeatureCollection")
+        return {};
+    for (const QJsonValue& value : collection.value("features").toArray())
+        features.append(value.toObject());
+    return features;
+}
+
+using positions_t = QList<QPair<qint64, qint64>>; // (lat, lon) in units of 1e-7 degree
+
+positions_t positionsOf(const QJsonObject& feature)
+{
+    positions_t positions;
+    for (const QJsonValue& position : feature.value("geometry").toObject().value("coordinates").toArray())
+        positions.append({std::llround(position.toArray()[1].toDouble() * 1e7), std::llround(position.toArray()[0].toDouble() * 1e7)});
+    return positions;
+}
+
+double lengthOf(const positions_t& positions)
+{
+    double metres = 0;
+    for (qsizetype k = 1; k < positions.size(); ++k)
+        metres += CSurfaceDb::distance(positions[k - 1].first / 1e7, positions[k - 1].second / 1e7, positions[k].first / 1e7,
+                                       positions[k].second / 1e7);
+    return metres;
+}
+
+QPair<qint64, qint64> e7Of(double north, double east)
+{
+    const point_t p = kPlane.at(north, east);
+    return {std::llround(p.lat * 1e7), std::llround(p.lon * 1e7)};
+}
+
+// The profile the tool computes, worked out here through the library.
+std::optional<CSurfaceProfile> profileOf(const QString& db, const QString& track, double step, double radius = 25.0)
+{
+    CSurfaceDb reader(db);
+    CTrackFile file;
+    CSurfaceProfile profile;
+    if (!reader.isValid() || !file.read(track) || !profile.compute(reader, file.polylines(), {step, radius}))
+        return std::nullopt;
+    return profile;
+}
+
+// The values of "class" that the layer style gives a colour; "" stands for
+// null, the lines without data.
+QSet<QString> styledClasses()
+{
+    QFile file(QStringLiteral(BRV_LAYER_STYLE));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader xml(&file);
+    QString attribute;
+    QSet<QString> values;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("renderer-v2"))
+            attribute = xml.attributes().value("attr").toString();
+        else if (xml.name() == QLatin1String("category"))
+            values.insert(xml.attributes().value("value").toString());
+    }
+    return attribute == "class" && !xml.hasError() ? values : QSet<QString>();
 }
 
 QStringList filesIn(const QString& path)
@@ -90,6 +203,40 @@ bool writeFile(const QString& path, const QByteArray& data)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
+}
+
+// A track of one line through points given in degrees.
+QByteArray gpxInDegrees(const QList<point_t>& points)
+{
+    QByteArray text = "<gpx><trk><name>Edge</name><trkseg>";
+    for (const point_t& p : points)
+        text += QStringLiteral("<trkpt lat=\"%1\" lon=\"%2\"/>").arg(p.lat, 0, 'f', 7).arg(p.lon, 0, 'f', 7).toUtf8();
+    return text + "</trkseg></trk></gpx>\n";
+}
+
+// Every colour a class or a way type is drawn in.
+QList<QColor> keyColours()
+{
+    QList<QColor> colours;
+    for (int k = 0; k < 8; ++k)
+        colours << CSurface::classColor(CSurface::class_e(k)) << CSurface::wayTypeColor(CSurface::waytype_e(k));
+    return colours;
+}
+
+// The same picture but for the rounding of antialiased edges: one step of a
+// channel apart where coordinates differ by whole turns.
+bool alike(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            if (std::abs(p.red() - q.red()) > 1 || std::abs(p.green() - q.green()) > 1 || std::abs(p.blue() - q.blue()) > 1)
+                return false;
+        }
+    }
+    return true;
 }
 
 bool hasColour(const QImage& image, const QColor& colour)
@@ -128,7 +275,7 @@ private slots:
     {
         const run_t r = info({db, "--track", track, "--json", "--step", "5", "--radius", "30"});
         QCOMPARE(r.status, 0);
-        QCOMPARE(r.err, QString());
+        QCOMPARE(r.err, rideWarning(track));
         QCOMPARE(r.out.count('\n'), 1);
         const QJsonObject object = QJsonDocument::fromJson(r.out.toUtf8()).object();
         QCOMPARE(object.value("track").toString(), track);
@@ -161,7 +308,7 @@ private slots:
     {
         const run_t r = info({db, "--track", track});
         QCOMPARE(r.status, 0);
-        QCOMPARE(r.err, QString());
+        QCOMPARE(r.err, rideWarning(track));
         const QStringList lines = r.out.split('\n');
         QVERIFY2(lines.contains("length    1.700 km"), qPrintable(r.out));
         // The one stretch that is not paved lies between 1 and 1.5 km; the
@@ -222,7 +369,7 @@ private slots:
             arguments.append("--map");
         const run_t r = info(arguments);
         QCOMPARE(r.status, 0);
-        QVERIFY2(r.err.startsWith(png + ": "), qPrintable(r.err));
+        QVERIFY2(r.err.startsWith(rideWarning(track) + png + ": "), qPrintable(r.err));
         const QImage image(png);
         QVERIFY(!image.isNull());
         QCOMPARE(image.width(), 800);
@@ -236,6 +383,380 @@ private slots:
                                      CSurface::wayTypeColor(asphalt.waytype), CSurface::wayTypeColor(gravel.waytype)})
             QVERIFY2(hasColour(image, colour), qPrintable(colour.name()));
         QCOMPARE(filesIn(work.path()), QStringList{"ride.png"});
+    }
+
+    // Below the map, each band shows the far line's 200 m without data in a
+    // pattern of none of the colours of a class or a way type, not in the
+    // colour of "unknown" as before.
+    void noDataInTheBands()
+    {
+        QTemporaryDir work;
+        const QString png = work.filePath("ride.png");
+        const run_t r = info({db, "--track", track, "--png", png, "--width", "800"});
+        QCOMPARE(r.status, 0);
+        const QImage image(png);
+        QVERIFY(!image.isNull());
+        const CSurface::info_t asphalt = infoOf(kTags[0]);
+        const QColor ink(33, 33, 33);
+        const int x = 200; // on the asphalt's first kilometre of both bands
+        int y = 0;
+        for (const QColor& first : {CSurface::classColor(asphalt.surfaceClass), CSurface::wayTypeColor(asphalt.waytype)}) {
+            while (y < image.height() && image.pixelColor(x, y) != first)
+                ++y;
+            QVERIFY2(y + 2 < image.height(), qPrintable(first.name()));
+            y += 2;
+            int left = x, right = x;
+            while (left > 0 && image.pixelColor(left, y) != ink)
+                --left;
+            while (right + 1 < image.width() && image.pixelColor(right, y) != ink)
+                ++right;
+            QVERIFY(right - left > 700);
+            // 1500 of the 1700 m lie on the ways; the last tenth is the far line.
+            bool drawn = false;
+            for (int k = left + (right - left) * 9 / 10; k < right; ++k) {
+                const QColor colour = image.pixelColor(k, y);
+                QVERIFY2(!keyColours().contains(colour), qPrintable(colour.name()));
+                drawn = drawn || colour != QColor(Qt::white);
+            }
+            QVERIFY(drawn);
+        }
+    }
+
+    void globeEdges_data()
+    {
+        QTest::addColumn<QByteArray>("trackData");
+        QTest::addColumn<QByteArray>("twin"); // the same track elsewhere, drawn alike; empty: none
+
+        QTest::newRow("across the 180th meridian, eastward") << gpxInDegrees({{60.0, 179.995}, {60.01, -179.995}, {60.02, 179.99}})
+                                                             << gpxInDegrees({{60.0, -0.005}, {60.01, 0.005}, {60.02, -0.01}});
+        QTest::newRow("across the 180th meridian, westward") << gpxInDegrees({{-33.9, -179.99}, {-33.91, 179.98}, {-33.95, 179.995}})
+                                                             << gpxInDegrees({{-33.9, 0.01}, {-33.91, -0.02}, {-33.95, -0.005}});
+        QTest::newRow("near the north pole") << gpxInDegrees({{89.9, 10.0}, {89.95, 10.1}, {89.92, 10.5}}) << QByteArray();
+        QTest::newRow("near the south pole") << gpxInDegrees({{-89.9, -170.0}, {-89.95, -170.1}}) << QByteArray();
+        QTest::newRow("at the north pole") << gpxInDegrees({{89.99, 30.0}, {90.0, 30.0}}) << QByteArray();
+        QTest::newRow("around the north pole") << gpxInDegrees({{89.9, 0.0}, {89.9, 90.0}, {89.9, 179.0}, {89.9, -90.0}, {89.9, -1.0}})
+                                               << QByteArray();
+    }
+
+    // A track across the 180th meridian is drawn the short way, the same as
+    // that track across the prime meridian; one near a pole gets its map.
+    void globeEdges()
+    {
+        QFETCH(QByteArray, trackData);
+        QFETCH(QByteArray, twin);
+        QTemporaryDir work;
+        const auto draw = [&](const QByteArray& data, const QString& name, bool map) {
+            const QString file = work.filePath(name + ".gpx"), png = work.filePath(name + ".png");
+            if (!writeFile(file, data))
+                return QImage();
+            QStringList arguments{db, "--track", file, "--png", png, "--width", "800"};
+            if (map)
+                arguments << "--map";
+            const run_t r = info(arguments);
+            if (r.status != 0)
+                qWarning("%s", qPrintable(r.err));
+            return r.status == 0 ? QImage(png) : QImage();
+        };
+        const QImage image = draw(trackData, "edge", true);
+        QVERIFY(!image.isNull());
+        QCOMPARE(image.width(), 800);
+        QCOMPARE_GT(image.height(), draw(trackData, "bands", false).height() + 200);
+        if (!twin.isEmpty())
+            QVERIFY(alike(image, draw(twin, "twin", true)));
+    }
+
+    void lines_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QList<QList<QPointF>>>("polylines"); // empty: the ride
+        QTest::addColumn<double>("step");
+        QTest::addColumn<QList<qint64>>("ways"); // of the lines in order, 0 without data
+
+        // Each chunk of the fixture is a way of its own: 1000 + chunk id,
+        // 100 m each from east 0; chunks 1 to 10 are asphalt, 11 to 15 gravel.
+        QList<qint64> ride;
+        for (qint64 way = 1001; way <= 1015; ++way)
+            ride.append(way);
+        ride.append(0);
+        QTest::newRow("collection") << "--geojson" << QList<QList<QPointF>>{} << 10.0 << ride;
+        QTest::newRow("sequence") << "--geojsonseq" << QList<QList<QPointF>>{} << 10.0 << ride;
+        QTest::newRow("pieces across the junctions") << "--geojson" << QList<QList<QPointF>>{} << 35.0 << ride;
+        // Repeated points cut nothing; a lone point and a polyline of no
+        // length have no line.
+        QTest::newRow("repeated and lone points")
+            << "--geojson" << QList<QList<QPointF>>{{{0, 0}, {0, 0}, {0, 250}, {0, 250}, {0, 400}}, {{500, 0}}, {{500, 0}, {500, 0}}}
+            << 10.0 << QList<qint64>{1001, 1002, 1003, 1004};
+    }
+
+    // One LineString per stretch of one answer, with its way, names and
+    // colour, null without data; the lines follow the track's points, meet
+    // where one ends and the next begins, and add up to the profile's length.
+    void lines()
+    {
+        QFETCH(QString, option);
+        QFETCH(QList<QList<QPointF>>, polylines);
+        QFETCH(double, step);
+        QFETCH(QList<qint64>, ways);
+
+        QTemporaryDir work;
+        const QString trackFile = work.filePath("track.gpx");
+        QVERIFY(writeFile(trackFile, gpxOf(polylines.isEmpty() ? kRide : polylines)));
+        const QString out = work.filePath("lines.json");
+        const run_t r = info({db, "--track", trackFile, option, out, "--step", QString::number(step), "--json"});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.err.endsWith(QStringLiteral("%1: %2 lines\n").arg(out).arg(ways.size())), qPrintable(r.err));
+        const std::optional<CSurfaceProfile> profile = profileOf(db, trackFile, step);
+        QVERIFY(profile);
+
+        const QList<QJsonObject> features = readFeatures(out, option == "--geojsonseq");
+        QCOMPARE(features.size(), ways.size());
+        QSet<QPair<qint64, qint64>> firsts, lasts, vertices;
+        for (const QList<QPointF>& polyline : polylines.isEmpty() ? kRide : polylines) {
+            firsts.insert(e7Of(polyline.first().x(), polyline.first().y()));
+            lasts.insert(e7Of(polyline.last().x(), polyline.last().y()));
+            for (const QPointF& p : polyline)
+                vertices.insert(e7Of(p.x(), p.y()));
+        }
+        const QSet<QString> styled = styledClasses();
+        QVERIFY(!styled.isEmpty());
+        double sum = 0;
+        for (qsizetype i = 0; i < features.size(); ++i) {
+            const QJsonObject& feature = features[i];
+            const QJsonObject properties = feature.value("properties").toObject();
+            QCOMPARE(feature.value("id").toInteger(), i + 1);
+            QCOMPARE(feature.value("geometry").toObject().value("type").toString(), "LineString");
+            const qint64 way = ways[i];
+            QCOMPARE(properties.value("way").toInteger(), way);
+            const QStringList names{"label", "class", "waytype", "color"};
+            if (way == 0) {
+                QVERIFY(properties.value("way").isNull());
+                for (const QString& name : names)
+                    QVERIFY2(properties.value(name).isNull(), qPrintable(name));
+            } else {
+                const CSurface::info_t expected = infoOf(kTags[way <= 1010 ? 0 : 1]);
+                QCOMPARE(properties.value("label").toString(), CSurface::labelKey(expected.label));
+                QCOMPARE(properties.value("class").toString(), CSurface::classKey(expected.surfaceClass));
+                QCOMPARE(properties.value("waytype").toString(), CSurface::wayTypeKey(expected.waytype));
+                QCOMPARE(properties.value("color").toString(), CSurface::classColor(expected.surfaceClass).name(QColor::HexRgb).toUpper());
+            }
+            QVERIFY2(styled.contains(properties.value("class").toString()), qPrintable(properties.value("class").toString()));
+
+            // From and to: metres along, from 0 to the profile's length,
+            // each line's ending where the next begins; a way's line ends
+            // at its last chunk, give or take the junction's cell and a step.
+            const double from = properties.value("from").toDouble(), to = properties.value("to").toDouble();
+            QCOMPARE(from, i == 0 ? 0.0 : features[i - 1].value("properties").toObject().value("to").toDouble());
+            QCOMPARE_GT(to, from);
+            if (way != 0 && i + 1 < ways.size() && ways[i + 1] != 0)
+                QCOMPARE_LT(std::abs(to - 100.0 * (way - 1000)), 16 + step);
+
+            const positions_t positions = positionsOf(feature);
+            QCOMPARE_GE(positions.size(), 2);
+            QCOMPARE_LT(std::abs(lengthOf(positions) - (to - from)), 0.1);
+            sum += lengthOf(positions);
+            // A line begins where the last ended, on the first piece of its
+            // answer, or at the first point of a polyline after the last
+            // point of another; between its ends lie only points of the
+            // track.
+            if (i == 0) {
+                QVERIFY(firsts.contains(positions.first()));
+            } else if (positions.first() == positionsOf(features[i - 1]).last()) {
+                const QList<CSurfaceProfile::sample_t>& samples = profile->samples();
+                const auto after = std::find_if(samples.cbegin(), samples.cend(), [from](const auto& s) { return s.distance > from; });
+                QVERIFY(after != samples.cbegin() && after != samples.cend());
+                QCOMPARE(after->way, way);
+                QCOMPARE(std::prev(after)->way, ways[i - 1]);
+                QCOMPARE_LE(std::abs(after->distance - after->length / 2 - from), 0.051);
+            } else {
+                QVERIFY(firsts.contains(positions.first()) && lasts.contains(positionsOf(features[i - 1]).last()));
+            }
+            for (qsizetype k = 1; k + 1 < positions.size(); ++k)
+                QVERIFY(vertices.contains(positions[k]));
+        }
+        QVERIFY(lasts.contains(positionsOf(features.last()).last()));
+        QCOMPARE(features.last().value("properties").toObject().value("to").toDouble(), std::round(profile->length() * 10) / 10);
+        // Coordinates to 1e-7 degree move each end by a centimetre at most.
+        QCOMPARE_LT(std::abs(sum - profile->length()), 0.01 * features.size());
+    }
+
+    void linesThroughGdal_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("driver");
+        QTest::newRow("collection") << "--geojson"
+                                    << "GeoJSON";
+        QTest::newRow("sequence") << "--geojsonseq"
+                                  << "GeoJSONSeq";
+    }
+
+    // GDAL reads the lines with their fields, and the lengths of the
+    // geometries it reads add up to the profile's length.
+    void linesThroughGdal()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, driver);
+        QTemporaryDir work;
+        const QString out = work.filePath("ride.lines");
+        QCOMPARE(info({db, "--track", track, option, out}).status, 0);
+
+        QProcess ogr;
+        ogr.start("ogrinfo", {"-ro", "-al", out});
+        if (!ogr.waitForStarted())
+            BRV_SKIP_UNLESS_CI("ogrinfo (gdal-bin) is not installed");
+        QVERIFY(ogr.waitForFinished(60000));
+        QCOMPARE(ogr.exitCode(), 0);
+        const QString text = QString::fromUtf8(ogr.readAllStandardOutput());
+        QVERIFY2(text.contains(QStringLiteral("using driver `%1'").arg(driver)), qPrintable(text));
+        QVERIFY2(text.contains("Feature Count: 16\n"), qPrintable(text));
+        for (const char* field :
+             {"way: Integer", "label: String", "class: String", "waytype: String", "color: String", "from: Real", "to: Real"})
+            QVERIFY2(text.contains(QStringLiteral("\n") + QLatin1String(field)), field);
+
+        static const QRegularExpression lineString("LINESTRING \\(([^)]*)\\)");
+        double sum = 0;
+        int lines = 0;
+        for (const QRegularExpressionMatch& match : lineString.globalMatch(text)) {
+            positions_t positions;
+            for (const QString& position : match.captured(1).split(',')) {
+                const QStringList lonLat = position.trimmed().split(' ');
+                positions.append({std::llround(lonLat[1].toDouble() * 1e7), std::llround(lonLat[0].toDouble() * 1e7)});
+            }
+            sum += lengthOf(positions);
+            ++lines;
+        }
+        QCOMPARE(lines, 16);
+        const std::optional<CSurfaceProfile> profile = profileOf(db, track, 10.0);
+        QVERIFY(profile);
+        QCOMPARE_LT(std::abs(sum - profile->length()), 0.01 * lines);
+    }
+
+    // The GPX holds the same lines as the GeoJSON of the same run: one
+    // trkseg each, read back by the library as one polyline each, with the
+    // answer in the segment's extensions; the lengths add up to the
+    // profile's length.
+    void gpx()
+    {
+        QTemporaryDir work;
+        const QString gpx = work.filePath("ride-surface.gpx"), geojson = work.filePath("ride.geojson"), csv = work.filePath("ride.csv");
+        const run_t r = info({db, "--track", track, "--gpx", gpx, "--geojson", geojson, "--csv", csv});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.err, rideWarning(track) + geojson + ": 16 lines\n" + gpx + ": 16 lines\n");
+        QCOMPARE(filesIn(work.path()), QStringList({"ride-surface.gpx", "ride.csv", "ride.geojson"}));
+
+        const QList<QJsonObject> features = readFeatures(geojson, false);
+        QCOMPARE(features.size(), 16);
+        CTrackFile back;
+        QVERIFY2(back.read(gpx), qPrintable(back.errorString()));
+        QCOMPARE(back.name(), "Test ride");
+        QCOMPARE(back.polylines().size(), features.size());
+        double sum = 0;
+        for (qsizetype i = 0; i < features.size(); ++i) {
+            positions_t positions;
+            for (const CSurfaceProfile::point_t& p : back.polylines()[i])
+                positions.append({std::llround(p.lat * 1e7), std::llround(p.lon * 1e7)});
+            QCOMPARE(positions, positionsOf(features[i]));
+            sum += lengthOf(positions);
+        }
+        const std::optional<CSurfaceProfile> profile = profileOf(db, track, 10.0);
+        QVERIFY(profile);
+        QCOMPARE_LT(std::abs(sum - profile->length()), 0.01 * features.size());
+
+        // Per trkseg, after its points, the answer in the tool's namespace.
+        QFile file(gpx);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&file);
+        QList<QJsonObject> answers;
+        const QString ns = "urn:brv-surfacedb:surface:1";
+        bool pointAfterExtensions = false;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == QLatin1String("trkseg")) {
+                answers.append(QJsonObject());
+            } else if (xml.name() == QLatin1String("trkpt")) {
+                pointAfterExtensions = pointAfterExtensions || answers.last().contains("from");
+            } else if (xml.namespaceUri() == ns) {
+                const QString name = xml.name().toString();
+                const QString value = xml.readElementText();
+                answers.last().insert(name, name == "way" ? QJsonValue(value.toLongLong()) : QJsonValue(value));
+            }
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QVERIFY(!pointAfterExtensions);
+        QCOMPARE(answers.size(), features.size());
+        for (qsizetype i = 0; i < features.size(); ++i) {
+            QJsonObject expected = features[i].value("properties").toObject();
+            for (const QString& key : expected.keys()) {
+                if (expected.value(key).isNull())
+                    expected.remove(key);
+                else if (key == "from" || key == "to")
+                    expected.insert(key, QString::number(expected.value(key).toDouble(), 'f', 1));
+            }
+            QCOMPARE(answers[i], expected);
+        }
+    }
+
+    // gpsbabel, which GPS users convert with, reads every point.
+    void gpxThroughGpsbabel()
+    {
+        QTemporaryDir work;
+        const QString gpx = work.filePath("ride-surface.gpx");
+        QCOMPARE(info({db, "--track", track, "--gpx", gpx}).status, 0);
+        CTrackFile back;
+        QVERIFY2(back.read(gpx), qPrintable(back.errorString()));
+
+        QProcess babel;
+        babel.start("gpsbabel", {"-t", "-i", "gpx", "-f", gpx, "-o", "unicsv", "-F", "-"});
+        if (!babel.waitForStarted())
+            BRV_SKIP_UNLESS_CI("gpsbabel is not installed");
+        QVERIFY(babel.waitForFinished(60000));
+        QCOMPARE(babel.exitCode(), 0);
+        // CSV lines end in CR LF.
+        const QStringList rows = QString::fromUtf8(babel.readAllStandardOutput()).split("\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(rows.value(0), "No,Latitude,Longitude");
+        QCOMPARE(rows.size() - 1, back.pointCount());
+        const CSurfaceProfile::point_t first = back.polylines().first().first();
+        QCOMPARE(rows.value(1), QStringLiteral("1,%1,%2").arg(first.lat, 0, 'f', 6).arg(first.lon, 0, 'f', 6));
+    }
+
+    void warnings_data()
+    {
+        QTest::addColumn<QList<QList<QPointF>>>("polylines");
+        QTest::addColumn<QString>("radius");
+        QTest::addColumn<QString>("warning"); // TRACK stands for the file; empty: none
+
+        const QString area = "the database's area 60.00 N..60.00 N, 10.00 E..10.03 E";
+        QTest::newRow("on the ways") << QList<QList<QPointF>>{kRide[0]} << "25" << QString();
+        QTest::newRow("part far north") << kRide << "25"
+                                        << "0.200 of 1.700 km of the track TRACK lie outside " + area;
+        QTest::newRow("far away") << QList<QList<QPointF>>{{{-200000, 0}, {-200000, 300}}} << "25"
+                                  << "the track TRACK lies outside " + area;
+        // 20 m beside the outermost way: within the radius the nearest way
+        // may answer, beyond it none.
+        QTest::newRow("beside, within the radius") << QList<QList<QPointF>>{{{20, 0}, {20, 300}}} << "25" << QString();
+        QTest::newRow("beside, beyond the radius") << QList<QList<QPointF>>{{{20, 0}, {20, 300}}} << "10"
+                                                   << "the track TRACK lies outside " + area;
+    }
+
+    // A track outside the database's area gets one warning line naming the
+    // area and the share outside; the run succeeds, and the report is the
+    // same as without it.
+    void warnings()
+    {
+        QFETCH(QList<QList<QPointF>>, polylines);
+        QFETCH(QString, radius);
+        QFETCH(QString, warning);
+        QTemporaryDir work;
+        const QString trackFile = work.filePath("track.gpx");
+        QVERIFY(writeFile(trackFile, gpxOf(polylines)));
+        const run_t r = info({db, "--track", trackFile, "--radius", radius, "--json"});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.err, warning.isEmpty() ? QString() : "warning: " + warning.replace("TRACK", trackFile) + "\n");
+        const QJsonObject report = QJsonDocument::fromJson(r.out.toUtf8()).object();
+        const std::optional<CSurfaceProfile> profile = profileOf(db, trackFile, 10.0, radius.toDouble());
+        QVERIFY(profile);
+        QCOMPARE(report.value("length").toDouble(), std::round(profile->length() * 10) / 10);
+        QCOMPARE(report.value("classes").toObject().value("no data").toDouble(), std::round(profile->noDataLength() * 10) / 10);
     }
 
     void badInput_data()
@@ -252,7 +773,8 @@ private slots:
         QTest::newRow("csv without track") << QStringList{"DB", "--csv", "OUT"} << "need --track" << good;
         QTest::newRow("step without track") << QStringList{"DB", "--step", "5"} << "need --track" << good;
         QTest::newRow("track and a point") << QStringList{"DB", "47", "8", "--track", "TRACK"} << "--track takes no latitude" << good;
-        QTest::newRow("track and geojson") << QStringList{"DB", "--track", "TRACK", "--geojson", "OUT"} << "do not go with --track" << good;
+        QTest::newRow("track and bbox") << QStringList{"DB", "--track", "TRACK", "--geojson", "OUT", "--bbox", "59,9,61,11"}
+                                        << "do not go with --track" << good;
         QTest::newRow("output is the track") << QStringList{"DB", "--track", "TRACK", "--csv", "TRACK"} << "is the track itself" << good;
         QTest::newRow("png and csv one file") << QStringList{"DB", "--track", "TRACK", "--png", "OUT", "--csv", "OUT"}
                                               << "would be written twice" << good;
@@ -260,11 +782,21 @@ private slots:
         QTest::newRow("broken track") << QStringList{"DB", "--track", "TRACK", "--csv", "OUT"}
                                       << "track.gpx:2:30: a <trkpt> without lat or lon"
                                       << QByteArray("<gpx>\n<trk><trkseg><trkpt lat=\"1\"/></trkseg></trk></gpx>");
+        // The outputs of a track are made together: when the last cannot
+        // be made, the others made before it go too.
+        QTest::newRow("gpx directory missing") << QStringList{"DB",        "--track",     "TRACK", "--csv",           "OUT",
+                                                              "--geojson", "OUT.geojson", "--gpx", "missing/ride.gpx"}
+                                               << "cannot write " << good;
+        QTest::newRow("lines directory missing")
+            << QStringList{"DB", "--track", "TRACK", "--csv", "OUT", "--geojsonseq", "missing/ride.geojsons"} << "cannot write " << good;
+        QTest::newRow("gpx is the csv") << QStringList{"DB", "--track", "TRACK", "--csv", "OUT", "--gpx", "OUT"} << "would be written twice"
+                                        << good;
         QTest::newRow("too many samples") << QStringList{"DB", "--track", "TRACK", "--png", "OUT", "--step", "0.00001"}
                                           << "at most 10000000" << good;
         // A track from south to north gets a square map: with the bands
         // below it, the picture would be higher than allowed.
-        QTest::newRow("map too high") << QStringList{"DB", "--track", "TRACK", "--png", "OUT", "--map", "--width", "10000"}
+        QTest::newRow("map too high") << QStringList{"DB",    "--track", "TRACK", "--png", "OUT",
+                                                     "--map", "--width", "10000", "--gpx", "OUT.gpx"}
                                       << "a side may have at most 10000"
                                       << QByteArray(
                                              "<gpx><rte><rtept lat=\"60\" lon=\"10\"/><rtept lat=\"60.01\" lon=\"10\"/></rte></gpx>");
@@ -291,7 +823,7 @@ private slots:
                 argument = trackFile;
             else if (argument == "OUT")
                 argument = out;
-            else if (argument == "missing.gpx")
+            else if (argument == "missing.gpx" || argument.startsWith("missing/") || argument.startsWith("OUT."))
                 argument = work.filePath(argument);
         }
         const run_t r = info(arguments);

@@ -207,6 +207,8 @@ private slots:
         QTest::newRow("Qt's help") << "db" << QStringList{"--help"} << "Zeigt Hilfe zu den";
         QTest::newRow("usage") << "db" << QStringList{"--help"} << "Aufruf: ";
         QTest::newRow("error") << "info" << QStringList{"$DB", "95", "9.5"} << "Fehler: ungültige Breite 95: Grad von -90 bis 90 angeben\n";
+        QTest::newRow("warning") << "info" << QStringList{"$DB", "-33.9", "-70.6"}
+                                 << "Warnung: der Punkt -33.9, -70.6 liegt außerhalb des Gebiets der Datenbank ";
     }
 
     void german()
@@ -219,7 +221,7 @@ private slots:
         QVERIFY2(QString::fromUtf8(r.out + r.err).contains(text), r.out.constData());
     }
 
-    // JSON, CSV and GeoJSON are for programs: numbers in C format and the
+    // JSON, CSV, GeoJSON and GPX are for programs: numbers in C format and the
     // English names the layer style matches, whatever the user's language.
     void machineOutputs_data()
     {
@@ -232,6 +234,8 @@ private slots:
         QTest::newRow("geojsonseq per way") << QStringList{"$DB", "--geojsonseq", "$OUT", "--per", "way"} << "out.geojsons";
         QTest::newRow("track json") << QStringList{"$DB", "--track", "$TRACK", "--json"} << "";
         QTest::newRow("track csv") << QStringList{"$DB", "--track", "$TRACK", "--csv", "$OUT"} << "out.csv";
+        QTest::newRow("track lines") << QStringList{"$DB", "--track", "$TRACK", "--geojson", "$OUT"} << "out.geojson";
+        QTest::newRow("track gpx") << QStringList{"$DB", "--track", "$TRACK", "--gpx", "$OUT"} << "out.gpx";
     }
 
     void machineOutputs()

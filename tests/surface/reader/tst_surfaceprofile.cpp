@@ -3,6 +3,7 @@
 // to the nearest way, the 180th meridian and the refused inputs.
 
 #include "CSurfaceDb.h"
+#include "CSurfaceLookup.h"
 #include "CSurfaceProfile.h"
 #include "LookupFixture.h"
 
@@ -71,6 +72,28 @@ QList<chunk_t> fixtureChunks()
     addStraightWay(chunks, 1, 200, 320, 420);
     return chunks;
 }
+
+// Every query fails, with an answer left behind that must not be taken.
+class CFailingLookup : public CSurfaceLookup
+{
+public:
+    bool isValid() const override { return true; }
+    QString errorString() const override { return QStringLiteral("disk I/O error"); }
+    bool cellAnswer(double, double, std::optional<answer_t>& answer) override { return fail(answer); }
+    bool nearestAnswer(double, double, double, std::optional<answer_t>& answer) override { return fail(answer); }
+    bool wayChunks(double, double, double, double, QList<wayChunk_t>& chunks) override
+    {
+        chunks.clear();
+        return false;
+    }
+
+private:
+    static bool fail(std::optional<answer_t>& answer)
+    {
+        answer = answer_t{infoOf(kTags[0]), 1001};
+        return false;
+    }
+};
 
 QString className(const CSurfaceProfile::stretch_t& stretch)
 {
@@ -195,6 +218,58 @@ private slots:
         const double found = lookup == CSurfaceProfile::eLookupNone ? 0.0 : profile.length();
         QCOMPARE_LT(std::abs(profile.classLengths().value(infoOf(kTags[0]).surfaceClass) - found), 1e-6);
         QCOMPARE_LT(std::abs(profile.noDataLength() - (profile.length() - found)), 1e-6);
+    }
+
+    void answeringWay_data()
+    {
+        QTest::addColumn<double>("north");
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<int>("lookup");
+
+        QTest::newRow("cells on the road") << 0.0 << 25.0 << int(CSurfaceProfile::eLookupCell);
+        QTest::newRow("nearest, 15 m north") << 15.0 << 25.0 << int(CSurfaceProfile::eLookupNearest);
+        QTest::newRow("beyond the radius") << 15.0 << 10.0 << int(CSurfaceProfile::eLookupNone);
+    }
+
+    // Each sample carries the way that answered: along the road from 100 m
+    // to 300 m east, the chunk of each 100 m is a way of its own (the
+    // fixture's way id is 1000 + chunk id), and a sample without an answer
+    // has none. Near a junction the cell may go to either way.
+    void answeringWay()
+    {
+        QFETCH(double, north);
+        QFETCH(double, radius);
+        QFETCH(int, lookup);
+
+        CSurfaceDb db(path);
+        CSurfaceProfile profile;
+        QVERIFY2(profile.compute(db, {{at(north, 100), at(north, 300)}}, {kStep, radius}), qPrintable(profile.errorString()));
+        int checked = 0;
+        for (const CSurfaceProfile::sample_t& sample : profile.samples()) {
+            QCOMPARE(int(sample.lookup), lookup);
+            const double east = 100 + sample.distance;
+            const double fromJunction = std::abs(east - 100 * std::round(east / 100));
+            if (lookup != CSurfaceProfile::eLookupNone && fromJunction < 20)
+                continue;
+            const qint64 chunk = 1 + qint64(east / 100);
+            QCOMPARE(sample.way, lookup == CSurfaceProfile::eLookupNone ? 0 : 1000 + chunk);
+            ++checked;
+        }
+        QCOMPARE_GE(checked, 12);
+    }
+
+    // A query that fails is no answer, whatever the lookup left in it.
+    void failedQueries()
+    {
+        CFailingLookup failing;
+        CSurfaceProfile profile;
+        QVERIFY2(profile.compute(failing, {{at(0, 100), at(0, 300)}}, {}), qPrintable(profile.errorString()));
+        QCOMPARE_GE(profile.samples().size(), 20);
+        for (const CSurfaceProfile::sample_t& sample : profile.samples()) {
+            QCOMPARE(sample.lookup, CSurfaceProfile::eLookupNone);
+            QCOMPARE(sample.way, 0);
+        }
+        QCOMPARE(profile.noDataLength(), profile.length());
     }
 
     void samplingRule_data()

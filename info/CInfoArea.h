@@ -1,0 +1,40 @@
+#ifndef CINFOAREA_H
+#define CINFOAREA_H
+
+#include "CSurfaceProfile.h"
+
+#include <QCoreApplication>
+#include <QRectF>
+#include <QString>
+
+// Where a run looks outside the area of its database, and the warning that
+// says so: there every answer is "no data" for a reason the user can mend,
+// such as a track of another region or a box given longitude first.
+//
+// The area is the box of the stored nodes (CSurfaceDb::boundingBox), edges
+// included, named as CSurfaceDb::areaText writes it. A point counts as
+// outside when it lies farther from the area than the search radius, so
+// that a track along the outermost way, a few metres beside it, does not
+// count. A box counts as outside when it does not meet the area.
+class CInfoArea
+{
+    Q_DECLARE_TR_FUNCTIONS(CInfoArea)
+
+public:
+    CInfoArea(const QRectF& area, double radius);
+
+    // Each is empty when nothing lies outside.
+    QString pointWarning(double lat, double lon) const;
+    QString boxWarning(const QRectF& box) const;
+    // Names the share of the track's length whose samples lie outside.
+    QString trackWarning(const QString& trackFile, const CSurfaceProfile& profile) const;
+
+private:
+    bool isOutside(double lat, double lon) const;
+    bool meets(const QRectF& box) const;
+
+    QRectF area;
+    double radius;
+};
+
+#endif // CINFOAREA_H
