@@ -122,8 +122,8 @@ bool writeOldDatabase(const QString& path)
 }
 
 // The outputs of brv_surfaceinfo in a directory of their own, each holding
-// what an earlier run left; OUT.png, OUT.pgw, OUT.geojson, OUT.csv.
-const QStringList kOutputs = {"OUT.png", "OUT.pgw", "OUT.geojson", "OUT.csv"};
+// what an earlier run left.
+const QStringList kOutputs = {"OUT.png", "OUT.pgw", "OUT.geojson", "OUT.csv", "OUT.gpx"};
 
 QByteArray earlier(const QString& name)
 {
@@ -506,6 +506,7 @@ const QList<std::pair<const char*, QStringList>>& infoRuns()
         {"the picture and the export", {"--png", "OUT.png", "--geojson", "OUT.geojson"}},
         {"the profile", {"--track", "TRACK", "--step", "1", "--csv", "OUT.csv"}},
         {"the profile with its map", {"--track", "TRACK", "--png", "OUT.png", "--map", "--csv", "OUT.csv"}},
+        {"the profile's lines", {"--track", "TRACK", "--step", "1", "--geojson", "OUT.geojson", "--gpx", "OUT.gpx"}},
     };
     return runs;
 }
