@@ -7,11 +7,20 @@
 // chunks with a fixed seed: from a random chunk on, each next chunk is one
 // that passes within 20 m of the track's end and is followed to its far
 // end; at a dead end a new polyline starts at another random chunk.
-// Printed, all measured in this run: the time of CSurfaceProfile::compute
-// over the track (samples per second), and its ratio to the same samples'
-// lookupCell, else lookupNearest with the same radius, called directly in a
-// loop. Every timed run starts with a fresh reader and empty shared cells,
-// and the two alternate, so that neither finds the other's cells cached.
+// Printed, all measured in this run:
+// - the time of CSurfaceProfile::compute with the cell lookup over the track
+//   (samples per second), and its ratio to the same samples' lookupCell,
+//   else lookupNearest with the same radius, called directly in a loop;
+// - the time of the matched profile of the same track, as a ratio to the
+//   cell profile's;
+// - the heap each profile takes at its peak while it computes, beyond what
+//   was taken before it started, per kilometre of track: the samples, the
+//   cells the reader caches, the matcher's network of the corridor. The
+//   heap is counted by wrapping malloc and its kin of the C library, so
+//   that Qt's and SQLite's allocations count as well; the matched profile's
+//   figure beyond the cell profile's is its memory beyond the reader's own.
+// Every timed run starts with a fresh reader and empty shared cells, and the
+// sides take turns, so that none finds another's cells cached.
 
 #include "CSurfaceDb.h"
 #include "CSurfaceProfile.h"
@@ -22,9 +31,105 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <vector>
+
+#include <malloc.h>
+
+// ---- the heap, counted -----------------------------------------------------------
+
+// The C library's own allocator, which the functions below wrap.
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* pointer, size_t size);
+void* __libc_memalign(size_t alignment, size_t size);
+void __libc_free(void* pointer);
+}
+
+namespace {
+
+std::atomic<qint64> heapNow{0};
+std::atomic<qint64> heapPeak{0};
+
+void counted(void* pointer)
+{
+    if (!pointer)
+        return;
+    const qint64 now = heapNow.fetch_add(qint64(malloc_usable_size(pointer)), std::memory_order_relaxed)
+                       + qint64(malloc_usable_size(pointer));
+    qint64 peak = heapPeak.load(std::memory_order_relaxed);
+    while (now > peak && !heapPeak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+    }
+}
+
+void uncounted(void* pointer)
+{
+    if (pointer)
+        heapNow.fetch_sub(qint64(malloc_usable_size(pointer)), std::memory_order_relaxed);
+}
+
+// The peak from now on starts at what is taken now.
+qint64 startPeak()
+{
+    const qint64 now = heapNow.load(std::memory_order_relaxed);
+    heapPeak.store(now, std::memory_order_relaxed);
+    return now;
+}
+
+} // namespace
+
+extern "C" {
+void* malloc(size_t size)
+{
+    void* pointer = __libc_malloc(size);
+    counted(pointer);
+    return pointer;
+}
+
+void* calloc(size_t count, size_t size)
+{
+    void* pointer = __libc_calloc(count, size);
+    counted(pointer);
+    return pointer;
+}
+
+void* realloc(void* pointer, size_t size)
+{
+    uncounted(pointer);
+    void* moved = __libc_realloc(pointer, size);
+    // A failed realloc leaves the old block as it was.
+    counted(moved ? moved : (size ? pointer : nullptr));
+    return moved;
+}
+
+void* memalign(size_t alignment, size_t size)
+{
+    void* pointer = __libc_memalign(alignment, size);
+    counted(pointer);
+    return pointer;
+}
+
+void* aligned_alloc(size_t alignment, size_t size)
+{
+    return memalign(alignment, size);
+}
+
+int posix_memalign(void** result, size_t alignment, size_t size)
+{
+    *result = memalign(alignment, size);
+    return *result ? 0 : ENOMEM;
+}
+
+void free(void* pointer)
+{
+    uncounted(pointer);
+    __libc_free(pointer);
+}
+}
 
 namespace {
 
@@ -197,46 +302,59 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const CSurfaceProfile::options_t options;
-    std::vector<double> profileTimes, loopTimes;
+    CSurfaceProfile::options_t cellOptions;
+    cellOptions.lookup = CSurfaceProfile::eLookupCell;
+    CSurfaceProfile::options_t matchedOptions;
+    matchedOptions.lookup = CSurfaceProfile::eLookupMatched;
+
+    enum side_e { eSideCell, eSideLoop, eSideMatched, eSideCount };
+    std::vector<double> times[eSideCount];
+    qint64 peaks[eSideCount] = {};
     QList<point_t> positions;
     qint64 answered = 0;
-    qint64 byLookup[3] = {}; // samples of the profile per lookup that answered
+    qint64 matched = 0;
+    qint64 byLookup[4] = {}; // samples of the cell profile per lookup that answered
     for (int round = 0; round < kRounds; ++round) {
-        for (int side = 0; side < 2; ++side) {
+        for (int turn = 0; turn < eSideCount; ++turn) {
             // A fresh reader each time, and the shared cells of the file
-            // dropped, so that both sides start from nothing cached. The
-            // first round starts with the profile, whose samples the loop
-            // then looks up.
+            // dropped, so that every side starts from nothing cached. The
+            // first round starts with the cell profile, whose samples the
+            // loop then looks up.
+            const side_e side = side_e((round + turn) % eSideCount);
             CSurfaceDb::releaseShared({});
             CSurfaceDb db(path);
-            const bool profileSide = (round + side) % 2 == 0;
-            if (profileSide) {
-                CSurfaceProfile profile;
-                const auto t0 = clock_type::now();
-                const bool ok = profile.compute(db, track, options);
-                profileTimes.push_back(seconds(t0, clock_type::now()));
-                if (!ok) {
-                    QTextStream(stderr) << "error: " << profile.errorString() << "\n";
-                    return 1;
-                }
-                if (positions.isEmpty()) {
-                    for (const CSurfaceProfile::sample_t& sample : profile.samples()) {
-                        positions.append(sample.position);
-                        ++byLookup[sample.lookup];
-                    }
-                }
-            } else {
+            if (side == eSideLoop) {
                 qint64 found = 0;
                 const auto t0 = clock_type::now();
                 for (const point_t& p : std::as_const(positions)) {
                     std::optional<CSurface::info_t> info = db.lookupCell(p.lat, p.lon);
                     if (!info)
-                        info = db.lookupNearest(p.lat, p.lon, options.radius);
+                        info = db.lookupNearest(p.lat, p.lon, cellOptions.radius);
                     found += info.has_value();
                 }
-                loopTimes.push_back(seconds(t0, clock_type::now()));
+                times[side].push_back(seconds(t0, clock_type::now()));
                 answered = found;
+                continue;
+            }
+            CSurfaceProfile profile;
+            const qint64 before = startPeak();
+            const auto t0 = clock_type::now();
+            const bool ok = profile.compute(db, track, side == eSideCell ? cellOptions : matchedOptions);
+            times[side].push_back(seconds(t0, clock_type::now()));
+            peaks[side] = std::max(peaks[side], heapPeak.load() - before);
+            if (!ok) {
+                QTextStream(stderr) << "error: " << profile.errorString() << "\n";
+                return 1;
+            }
+            if (side == eSideMatched) {
+                matched = 0;
+                for (const CSurfaceProfile::sample_t& sample : profile.samples())
+                    matched += sample.lookup == CSurfaceProfile::eLookupMatched;
+            } else if (positions.isEmpty()) {
+                for (const CSurfaceProfile::sample_t& sample : profile.samples()) {
+                    positions.append(sample.position);
+                    ++byLookup[sample.lookup];
+                }
             }
         }
     }
@@ -244,19 +362,28 @@ int main(int argc, char** argv)
         QTextStream(stderr) << "error: the profile has no samples\n";
         return 1;
     }
-    // Both sides must have done the same work for the ratio to mean anything.
+    // The loop must have done the cell profile's work for the ratio to mean
+    // anything.
     if (answered != byLookup[CSurfaceProfile::eLookupCell] + byLookup[CSurfaceProfile::eLookupNearest]) {
         QTextStream(stderr) << "error: the loop answered " << answered << " samples, the profile "
                             << byLookup[CSurfaceProfile::eLookupCell] + byLookup[CSurfaceProfile::eLookupNearest] << "\n";
         return 1;
     }
-    const double profileTime = median(profileTimes), loopTime = median(loopTimes);
+    const double cellTime = median(times[eSideCell]), loopTime = median(times[eSideLoop]), matchedTime = median(times[eSideMatched]);
+    const double km = metres / 1000.0;
     out << positions.size() << " samples: " << byLookup[CSurfaceProfile::eLookupCell] << " by cell, "
-        << byLookup[CSurfaceProfile::eLookupNearest] << " by nearest way, " << byLookup[CSurfaceProfile::eLookupNone] << " without data\n";
-    out << "profile: " << QString::number(profileTime * 1000.0, 'f', 1) << " ms, "
-        << QString::number(positions.size() / profileTime, 'f', 0) << " samples/s (median of " << profileTimes.size() << ")\n";
+        << byLookup[CSurfaceProfile::eLookupNearest] << " by nearest way, " << byLookup[CSurfaceProfile::eLookupNone]
+        << " without data; matched: " << matched << " on a way, " << positions.size() - matched << " without data\n";
+    out << "cell profile: " << QString::number(cellTime * 1000.0, 'f', 1) << " ms, " << QString::number(positions.size() / cellTime, 'f', 0)
+        << " samples/s (median of " << times[eSideCell].size() << ")\n";
     out << "lookup loop: " << QString::number(loopTime * 1000.0, 'f', 1) << " ms, " << QString::number(positions.size() / loopTime, 'f', 0)
-        << " samples/s (median of " << loopTimes.size() << ")\n";
-    out << "ratio profile / loop: " << QString::number(profileTime / loopTime, 'f', 3) << " (at most 1.3)\n";
+        << " samples/s (median of " << times[eSideLoop].size() << ")\n";
+    out << "matched profile: " << QString::number(matchedTime * 1000.0, 'f', 1) << " ms, "
+        << QString::number(positions.size() / matchedTime, 'f', 0) << " samples/s (median of " << times[eSideMatched].size() << ")\n";
+    out << "ratio cell profile / loop: " << QString::number(cellTime / loopTime, 'f', 3) << " (at most 1.3)\n";
+    out << "ratio matched / cell profile: " << QString::number(matchedTime / cellTime, 'f', 3) << " (at most 3)\n";
+    out << "peak heap per km: cell profile " << QString::number(peaks[eSideCell] / 1024.0 / km, 'f', 2) << " KB, matched profile "
+        << QString::number(peaks[eSideMatched] / 1024.0 / km, 'f', 2) << " KB, matched beyond cell "
+        << QString::number((peaks[eSideMatched] - peaks[eSideCell]) / 1024.0 / km, 'f', 2) << " KB (at most 2)\n";
     return 0;
 }

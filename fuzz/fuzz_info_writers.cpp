@@ -121,7 +121,8 @@ void profile(CSurfaceDbTables& db)
     double length = 0.0;
     for (qsizetype i = 1; i < polylines[0].size(); ++i)
         length += CSurfaceDb::distance(polylines[0][i - 1].lat, polylines[0][i - 1].lon, polylines[0][i].lat, polylines[0][i].lon);
-    const CSurfaceProfile::options_t options{std::max(1.0, length / kSamples), 25.0};
+    // The lookup the info tool's profile takes.
+    const CSurfaceProfile::options_t options{std::max(1.0, length / kSamples), 25.0, CSurfaceProfile::eLookupCell};
     CCheckedLookup lookup(db, nullptr);
     CSurfaceProfile computed;
     if (!computed.compute(lookup, polylines, options))

@@ -72,6 +72,7 @@ QString csvField(const QString& text)
 QString lookupName(CSurfaceProfile::lookup_e lookup)
 {
     switch (lookup) {
+    case CSurfaceProfile::eLookupMatched: return QStringLiteral("matched");
     case CSurfaceProfile::eLookupCell: return QStringLiteral("cell");
     case CSurfaceProfile::eLookupNearest: return QStringLiteral("nearest");
     case CSurfaceProfile::eLookupNone: break;

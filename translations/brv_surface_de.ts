@@ -312,6 +312,22 @@
         <source>a step of %1 m would take %2 samples; at most %3 are allowed</source>
         <translation>eine Schrittweite von %1 m ergäbe %2 Messpunkte; höchstens %3 sind erlaubt</translation>
     </message>
+    <message>
+        <source>the database could not be read: %1</source>
+        <translation>die Datenbank konnte nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>invalid lookup %1</source>
+        <translation>ungültige Abfrage %1</translation>
+    </message>
+    <message>
+        <source>invalid GPS accuracy %1: give metres above 0</source>
+        <translation>ungültige GPS-Genauigkeit %1: Meter über 0 angeben</translation>
+    </message>
+    <message>
+        <source>invalid travel mode %1</source>
+        <translation>ungültige Fortbewegungsart %1</translation>
+    </message>
 </context>
 <context>
     <name>CTrackFile</name>

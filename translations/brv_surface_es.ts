@@ -312,6 +312,22 @@
         <source>a step of %1 m would take %2 samples; at most %3 are allowed</source>
         <translation>un paso de %1 m daría %2 muestras; se permiten como máximo %3</translation>
     </message>
+    <message>
+        <source>the database could not be read: %1</source>
+        <translation>no se pudo leer la base de datos: %1</translation>
+    </message>
+    <message>
+        <source>invalid lookup %1</source>
+        <translation>consulta %1 no válida</translation>
+    </message>
+    <message>
+        <source>invalid GPS accuracy %1: give metres above 0</source>
+        <translation>precisión GPS %1 no válida: indique metros mayores que 0</translation>
+    </message>
+    <message>
+        <source>invalid travel mode %1</source>
+        <translation>modo de desplazamiento %1 no válido</translation>
+    </message>
 </context>
 <context>
     <name>CTrackFile</name>

@@ -312,6 +312,22 @@
         <source>a step of %1 m would take %2 samples; at most %3 are allowed</source>
         <translation>un pas de %1 m donnerait %2 échantillons ; %3 au plus sont permis</translation>
     </message>
+    <message>
+        <source>the database could not be read: %1</source>
+        <translation>la base de données n&apos;a pas pu être lue : %1</translation>
+    </message>
+    <message>
+        <source>invalid lookup %1</source>
+        <translation>recherche %1 non valide</translation>
+    </message>
+    <message>
+        <source>invalid GPS accuracy %1: give metres above 0</source>
+        <translation>précision GPS %1 non valide : indiquez des mètres supérieurs à 0</translation>
+    </message>
+    <message>
+        <source>invalid travel mode %1</source>
+        <translation>mode de déplacement %1 non valide</translation>
+    </message>
 </context>
 <context>
     <name>CTrackFile</name>

@@ -312,6 +312,22 @@
         <source>a step of %1 m would take %2 samples; at most %3 are allowed</source>
         <translation>un passo di %1 m richiederebbe %2 campioni; ne sono ammessi al massimo %3</translation>
     </message>
+    <message>
+        <source>the database could not be read: %1</source>
+        <translation>non è stato possibile leggere il database: %1</translation>
+    </message>
+    <message>
+        <source>invalid lookup %1</source>
+        <translation>ricerca %1 non valida</translation>
+    </message>
+    <message>
+        <source>invalid GPS accuracy %1: give metres above 0</source>
+        <translation>precisione GPS %1 non valida: indicare metri maggiori di 0</translation>
+    </message>
+    <message>
+        <source>invalid travel mode %1</source>
+        <translation>modo di spostamento %1 non valido</translation>
+    </message>
 </context>
 <context>
     <name>CTrackFile</name>

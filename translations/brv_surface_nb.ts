@@ -312,6 +312,22 @@
         <source>a step of %1 m would take %2 samples; at most %3 are allowed</source>
         <translation>en steglengde på %1 m ville gi %2 prøvepunkter; høyst %3 er tillatt</translation>
     </message>
+    <message>
+        <source>the database could not be read: %1</source>
+        <translation>databasen kunne ikke leses: %1</translation>
+    </message>
+    <message>
+        <source>invalid lookup %1</source>
+        <translation>ugyldig oppslag %1</translation>
+    </message>
+    <message>
+        <source>invalid GPS accuracy %1: give metres above 0</source>
+        <translation>ugyldig GPS-nøyaktighet %1: oppgi meter over 0</translation>
+    </message>
+    <message>
+        <source>invalid travel mode %1</source>
+        <translation>ugyldig reisemåte %1</translation>
+    </message>
 </context>
 <context>
     <name>CTrackFile</name>

@@ -1,15 +1,52 @@
 #include "CSurfaceProfile.h"
 
+#include "CRouteMatcher.h"
 #include "CSurfaceDb.h"
 #include "CSurfaceLookup.h"
 
-#include <QCoreApplication>
+#include <QHash>
 
 #include <array>
 #include <cmath>
 #include <new>
 
 namespace {
+
+// The travel modes a highway value is open to, one bit per mode.
+constexpr quint8 kCar = 1 << CSurfaceProfile::eTravelCar;
+constexpr quint8 kBike = 1 << CSurfaceProfile::eTravelBike;
+constexpr quint8 kFoot = 1 << CSurfaceProfile::eTravelFoot;
+
+// Built on first use under the thread-safe initialisation of a function-local
+// static, only read afterwards.
+const QHash<QString, quint8>& travelModes()
+{
+    static const QHash<QString, quint8> table{
+        {QStringLiteral("motorway"), kCar},
+        {QStringLiteral("motorway_link"), kCar},
+        {QStringLiteral("trunk"), kCar},
+        {QStringLiteral("trunk_link"), kCar},
+        {QStringLiteral("primary"), kCar | kBike | kFoot},
+        {QStringLiteral("primary_link"), kCar | kBike | kFoot},
+        {QStringLiteral("secondary"), kCar | kBike | kFoot},
+        {QStringLiteral("secondary_link"), kCar | kBike | kFoot},
+        {QStringLiteral("tertiary"), kCar | kBike | kFoot},
+        {QStringLiteral("tertiary_link"), kCar | kBike | kFoot},
+        {QStringLiteral("unclassified"), kCar | kBike | kFoot},
+        {QStringLiteral("residential"), kCar | kBike | kFoot},
+        {QStringLiteral("living_street"), kCar | kBike | kFoot},
+        {QStringLiteral("service"), kCar | kBike | kFoot},
+        {QStringLiteral("road"), kCar | kBike | kFoot},
+        {QStringLiteral("cycleway"), kBike | kFoot},
+        {QStringLiteral("track"), kBike | kFoot},
+        {QStringLiteral("path"), kBike | kFoot},
+        {QStringLiteral("footway"), kFoot},
+        {QStringLiteral("steps"), kFoot},
+        {QStringLiteral("pedestrian"), kFoot},
+        {QStringLiteral("bridleway"), kFoot},
+    };
+    return table;
+}
 
 // The pieces of a segment: n = max(1, ceil(L / step)), as a double so that a
 // tiny step is caught before it becomes an integer.
@@ -72,6 +109,13 @@ void CSurfaceProfile::clear()
     error.clear();
 }
 
+bool CSurfaceProfile::admits(travel_e travel, const QString& highway)
+{
+    if (travel == eTravelAny)
+        return true;
+    return travelModes().value(highway) & (1 << travel);
+}
+
 bool CSurfaceProfile::compute(CSurfaceLookup& lookup, const QList<polyline_t>& polylines, const options_t& options)
 {
     clear();
@@ -90,9 +134,21 @@ bool CSurfaceProfile::compute(CSurfaceLookup& lookup, const QList<polyline_t>& p
         error = tr("not enough memory for %1 samples").arg(sampleCount);
         return false;
     }
+    std::optional<CRouteMatcher> matcher;
+    if (options.lookup == eLookupMatched)
+        matcher.emplace(lookup, options);
     for (const polyline_t& polyline : polylines) {
+        const qsizetype first = sampleList.size();
+        const double start = total;
         for (qsizetype i = 1; i < polyline.size(); ++i)
-            sampleSegment(lookup, polyline[i - 1], polyline[i], options);
+            sampleSegment(polyline[i - 1], polyline[i], options.step);
+        const bool ok = matcher ? matcher->match(polyline, start, sampleList, first) : answerSamples(lookup, first, options);
+        if (!ok) {
+            const QString reason = matcher ? matcher->errorString() : lookup.errorString();
+            clear();
+            error = tr("the database could not be read: %1").arg(reason);
+            return false;
+        }
     }
     addTotals();
     return true;
@@ -104,8 +160,22 @@ bool CSurfaceProfile::checkInput(const QList<polyline_t>& polylines, const optio
         error = tr("invalid step %1: give metres above 0").arg(options.step);
         return false;
     }
-    if (!(options.radius > 0.0) || !std::isfinite(options.radius)) {
-        error = tr("invalid radius %1: give metres above 0").arg(options.radius);
+    if (options.lookup != eLookupCell && options.lookup != eLookupNearest && options.lookup != eLookupMatched) {
+        error = tr("invalid lookup %1").arg(int(options.lookup));
+        return false;
+    }
+    // The radius given is the one the lookup uses.
+    const double radius = options.lookup == eLookupMatched ? options.matchRadius : options.radius;
+    if (!(radius > 0.0) || !std::isfinite(radius)) {
+        error = tr("invalid radius %1: give metres above 0").arg(radius);
+        return false;
+    }
+    if (options.lookup == eLookupMatched && (!(options.gpsAccuracy > 0.0) || !std::isfinite(options.gpsAccuracy))) {
+        error = tr("invalid GPS accuracy %1: give metres above 0").arg(options.gpsAccuracy);
+        return false;
+    }
+    if (options.travel < eTravelAny || options.travel > eTravelFoot) {
+        error = tr("invalid travel mode %1").arg(int(options.travel));
         return false;
     }
     double pieces = 0.0;
@@ -136,10 +206,10 @@ bool CSurfaceProfile::checkInput(const QList<polyline_t>& polylines, const optio
     return true;
 }
 
-void CSurfaceProfile::sampleSegment(CSurfaceLookup& lookup, const point_t& from, const point_t& to, const options_t& options)
+void CSurfaceProfile::sampleSegment(const point_t& from, const point_t& to, double step)
 {
     const double length = CSurfaceDb::distance(from.lat, from.lon, to.lat, to.lon);
-    const qint64 n = qint64(pieceCount(length, options.step));
+    const qint64 n = qint64(pieceCount(length, step));
     const double piece = length / double(n);
     const double deltaLat = to.lat - from.lat;
     const double deltaLon = shortDeltaLon(from.lon, to.lon);
@@ -149,23 +219,34 @@ void CSurfaceProfile::sampleSegment(CSurfaceLookup& lookup, const point_t& from,
         sample.distance = total + (double(i) + 0.5) * piece;
         sample.length = piece;
         sample.position = {from.lat + t * deltaLat, wrapLon(from.lon + t * deltaLon)};
-        // A failed query counts as no answer, as the conveniences take it.
+        sampleList.append(sample);
+    }
+    total += length;
+}
+
+// The samples from first on take the answers of the chosen lookup; false
+// when a query failed.
+bool CSurfaceProfile::answerSamples(CSurfaceLookup& lookup, qsizetype first, const options_t& options)
+{
+    for (qsizetype i = first; i < sampleList.size(); ++i) {
+        sample_t& sample = sampleList[i];
         std::optional<CSurfaceLookup::answer_t> answer;
-        if (!lookup.cellAnswer(sample.position.lat, sample.position.lon, answer))
-            answer.reset();
-        sample.lookup = eLookupCell;
+        if (options.lookup == eLookupCell) {
+            if (!lookup.cellAnswer(sample.position.lat, sample.position.lon, answer))
+                return false;
+            sample.lookup = eLookupCell;
+        }
         if (!answer) {
             if (!lookup.nearestAnswer(sample.position.lat, sample.position.lon, options.radius, answer))
-                answer.reset();
+                return false;
             sample.lookup = answer ? eLookupNearest : eLookupNone;
         }
         if (answer) {
             sample.info = answer->info;
             sample.way = answer->way;
         }
-        sampleList.append(sample);
     }
-    total += length;
+    return true;
 }
 
 void CSurfaceProfile::addTotals()

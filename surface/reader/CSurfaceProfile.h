@@ -17,20 +17,50 @@ class CSurfaceLookup;
 // The rule, which hosts may rely on: each segment of a polyline, of length L
 // by CSurfaceDb::distance, is cut into n = max(1, ceil(L / step)) equal
 // pieces, each sampled at its midpoint (linear in latitude and longitude, the
-// short way across the 180th meridian). A sample takes lookupCell, else
-// lookupNearest within the radius, else it has no data; it stands for its
-// piece's length. Polylines are not joined: nothing is counted between the
-// end of one and the start of the next, and the distance along goes on where
-// the previous one ended.
+// short way across the 180th meridian). A sample stands for its piece's
+// length and takes the answer of the lookup the options choose:
+// - eLookupMatched: the way the track follows. The polyline is matched to
+//   the ways of the travel mode (a hidden Markov model over the ways within
+//   matchRadius of the track, with gpsAccuracy as the spread of its points),
+//   and each piece takes the way the matched path puts it on. Where no way
+//   lies within matchRadius, or no route on the ways joins two stretches of
+//   the match, the match breaks and starts again: the pieces across the
+//   break have no data. An exact route along the ways is matched to those
+//   ways; a track of sparse points (a planner's route has them only at
+//   bends) is matched along the whole length of its segments. The network
+//   is read along the track's corridor only.
+// - eLookupCell: the grid cell's vote, else the nearest way within radius,
+//   else no data; what a map cursor shows at the sample.
+// - eLookupNearest: the nearest way within radius, else no data.
+// The cell and nearest lookups use every way, whatever the travel mode.
+// Polylines are not joined, nor matched as one: nothing is counted between
+// the end of one and the start of the next, and the distance along goes on
+// where the previous one ended.
 //
 // A profile uses the reader it is given, so it runs in that reader's thread.
-// No operation throws: a failure gives false and an error text.
+// No operation throws: a failure gives false and an error text, also when a
+// query of the reader fails midway.
 class CSurfaceProfile
 {
     Q_DECLARE_TR_FUNCTIONS(CSurfaceProfile)
 
 public:
-    enum lookup_e : qint8 { eLookupNone = 0, eLookupCell = 1, eLookupNearest = 2 };
+    // What answered a sample; as an option, the lookup to use.
+    enum lookup_e : qint8 { eLookupNone = 0, eLookupCell = 1, eLookupNearest = 2, eLookupMatched = 3 };
+
+    // The ways a matched route may use, by their raw highway value (see
+    // admits):
+    // - eTravelAny: every way.
+    // - eTravelCar: the roads: motorway, trunk, primary, secondary, tertiary
+    //   (each also as _link), unclassified, residential, living_street,
+    //   service and road.
+    // - eTravelBike: the car's roads without motorway, motorway_link, trunk
+    //   and trunk_link, and cycleway, track and path.
+    // - eTravelFoot: the bike's ways and footway, steps, pedestrian and
+    //   bridleway.
+    // Way types group some of these differently (pedestrian is a street,
+    // bridleway a path): a mode is decided by the raw value.
+    enum travel_e : qint8 { eTravelAny = 0, eTravelCar = 1, eTravelBike = 2, eTravelFoot = 3 };
 
     struct point_t
     {
@@ -43,10 +73,16 @@ public:
     };
     using polyline_t = QList<point_t>;
 
+    // Each lookup has a radius of its own, as each is best at another
+    // figure: a host's one setting goes to the field of the lookup it uses.
     struct options_t
     {
-        double step = 10.0; // metres, the spacing of the cell votes
-        double radius = 25.0; // metres, of the nearest-way lookup
+        double step = 10.0; // metres, the spacing of the samples
+        double radius = 25.0; // metres, how far the cell and nearest lookups look for the nearest way
+        lookup_e lookup = eLookupMatched;
+        travel_e travel = eTravelAny; // the ways the matched lookup uses
+        double gpsAccuracy = 5.0; // metres, the sigma of the track's points, for the matched lookup
+        double matchRadius = 50.0; // metres, how far the matched lookup looks for ways
     };
 
     struct sample_t
@@ -68,15 +104,18 @@ public:
         CSurface::class_e surfaceClass = CSurface::eClassUnknown;
     };
 
-    // A profile of more samples would take more than 400 MB; so many are
-    // asked for only by a step far below what the votes resolve (10,000 km
-    // at 1 m).
+    // A profile of more samples would take close to 500 MB; so many are
+    // asked for only by a step far below what the lookups resolve (10,000
+    // km at 1 m).
     static constexpr qint64 kMaxSamples = 10000000;
 
     // Takes the place of an earlier result; on failure the result is empty.
     // options_t{} gives the defaults.
     // The lookup is one database or several read as one.
     bool compute(CSurfaceLookup& lookup, const QList<polyline_t>& polylines, const options_t& options);
+
+    // Whether a way of this raw highway value is open to the travel mode.
+    static bool admits(travel_e travel, const QString& highway);
 
     const QList<sample_t>& samples() const { return sampleList; }
     // In order along the route; pieces of length 0 start none.
@@ -92,7 +131,8 @@ public:
 private:
     void clear();
     bool checkInput(const QList<polyline_t>& polylines, const options_t& options, qint64& sampleCount);
-    void sampleSegment(CSurfaceLookup& lookup, const point_t& from, const point_t& to, const options_t& options);
+    void sampleSegment(const point_t& from, const point_t& to, double step);
+    bool answerSamples(CSurfaceLookup& lookup, qsizetype first, const options_t& options);
     void addTotals();
 
     QList<sample_t> sampleList;

@@ -162,13 +162,14 @@ QPair<qint64, qint64> e7Of(double north, double east)
     return {std::llround(p.lat * 1e7), std::llround(p.lon * 1e7)};
 }
 
-// The profile the tool computes, worked out here through the library.
+// The profile the tool computes (the cell lookup), worked out here through
+// the library.
 std::optional<CSurfaceProfile> profileOf(const QString& db, const QString& track, double step, double radius = 25.0)
 {
     CSurfaceDb reader(db);
     CTrackFile file;
     CSurfaceProfile profile;
-    if (!reader.isValid() || !file.read(track) || !profile.compute(reader, file.polylines(), {step, radius}))
+    if (!reader.isValid() || !file.read(track) || !profile.compute(reader, file.polylines(), {step, radius, CSurfaceProfile::eLookupCell}))
         return std::nullopt;
     return profile;
 }

@@ -1,6 +1,7 @@
 // The surface along a route on small databases with known answers: lengths
 // per class, way type and label, the sampling rule at its edges, the fallback
-// to the nearest way, the 180th meridian and the refused inputs.
+// to the nearest way, the choice of lookup, the 180th meridian, the travel
+// modes, failed queries and the refused inputs.
 
 #include "CSurfaceDb.h"
 #include "CSurfaceLookup.h"
@@ -12,11 +13,14 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 using namespace LookupFixture;
 
 using polyline_t = CSurfaceProfile::polyline_t;
+using options_t = CSurfaceProfile::options_t;
 Q_DECLARE_METATYPE(QList<CSurfaceProfile::polyline_t>)
+Q_DECLARE_METATYPE(CSurfaceProfile::options_t)
 
 namespace {
 
@@ -73,32 +77,86 @@ QList<chunk_t> fixtureChunks()
     return chunks;
 }
 
-// Every query fails, with an answer left behind that must not be taken.
-class CFailingLookup : public CSurfaceLookup
-{
-public:
-    bool isValid() const override { return true; }
-    QString errorString() const override { return QStringLiteral("disk I/O error"); }
-    bool cellAnswer(double, double, std::optional<answer_t>& answer) override { return fail(answer); }
-    bool nearestAnswer(double, double, double, std::optional<answer_t>& answer) override { return fail(answer); }
-    bool wayChunks(double, double, double, double, QList<wayChunk_t>& chunks) override
-    {
-        chunks.clear();
-        return false;
-    }
-
-private:
-    static bool fail(std::optional<answer_t>& answer)
-    {
-        answer = answer_t{infoOf(kTags[0]), 1001};
-        return false;
-    }
-};
-
 QString className(const CSurfaceProfile::stretch_t& stretch)
 {
     return stretch.found ? CSurface::className(stretch.surfaceClass) : QStringLiteral("no data");
 }
+
+options_t optionsOf(double step, double radius, CSurfaceProfile::lookup_e lookup = CSurfaceProfile::eLookupCell)
+{
+    options_t options;
+    options.step = step;
+    options.radius = radius;
+    options.lookup = lookup;
+    return options;
+}
+
+// A street with a sidewalk 8 m north of it, both 330 m long on nodes every
+// 55 m, in one row of cells: their samples fall on the same longitudes, so
+// each cell's votes tie, and the sidewalk, whose chunks come first, wins
+// them all.
+const tag_t kStreet{3, "residential", "asphalt", {}, {}};
+const tag_t kSidewalk{4, "footway", "paving_stones", {}, "sidewalk"};
+constexpr qint64 kStreetWay = 10;
+constexpr qint64 kSidewalkWay = 20;
+
+QList<chunk_t> sidewalkChunks()
+{
+    QList<chunk_t> chunks;
+    for (const auto& [tag, way, north] : {std::tuple{kSidewalk.id, kSidewalkWay, 8.0}, std::tuple{kStreet.id, kStreetWay, 0.0}}) {
+        for (double east = 0; east < 330; east += 110)
+            chunks.append(
+                {chunks.size() + 1, tag, blob({kPlane.at(north, east), kPlane.at(north, east + 55), kPlane.at(north, east + 110)}), way});
+    }
+    return chunks;
+}
+
+// Passes every call on to a reader, but fails the chosen operation from its
+// call number `after` on, as a file that breaks midway does, with an answer
+// left behind that must not be taken.
+class CFailingLookup : public CSurfaceLookup
+{
+public:
+    enum operation_e { eOperationCell, eOperationNearest, eOperationWayChunks };
+
+    CFailingLookup(CSurfaceLookup& inner, operation_e failing, int after)
+        : inner(inner)
+        , failing(failing)
+        , after(after)
+    {}
+
+    bool isValid() const override { return inner.isValid(); }
+    QString errorString() const override { return failed ? QStringLiteral("disk I/O error") : inner.errorString(); }
+    bool cellAnswer(double lat, double lon, std::optional<answer_t>& answer) override
+    {
+        return fails(eOperationCell, answer) ? false : inner.cellAnswer(lat, lon, answer);
+    }
+    bool nearestAnswer(double lat, double lon, double radius, std::optional<answer_t>& answer) override
+    {
+        return fails(eOperationNearest, answer) ? false : inner.nearestAnswer(lat, lon, radius, answer);
+    }
+    bool wayChunks(double minLat, double maxLat, double minLon, double maxLon, QList<wayChunk_t>& chunks) override
+    {
+        std::optional<answer_t> unused;
+        return fails(eOperationWayChunks, unused) ? false : inner.wayChunks(minLat, maxLat, minLon, maxLon, chunks);
+    }
+
+private:
+    bool fails(operation_e operation, std::optional<answer_t>& answer)
+    {
+        if (operation != failing || calls++ < after)
+            return false;
+        failed = true;
+        answer = answer_t{infoOf(kTags[0]), 1001};
+        return true;
+    }
+
+    CSurfaceLookup& inner;
+    operation_e failing;
+    int after;
+    int calls = 0;
+    bool failed = false;
+};
 
 } // namespace
 
@@ -125,7 +183,7 @@ private slots:
         CSurfaceDb db(path);
         QVERIFY2(db.isValid(), qPrintable(db.errorString()));
         CSurfaceProfile profile;
-        QVERIFY2(profile.compute(db, {{at(0, 0), at(0, 1000), at(0, 1500)}, {at(600, 0), at(600, 200)}}, {}),
+        QVERIFY2(profile.compute(db, {{at(0, 0), at(0, 1000), at(0, 1500)}, {at(600, 0), at(600, 200)}}, optionsOf(kStep, 25.0)),
                  qPrintable(profile.errorString()));
 
         QCOMPARE_LT(std::abs(profile.length() - 1700.0), 0.1);
@@ -174,7 +232,7 @@ private slots:
             track.append(at(node.x(), node.y()));
         CSurfaceDb db(path);
         CSurfaceProfile profile;
-        QVERIFY2(profile.compute(db, {track}, {}), qPrintable(profile.errorString()));
+        QVERIFY2(profile.compute(db, {track}, optionsOf(kStep, 25.0)), qPrintable(profile.errorString()));
 
         const QString path = describe(infoOf(kTags[2]));
         const double end = 25.0;
@@ -209,7 +267,7 @@ private slots:
 
         CSurfaceDb db(path);
         CSurfaceProfile profile;
-        QVERIFY2(profile.compute(db, {{at(15, 100), at(15, 300)}}, {kStep, radius}), qPrintable(profile.errorString()));
+        QVERIFY2(profile.compute(db, {{at(15, 100), at(15, 300)}}, optionsOf(kStep, radius)), qPrintable(profile.errorString()));
         QCOMPARE(profile.samples().size(), 20);
         for (const CSurfaceProfile::sample_t& sample : profile.samples()) {
             QCOMPARE(int(sample.lookup), lookup);
@@ -243,7 +301,7 @@ private slots:
 
         CSurfaceDb db(path);
         CSurfaceProfile profile;
-        QVERIFY2(profile.compute(db, {{at(north, 100), at(north, 300)}}, {kStep, radius}), qPrintable(profile.errorString()));
+        QVERIFY2(profile.compute(db, {{at(north, 100), at(north, 300)}}, optionsOf(kStep, radius)), qPrintable(profile.errorString()));
         int checked = 0;
         for (const CSurfaceProfile::sample_t& sample : profile.samples()) {
             QCOMPARE(int(sample.lookup), lookup);
@@ -256,20 +314,6 @@ private slots:
             ++checked;
         }
         QCOMPARE_GE(checked, 12);
-    }
-
-    // A query that fails is no answer, whatever the lookup left in it.
-    void failedQueries()
-    {
-        CFailingLookup failing;
-        CSurfaceProfile profile;
-        QVERIFY2(profile.compute(failing, {{at(0, 100), at(0, 300)}}, {}), qPrintable(profile.errorString()));
-        QCOMPARE_GE(profile.samples().size(), 20);
-        for (const CSurfaceProfile::sample_t& sample : profile.samples()) {
-            QCOMPARE(sample.lookup, CSurfaceProfile::eLookupNone);
-            QCOMPARE(sample.way, 0);
-        }
-        QCOMPARE(profile.noDataLength(), profile.length());
     }
 
     void samplingRule_data()
@@ -313,7 +357,7 @@ private slots:
         const double tolerance = 0.03;
         CSurfaceDb db(path);
         CSurfaceProfile profile;
-        QVERIFY2(profile.compute(db, polylines, {step, 25.0}), qPrintable(profile.errorString()));
+        QVERIFY2(profile.compute(db, polylines, optionsOf(step, 25.0)), qPrintable(profile.errorString()));
         const QList<CSurfaceProfile::sample_t>& samples = profile.samples();
         QCOMPARE(samples.size(), distances.size());
         double total = 0;
@@ -351,7 +395,7 @@ private slots:
         CSurfaceDb db(file);
         QVERIFY2(db.isValid(), qPrintable(db.errorString()));
         CSurfaceProfile profile;
-        QVERIFY2(profile.compute(db, {{{0, 179.9995}, {0, -179.9995}}}, {}), qPrintable(profile.errorString()));
+        QVERIFY2(profile.compute(db, {{{0, 179.9995}, {0, -179.9995}}}, optionsOf(kStep, 25.0)), qPrintable(profile.errorString()));
         const double metres = 0.001 * kMetresPerDegree;
         QCOMPARE_LT(std::abs(profile.length() - metres), 0.01);
         QCOMPARE(profile.samples().size(), 12);
@@ -365,40 +409,178 @@ private slots:
     void refusedInput_data()
     {
         QTest::addColumn<QList<polyline_t>>("polylines");
-        QTest::addColumn<double>("step");
-        QTest::addColumn<double>("radius");
+        QTest::addColumn<options_t>("options");
         QTest::addColumn<QString>("error");
 
         const QList<polyline_t> good{{at(0, 0), at(0, 100)}};
-        QTest::newRow("step 0") << good << 0.0 << 25.0 << "invalid step 0";
-        QTest::newRow("negative step") << good << -1.0 << 25.0 << "invalid step -1";
-        QTest::newRow("NaN step") << good << kNaN << 25.0 << "invalid step nan";
-        QTest::newRow("radius 0") << good << kStep << 0.0 << "invalid radius 0";
-        QTest::newRow("infinite radius") << good << kStep << kInf << "invalid radius inf";
-        QTest::newRow("latitude beyond the pole") << QList<polyline_t>{{at(0, 0), {90.5, 10}}} << kStep << 25.0 << "point 2 of polyline 1";
-        QTest::newRow("longitude beyond 180") << QList<polyline_t>{{}, {{10, 180.5}}} << kStep << 25.0 << "point 1 of polyline 2";
-        QTest::newRow("NaN latitude") << QList<polyline_t>{{{kNaN, 10}, at(0, 0)}} << kStep << 25.0 << "point 1 of polyline 1";
+        options_t badLookup;
+        badLookup.lookup = CSurfaceProfile::eLookupNone;
+        options_t badTravel;
+        badTravel.travel = CSurfaceProfile::travel_e(7);
+        options_t badAccuracy;
+        badAccuracy.gpsAccuracy = 0.0;
+        options_t badMatchRadius;
+        badMatchRadius.matchRadius = kNaN;
+        QTest::newRow("step 0") << good << optionsOf(0.0, 25.0) << "invalid step 0";
+        QTest::newRow("negative step") << good << optionsOf(-1.0, 25.0) << "invalid step -1";
+        QTest::newRow("NaN step") << good << optionsOf(kNaN, 25.0) << "invalid step nan";
+        QTest::newRow("radius 0") << good << optionsOf(kStep, 0.0) << "invalid radius 0";
+        QTest::newRow("infinite radius") << good << optionsOf(kStep, kInf) << "invalid radius inf";
+        QTest::newRow("no lookup") << good << badLookup << "invalid lookup 0";
+        QTest::newRow("unknown travel mode") << good << badTravel << "invalid travel mode 7";
+        QTest::newRow("GPS accuracy 0") << good << badAccuracy << "invalid GPS accuracy 0";
+        QTest::newRow("NaN match radius") << good << badMatchRadius << "invalid radius nan";
+        QTest::newRow("latitude beyond the pole") << QList<polyline_t>{{at(0, 0), {90.5, 10}}} << options_t() << "point 2 of polyline 1";
+        QTest::newRow("longitude beyond 180") << QList<polyline_t>{{}, {{10, 180.5}}} << options_t() << "point 1 of polyline 2";
+        QTest::newRow("NaN latitude") << QList<polyline_t>{{{kNaN, 10}, at(0, 0)}} << options_t() << "point 1 of polyline 1";
         // Half the globe at a millimetre would be twenty billion samples.
-        QTest::newRow("too many samples") << QList<polyline_t>{{{0, 0}, {0, 179}}} << 0.001 << 25.0 << "at most 10000000";
+        QTest::newRow("too many samples") << QList<polyline_t>{{{0, 0}, {0, 179}}} << optionsOf(0.001, 25.0) << "at most 10000000";
     }
 
     void refusedInput()
     {
         QFETCH(QList<polyline_t>, polylines);
-        QFETCH(double, step);
-        QFETCH(double, radius);
+        QFETCH(options_t, options);
         QFETCH(QString, error);
 
         CSurfaceDb db(path);
         CSurfaceProfile profile;
         // An earlier result does not survive a refused one.
         QVERIFY(profile.compute(db, {{at(0, 0), at(0, 100)}}, {}));
-        QVERIFY(!profile.compute(db, polylines, {step, radius}));
+        QVERIFY(!profile.compute(db, polylines, options));
         QVERIFY2(profile.errorString().contains(error), qPrintable(profile.errorString()));
         QVERIFY(profile.samples().isEmpty());
         QVERIFY(profile.stretches().isEmpty());
         QVERIFY(profile.classLengths().isEmpty());
         QCOMPARE(profile.length(), 0.0);
+    }
+
+    void lookupChoice_data()
+    {
+        QTest::addColumn<int>("lookup");
+        QTest::addColumn<int>("travel");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<qint64>("way");
+
+        const int any = CSurfaceProfile::eTravelAny;
+        const int car = CSurfaceProfile::eTravelCar;
+        QTest::newRow("cell: the sidewalk wins the tied votes")
+            << int(CSurfaceProfile::eLookupCell) << any << describe(infoOf(kSidewalk)) << kSidewalkWay;
+        QTest::newRow("nearest: the street the track is on")
+            << int(CSurfaceProfile::eLookupNearest) << any << describe(infoOf(kStreet)) << kStreetWay;
+        QTest::newRow("matched: the street the track is on")
+            << int(CSurfaceProfile::eLookupMatched) << any << describe(infoOf(kStreet)) << kStreetWay;
+        // A map cursor does not travel: a footway still answers.
+        QTest::newRow("cell by car") << int(CSurfaceProfile::eLookupCell) << car << describe(infoOf(kSidewalk)) << kSidewalkWay;
+    }
+
+    void lookupChoice()
+    {
+        QFETCH(int, lookup);
+        QFETCH(int, travel);
+        QFETCH(QString, expected);
+        QFETCH(qint64, way);
+
+        QTemporaryDir local;
+        const QString file = local.filePath("sidewalk.surface.sqlite");
+        const QString error = write(file, {kStreet, kSidewalk}, sidewalkChunks());
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        CSurfaceDb db(file);
+        CSurfaceProfile profile;
+        options_t options = optionsOf(kStep, 25.0, CSurfaceProfile::lookup_e(lookup));
+        options.travel = CSurfaceProfile::travel_e(travel);
+        QVERIFY2(profile.compute(db, {{at(0, 20), at(0, 300)}}, options), qPrintable(profile.errorString()));
+        QCOMPARE(profile.samples().size(), 28);
+        for (const CSurfaceProfile::sample_t& sample : profile.samples()) {
+            QCOMPARE(int(sample.lookup), lookup);
+            QCOMPARE(describe(sample.info), expected);
+            QCOMPARE(sample.way, way);
+        }
+    }
+
+    void failedQuery_data()
+    {
+        QTest::addColumn<int>("lookup");
+        QTest::addColumn<int>("failing");
+        QTest::addColumn<double>("north"); // of the track, on the fixture's road at 0
+
+        QTest::newRow("cell") << int(CSurfaceProfile::eLookupCell) << int(CFailingLookup::eOperationCell) << 0.0;
+        // 15 m off the road, in a row of cells without votes.
+        QTest::newRow("the cell's nearest way") << int(CSurfaceProfile::eLookupCell) << int(CFailingLookup::eOperationNearest) << 15.0;
+        QTest::newRow("nearest") << int(CSurfaceProfile::eLookupNearest) << int(CFailingLookup::eOperationNearest) << 0.0;
+        QTest::newRow("matched") << int(CSurfaceProfile::eLookupMatched) << int(CFailingLookup::eOperationWayChunks) << 0.0;
+    }
+
+    void failedQuery()
+    {
+        QFETCH(int, lookup);
+        QFETCH(int, failing);
+        QFETCH(double, north);
+
+        CSurfaceDb db(path);
+        CFailingLookup broken(db, CFailingLookup::operation_e(failing), 3);
+        CSurfaceProfile profile;
+        QVERIFY(!profile.compute(broken, {{at(north, 100), at(north, 300)}}, optionsOf(kStep, 25.0, CSurfaceProfile::lookup_e(lookup))));
+        QVERIFY2(profile.errorString().contains("disk I/O error"), qPrintable(profile.errorString()));
+        QVERIFY(profile.samples().isEmpty());
+        QVERIFY(profile.classLengths().isEmpty());
+        QCOMPARE(profile.length(), 0.0);
+    }
+
+    void travelModes_data()
+    {
+        QTest::addColumn<QString>("highway");
+        QTest::addColumn<QString>("modes"); // of any, car, bike, foot
+
+        QTest::newRow("motorway") << "motorway"
+                                  << "any car";
+        QTest::newRow("trunk link") << "trunk_link"
+                                    << "any car";
+        QTest::newRow("primary") << "primary"
+                                 << "any car bike foot";
+        QTest::newRow("tertiary link") << "tertiary_link"
+                                       << "any car bike foot";
+        QTest::newRow("service") << "service"
+                                 << "any car bike foot";
+        QTest::newRow("road of unknown class") << "road"
+                                               << "any car bike foot";
+        QTest::newRow("cycleway") << "cycleway"
+                                  << "any bike foot";
+        QTest::newRow("track") << "track"
+                               << "any bike foot";
+        QTest::newRow("path") << "path"
+                              << "any bike foot";
+        QTest::newRow("footway") << "footway"
+                                 << "any foot";
+        QTest::newRow("steps") << "steps"
+                               << "any foot";
+        QTest::newRow("pedestrian area") << "pedestrian"
+                                         << "any foot";
+        QTest::newRow("bridleway") << "bridleway"
+                                   << "any foot";
+        QTest::newRow("under construction") << "construction"
+                                            << "any";
+        QTest::newRow("no value") << ""
+                                  << "any";
+        QTest::newRow("other capitals") << "Footway"
+                                        << "any";
+    }
+
+    void travelModes()
+    {
+        QFETCH(QString, highway);
+        QFETCH(QString, modes);
+
+        QStringList open;
+        const std::pair<CSurfaceProfile::travel_e, const char*> all[] = {{CSurfaceProfile::eTravelAny, "any"},
+                                                                         {CSurfaceProfile::eTravelCar, "car"},
+                                                                         {CSurfaceProfile::eTravelBike, "bike"},
+                                                                         {CSurfaceProfile::eTravelFoot, "foot"}};
+        for (const auto& [travel, name] : all) {
+            if (CSurfaceProfile::admits(travel, highway))
+                open << name;
+        }
+        QCOMPARE(open.join(' '), modes);
     }
 
     void invalidReader()
