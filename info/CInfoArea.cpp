@@ -6,6 +6,35 @@
 
 namespace {
 
+// The warnings of one database and those of several, which say that what
+// they name lies outside every file's area.
+struct texts_t
+{
+    const char* point;
+    const char* box;
+    const char* track;
+    const char* trackPart;
+};
+
+constexpr texts_t kOneArea = {
+    QT_TRANSLATE_NOOP("CInfoArea", "the point %1, %2 lies outside the database's area %3"),
+    QT_TRANSLATE_NOOP("CInfoArea", "the box %1 lies outside the database's area %2"),
+    QT_TRANSLATE_NOOP("CInfoArea", "the track %1 lies outside the database's area %2"),
+    QT_TRANSLATE_NOOP("CInfoArea", "%1 of %2 km of the track %3 lie outside the database's area %4"),
+};
+
+constexpr texts_t kEveryArea = {
+    QT_TRANSLATE_NOOP("CInfoArea", "the point %1, %2 lies outside the area of every database: %3"),
+    QT_TRANSLATE_NOOP("CInfoArea", "the box %1 lies outside the area of every database: %2"),
+    QT_TRANSLATE_NOOP("CInfoArea", "the track %1 lies outside the area of every database: %2"),
+    QT_TRANSLATE_NOOP("CInfoArea", "%1 of %2 km of the track %3 lie outside the area of every database: %4"),
+};
+
+const texts_t& textsFor(qsizetype areaCount)
+{
+    return areaCount == 1 ? kOneArea : kEveryArea;
+}
+
 QString number(double value)
 {
     return QString::number(value, 'g', 10);
@@ -18,8 +47,8 @@ QString km(double metres)
 
 } // namespace
 
-CInfoArea::CInfoArea(const QRectF& area, double radius)
-    : area(area)
+CInfoArea::CInfoArea(const QList<area_t>& areas, double radius)
+    : areas(areas)
     , radius(radius)
 {}
 
@@ -27,28 +56,45 @@ CInfoArea::CInfoArea(const QRectF& area, double radius)
 // no width (a database of one north-south way) for one that holds nothing.
 bool CInfoArea::isOutside(double lat, double lon) const
 {
-    const double nearestLat = std::clamp(lat, area.top(), area.bottom());
-    const double nearestLon = std::clamp(lon, area.left(), area.right());
-    return CSurfaceDb::distance(lat, lon, nearestLat, nearestLon) > radius;
+    return std::all_of(areas.cbegin(), areas.cend(), [&](const area_t& area) {
+        const double nearestLat = std::clamp(lat, area.box.top(), area.box.bottom());
+        const double nearestLon = std::clamp(lon, area.box.left(), area.box.right());
+        return CSurfaceDb::distance(lat, lon, nearestLat, nearestLon) > radius;
+    });
 }
 
 bool CInfoArea::meets(const QRectF& box) const
 {
-    return box.left() <= area.right() && box.right() >= area.left() && box.top() <= area.bottom() && box.bottom() >= area.top();
+    return std::any_of(areas.cbegin(), areas.cend(), [&](const area_t& area) {
+        return box.left() <= area.box.right() && box.right() >= area.box.left() && box.top() <= area.box.bottom()
+               && box.bottom() >= area.box.top();
+    });
+}
+
+// One file's area alone; of several, each file with its own.
+QString CInfoArea::areasText() const
+{
+    if (areas.size() == 1)
+        return CSurfaceDb::areaText(areas.first().box);
+    QStringList named;
+    for (const area_t& area : areas)
+        named.append(tr("%1 (%2)", "a database file and its area").arg(area.file, CSurfaceDb::areaText(area.box)));
+    return named.join(QStringLiteral("; "));
 }
 
 QString CInfoArea::pointWarning(double lat, double lon) const
 {
     if (!isOutside(lat, lon))
         return {};
-    return tr("the point %1, %2 lies outside the database's area %3").arg(number(lat), number(lon), CSurfaceDb::areaText(area));
+    return QCoreApplication::translate("CInfoArea", textsFor(areas.size()).point).arg(number(lat), number(lon), areasText());
 }
 
 QString CInfoArea::boxWarning(const QRectF& box) const
 {
     if (meets(box))
         return {};
-    const QString warning = tr("the box %1 lies outside the database's area %2").arg(CSurfaceDb::areaText(box), CSurfaceDb::areaText(area));
+    const QString warning =
+        QCoreApplication::translate("CInfoArea", textsFor(areas.size()).box).arg(CSurfaceDb::areaText(box), areasText());
     // The box read the other way round, as a user who gave longitude first
     // meant it; it must still lie on the globe.
     const QRectF swapped(box.top(), box.left(), box.height(), box.width());
@@ -70,10 +116,10 @@ QString CInfoArea::trackWarning(const QString& trackFile, const CSurfaceProfile&
             outsideLength += sample.length;
         }
     }
+    const texts_t& texts = textsFor(areas.size());
     if (outside > 0 && outside == profile.samples().size())
-        return tr("the track %1 lies outside the database's area %2").arg(trackFile, CSurfaceDb::areaText(area));
+        return QCoreApplication::translate("CInfoArea", texts.track).arg(trackFile, areasText());
     if (outsideLength <= 0.0)
         return {};
-    return tr("%1 of %2 km of the track %3 lie outside the database's area %4")
-        .arg(km(outsideLength), km(profile.length()), trackFile, CSurfaceDb::areaText(area));
+    return QCoreApplication::translate("CInfoArea", texts.trackPart).arg(km(outsideLength), km(profile.length()), trackFile, areasText());
 }

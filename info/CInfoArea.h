@@ -4,6 +4,7 @@
 #include "CSurfaceProfile.h"
 
 #include <QCoreApplication>
+#include <QList>
 #include <QRectF>
 #include <QString>
 
@@ -11,17 +12,29 @@
 // says so: there every answer is "no data" for a reason the user can mend,
 // such as a track of another region or a box given longitude first.
 //
-// The area is the box of the stored nodes (CSurfaceDb::boundingBox), edges
-// included, named as CSurfaceDb::areaText writes it. A point counts as
+// An area is the box of a file's stored nodes (CSurfaceDb::boundingBox),
+// edges included, named as CSurfaceDb::areaText writes it. A point counts as
 // outside when it lies farther from the area than the search radius, so
 // that a track along the outermost way, a few metres beside it, does not
 // count. A box counts as outside when it does not meet the area.
+//
+// Of several databases read as one, outside means outside every file's
+// area, and the warning names each file with its area: the box around them
+// all may hold a point that no file covers, so it would name the wrong
+// area.
 class CInfoArea
 {
     Q_DECLARE_TR_FUNCTIONS(CInfoArea)
 
 public:
-    CInfoArea(const QRectF& area, double radius);
+    struct area_t
+    {
+        QString file;
+        QRectF box;
+    };
+
+    // At least one area.
+    CInfoArea(const QList<area_t>& areas, double radius);
 
     // Each is empty when nothing lies outside.
     QString pointWarning(double lat, double lon) const;
@@ -32,8 +45,9 @@ public:
 private:
     bool isOutside(double lat, double lon) const;
     bool meets(const QRectF& box) const;
+    QString areasText() const;
 
-    QRectF area;
+    QList<area_t> areas;
     double radius;
 };
 

@@ -1,5 +1,6 @@
 #include "CInfoExportJob.h"
 
+#include "CChunkRows.h"
 #include "CEchoedText.h"
 #include "CInfoSource.h"
 #include "COutputFiles.h"
@@ -11,18 +12,22 @@ CInfoExportJob::CInfoExportJob(const SurfaceInfo::options_t& options)
     : options(options)
 {}
 
-bool CInfoExportJob::read(CInfoSource& from)
+bool CInfoExportJob::read(CInfoSource& source)
 {
-    source = &from;
-    db = source->database();
-    if (!db) {
-        error = source->errorString();
+    if (!source.open()) {
+        error = source.errorString();
         return false;
     }
-    if (!db->readTags(tags)) {
-        error = source->readFailure(db->errorString());
+    rows = source.chunks();
+    if (!rows) {
+        error = source.errorString();
         return false;
     }
+    if (!rows->readTags(tags)) {
+        error = source.chunksError();
+        return false;
+    }
+    this->source = &source;
     return true;
 }
 
@@ -35,10 +40,10 @@ bool CInfoExportJob::create(COutputFiles& outputs)
 bool CInfoExportJob::write()
 {
     const QRectF* area = options.bbox ? &*options.bbox : nullptr;
-    if (writer.write(*db, tags, {options.per, options.geojsonSeq, area}, *file))
+    if (writer.write(*rows, tags, {options.per, options.geojsonSeq, area}, *file))
         return true;
     // A row that could not be read is the database's fault, not the file's.
-    error = writer.readFailed() ? source->readFailure(writer.errorString())
+    error = writer.readFailed() ? source->chunksError()
                                 : CSurfaceInfo::tr("cannot write %1: %2").arg(CEchoedText::of(options.geojson), writer.errorString());
     return false;
 }

@@ -133,7 +133,7 @@ constexpr CInfoOptionTable::row_t kRows[] = {
      nullptr},
     {eOptionPer, nullptr, "per", "chunk|way",
      QT_TRANSLATE_NOOP("CSurfaceInfo", "one GeoJSON feature per chunk or per OSM way (default: chunk)"), nullptr, parsePer},
-    {eOptionTrack, nullptr, "track", kFile, QT_TRANSLATE_NOOP("CSurfaceInfo", "report the surface along a GPX or GeoJSON track"),
+    {eOptionTrack, nullptr, "track", kFile, QT_TRANSLATE_NOOP("CSurfaceInfo", "report the surface along a track (%1)"),
      [](const QString& value, options_t& options) { options.track = value; }, nullptr},
     {eOptionStep, nullptr, "step", kMetres,
      QT_TRANSLATE_NOOP("CSurfaceInfo", "spacing of the samples along the track in metres (default: 10)"), nullptr, parseStep},

@@ -1,5 +1,6 @@
 #include "CInfoPictureJob.h"
 
+#include "CChunkRows.h"
 #include "CEchoedText.h"
 #include "CInfoSource.h"
 #include "COutputFiles.h"
@@ -44,14 +45,18 @@ QStringList CInfoPictureJob::outputs() const
     return {options.png, worldFileName()};
 }
 
-bool CInfoPictureJob::read(CInfoSource& from)
+bool CInfoPictureJob::read(CInfoSource& source)
 {
-    source = &from;
-    db = source->database();
-    if (!db) {
-        error = source->errorString();
+    if (!source.open()) {
+        error = source.errorString();
         return false;
     }
+    rows = source.chunks();
+    if (!rows) {
+        error = source.errorString();
+        return false;
+    }
+    this->source = &source;
     return true;
 }
 
@@ -64,13 +69,13 @@ bool CInfoPictureJob::create(COutputFiles& outputs)
 
 bool CInfoPictureJob::write()
 {
-    const QString region = db->metaData().value(SurfaceDbFormat::metaKey(SurfaceDbFormat::eMetaName));
-    const QString title = db->osmTimestamp().isValid()
-                              ? CSurfaceInfo::tr("%1, OpenStreetMap data of %2").arg(region, db->osmTimestamp().toString(Qt::ISODate))
-                              : region;
-    const QRectF area = options.bbox.value_or(paddedArea(db->boundingBox()));
-    if (!map.render(*db, db->boundingBox(), db->classifiedTags(), {area, options.width, options.by, title})) {
-        error = map.readFailed() ? source->readFailure(map.errorString()) : map.errorString();
+    const QString region = source->region();
+    const QDateTime osmTime = source->osmTimestamp();
+    const QString title = osmTime.isValid() ? CSurfaceInfo::tr("%1, OpenStreetMap data of %2").arg(region, osmTime.toString(Qt::ISODate))
+                                            : region;
+    const QRectF area = options.bbox.value_or(paddedArea(source->boundingBox()));
+    if (!map.render(*rows, source->boundingBox(), rows->classifiedTags(), {area, options.width, options.by, title})) {
+        error = map.readFailed() ? source->chunksError() : map.errorString();
         return false;
     }
     // Encoded in memory, where it cannot fail half-way, then written in one

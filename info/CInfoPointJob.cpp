@@ -2,6 +2,7 @@
 
 #include "CInfoSource.h"
 #include "CSurfaceInfo.h"
+#include "CSurfaceLookup.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -27,15 +28,15 @@ CInfoPointJob::CInfoPointJob(const SurfaceInfo::options_t& options)
 
 bool CInfoPointJob::read(CInfoSource& source)
 {
-    CSurfaceDbTables* db = source.database();
-    if (!db) {
+    if (!source.open()) {
         error = source.errorString();
         return false;
     }
+    CSurfaceLookup& lookup = source.lookup();
     // A query that fails is an error: its answer is no "no data".
     std::optional<CSurfaceLookup::answer_t> cell, nearest;
-    if (!db->cellAnswer(options.lat, options.lon, cell) || !db->nearestAnswer(options.lat, options.lon, options.radius, nearest)) {
-        error = source.readFailure(db->errorString());
+    if (!lookup.cellAnswer(options.lat, options.lon, cell) || !lookup.nearestAnswer(options.lat, options.lon, options.radius, nearest)) {
+        error = source.lookupError();
         return false;
     }
     answers = {

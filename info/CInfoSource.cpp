@@ -3,9 +3,12 @@
 #include "CCheckedLookup.h"
 #include "CEchoedText.h"
 #include "CInfoArea.h"
+#include "CSurfaceDbSet.h"
+#include "CSurfaceDbSetTables.h"
 #include "CSurfaceInfo.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -16,73 +19,145 @@ CInfoSource::CInfoSource(const SurfaceInfo::options_t& options, const std::atomi
     , cancel(cancel)
 {}
 
-CSurfaceDbTables* CInfoSource::database()
+CInfoSource::~CInfoSource() = default;
+
+bool CInfoSource::open()
 {
-    if (!db) {
-        if (!probe())
-            return nullptr;
-        db = std::make_unique<CSurfaceDbTables>(options.database);
+    if (opened)
+        return set && set->isValid();
+    opened = true;
+    for (const QString& path : options.databases) {
+        if (!QFileInfo(path).isDir() && !probe(path))
+            return false;
+    }
+    // The set opens each file as the tables the jobs read, so that a file is
+    // opened once for its lookups and its rows.
+    set = std::make_unique<CSurfaceDbSet>(options.databases, CSurfaceDb::eModeFull, [this](const QString& file, CSurfaceDb::mode_e) {
+        auto db = std::make_unique<CSurfaceDbTables>(file);
         db->setCancel(cancel);
-        if (db->isValid()) {
-            const CInfoArea area(db->boundingBox(), options.radius);
-            if (options.point)
-                warn(area.pointWarning(options.lat, options.lon));
-            if (options.bbox)
-                warn(area.boxWarning(*options.bbox));
-        }
+        files.append(db.get());
+        return db;
+    });
+    if (!set->isValid()) {
+        files.clear();
+        error = set->errorString();
+        return false;
     }
-    if (!db->isValid()) {
-        error = readFailure(db->errorString());
-        return nullptr;
-    }
-    return db.get();
+    if (files.size() > 1)
+        tables = std::make_unique<CSurfaceDbSetTables>(files);
+    const CInfoArea outside = area();
+    if (options.point)
+        warn(outside.pointWarning(options.lat, options.lon));
+    if (options.bbox)
+        warn(outside.boxWarning(*options.bbox));
+    return true;
 }
 
-QString CInfoSource::readFailure(const QString& cause) const
+QRectF CInfoSource::boundingBox() const
 {
-    return CSurfaceInfo::tr("%1: %2").arg(CEchoedText::of(options.database), cause);
+    return files.size() == 1 ? files[0]->boundingBox() : set->boundingBox();
+}
+
+QString CInfoSource::region() const
+{
+    QStringList names;
+    for (const CSurfaceDbTables* db : files) {
+        const QString name = db->metaData().value(SurfaceDbFormat::metaKey(SurfaceDbFormat::eMetaName));
+        if (!names.contains(name))
+            names.append(name);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+QDateTime CInfoSource::osmTimestamp() const
+{
+    QDateTime oldest;
+    for (const CSurfaceDbTables* db : files) {
+        const QDateTime time = db->osmTimestamp();
+        if (!time.isValid())
+            return QDateTime();
+        if (!oldest.isValid() || time < oldest)
+            oldest = time;
+    }
+    return oldest;
+}
+
+CSurfaceLookup& CInfoSource::lookup()
+{
+    if (files.size() == 1)
+        return *files[0];
+    return *set;
+}
+
+// The set names the file itself.
+QString CInfoSource::lookupError()
+{
+    return files.size() == 1 ? fileError(*files[0]) : set->errorString();
+}
+
+QString CInfoSource::fileError(const CSurfaceDbTables& db) const
+{
+    return CSurfaceInfo::tr("%1: %2").arg(CEchoedText::of(db.filePath()), db.errorString());
 }
 
 // SQLite says "unable to open database file" whatever kept it from the file;
 // the file opened here first tells the system's cause (missing, no access,
 // no descriptor left). Without blocking: a FIFO is the reader's to refuse,
 // not one to wait on for a writer.
-bool CInfoSource::probe()
+bool CInfoSource::probe(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(options.database).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        error = readFailure(qt_error_string(errno));
+        error = CSurfaceInfo::tr("%1: %2").arg(CEchoedText::of(path), qt_error_string(errno));
         return false;
     }
     ::close(fd);
     return true;
 }
 
+CChunkRows* CInfoSource::chunks()
+{
+    if (!tables)
+        return files[0];
+    if (!tablesRead && !tables->readFileTags()) {
+        error = tables->errorString();
+        return nullptr;
+    }
+    tablesRead = true;
+    return tables.get();
+}
+
+QString CInfoSource::chunksError() const
+{
+    if (tables)
+        return tables->errorString();
+    return fileError(*files[0]);
+}
+
 const CInfoTrack* CInfoSource::track()
 {
-    CSurfaceDbTables* tables = database();
-    if (!tables)
+    if (!open())
         return nullptr;
     if (!trackComputed)
-        trackComputed = computeTrack(*tables);
+        trackComputed = computeTrack();
     return *trackComputed ? &infoTrack : nullptr;
 }
 
-// A sample whose query failed reads as no answer to the profile; the run
-// fails instead, with the database's error.
-bool CInfoSource::computeTrack(CSurfaceDbTables& tables)
+// A query that fails is the database's error, not the track's, and a cancel
+// stops the profile at its next sample.
+bool CInfoSource::computeTrack()
 {
-    CCheckedLookup lookup(tables, cancel);
-    const bool computed = infoTrack.compute(lookup, options);
-    if (lookup.failed()) {
-        error = readFailure(lookup.errorString());
+    CCheckedLookup checked(lookup(), cancel);
+    const bool computed = infoTrack.compute(checked, options);
+    if (checked.failed()) {
+        error = lookupError();
         return false;
     }
     if (!computed) {
         error = infoTrack.errorString();
         return false;
     }
-    warn(CInfoArea(tables.boundingBox(), options.radius).trackWarning(CEchoedText::of(options.track), infoTrack.profile()));
+    warn(area().trackWarning(CEchoedText::of(options.track), infoTrack.profile()));
     return true;
 }
 
@@ -95,6 +170,16 @@ const CInfoTrack* CInfoSource::trackWithLines()
         return nullptr;
     }
     return &infoTrack;
+}
+
+// Each file's own area, also of several: the box around them all may hold
+// what none of them covers.
+CInfoArea CInfoSource::area() const
+{
+    QList<CInfoArea::area_t> areas;
+    for (const CSurfaceDbTables* db : files)
+        areas.append({db->filePath(), db->boundingBox()});
+    return CInfoArea(areas, options.radius);
 }
 
 void CInfoSource::warn(const QString& warning)

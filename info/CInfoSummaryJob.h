@@ -5,8 +5,14 @@
 #include "CSurfaceSummary.h"
 #include "SurfaceInfoOptions.h"
 
+#include <QList>
+
+#include <optional>
+
 // brv_surfaceinfo DATABASE: what the database holds, as a table or, with
-// --json, as one JSON object.
+// --json, as one JSON object. Of several databases: a table for each, then
+// the totals of the set, counting a chunk that two files hold once; with
+// --json one object of both.
 class CInfoSummaryJob : public CInfoJob
 {
 public:
@@ -16,8 +22,11 @@ public:
     void report(QTextStream& out, QTextStream& err) const override;
 
 private:
+    bool readSet(CInfoSource& source);
+
     const SurfaceInfo::options_t& options;
-    CSurfaceSummary summary;
+    QList<CSurfaceSummary> summaries;
+    std::optional<CSurfaceSummary> total;
 };
 
 #endif // CINFOSUMMARYJOB_H

@@ -1,5 +1,7 @@
 #include "CSurfaceDbTables.h"
 
+#include "CChunkCursor.h"
+
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -87,46 +89,13 @@ bool CSurfaceDbTables::count(const QString& sql, qint64& result)
 
 bool CSurfaceDbTables::forEachChunk(const QRectF* area, columns_e columns, const rowSink_t& sink, order_e order)
 {
-    // Fewer columns are fewer values converted per row: a picture reads
-    // only the tag and the nodes.
-    const bool ids = columns == eColumnsAll;
-    const char* const select = ids ? "c.id, c.way, c.tag, c.nodes" : "c.tag, c.nodes";
-    QSqlQuery query(QSqlDatabase::database(tablesConnection, false));
-    // One forward-only statement: rows are handed on as SQLite steps, so a
-    // large database never sits in memory whole.
-    query.setForwardOnly(true);
-    bool prepared = false;
-    if (area) {
-        prepared = query.prepare(SurfaceDbFormat::chunksInBox(select) + (order == eOrderId ? QStringLiteral(" ORDER BY c.id") : QString()));
-        query.addBindValue(area->top());
-        query.addBindValue(area->bottom());
-        query.addBindValue(area->left());
-        query.addBindValue(area->right());
-    } else {
-        prepared = query.prepare(SurfaceDbFormat::allChunks(select));
-    }
-    if (!prepared || !query.exec()) {
-        tablesError = query.lastError().text();
-        return false;
-    }
-    row_t row;
-    const int first = ids ? 2 : 0;
-    while (query.next()) {
-        if (cancel && cancel->load(std::memory_order_acquire)) {
-            tablesError = QCoreApplication::translate("CSurfaceInfo", "Canceled.");
-            return false;
-        }
-        if (ids) {
-            row.id = query.value(0).toLongLong();
-            row.way = query.value(1).toLongLong();
-        }
-        row.tag = query.value(first).toInt();
-        row.nodes = query.value(first + 1).toByteArray();
-        if (!sink(row))
+    CChunkCursor cursor(*this, area, columns, order);
+    while (cursor.next()) {
+        if (!sink(cursor.row()))
             break;
     }
-    if (query.lastError().isValid()) {
-        tablesError = query.lastError().text();
+    if (cursor.failed()) {
+        tablesError = cursor.errorString();
         return false;
     }
     return true;

@@ -1,7 +1,7 @@
 #include "CSurfaceGeoJson.h"
 
+#include "CChunkRows.h"
 #include "CGeoJsonWriter.h"
-#include "CSurfaceDbTables.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -13,7 +13,7 @@ using SurfaceDbFormat::kNodeBytes;
 
 namespace {
 
-bool meets(const CSurfaceDbTables::row_t& row, const QRectF& area)
+bool meets(const CChunkRows::row_t& row, const QRectF& area)
 {
     const int count = row.nodeCount();
     qint32 minLat = row.lat(0), maxLat = minLat, minLon = row.lon(0), maxLon = minLon;
@@ -114,7 +114,7 @@ private:
 
 } // namespace
 
-bool CSurfaceGeoJson::write(CSurfaceDbTables& tables, const QHash<int, CSurface::tags_t>& tags, const options_t& options, QIODevice& out)
+bool CSurfaceGeoJson::write(CChunkRows& tables, const QHash<int, CSurface::tags_t>& tags, const options_t& options, QIODevice& out)
 {
     features = 0;
     fromRead = false;
@@ -132,7 +132,7 @@ bool CSurfaceGeoJson::write(CSurfaceDbTables& tables, const QHash<int, CSurface:
     // A way's chunks follow each other in id order; a way id that the
     // extract holds twice with other tags gives a feature for each.
     const bool perWay = options.per == ePerWay;
-    const auto sink = [&](const CSurfaceDbTables::row_t& row) {
+    const auto sink = [&](const CChunkRows::row_t& row) {
         // A LineString needs two positions.
         if (row.nodeCount() < 2 || (options.area && !meets(row, *options.area)))
             return true;
@@ -146,8 +146,8 @@ bool CSurfaceGeoJson::write(CSurfaceDbTables& tables, const QHash<int, CSurface:
         addChunk(feature, row.wholeNodes());
         return true;
     };
-    const CSurfaceDbTables::order_e order = perWay ? CSurfaceDbTables::eOrderId : CSurfaceDbTables::eOrderIndex;
-    if (!tables.forEachChunk(options.area, CSurfaceDbTables::eColumnsAll, sink, order)) {
+    const CChunkRows::order_e order = perWay ? CChunkRows::eOrderId : CChunkRows::eOrderIndex;
+    if (!tables.forEachChunk(options.area, CChunkRows::eColumnsAll, sink, order)) {
         fromRead = true;
         error = tables.errorString();
         return false;

@@ -7,7 +7,7 @@
 #include <QRectF>
 #include <QString>
 
-class CSurfaceDbTables;
+class CChunkRows;
 class QIODevice;
 
 // The chunks of a surface database as GeoJSON (RFC 7946: WGS 84, longitude
@@ -15,7 +15,8 @@ class QIODevice;
 // one feature per line, or a GeoJSON text sequence (RFC 8142) of features,
 // each an RS byte, the feature and a line feed.
 //
-// Per chunk, a feature is a LineString whose id is the chunk id. Per way, it
+// Per chunk, a feature is a LineString whose id is the chunk id (of several
+// databases read as one, the number CSurfaceDbSetTables gives it). Per way, it
 // is the way's chunks joined where one begins at the node the last ended on,
 // a LineString, or a MultiLineString where the way has gaps (nodes missing
 // from the extract, or chunks outside the area); its id is the way id.
@@ -36,7 +37,7 @@ public:
         const QRectF* area = nullptr; // only the chunks whose nodes' box meets it
     };
 
-    bool write(CSurfaceDbTables& tables, const QHash<int, CSurface::tags_t>& tags, const options_t& options, QIODevice& out);
+    bool write(CChunkRows& tables, const QHash<int, CSurface::tags_t>& tags, const options_t& options, QIODevice& out);
 
     qint64 featureCount() const { return features; }
     QString errorString() const { return error; }

@@ -10,6 +10,7 @@
 #include "CInfoTrackLinesJob.h"
 #include "COutputFiles.h"
 #include "CSurfaceTrackRun.h"
+#include "CTrackFile.h"
 
 #include <QRegularExpression>
 #include <QTextStream>
@@ -94,6 +95,15 @@ bool parseDouble(const QString& text, double& value)
     return ok && std::isfinite(value);
 }
 
+// Any text that reads as a number, also one out of range, is a coordinate
+// and never a database's name: a file named so is given with its folder.
+bool isNumber(const QString& text)
+{
+    bool ok = false;
+    text.toDouble(&ok);
+    return ok;
+}
+
 // The parser's own message, with the options it did not know echoed as all
 // outside text is; its texts stay the parser's, whose translations apply.
 QString parseError(const QCommandLineParser& parser)
@@ -113,7 +123,10 @@ QCommandLineOption commandLineOption(const CInfoOptionTable::row_t& row)
     QStringList names{QString::fromLatin1(row.longName)};
     if (row.shortName)
         names.prepend(QString::fromLatin1(row.shortName));
-    const QString help = QCoreApplication::translate("CSurfaceInfo", row.help);
+    QString help = QCoreApplication::translate("CSurfaceInfo", row.help);
+    // The formats a track can be in are the reader's to name.
+    if (row.option == CInfoOptionTable::eOptionTrack)
+        help = help.arg(CTrackFile::formatNames().join(QStringLiteral(", ")));
     if (!row.valueName)
         return QCommandLineOption(names, help);
     return QCommandLineOption(names, help, QCoreApplication::translate("CSurfaceInfo", row.valueName));
@@ -130,7 +143,9 @@ bool CSurfaceInfo::parse(const QStringList& arguments)
                                         "a picture of its ways or a GeoJSON export."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("database"), tr("surface database (.surface.sqlite)"), QStringLiteral("database"));
+    parser.addPositionalArgument(QStringLiteral("database"),
+                                 tr("surface database (.surface.sqlite) or a folder of them; several are read as one"),
+                                 QStringLiteral("database [database ...]"));
     parser.addPositionalArgument(QStringLiteral("lat"), tr("latitude of a point to look up, in degrees"), QStringLiteral("[lat"));
     parser.addPositionalArgument(QStringLiteral("lon"), tr("longitude of that point, in degrees"), QStringLiteral("lon]"));
 
@@ -147,16 +162,13 @@ bool CSurfaceInfo::parse(const QStringList& arguments)
     const QStringList protectedArguments = protectNegativeNumbers(arguments, valueOptions);
     if (!parser.parse(protectedArguments)) {
         error = parseError(parser);
+        argumentError = true;
         return false;
     }
     // Help and version are answered by the parser, which ends the process.
     parser.process(protectedArguments);
 
-    const QStringList positional = parser.positionalArguments();
-    if (positional.size() != 1 && positional.size() != 3)
-        parser.showHelp(1);
-    options.database = positional[0];
-    if (!readPoint(positional))
+    if (!readPositional(parser.positionalArguments()))
         return false;
 
     CInfoOptionTable::optionSet_t given;
@@ -176,20 +188,52 @@ bool CSurfaceInfo::parse(const QStringList& arguments)
     return checkOutputs();
 }
 
-bool CSurfaceInfo::readPoint(const QStringList& positional)
+// The databases come first; the first number begins the point, so that its
+// two values are the last two arguments.
+bool CSurfaceInfo::readPositional(const QStringList& positional)
 {
-    options.point = positional.size() == 3;
-    if (!options.point)
-        return true;
-    if (!parseDouble(positional[1], options.lat) || options.lat < -90.0 || options.lat > 90.0) {
-        error = tr("invalid latitude %1: give degrees from -90 to 90").arg(CEchoedText::of(positional[1]));
+    qsizetype first = 0;
+    while (first < positional.size() && !isNumber(positional[first]))
+        ++first;
+    options.databases = positional.first(first);
+    const QStringList point = positional.sliced(first);
+    argumentError = true;
+    if (options.databases.isEmpty()) {
+        error = tr("no surface database given");
         return false;
     }
-    if (!parseDouble(positional[2], options.lon) || options.lon < -180.0 || options.lon > 180.0) {
-        error = tr("invalid longitude %1: give degrees from -180 to 180").arg(CEchoedText::of(positional[2]));
+    if (point.size() == 1) {
+        error = tr("a lone coordinate %1: give a latitude and a longitude").arg(CEchoedText::of(point[0]));
+        return false;
+    }
+    if (point.size() > 2) {
+        error =
+            tr("%1 after the databases: give a latitude and a longitude, or nothing").arg(CEchoedText::of(point.join(QLatin1Char(' '))));
+        return false;
+    }
+    argumentError = false;
+    options.point = point.size() == 2;
+    return !options.point || readPoint(point[0], point[1]);
+}
+
+bool CSurfaceInfo::readPoint(const QString& lat, const QString& lon)
+{
+    if (!parseDouble(lat, options.lat) || options.lat < -90.0 || options.lat > 90.0) {
+        error = tr("invalid latitude %1: give degrees from -90 to 90").arg(CEchoedText::of(lat));
+        return false;
+    }
+    if (!parseDouble(lon, options.lon) || options.lon < -180.0 || options.lon > 180.0) {
+        error = tr("invalid longitude %1: give degrees from -180 to 180").arg(CEchoedText::of(lon));
         return false;
     }
     return true;
+}
+
+QString CSurfaceInfo::usage() const
+{
+    if (!argumentError)
+        return QString();
+    return tr("usage: brv_surfaceinfo DATABASE [DATABASE ...] [LAT LON] [options]; --help lists the options");
 }
 
 void CSurfaceInfo::pickJobs(const CInfoOptionTable::optionSet_t& given)
@@ -212,14 +256,25 @@ bool CSurfaceInfo::checkOutputs()
     QStringList outputs;
     for (const std::unique_ptr<CInfoJob>& job : jobs)
         outputs += job->outputs();
+    if (!checkNotDatabases(outputs, options.databases))
+        return false;
     for (qsizetype i = 0; i < outputs.size(); ++i) {
-        if (COutputFiles::sameFile(outputs[i], options.database)) {
-            error = tr("%1 is the database itself").arg(CEchoedText::of(outputs[i]));
-            return false;
-        }
         for (qsizetype j = i + 1; j < outputs.size(); ++j) {
             if (COutputFiles::sameFile(outputs[i], outputs[j])) {
                 error = tr("%1 would be written twice").arg(CEchoedText::of(outputs[j]));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool CSurfaceInfo::checkNotDatabases(const QStringList& outputs, const QStringList& databases)
+{
+    for (const QString& output : outputs) {
+        for (const QString& database : databases) {
+            if (COutputFiles::sameFile(output, database)) {
+                error = tr("%1 is the database itself").arg(CEchoedText::of(output));
                 return false;
             }
         }
@@ -262,6 +317,17 @@ bool CSurfaceInfo::runJobs(QTextStream& out, QTextStream& err, const std::atomic
         return false;
     };
     CInfoSource source(options, cancel);
+    // The databases of a folder are known once it is read.
+    if (source.open() && source.count() > options.databases.size()) {
+        QStringList outputs;
+        QStringList files;
+        for (const std::unique_ptr<CInfoJob>& job : jobs)
+            outputs += job->outputs();
+        for (int f = 0; f < source.count(); ++f)
+            files.append(source.database(f).filePath());
+        if (!checkNotDatabases(outputs, files))
+            return false;
+    }
     for (const std::unique_ptr<CInfoJob>& job : jobs) {
         if (!job->read(source))
             return failed(job->errorString());

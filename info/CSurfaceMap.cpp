@@ -1,7 +1,7 @@
 #include "CSurfaceMap.h"
 
+#include "CChunkRows.h"
 #include "CSegmentClipper.h"
-#include "CSurfaceDbTables.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -61,7 +61,7 @@ void addPoint(QList<QPointF>& points, const QPointF& point, bool last)
 
 // Whether the stored nodes' box meets the area, as the index's box of the
 // chunk does (without its rounding).
-bool meets(const CSurfaceDbTables::row_t& row, const QRectF& area)
+bool meets(const CChunkRows::row_t& row, const QRectF& area)
 {
     double minLat = 90.0, maxLat = -90.0, minLon = 180.0, maxLon = -180.0;
     for (int k = 0; k < row.nodeCount(); ++k) {
@@ -93,8 +93,7 @@ qint64 CSurfaceMap::heightFor(const QRectF& area, int width)
     return qMax<qint64>(1, std::llround(width * area.height() / ground));
 }
 
-bool CSurfaceMap::render(CSurfaceDbTables& tables, const QRectF& dbBox, const QHash<int, CSurface::info_t>& infoByTag,
-                         const options_t& settings)
+bool CSurfaceMap::render(CChunkRows& tables, const QRectF& dbBox, const QHash<int, CSurface::info_t>& infoByTag, const options_t& settings)
 {
     options = settings;
     fromRead = false;
@@ -141,7 +140,7 @@ bool CSurfaceMap::render(CSurfaceDbTables& tables, const QRectF& dbBox, const QH
     return true;
 }
 
-bool CSurfaceMap::drawChunks(QPainter& painter, CSurfaceDbTables& tables, const QRectF& dbBox)
+bool CSurfaceMap::drawChunks(QPainter& painter, CChunkRows& tables, const QRectF& dbBox)
 {
     painter.save();
     painter.setClipRect(mapRect());
@@ -168,9 +167,9 @@ void CSurfaceMap::fillKey(QPainter& painter, const QRectF& rect, const legend_t&
         painter.fillRect(rect, QBrush(kBackground, Qt::BDiagPattern));
 }
 
-bool CSurfaceMap::streamChunks(CSurfaceDbTables& tables, const QRectF& dbBox, QPainter& painter)
+bool CSurfaceMap::streamChunks(CChunkRows& tables, const QRectF& dbBox, QPainter& painter)
 {
-    const auto draw = [&](const CSurfaceDbTables::row_t& row) {
+    const auto draw = [&](const CChunkRows::row_t& row) {
         addChunk(row);
         if (pathChunks >= kChunksPerStroke)
             strokePaths(painter);
@@ -180,7 +179,7 @@ bool CSurfaceMap::streamChunks(CSurfaceDbTables& tables, const QRectF& dbBox, QP
     // no index look-up per row; a part of it through the index. Either way the
     // rows stream past once and only a batch of lines is held at a time.
     if (shown.contains(dbBox))
-        return tables.forEachChunk(nullptr, CSurfaceDbTables::eColumnsGeometry, draw);
+        return tables.forEachChunk(nullptr, CChunkRows::eColumnsGeometry, draw);
     // The index holds longitudes of -180 to 180: the part of the area past
     // the 180th meridian is asked for by the longitudes of that side. A chunk
     // that meets both parts (one across the meridian) comes with both and is
@@ -188,12 +187,12 @@ bool CSurfaceMap::streamChunks(CSurfaceDbTables& tables, const QRectF& dbBox, QP
     const QRectF globe(-180.0, -90.0, 360.0, 180.0);
     const QRectF near = shown & globe;
     const QRectF beyond = shown.translated(shown.left() < -180.0 ? 360.0 : -360.0, 0.0) & globe;
-    if (!near.isEmpty() && !tables.forEachChunk(&near, CSurfaceDbTables::eColumnsGeometry, draw))
+    if (!near.isEmpty() && !tables.forEachChunk(&near, CChunkRows::eColumnsGeometry, draw))
         return false;
     if (beyond.isEmpty())
         return true;
-    return tables.forEachChunk(&beyond, CSurfaceDbTables::eColumnsGeometry,
-                               [&](const CSurfaceDbTables::row_t& row) { return (!near.isEmpty() && meets(row, near)) || draw(row); });
+    return tables.forEachChunk(&beyond, CChunkRows::eColumnsGeometry,
+                               [&](const CChunkRows::row_t& row) { return (!near.isEmpty() && meets(row, near)) || draw(row); });
 }
 
 bool CSurfaceMap::layOut(qint64 naturalHeight)
@@ -258,7 +257,7 @@ int CSurfaceMap::keyOf(qint32 tag) const
     return key >= 0 && key < keys.size() - 1 ? key : int(keys.size() - 1);
 }
 
-void CSurfaceMap::addChunk(const CSurfaceDbTables::row_t& row)
+void CSurfaceMap::addChunk(const CChunkRows::row_t& row)
 {
     const int count = row.nodeCount();
     if (count < 2)

@@ -12,7 +12,7 @@
 #include <QRectF>
 #include <QString>
 
-#include "CSurfaceDbTables.h"
+#include "CChunkRows.h"
 
 #include <QPainterPath>
 #include <QPointF>
@@ -85,7 +85,7 @@ public:
     // The area's longitudes may reach past the 180th meridian (up to one
     // turn in all), so that a map across it shows both sides next to each
     // other; dbBox is the box of all the database's nodes.
-    bool render(CSurfaceDbTables& tables, const QRectF& dbBox, const QHash<int, CSurface::info_t>& infoByTag, const options_t& options);
+    bool render(CChunkRows& tables, const QRectF& dbBox, const QHash<int, CSurface::info_t>& infoByTag, const options_t& options);
 
     const QImage& image() const { return picture; }
     // Where a point falls in the map part (mapRect()) of the picture drawn
@@ -114,10 +114,10 @@ public:
 private:
     bool layOut(qint64 naturalHeight);
     // The chunks into the map part; false when their rows could not be read.
-    bool drawChunks(QPainter& painter, CSurfaceDbTables& tables, const QRectF& dbBox);
-    bool streamChunks(CSurfaceDbTables& tables, const QRectF& dbBox, QPainter& painter);
+    bool drawChunks(QPainter& painter, CChunkRows& tables, const QRectF& dbBox);
+    bool streamChunks(CChunkRows& tables, const QRectF& dbBox, QPainter& painter);
     int legendRows(const QList<legend_t>& shown, const QFontMetrics& metrics) const;
-    void addChunk(const CSurfaceDbTables::row_t& row);
+    void addChunk(const CChunkRows::row_t& row);
     void addClipped(QPainterPath& path, double shift) const;
     bool repeatsDot(int key);
     void strokePaths(QPainter& painter);

@@ -11,7 +11,7 @@
 #include <QRectF>
 #include <QString>
 
-class CSurfaceDbTables;
+class CChunkRows;
 class QPainter;
 
 // The profile of a track as a picture a person reads at a glance: a title
@@ -29,7 +29,7 @@ public:
     // the classification of their tags and the track's polylines.
     struct map_t
     {
-        CSurfaceDbTables* tables = nullptr;
+        CChunkRows* tables = nullptr;
         QRectF dbBox;
         QHash<int, CSurface::info_t> infoByTag;
         QList<CSurfaceProfile::polyline_t> polylines;

@@ -45,6 +45,21 @@ void CSurfaceSummary::printTable(QTextStream& out, const QList<QStringList>& row
 
 bool CSurfaceSummary::collect(CSurfaceDbTables& db)
 {
+    if (!readHeader(db))
+        return false;
+    const bool ok = db.forEachChunk(nullptr, CSurfaceDbTables::eColumnsGeometry, [&](const CSurfaceDbTables::row_t& row) {
+        addLength(lengthOf(row), infoOf(row.tag));
+        return true;
+    });
+    if (!ok) {
+        error = db.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool CSurfaceSummary::readHeader(CSurfaceDbTables& db)
+{
     meta = db.metaData();
     region = meta.value(SurfaceDbFormat::metaKey(SurfaceDbFormat::eMetaName));
     source = meta.value(SurfaceDbFormat::metaKey(SurfaceDbFormat::eMetaSource));
@@ -61,41 +76,68 @@ bool CSurfaceSummary::collect(CSurfaceDbTables& db)
         error = db.errorString();
         return false;
     }
-    const QHash<int, CSurface::info_t> infoByTag = db.classifiedTags();
-
-    const bool ok = db.forEachChunk(nullptr, CSurfaceDbTables::eColumnsGeometry, [&](const CSurfaceDbTables::row_t& row) {
-        double length = 0.0;
-        for (int k = 1; k < row.nodeCount(); ++k) {
-            length += CSurfaceDb::distance(row.lat(k - 1) / kE7, row.lon(k - 1) / kE7, row.lat(k) / kE7, row.lon(k) / kE7);
-        }
-        const auto info = infoByTag.constFind(row.tag);
-        const bool known = info != infoByTag.cend();
-        classLength[known ? int(info->surfaceClass) : kClasses] += length;
-        wayTypeLength[known ? int(info->waytype) : kWayTypes] += length;
-        totalLength += length;
-        return true;
-    });
-    if (!ok) {
-        error = db.errorString();
-        return false;
-    }
+    infoByTag = db.classifiedTags();
     return true;
+}
+
+double CSurfaceSummary::lengthOf(const CChunkRows::row_t& row)
+{
+    double length = 0.0;
+    for (int k = 1; k < row.nodeCount(); ++k)
+        length += CSurfaceDb::distance(row.lat(k - 1) / kE7, row.lon(k - 1) / kE7, row.lat(k) / kE7, row.lon(k) / kE7);
+    return length;
+}
+
+const CSurface::info_t* CSurfaceSummary::infoOf(qint32 tag) const
+{
+    const auto info = infoByTag.constFind(tag);
+    return info != infoByTag.cend() ? &*info : nullptr;
+}
+
+void CSurfaceSummary::addLength(double metres, const CSurface::info_t* info)
+{
+    classLength[info ? int(info->surfaceClass) : kClasses] += metres;
+    wayTypeLength[info ? int(info->waytype) : kWayTypes] += metres;
+    totalLength += metres;
+}
+
+void CSurfaceSummary::setTotals(int databaseCount, const QRectF& areaBox, qint64 chunkCount, qint64 wayCount, qint64 combinations)
+{
+    databases = databaseCount;
+    box = areaBox;
+    area = CSurfaceDb::areaText(box);
+    chunks = chunkCount;
+    ways = wayCount;
+    tagCombinations = combinations;
 }
 
 QList<QStringList> CSurfaceSummary::metaRows() const
 {
-    return {
-        // Texts of the file, shown as outside text is; the JSON form escapes
-        // them itself and keeps them whole.
-        {tr("region"), CEchoedText::of(region)},
-        {tr("source"), CEchoedText::of(source)},
-        {tr("OSM timestamp"), timestamp},
-        {tr("built"), built},
-        {tr("area"), area},
-        {tr("chunks"), QString::number(chunks)},
-        {tr("ways"), QString::number(ways)},
-        {tr("tag combinations"), QString::number(tagCombinations)},
-    };
+    if (databases > 0) {
+        return {
+            {tr("databases"), QString::number(databases)},
+            {tr("area"), area},
+            {tr("chunks"), QString::number(chunks)},
+            {tr("ways"), QString::number(ways)},
+            {tr("tag combinations"), QString::number(tagCombinations)},
+        };
+    }
+    // Texts of the file, shown as outside text is; the JSON form escapes
+    // them itself and keeps them whole.
+    QList<QStringList> rows;
+    if (!file.isEmpty())
+        rows.append({tr("database"), CEchoedText::of(file)});
+    return rows
+           + QList<QStringList>{
+               {tr("region"), CEchoedText::of(region)},
+               {tr("source"), CEchoedText::of(source)},
+               {tr("OSM timestamp"), timestamp},
+               {tr("built"), built},
+               {tr("area"), area},
+               {tr("chunks"), QString::number(chunks)},
+               {tr("ways"), QString::number(ways)},
+               {tr("tag combinations"), QString::number(tagCombinations)},
+           };
 }
 
 // The slot past the named ones holds the chunks without a tag row.
@@ -157,6 +199,11 @@ QJsonValue timeValue(const QDateTime& time)
 
 void CSurfaceSummary::printJson(QTextStream& out) const
 {
+    out << QJsonDocument(toJson()).toJson(QJsonDocument::Compact) << '\n';
+}
+
+QJsonObject CSurfaceSummary::toJson() const
+{
     const auto lengthArray = [this](const QList<double>& lengths, bool byClass) {
         QJsonArray rows;
         const qsizetype named = lengths.size() - 1;
@@ -170,11 +217,7 @@ void CSurfaceSummary::printJson(QTextStream& out) const
         }
         return rows;
     };
-    const QJsonObject object{
-        {QStringLiteral("region"), region},
-        {QStringLiteral("source"), source},
-        {QStringLiteral("osmTimestamp"), timeValue(osmTime)},
-        {QStringLiteral("built"), timeValue(builtTime)},
+    QJsonObject object{
         {QStringLiteral("area"), box.isValid() ? QJsonValue(QJsonObject{{QStringLiteral("minLat"), box.top()},
                                                                         {QStringLiteral("minLon"), box.left()},
                                                                         {QStringLiteral("maxLat"), box.bottom()},
@@ -187,5 +230,15 @@ void CSurfaceSummary::printJson(QTextStream& out) const
         {QStringLiteral("surfaceClasses"), lengthArray(classLength, true)},
         {QStringLiteral("wayTypes"), lengthArray(wayTypeLength, false)},
     };
-    out << QJsonDocument(object).toJson(QJsonDocument::Compact) << '\n';
+    if (databases > 0) {
+        object.insert(QStringLiteral("databases"), databases);
+        return object;
+    }
+    if (!file.isEmpty())
+        object.insert(QStringLiteral("file"), file);
+    object.insert(QStringLiteral("region"), region);
+    object.insert(QStringLiteral("source"), source);
+    object.insert(QStringLiteral("osmTimestamp"), timeValue(osmTime));
+    object.insert(QStringLiteral("built"), timeValue(builtTime));
+    return object;
 }

@@ -1,11 +1,13 @@
 #ifndef CSURFACESUMMARY_H
 #define CSURFACESUMMARY_H
 
+#include "CChunkRows.h"
 #include "CSurface.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QRectF>
 #include <QString>
@@ -15,6 +17,8 @@ class QTextStream;
 
 // What a surface database holds, as one table: its metadata, its counts and
 // how the length of its ways divides among surface classes and way types.
+// The totals of several databases read as one are a table of the same kind,
+// whose first lines are the number of databases and the counts of the whole.
 class CSurfaceSummary
 {
     Q_DECLARE_TR_FUNCTIONS(CSurfaceSummary)
@@ -22,10 +26,24 @@ class CSurfaceSummary
 public:
     // Walks every stored segment once; the database stays on disk.
     bool collect(CSurfaceDbTables& db);
+    // The parts of collect, for databases read side by side: what meta and
+    // tags say, then the length of each chunk.
+    bool readHeader(CSurfaceDbTables& db);
+    static double lengthOf(const CChunkRows::row_t& row); // metres
+    // The classification of a tag id of the database read; null without a row.
+    const CSurface::info_t* infoOf(qint32 tag) const;
+    void addLength(double metres, const CSurface::info_t* info);
+    // Names the file in the table of one database of several.
+    void setFile(const QString& path) { file = path; }
+    // Makes this the totals of databases files; the lengths are added as
+    // above.
+    void setTotals(int databases, const QRectF& area, qint64 chunkCount, qint64 wayCount, qint64 combinations);
+
     void print(QTextStream& out) const;
     // The same figures as one JSON object on one line: lengths in km and
     // shares in percent unrounded, the area as its four edges in degrees.
     void printJson(QTextStream& out) const;
+    QJsonObject toJson() const;
     QString errorString() const { return error; }
 
     // Columns padded to their widest cell (the first at least keyWidth);
@@ -45,6 +63,9 @@ private:
     QList<QStringList> lengthRows(const QString& heading, const QList<double>& lengths, bool byClass) const;
 
     QString error;
+    QString file;
+    int databases = 0; // the totals of this many
+    QHash<int, CSurface::info_t> infoByTag;
     QHash<QString, QString> meta;
     QString region, source, timestamp, built, area;
     QDateTime osmTime, builtTime;

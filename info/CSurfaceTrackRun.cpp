@@ -1,5 +1,6 @@
 #include "CSurfaceTrackRun.h"
 
+#include "CChunkRows.h"
 #include "CEchoedText.h"
 #include "CInfoSource.h"
 #include "CInfoTrack.h"
@@ -31,17 +32,23 @@ bool CSurfaceTrackRun::read(CInfoSource& source)
         return false;
     }
     trackReport.emplace(track->profile(), options.track, track->settings());
-    return options.png.isEmpty() || draw(source, *source.database());
+    return options.png.isEmpty() || draw(source);
 }
 
-bool CSurfaceTrackRun::draw(const CInfoSource& source, CSurfaceDbTables& db)
+bool CSurfaceTrackRun::draw(CInfoSource& source)
 {
     CSurfaceProfileChart chart;
     CSurfaceProfileChart::map_t map;
-    if (options.map)
-        map = {&db, db.boundingBox(), db.classifiedTags(), track->file().polylines()};
+    if (options.map) {
+        CChunkRows* rows = source.chunks();
+        if (!rows) {
+            error = source.errorString();
+            return false;
+        }
+        map = {rows, source.boundingBox(), rows->classifiedTags(), track->file().polylines()};
+    }
     if (!chart.render(track->profile(), track->file().name(), options.width, options.map ? &map : nullptr)) {
-        error = chart.readFailed() ? source.readFailure(chart.errorString()) : chart.errorString();
+        error = chart.readFailed() ? source.chunksError() : chart.errorString();
         return false;
     }
     QBuffer buffer(&png);

@@ -12,7 +12,6 @@
 #include <optional>
 
 class CInfoTrack;
-class CSurfaceDbTables;
 
 // brv_surfaceinfo --track: prints the report of the track's profile; the
 // --csv and --png files are made in memory first, so that an error in
@@ -31,7 +30,7 @@ public:
     void report(QTextStream& out, QTextStream& err) const override;
 
 private:
-    bool draw(const CInfoSource& source, CSurfaceDbTables& db);
+    bool draw(CInfoSource& source);
 
     const SurfaceInfo::options_t& options;
     const CInfoTrack* track = nullptr;

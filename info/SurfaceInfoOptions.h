@@ -6,6 +6,7 @@
 
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -16,7 +17,7 @@ namespace SurfaceInfo {
 // default written here, which --help states.
 struct options_t
 {
-    QString database;
+    QStringList databases; // files and folders, read as one
     bool point = false; // a latitude and a longitude were given
     double lat = 0.0;
     double lon = 0.0;

@@ -131,6 +131,8 @@ int main(int argc, char* argv[])
     if (!info.parse(QCoreApplication::arguments())) {
         QTextStream err(stderr);
         CSurfaceInfo::printError(err, info.errorString());
+        if (!info.usage().isEmpty())
+            err << info.usage() << '\n';
         return 1;
     }
     cancelOnSignals();

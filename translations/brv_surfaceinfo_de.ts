@@ -12,16 +12,37 @@
         <translation>das Rechteck %1 liegt außerhalb des Gebiets der Datenbank %2</translation>
     </message>
     <message>
-        <source>%1; latitude comes first: --bbox %2 would meet it</source>
-        <translation>%1; die Breite kommt zuerst: --bbox %2 würde es treffen</translation>
-    </message>
-    <message>
         <source>the track %1 lies outside the database&apos;s area %2</source>
         <translation>der Track %1 liegt außerhalb des Gebiets der Datenbank %2</translation>
     </message>
     <message>
         <source>%1 of %2 km of the track %3 lie outside the database&apos;s area %4</source>
         <translation>%1 von %2 km des Tracks %3 liegen außerhalb des Gebiets der Datenbank %4</translation>
+    </message>
+    <message>
+        <source>the point %1, %2 lies outside the area of every database: %3</source>
+        <translation>der Punkt %1, %2 liegt außerhalb der Gebiete aller Datenbanken: %3</translation>
+    </message>
+    <message>
+        <source>the box %1 lies outside the area of every database: %2</source>
+        <translation>das Rechteck %1 liegt außerhalb der Gebiete aller Datenbanken: %2</translation>
+    </message>
+    <message>
+        <source>the track %1 lies outside the area of every database: %2</source>
+        <translation>der Track %1 liegt außerhalb der Gebiete aller Datenbanken: %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 km of the track %3 lie outside the area of every database: %4</source>
+        <translation>%1 von %2 km des Tracks %3 liegen außerhalb der Gebiete aller Datenbanken: %4</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>a database file and its area</comment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1; latitude comes first: --bbox %2 would meet it</source>
+        <translation>%1; die Breite kommt zuerst: --bbox %2 würde es treffen</translation>
     </message>
 </context>
 <context>
@@ -48,6 +69,17 @@
     <message>
         <source>%1 could not be put back: %2; its earlier contents are in %3</source>
         <translation>%1 ließ sich nicht zurücklegen: %2; sein früherer Inhalt liegt in %3</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceDbSetTables</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>its chunks do not follow the order of their ways, so it cannot be read with other databases</source>
+        <translation>ihre Abschnitte folgen nicht der Reihenfolge ihrer Wege, daher kann sie nicht mit anderen Datenbanken gelesen werden</translation>
     </message>
 </context>
 <context>
@@ -97,10 +129,6 @@
         <translation>ein GeoJSON-Feature pro Abschnitt oder pro OSM-Weg (Vorgabe: chunk)</translation>
     </message>
     <message>
-        <source>report the surface along a GPX or GeoJSON track</source>
-        <translation>die Oberfläche entlang eines GPX- oder GeoJSON-Tracks berichten</translation>
-    </message>
-    <message>
         <source>spacing of the samples along the track in metres (default: 10)</source>
         <translation>Abstand der Messpunkte entlang des Tracks in Metern (Vorgabe: 10)</translation>
     </message>
@@ -115,10 +143,6 @@
     <message>
         <source>Show what a Brelvik surface database holds: a summary, the surface the reader finds at a point, a picture of its ways or a GeoJSON export.</source>
         <translation>Zeigt, was eine Brelvik-Oberflächendatenbank enthält: eine Übersicht, die Oberfläche, die der Leser an einem Punkt findet, ein Bild ihrer Wege oder einen GeoJSON-Export.</translation>
-    </message>
-    <message>
-        <source>surface database (.surface.sqlite)</source>
-        <translation>Oberflächendatenbank (.surface.sqlite)</translation>
     </message>
     <message>
         <source>latitude of a point to look up, in degrees</source>
@@ -283,6 +307,30 @@
     <message>
         <source>%1 is the track itself</source>
         <translation>%1 ist der Track selbst</translation>
+    </message>
+    <message>
+        <source>report the surface along a track (%1)</source>
+        <translation>die Oberfläche entlang eines Tracks berichten (%1)</translation>
+    </message>
+    <message>
+        <source>surface database (.surface.sqlite) or a folder of them; several are read as one</source>
+        <translation>Oberflächendatenbank (.surface.sqlite) oder ein Ordner davon; mehrere werden als eine gelesen</translation>
+    </message>
+    <message>
+        <source>no surface database given</source>
+        <translation>keine Oberflächendatenbank angegeben</translation>
+    </message>
+    <message>
+        <source>a lone coordinate %1: give a latitude and a longitude</source>
+        <translation>eine einzelne Koordinate %1: geben Sie eine Breite und eine Länge an</translation>
+    </message>
+    <message>
+        <source>%1 after the databases: give a latitude and a longitude, or nothing</source>
+        <translation>%1 nach den Datenbanken: geben Sie eine Breite und eine Länge an oder nichts</translation>
+    </message>
+    <message>
+        <source>usage: brv_surfaceinfo DATABASE [DATABASE ...] [LAT LON] [options]; --help lists the options</source>
+        <translation>Aufruf: brv_surfaceinfo DATENBANK [DATENBANK ...] [BREITE LÄNGE] [Optionen]; --help listet die Optionen auf</translation>
     </message>
     <message>
         <source>export the chunks as GeoJSON, or with --track the profile as lines</source>
@@ -456,6 +504,14 @@
     <message>
         <source>way type</source>
         <translation>Wegtyp</translation>
+    </message>
+    <message>
+        <source>databases</source>
+        <translation>Datenbanken</translation>
+    </message>
+    <message>
+        <source>database</source>
+        <translation>Datenbank</translation>
     </message>
 </context>
 <context>

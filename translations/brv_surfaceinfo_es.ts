@@ -12,16 +12,37 @@
         <translation>el rectángulo %1 está fuera del área de la base de datos %2</translation>
     </message>
     <message>
-        <source>%1; latitude comes first: --bbox %2 would meet it</source>
-        <translation>%1; la latitud va primero: --bbox %2 la tocaría</translation>
-    </message>
-    <message>
         <source>the track %1 lies outside the database&apos;s area %2</source>
         <translation>el track %1 está fuera del área de la base de datos %2</translation>
     </message>
     <message>
         <source>%1 of %2 km of the track %3 lie outside the database&apos;s area %4</source>
         <translation>%1 de %2 km del track %3 están fuera del área de la base de datos %4</translation>
+    </message>
+    <message>
+        <source>the point %1, %2 lies outside the area of every database: %3</source>
+        <translation>el punto %1, %2 está fuera del área de todas las bases de datos: %3</translation>
+    </message>
+    <message>
+        <source>the box %1 lies outside the area of every database: %2</source>
+        <translation>el rectángulo %1 está fuera del área de todas las bases de datos: %2</translation>
+    </message>
+    <message>
+        <source>the track %1 lies outside the area of every database: %2</source>
+        <translation>el track %1 está fuera del área de todas las bases de datos: %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 km of the track %3 lie outside the area of every database: %4</source>
+        <translation>%1 de %2 km del track %3 están fuera del área de todas las bases de datos: %4</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>a database file and its area</comment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1; latitude comes first: --bbox %2 would meet it</source>
+        <translation>%1; la latitud va primero: --bbox %2 la tocaría</translation>
     </message>
 </context>
 <context>
@@ -48,6 +69,17 @@
     <message>
         <source>%1 could not be put back: %2; its earlier contents are in %3</source>
         <translation>no se pudo restituir %1: %2; su contenido anterior está en %3</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceDbSetTables</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>its chunks do not follow the order of their ways, so it cannot be read with other databases</source>
+        <translation>sus tramos no siguen el orden de sus vías, así que no puede leerse junto con otras bases de datos</translation>
     </message>
 </context>
 <context>
@@ -97,10 +129,6 @@
         <translation>un elemento GeoJSON por tramo o por vía de OSM (predeterminado: chunk)</translation>
     </message>
     <message>
-        <source>report the surface along a GPX or GeoJSON track</source>
-        <translation>informar de la superficie a lo largo de un track GPX o GeoJSON</translation>
-    </message>
-    <message>
         <source>spacing of the samples along the track in metres (default: 10)</source>
         <translation>separación de las muestras a lo largo del track, en metros (predeterminado: 10)</translation>
     </message>
@@ -115,10 +143,6 @@
     <message>
         <source>Show what a Brelvik surface database holds: a summary, the surface the reader finds at a point, a picture of its ways or a GeoJSON export.</source>
         <translation>Muestra lo que contiene una base de datos de superficies de Brelvik: un resumen, la superficie que el lector encuentra en un punto, una imagen de sus vías o una exportación GeoJSON.</translation>
-    </message>
-    <message>
-        <source>surface database (.surface.sqlite)</source>
-        <translation>base de datos de superficies (.surface.sqlite)</translation>
     </message>
     <message>
         <source>latitude of a point to look up, in degrees</source>
@@ -283,6 +307,30 @@
     <message>
         <source>%1 is the track itself</source>
         <translation>%1 es el propio track</translation>
+    </message>
+    <message>
+        <source>report the surface along a track (%1)</source>
+        <translation>informar de la superficie a lo largo de un track (%1)</translation>
+    </message>
+    <message>
+        <source>surface database (.surface.sqlite) or a folder of them; several are read as one</source>
+        <translation>base de datos de superficies (.surface.sqlite) o una carpeta de ellas; varias se leen como una sola</translation>
+    </message>
+    <message>
+        <source>no surface database given</source>
+        <translation>no se ha indicado ninguna base de datos de superficies</translation>
+    </message>
+    <message>
+        <source>a lone coordinate %1: give a latitude and a longitude</source>
+        <translation>una coordenada suelta %1: indique una latitud y una longitud</translation>
+    </message>
+    <message>
+        <source>%1 after the databases: give a latitude and a longitude, or nothing</source>
+        <translation>%1 tras las bases de datos: indique una latitud y una longitud, o nada</translation>
+    </message>
+    <message>
+        <source>usage: brv_surfaceinfo DATABASE [DATABASE ...] [LAT LON] [options]; --help lists the options</source>
+        <translation>uso: brv_surfaceinfo BASE [BASE ...] [LAT LON] [opciones]; --help enumera las opciones</translation>
     </message>
     <message>
         <source>export the chunks as GeoJSON, or with --track the profile as lines</source>
@@ -456,6 +504,14 @@
     <message>
         <source>way type</source>
         <translation>tipo de vía</translation>
+    </message>
+    <message>
+        <source>databases</source>
+        <translation>bases de datos</translation>
+    </message>
+    <message>
+        <source>database</source>
+        <translation>base de datos</translation>
     </message>
 </context>
 <context>

@@ -12,16 +12,37 @@
         <translation>le rectangle %1 se trouve hors de la zone de la base de données %2</translation>
     </message>
     <message>
-        <source>%1; latitude comes first: --bbox %2 would meet it</source>
-        <translation>%1 ; la latitude vient en premier : --bbox %2 la toucherait</translation>
-    </message>
-    <message>
         <source>the track %1 lies outside the database&apos;s area %2</source>
         <translation>la trace %1 se trouve hors de la zone de la base de données %2</translation>
     </message>
     <message>
         <source>%1 of %2 km of the track %3 lie outside the database&apos;s area %4</source>
         <translation>%1 des %2 km de la trace %3 se trouvent hors de la zone de la base de données %4</translation>
+    </message>
+    <message>
+        <source>the point %1, %2 lies outside the area of every database: %3</source>
+        <translation>le point %1, %2 se trouve hors des zones de toutes les bases de données : %3</translation>
+    </message>
+    <message>
+        <source>the box %1 lies outside the area of every database: %2</source>
+        <translation>le rectangle %1 se trouve hors des zones de toutes les bases de données : %2</translation>
+    </message>
+    <message>
+        <source>the track %1 lies outside the area of every database: %2</source>
+        <translation>la trace %1 se trouve hors des zones de toutes les bases de données : %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 km of the track %3 lie outside the area of every database: %4</source>
+        <translation>%1 des %2 km de la trace %3 se trouvent hors des zones de toutes les bases de données : %4</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>a database file and its area</comment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1; latitude comes first: --bbox %2 would meet it</source>
+        <translation>%1 ; la latitude vient en premier : --bbox %2 la toucherait</translation>
     </message>
 </context>
 <context>
@@ -48,6 +69,17 @@
     <message>
         <source>%1 could not be put back: %2; its earlier contents are in %3</source>
         <translation>impossible de remettre %1 en place : %2 ; son contenu précédent est dans %3</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceDbSetTables</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>its chunks do not follow the order of their ways, so it cannot be read with other databases</source>
+        <translation>ses tronçons ne suivent pas l&apos;ordre de leurs voies, elle ne peut donc pas être lue avec d&apos;autres bases</translation>
     </message>
 </context>
 <context>
@@ -97,10 +129,6 @@
         <translation>une entité GeoJSON par tronçon ou par chemin OSM (par défaut : chunk)</translation>
     </message>
     <message>
-        <source>report the surface along a GPX or GeoJSON track</source>
-        <translation>indiquer la surface le long d&apos;une trace GPX ou GeoJSON</translation>
-    </message>
-    <message>
         <source>spacing of the samples along the track in metres (default: 10)</source>
         <translation>espacement des échantillons le long de la trace, en mètres (par défaut : 10)</translation>
     </message>
@@ -115,10 +143,6 @@
     <message>
         <source>Show what a Brelvik surface database holds: a summary, the surface the reader finds at a point, a picture of its ways or a GeoJSON export.</source>
         <translation>Montre le contenu d&apos;une base de données de surfaces Brelvik : un résumé, la surface que le lecteur trouve en un point, une image de ses chemins ou un export GeoJSON.</translation>
-    </message>
-    <message>
-        <source>surface database (.surface.sqlite)</source>
-        <translation>base de données de surfaces (.surface.sqlite)</translation>
     </message>
     <message>
         <source>latitude of a point to look up, in degrees</source>
@@ -283,6 +307,30 @@
     <message>
         <source>%1 is the track itself</source>
         <translation>%1 est la trace elle-même</translation>
+    </message>
+    <message>
+        <source>report the surface along a track (%1)</source>
+        <translation>indiquer la surface le long d&apos;une trace (%1)</translation>
+    </message>
+    <message>
+        <source>surface database (.surface.sqlite) or a folder of them; several are read as one</source>
+        <translation>base de données de surfaces (.surface.sqlite) ou un dossier de telles bases ; plusieurs sont lues comme une seule</translation>
+    </message>
+    <message>
+        <source>no surface database given</source>
+        <translation>aucune base de données de surfaces indiquée</translation>
+    </message>
+    <message>
+        <source>a lone coordinate %1: give a latitude and a longitude</source>
+        <translation>une coordonnée seule %1 : indiquez une latitude et une longitude</translation>
+    </message>
+    <message>
+        <source>%1 after the databases: give a latitude and a longitude, or nothing</source>
+        <translation>%1 après les bases : indiquez une latitude et une longitude, ou rien</translation>
+    </message>
+    <message>
+        <source>usage: brv_surfaceinfo DATABASE [DATABASE ...] [LAT LON] [options]; --help lists the options</source>
+        <translation>usage : brv_surfaceinfo BASE [BASE ...] [LAT LON] [options] ; --help liste les options</translation>
     </message>
     <message>
         <source>export the chunks as GeoJSON, or with --track the profile as lines</source>
@@ -456,6 +504,14 @@
     <message>
         <source>way type</source>
         <translation>type de chemin</translation>
+    </message>
+    <message>
+        <source>databases</source>
+        <translation>bases de données</translation>
+    </message>
+    <message>
+        <source>database</source>
+        <translation>base de données</translation>
     </message>
 </context>
 <context>

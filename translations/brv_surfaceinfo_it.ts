@@ -12,16 +12,37 @@
         <translation>il rettangolo %1 si trova fuori dall&apos;area del database %2</translation>
     </message>
     <message>
-        <source>%1; latitude comes first: --bbox %2 would meet it</source>
-        <translation>%1; la latitudine viene prima: --bbox %2 la toccherebbe</translation>
-    </message>
-    <message>
         <source>the track %1 lies outside the database&apos;s area %2</source>
         <translation>la traccia %1 si trova fuori dall&apos;area del database %2</translation>
     </message>
     <message>
         <source>%1 of %2 km of the track %3 lie outside the database&apos;s area %4</source>
         <translation>%1 dei %2 km della traccia %3 si trovano fuori dall&apos;area del database %4</translation>
+    </message>
+    <message>
+        <source>the point %1, %2 lies outside the area of every database: %3</source>
+        <translation>il punto %1, %2 si trova fuori dall&apos;area di tutti i database: %3</translation>
+    </message>
+    <message>
+        <source>the box %1 lies outside the area of every database: %2</source>
+        <translation>il rettangolo %1 si trova fuori dall&apos;area di tutti i database: %2</translation>
+    </message>
+    <message>
+        <source>the track %1 lies outside the area of every database: %2</source>
+        <translation>la traccia %1 si trova fuori dall&apos;area di tutti i database: %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 km of the track %3 lie outside the area of every database: %4</source>
+        <translation>%1 dei %2 km della traccia %3 si trovano fuori dall&apos;area di tutti i database: %4</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>a database file and its area</comment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1; latitude comes first: --bbox %2 would meet it</source>
+        <translation>%1; la latitudine viene prima: --bbox %2 la toccherebbe</translation>
     </message>
 </context>
 <context>
@@ -48,6 +69,17 @@
     <message>
         <source>%1 could not be put back: %2; its earlier contents are in %3</source>
         <translation>impossibile rimettere a posto %1: %2; il suo contenuto precedente è in %3</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceDbSetTables</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>its chunks do not follow the order of their ways, so it cannot be read with other databases</source>
+        <translation>i suoi tratti non seguono l&apos;ordine delle loro strade, quindi non può essere letto insieme ad altri database</translation>
     </message>
 </context>
 <context>
@@ -97,10 +129,6 @@
         <translation>un elemento GeoJSON per tratto o per percorso OSM (predefinito: chunk)</translation>
     </message>
     <message>
-        <source>report the surface along a GPX or GeoJSON track</source>
-        <translation>riportare la superficie lungo una traccia GPX o GeoJSON</translation>
-    </message>
-    <message>
         <source>spacing of the samples along the track in metres (default: 10)</source>
         <translation>distanza dei campioni lungo la traccia, in metri (predefinita: 10)</translation>
     </message>
@@ -115,10 +143,6 @@
     <message>
         <source>Show what a Brelvik surface database holds: a summary, the surface the reader finds at a point, a picture of its ways or a GeoJSON export.</source>
         <translation>Mostra il contenuto di un database di superfici Brelvik: un riepilogo, la superficie che il lettore trova in un punto, un&apos;immagine dei suoi percorsi o un&apos;esportazione GeoJSON.</translation>
-    </message>
-    <message>
-        <source>surface database (.surface.sqlite)</source>
-        <translation>database di superfici (.surface.sqlite)</translation>
     </message>
     <message>
         <source>latitude of a point to look up, in degrees</source>
@@ -283,6 +307,30 @@
     <message>
         <source>%1 is the track itself</source>
         <translation>%1 è la traccia stessa</translation>
+    </message>
+    <message>
+        <source>report the surface along a track (%1)</source>
+        <translation>riportare la superficie lungo una traccia (%1)</translation>
+    </message>
+    <message>
+        <source>surface database (.surface.sqlite) or a folder of them; several are read as one</source>
+        <translation>database di superfici (.surface.sqlite) o una cartella che li contiene; più database sono letti come uno solo</translation>
+    </message>
+    <message>
+        <source>no surface database given</source>
+        <translation>nessun database di superfici indicato</translation>
+    </message>
+    <message>
+        <source>a lone coordinate %1: give a latitude and a longitude</source>
+        <translation>una coordinata isolata %1: indica una latitudine e una longitudine</translation>
+    </message>
+    <message>
+        <source>%1 after the databases: give a latitude and a longitude, or nothing</source>
+        <translation>%1 dopo i database: indica una latitudine e una longitudine, oppure niente</translation>
+    </message>
+    <message>
+        <source>usage: brv_surfaceinfo DATABASE [DATABASE ...] [LAT LON] [options]; --help lists the options</source>
+        <translation>uso: brv_surfaceinfo DATABASE [DATABASE ...] [LAT LON] [opzioni]; --help elenca le opzioni</translation>
     </message>
     <message>
         <source>export the chunks as GeoJSON, or with --track the profile as lines</source>
@@ -456,6 +504,14 @@
     <message>
         <source>way type</source>
         <translation>tipo di percorso</translation>
+    </message>
+    <message>
+        <source>databases</source>
+        <translation>database</translation>
+    </message>
+    <message>
+        <source>database</source>
+        <translation>database</translation>
     </message>
 </context>
 <context>

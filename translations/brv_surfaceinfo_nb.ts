@@ -12,16 +12,37 @@
         <translation>rektangelet %1 ligger utenfor databasens område %2</translation>
     </message>
     <message>
-        <source>%1; latitude comes first: --bbox %2 would meet it</source>
-        <translation>%1; breddegraden kommer først: --bbox %2 ville treffe det</translation>
-    </message>
-    <message>
         <source>the track %1 lies outside the database&apos;s area %2</source>
         <translation>sporet %1 ligger utenfor databasens område %2</translation>
     </message>
     <message>
         <source>%1 of %2 km of the track %3 lie outside the database&apos;s area %4</source>
         <translation>%1 av %2 km av sporet %3 ligger utenfor databasens område %4</translation>
+    </message>
+    <message>
+        <source>the point %1, %2 lies outside the area of every database: %3</source>
+        <translation>punktet %1, %2 ligger utenfor områdene til alle databasene: %3</translation>
+    </message>
+    <message>
+        <source>the box %1 lies outside the area of every database: %2</source>
+        <translation>rektangelet %1 ligger utenfor områdene til alle databasene: %2</translation>
+    </message>
+    <message>
+        <source>the track %1 lies outside the area of every database: %2</source>
+        <translation>sporet %1 ligger utenfor områdene til alle databasene: %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 km of the track %3 lie outside the area of every database: %4</source>
+        <translation>%1 av %2 km av sporet %3 ligger utenfor områdene til alle databasene: %4</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>a database file and its area</comment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1; latitude comes first: --bbox %2 would meet it</source>
+        <translation>%1; breddegraden kommer først: --bbox %2 ville treffe det</translation>
     </message>
 </context>
 <context>
@@ -48,6 +69,17 @@
     <message>
         <source>%1 could not be put back: %2; its earlier contents are in %3</source>
         <translation>kunne ikke legge %1 tilbake: %2; det tidligere innholdet ligger i %3</translation>
+    </message>
+</context>
+<context>
+    <name>CSurfaceDbSetTables</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>its chunks do not follow the order of their ways, so it cannot be read with other databases</source>
+        <translation>bitene følger ikke rekkefølgen til veiene sine, så den kan ikke leses sammen med andre databaser</translation>
     </message>
 </context>
 <context>
@@ -97,10 +129,6 @@
         <translation>ett GeoJSON-objekt per bit eller per OSM-vei (standard: chunk)</translation>
     </message>
     <message>
-        <source>report the surface along a GPX or GeoJSON track</source>
-        <translation>rapporter dekket langs et GPX- eller GeoJSON-spor</translation>
-    </message>
-    <message>
         <source>spacing of the samples along the track in metres (default: 10)</source>
         <translation>avstand mellom prøvepunktene langs sporet i meter (standard: 10)</translation>
     </message>
@@ -115,10 +143,6 @@
     <message>
         <source>Show what a Brelvik surface database holds: a summary, the surface the reader finds at a point, a picture of its ways or a GeoJSON export.</source>
         <translation>Viser hva en Brelvik-dekkedatabase inneholder: et sammendrag, dekket leseren finner i et punkt, et bilde av veiene eller en GeoJSON-eksport.</translation>
-    </message>
-    <message>
-        <source>surface database (.surface.sqlite)</source>
-        <translation>dekkedatabase (.surface.sqlite)</translation>
     </message>
     <message>
         <source>latitude of a point to look up, in degrees</source>
@@ -283,6 +307,30 @@
     <message>
         <source>%1 is the track itself</source>
         <translation>%1 er selve sporet</translation>
+    </message>
+    <message>
+        <source>report the surface along a track (%1)</source>
+        <translation>rapporter dekket langs et spor (%1)</translation>
+    </message>
+    <message>
+        <source>surface database (.surface.sqlite) or a folder of them; several are read as one</source>
+        <translation>dekkedatabase (.surface.sqlite) eller en mappe med slike; flere leses som én</translation>
+    </message>
+    <message>
+        <source>no surface database given</source>
+        <translation>ingen dekkedatabase oppgitt</translation>
+    </message>
+    <message>
+        <source>a lone coordinate %1: give a latitude and a longitude</source>
+        <translation>en enslig koordinat %1: oppgi en breddegrad og en lengdegrad</translation>
+    </message>
+    <message>
+        <source>%1 after the databases: give a latitude and a longitude, or nothing</source>
+        <translation>%1 etter databasene: oppgi en breddegrad og en lengdegrad, eller ingenting</translation>
+    </message>
+    <message>
+        <source>usage: brv_surfaceinfo DATABASE [DATABASE ...] [LAT LON] [options]; --help lists the options</source>
+        <translation>bruk: brv_surfaceinfo DATABASE [DATABASE ...] [BREDDE LENGDE] [valg]; --help viser valgene</translation>
     </message>
     <message>
         <source>export the chunks as GeoJSON, or with --track the profile as lines</source>
@@ -456,6 +504,14 @@
     <message>
         <source>way type</source>
         <translation>veitype</translation>
+    </message>
+    <message>
+        <source>databases</source>
+        <translation>databaser</translation>
+    </message>
+    <message>
+        <source>database</source>
+        <translation>database</translation>
     </message>
 </context>
 <context>

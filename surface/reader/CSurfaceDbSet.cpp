@@ -196,13 +196,18 @@ std::optional<answer_t> cellWinner(const QList<wayChunk_t>& chunks, qint64 cx, q
 } // namespace
 
 CSurfaceDbSet::CSurfaceDbSet(const QStringList& paths, CSurfaceDb::mode_e mode)
+    : CSurfaceDbSet(paths, mode,
+                    [](const QString& file, CSurfaceDb::mode_e fileMode) { return std::make_unique<CSurfaceDb>(file, fileMode); })
+{}
+
+CSurfaceDbSet::CSurfaceDbSet(const QStringList& paths, CSurfaceDb::mode_e mode, const opener_t& opener)
 {
     if (paths.isEmpty()) {
         error = tr("No surface database given");
         return;
     }
     QStringList files;
-    if (!expandPaths(paths, files, error) || !open(files, mode)) {
+    if (!expandPaths(paths, files, error) || !open(files, mode, opener)) {
         databases.clear();
         box = QRectF();
         return;
@@ -217,11 +222,11 @@ CSurfaceDbSet::CSurfaceDbSet(const QStringList& paths, CSurfaceDb::mode_e mode)
 
 CSurfaceDbSet::~CSurfaceDbSet() = default;
 
-bool CSurfaceDbSet::open(const QStringList& files, CSurfaceDb::mode_e mode)
+bool CSurfaceDbSet::open(const QStringList& files, CSurfaceDb::mode_e mode, const opener_t& opener)
 {
     double minLat = 0, maxLat = 0, minLon = 0, maxLon = 0;
     for (const QString& file : files) {
-        databases.push_back(std::make_unique<CSurfaceDb>(file, mode));
+        databases.push_back(opener(file, mode));
         const CSurfaceDb& db = *databases.back();
         if (!db.isValid()) {
             error = fileError(db);

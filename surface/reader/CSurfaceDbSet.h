@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -82,7 +83,15 @@ public:
         QHash<QString, QPair<QString, std::shared_ptr<shared_t>>> entries;
     };
 
+    // Makes the reader of one file of a set, for a host that reads more of
+    // each file than the set does through a subclass of CSurfaceDb; it
+    // returns a reader of file in mode, invalid with its error when the file
+    // cannot be read.
+    using opener_t = std::function<std::unique_ptr<CSurfaceDb>(const QString& file, CSurfaceDb::mode_e mode)>;
+
     explicit CSurfaceDbSet(const QStringList& paths, CSurfaceDb::mode_e mode = CSurfaceDb::eModeFull);
+    // The same, with each file opened by opener, once and in the set's order.
+    CSurfaceDbSet(const QStringList& paths, CSurfaceDb::mode_e mode, const opener_t& opener);
     ~CSurfaceDbSet() override;
     CSurfaceDbSet(const CSurfaceDbSet&) = delete;
     CSurfaceDbSet& operator=(const CSurfaceDbSet&) = delete;
@@ -127,7 +136,7 @@ protected:
     std::shared_ptr<shared_t> shared;
 
 private:
-    bool open(const QStringList& files, CSurfaceDb::mode_e mode);
+    bool open(const QStringList& files, CSurfaceDb::mode_e mode, const opener_t& opener);
     void attachShared();
 };
 

@@ -4,6 +4,7 @@
 
 #include "CSurface.h"
 #include "CSurfaceDb.h"
+#include "CTrackFile.h"
 #include "SkipUnlessCi.h"
 #include "SurfaceDbFixture.h"
 
@@ -1526,12 +1527,33 @@ private slots:
                                  << "^$";
         QTest::newRow("help") << QStringList{"--help"} << 0 << "--png <file>"
                               << "^$";
-        QTest::newRow("no argument") << QStringList{} << 1 << "^Usage: "
-                                     << "^$";
-        QTest::newRow("two arguments") << QStringList{"DB", "47"} << 1 << "^Usage: "
-                                       << "^$";
-        QTest::newRow("four arguments") << QStringList{"DB", "47", "8", "9"} << 1 << "^Usage: "
-                                        << "^$";
+        // The help wraps its lines where they are long.
+        QStringList words = QString("report the surface along a track (" + CTrackFile::formatNames().join(", ") + ")").split(' ');
+        for (QString& word : words)
+            word = QRegularExpression::escape(word);
+        QTest::newRow("help names the track formats") << QStringList{"--help"} << 0 << words.join("\\s+") << "^$";
+        // An argument error: what is wrong, then how the arguments go, on
+        // standard error alone.
+        const QString usage = QRegularExpression::escape(
+            "\nusage: brv_surfaceinfo DATABASE [DATABASE ...] [LAT LON] [options]; --help lists the options\n");
+        QTest::newRow("no argument") << QStringList{} << 1 << "^$"
+                                     << "^error: no surface database given" + usage + "$";
+        QTest::newRow("a point without a database") << QStringList{"47", "8"} << 1 << "^$"
+                                                    << "^error: no surface database given" + usage + "$";
+        QTest::newRow("a lone coordinate") << QStringList{"DB", "42.5"} << 1 << "^$"
+                                           << "^error: a lone coordinate 42\\.5: give a latitude and a longitude" + usage + "$";
+        QTest::newRow("a lone coordinate after two databases")
+            << QStringList{"DB", "DB", "-8"} << 1 << "^$"
+            << "^error: a lone coordinate -8: give a latitude and a longitude" + usage + "$";
+        QTest::newRow("three numbers") << QStringList{"DB", "47", "8", "9"} << 1 << "^$"
+                                       << "^error: 47 8 9 after the databases: give a latitude and a longitude, or nothing" + usage + "$";
+        QTest::newRow("a database after the point")
+            << QStringList{"DB", "47", "8", "DB"} << 1 << "^$"
+            << "^error: 47 8 \\S+ after the databases: give a latitude and a longitude, or nothing" + usage + "$";
+        // A number is a coordinate, whatever file has its name; an invalid
+        // one is told as such, without the usage line.
+        QTest::newRow("a latitude out of range") << QStringList{"DB", "DB", "91", "8"} << 1 << "^$"
+                                                 << "^error: invalid latitude 91: give degrees from -90 to 90\\n$";
         QTest::newRow("unknown option") << QStringList{"DB", "--colour"} << 1 << "^$"
                                         << "colour";
         // A southern latitude and a western longitude are no options.

@@ -96,6 +96,7 @@ class TestToolLanguages : public QObject
 
     QTemporaryDir dir;
     QString db;
+    QString copy; // another file of the same database, so that a run reads two
     QString track;
 
     QString tool(const QString& which) const { return which == u"info" ? QStringLiteral(BRV_SURFACEINFO) : QStringLiteral(BRV_SURFACEDB); }
@@ -109,6 +110,8 @@ private slots:
                                     {QStringLiteral("-q"), QStringLiteral(BRV_DATA_DIR "/liechtenstein-2013-08-03.osm.pbf"), db},
                                     QStringLiteral("C"));
         QVERIFY2(built.status == 0, built.err.constData());
+        copy = dir.filePath(QStringLiteral("Liechtenstein-copy.surface.sqlite"));
+        QVERIFY(QFile::copy(db, copy));
         // Through Vaduz, along the main road.
         track = dir.filePath(QStringLiteral("vaduz.gpx"));
         QFile gpx(track);
@@ -144,7 +147,7 @@ private slots:
                 << lang << "info" << QStringList{"--help"} << 0 << false
                 << QStringList{"QCommandLineParser|Displays help on commandline options.|",
                                "CSurfaceInfo|search radius of the nearest-way lookup in metres (default: 25)|",
-                               "CSurfaceInfo|surface database (.surface.sqlite)|"};
+                               "CSurfaceInfo|surface database (.surface.sqlite) or a folder of them; several are read as one|"};
             QTest::addRow("%s db help", l.constData())
                 << lang << "db" << QStringList{"--help"} << 0 << false
                 << QStringList{"QCommandLineParser|Displays help on commandline options.|", "brv_surfacedb|no progress output|",
@@ -152,6 +155,11 @@ private slots:
             QTest::addRow("%s info error", l.constData())
                 << lang << "info" << QStringList{"$DB", "95", "9.5"} << 1 << true
                 << QStringList{"CSurfaceInfo|error: |", "CSurfaceInfo|invalid latitude %1: give degrees from -90 to 90||95"};
+            QTest::addRow("%s info argument error", l.constData())
+                << lang << "info" << QStringList{"$DB", "42.5"} << 1 << true
+                << QStringList{
+                       "CSurfaceInfo|a lone coordinate %1: give a latitude and a longitude||42.5",
+                       "CSurfaceInfo|usage: brv_surfaceinfo DATABASE [DATABASE ...] [LAT LON] [options]; --help lists the options|"};
             QTest::addRow("%s db error", l.constData())
                 << lang << "db" << QStringList{"-q", BRV_DATA_DIR "/liechtenstein-2013-08-03.osm.pbf", "$DIR"} << 1 << true
                 << QStringList{"brv_surfacedb|error: %1||", "CSurfaceDbBuilder|The target %1 is a directory.||$DIR"};
@@ -209,6 +217,8 @@ private slots:
         QTest::newRow("error") << "info" << QStringList{"$DB", "95", "9.5"} << "Fehler: ungültige Breite 95: Grad von -90 bis 90 angeben\n";
         QTest::newRow("warning") << "info" << QStringList{"$DB", "-33.9", "-70.6"}
                                  << "Warnung: der Punkt -33.9, -70.6 liegt außerhalb des Gebiets der Datenbank ";
+        QTest::newRow("warning of two databases") << "info" << QStringList{"$DB", "$COPY", "-33.9", "-70.6"}
+                                                  << "Warnung: der Punkt -33.9, -70.6 liegt außerhalb der Gebiete aller Datenbanken: ";
     }
 
     void german()
@@ -217,7 +227,8 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, text);
 
-        const run_t r = runTool(tool(which), arguments.replaceInStrings(QStringLiteral("$DB"), db), QStringLiteral("de_DE.UTF-8"));
+        arguments.replaceInStrings(QStringLiteral("$DB"), db).replaceInStrings(QStringLiteral("$COPY"), copy);
+        const run_t r = runTool(tool(which), arguments, QStringLiteral("de_DE.UTF-8"));
         QVERIFY2(QString::fromUtf8(r.out + r.err).contains(text), r.out.constData());
     }
 

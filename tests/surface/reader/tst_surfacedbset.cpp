@@ -339,6 +339,28 @@ void TestSurfaceDbSet::open()
         got.append(root.relativeFilePath(QDir::cleanPath(set.database(i).filePath())));
     QCOMPARE(got, opened);
     QCOMPARE(set.isValid(), !opened.isEmpty());
+
+    // Through an opener: each file is made by it once, in the set's order,
+    // in the set's mode, and the set reads it through what it made.
+    QStringList made;
+    QList<const CSurfaceDb*> readers;
+    bool otherMode = false;
+    CSurfaceDbSet through(given, CSurfaceDb::eModeMetaOnly, [&](const QString& file, CSurfaceDb::mode_e mode) {
+        made.append(root.relativeFilePath(QDir::cleanPath(file)));
+        otherMode = otherMode || mode != CSurfaceDb::eModeMetaOnly;
+        auto db = std::make_unique<CSurfaceDb>(file, mode);
+        readers.append(db.get());
+        return db;
+    });
+    QVERIFY(!otherMode);
+    QCOMPARE(through.isValid(), set.isValid());
+    QCOMPARE(through.errorString(), set.errorString());
+    if (through.isValid()) {
+        QCOMPARE(made, opened);
+        for (int i = 0; i < through.count(); ++i)
+            QCOMPARE(&through.database(i), readers[i]);
+    }
+
     if (set.isValid()) {
         QVERIFY2(set.errorString().isEmpty(), qPrintable(set.errorString()));
         return;
