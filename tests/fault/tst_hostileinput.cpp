@@ -708,7 +708,7 @@ QStringList filesIn(const QString& dir)
 void TestHostileInput::infoFailedQuery_data()
 {
     QTest::addColumn<QString>("damage"); // "index" or "chunks"
-    QTest::addColumn<QStringList>("arguments"); // after the database; OUT and TRACK stand for files
+    QTest::addColumn<QStringList>("arguments"); // after the database; OUT, TRACK and a sound SECOND database stand for files
     const QString box = QStringLiteral("47.0,8.0,47.005,8.004");
     QTest::newRow("index, the answers at a point") << "index" << QStringList{"47.0005", "8.001"};
     QTest::newRow("index, the answers as JSON") << "index" << QStringList{"47.0005", "8.001", "--json"};
@@ -722,6 +722,10 @@ void TestHostileInput::infoFailedQuery_data()
     QTest::newRow("chunks, the export") << "chunks" << QStringList{"--geojson", "OUT"};
     QTest::newRow("chunks, the picture") << "chunks" << QStringList{"--png", "OUT"};
     QTest::newRow("chunks, a profile with its map") << "chunks" << QStringList{"--track", "TRACK", "--png", "OUT", "--map"};
+    // Read as one with a sound file, the damaged one is named all the same.
+    QTest::newRow("index, the answers at a point of two files") << "index" << QStringList{"SECOND", "47.0005", "8.001"};
+    QTest::newRow("chunks, the export of two files") << "chunks" << QStringList{"SECOND", "--geojson", "OUT"};
+    QTest::newRow("chunks, the summary of two files") << "chunks" << QStringList{"SECOND"};
 }
 
 // A query that SQLite cannot answer is no "no data": every job fails with
@@ -737,8 +741,11 @@ void TestHostileInput::infoFailedQuery()
     QCOMPARE(writeNetwork(db, false), QString());
     QVERIFY(writeWalk(track));
     QCOMPARE(damage == "index" ? damageIndex(db) : damageChunks(db), QString());
+    const QString second = dir.filePath("sound.surface.sqlite");
+    QCOMPARE(writeNetwork(second, false), QString());
     const QStringList before = filesIn(dir.path());
     arguments.replaceInStrings(QRegularExpression("^OUT$"), dir.filePath("out"));
+    arguments.replaceInStrings(QRegularExpression("^SECOND$"), second);
     arguments.replaceInStrings(QRegularExpression("^TRACK$"), track);
 
     const info_t run = runInfo(QStringList{db} + arguments);
