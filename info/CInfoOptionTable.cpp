@@ -3,6 +3,7 @@
 #include "CEchoedText.h"
 #include "COutputFiles.h"
 #include "CSurfaceInfo.h"
+#include "CSurfaceTrackReport.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -26,8 +27,10 @@ bool parseDouble(const QString& text, double& value)
 
 bool parseRadius(const QString& text, options_t& options, QString& error)
 {
-    if (parseDouble(text, options.radius) && options.radius > 0.0)
+    if (parseDouble(text, options.radius) && options.radius > 0.0) {
+        options.matchRadius = options.radius;
         return true;
+    }
     error = CSurfaceInfo::tr("invalid radius %1: give metres above 0").arg(CEchoedText::of(text));
     return false;
 }
@@ -100,6 +103,40 @@ bool parseStep(const QString& text, options_t& options, QString& error)
     return false;
 }
 
+bool parseLookup(const QString& text, options_t& options, QString& error)
+{
+    for (const CSurfaceProfile::lookup_e lookup :
+         {CSurfaceProfile::eLookupMatched, CSurfaceProfile::eLookupCell, CSurfaceProfile::eLookupNearest}) {
+        if (text == CSurfaceTrackReport::lookupKey(lookup)) {
+            options.lookup = lookup;
+            return true;
+        }
+    }
+    error = CSurfaceInfo::tr("invalid --lookup value %1: give matched, cell or nearest").arg(CEchoedText::of(text));
+    return false;
+}
+
+bool parseTravel(const QString& text, options_t& options, QString& error)
+{
+    for (const CSurfaceProfile::travel_e travel :
+         {CSurfaceProfile::eTravelAny, CSurfaceProfile::eTravelCar, CSurfaceProfile::eTravelBike, CSurfaceProfile::eTravelFoot}) {
+        if (text == CSurfaceTrackReport::travelKey(travel)) {
+            options.travel = travel;
+            return true;
+        }
+    }
+    error = CSurfaceInfo::tr("invalid --travel value %1: give any, car, bike or foot").arg(CEchoedText::of(text));
+    return false;
+}
+
+bool parseGpsAccuracy(const QString& text, options_t& options, QString& error)
+{
+    if (parseDouble(text, options.gpsAccuracy) && options.gpsAccuracy > 0.0)
+        return true;
+    error = CSurfaceInfo::tr("invalid GPS accuracy %1: give metres above 0").arg(CEchoedText::of(text));
+    return false;
+}
+
 // Value names of a choice are what the user types and stay untranslated;
 // those marked here are words.
 constexpr const char* kMetres = QT_TRANSLATE_NOOP("CSurfaceInfo", "metres");
@@ -107,7 +144,10 @@ constexpr const char* kFile = QT_TRANSLATE_NOOP("CSurfaceInfo", "file");
 
 constexpr CInfoOptionTable::row_t kRows[] = {
     {eOptionRadius, "r", "radius", kMetres,
-     QT_TRANSLATE_NOOP("CSurfaceInfo", "search radius of the nearest-way lookup in metres (default: 25)"), nullptr, parseRadius},
+     QT_TRANSLATE_NOOP("CSurfaceInfo",
+                       "search radius in metres: of the nearest-way lookup at a point and along a track with --lookup cell or nearest "
+                       "(default: 25), of the matched lookup (default: 50)"),
+     nullptr, parseRadius},
     {eOptionJson, "j", "json", nullptr,
      QT_TRANSLATE_NOOP("CSurfaceInfo",
                        "print the summary or the report along a track as one JSON object, or the answers at the point one per line"),
@@ -137,6 +177,18 @@ constexpr CInfoOptionTable::row_t kRows[] = {
      [](const QString& value, options_t& options) { options.track = value; }, nullptr},
     {eOptionStep, nullptr, "step", kMetres,
      QT_TRANSLATE_NOOP("CSurfaceInfo", "spacing of the samples along the track in metres (default: 10)"), nullptr, parseStep},
+    {eOptionLookup, nullptr, "lookup", "matched|cell|nearest",
+     QT_TRANSLATE_NOOP("CSurfaceInfo",
+                       "answer the track by the ways it is matched to, or at each sample by the grid cell or the nearest way alone, "
+                       "as a map cursor does (default: matched)"),
+     nullptr, parseLookup},
+    {eOptionTravel, nullptr, "travel", "any|car|bike|foot",
+     QT_TRANSLATE_NOOP("CSurfaceInfo",
+                       "the ways a matched track may follow: every way, or those open to cars, bikes or walkers (default: any)"),
+     nullptr, parseTravel},
+    {eOptionGpsAccuracy, nullptr, "gps-accuracy", kMetres,
+     QT_TRANSLATE_NOOP("CSurfaceInfo", "how far the track's points stray from the way in metres, for the matched lookup (default: 5)"),
+     nullptr, parseGpsAccuracy},
     {eOptionCsv, nullptr, "csv", kFile, QT_TRANSLATE_NOOP("CSurfaceInfo", "write one CSV row per sample along the track"),
      [](const QString& value, options_t& options) { options.csv = value; }, nullptr},
     {eOptionGpx, nullptr, "gpx", kFile,
@@ -167,6 +219,11 @@ constexpr CInfoOptionTable::rule_t kRules[] = {
      {},
      QT_TRANSLATE_NOOP("CSurfaceInfo", "--step, --csv and --map need --track")},
     {eRuleNeeds, {eOptionGpx}, {eOptionTrack}, {}, QT_TRANSLATE_NOOP("CSurfaceInfo", "--gpx needs --track")},
+    {eRuleNeeds,
+     {eOptionLookup, eOptionTravel, eOptionGpsAccuracy},
+     {eOptionTrack},
+     {},
+     QT_TRANSLATE_NOOP("CSurfaceInfo", "--lookup, --travel and --gps-accuracy need --track")},
     {eRuleExcludes, {eOptionTrack}, {eOptionPoint}, {}, QT_TRANSLATE_NOOP("CSurfaceInfo", "--track takes no latitude and longitude")},
     {eRuleExcludes,
      {eOptionTrack},
@@ -176,7 +233,14 @@ constexpr CInfoOptionTable::rule_t kRules[] = {
     {eRuleFileName, {eOptionTrack, eOptionCsv}, {}, {}, QT_TRANSLATE_NOOP("CSurfaceInfo", "--track and --csv need a file name")},
     {eRuleFileName, {eOptionGpx}, {}, {}, QT_TRANSLATE_NOOP("CSurfaceInfo", "--gpx needs a file name")},
     {eRuleNeeds, {eOptionMap}, {eOptionPng}, {}, QT_TRANSLATE_NOOP("CSurfaceInfo", "--map needs --png")},
-    {eRuleValue, {eOptionStep}, {}, {}, nullptr},
+    {eRuleValue, {eOptionStep, eOptionLookup, eOptionTravel, eOptionGpsAccuracy}, {}, {}, nullptr},
+    // The cell and nearest lookups use every way and the track's points as
+    // they are; a travel mode given to them would be ignored unseen.
+    {eRuleMatched,
+     {eOptionTravel, eOptionGpsAccuracy},
+     {},
+     {},
+     QT_TRANSLATE_NOOP("CSurfaceInfo", "--travel and --gps-accuracy go with the matched lookup only")},
     {eRuleNotSame,
      {eOptionPng, eOptionGeojson, eOptionGeojsonSeq, eOptionCsv, eOptionGpx},
      {eOptionTrack},
@@ -287,6 +351,7 @@ bool CInfoOptionTable::broken(const rule_t& rule, const optionSet_t& given, cons
             }
         }
         return false;
+    case eRuleMatched: return fails(given.meets(rule.options) && options.lookup != CSurfaceProfile::eLookupMatched);
     }
     return false;
 }

@@ -31,6 +31,9 @@ public:
         eOptionPer,
         eOptionTrack,
         eOptionStep,
+        eOptionLookup,
+        eOptionTravel,
+        eOptionGpsAccuracy,
         eOptionCsv,
         eOptionGpx,
         eOptionMap,
@@ -81,6 +84,7 @@ public:
         eRuleFileName, // one of options given with an empty value
         eRuleValue, // the value of each of options given does not parse
         eRuleNotSame, // one of options names the file that the one of others names
+        eRuleMatched, // one of options given, and the lookup read is not the matched one
     };
 
     struct rule_t

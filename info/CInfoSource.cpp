@@ -6,6 +6,7 @@
 #include "CSurfaceDbSet.h"
 #include "CSurfaceDbSetTables.h"
 #include "CSurfaceInfo.h"
+#include "CSurfaceTrackReport.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -45,7 +46,7 @@ bool CInfoSource::open()
     }
     if (files.size() > 1)
         tables = std::make_unique<CSurfaceDbSetTables>(files);
-    const CInfoArea outside = area();
+    const CInfoArea outside = area(options.radius);
     if (options.point)
         warn(outside.pointWarning(options.lat, options.lon));
     if (options.bbox)
@@ -157,7 +158,7 @@ bool CInfoSource::computeTrack()
         error = infoTrack.errorString();
         return false;
     }
-    warn(area().trackWarning(CEchoedText::of(options.track), infoTrack.profile()));
+    warn(area(CSurfaceTrackReport::searchRadius(infoTrack.settings())).trackWarning(CEchoedText::of(options.track), infoTrack.profile()));
     return true;
 }
 
@@ -173,13 +174,13 @@ const CInfoTrack* CInfoSource::trackWithLines()
 }
 
 // Each file's own area, also of several: the box around them all may hold
-// what none of them covers.
-CInfoArea CInfoSource::area() const
+// what none of them covers. The radius is the one of the lookup asked.
+CInfoArea CInfoSource::area(double radius) const
 {
     QList<CInfoArea::area_t> areas;
     for (const CSurfaceDbTables* db : files)
         areas.append({db->filePath(), db->boundingBox()});
-    return CInfoArea(areas, options.radius);
+    return CInfoArea(areas, radius);
 }
 
 void CInfoSource::warn(const QString& warning)

@@ -76,7 +76,7 @@ private:
     bool probe(const QString& path);
     bool computeTrack();
     QString fileError(const CSurfaceDbTables& db) const;
-    CInfoArea area() const;
+    CInfoArea area(double radius) const;
     void warn(const QString& warning);
 
     const SurfaceInfo::options_t& options;

@@ -8,7 +8,7 @@ bool CInfoTrack::compute(CSurfaceLookup& lookup, const SurfaceInfo::options_t& o
         error = track.errorString();
         return false;
     }
-    profileSettings = {options.step, options.radius, CSurfaceProfile::eLookupCell};
+    profileSettings = {options.step, options.radius, options.lookup, options.travel, options.gpsAccuracy, options.matchRadius};
     if (!trackProfile.compute(lookup, track.polylines(), profileSettings)) {
         error = tr("%1: %2").arg(CEchoedText::of(options.track), trackProfile.errorString());
         return false;

@@ -22,8 +22,8 @@ class CInfoTrack
     Q_DECLARE_TR_FUNCTIONS(CInfoTrack)
 
 public:
-    // Reads options.track and computes its profile with options.step and
-    // options.radius; false with errorString().
+    // Reads options.track and computes its profile with the lookup, step,
+    // radii and travel mode of options; false with errorString().
     bool compute(CSurfaceLookup& lookup, const SurfaceInfo::options_t& options);
     // Makes the lines of the profile once; false with errorString().
     bool makeLines();

@@ -69,7 +69,9 @@ QString csvField(const QString& text)
     return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-QString lookupName(CSurfaceProfile::lookup_e lookup)
+} // namespace
+
+QString CSurfaceTrackReport::lookupKey(CSurfaceProfile::lookup_e lookup)
 {
     switch (lookup) {
     case CSurfaceProfile::eLookupMatched: return QStringLiteral("matched");
@@ -80,7 +82,21 @@ QString lookupName(CSurfaceProfile::lookup_e lookup)
     return QStringLiteral("none");
 }
 
-} // namespace
+QString CSurfaceTrackReport::travelKey(CSurfaceProfile::travel_e travel)
+{
+    switch (travel) {
+    case CSurfaceProfile::eTravelAny: break;
+    case CSurfaceProfile::eTravelCar: return QStringLiteral("car");
+    case CSurfaceProfile::eTravelBike: return QStringLiteral("bike");
+    case CSurfaceProfile::eTravelFoot: return QStringLiteral("foot");
+    }
+    return QStringLiteral("any");
+}
+
+double CSurfaceTrackReport::searchRadius(const CSurfaceProfile::options_t& options)
+{
+    return options.lookup == CSurfaceProfile::eLookupMatched ? options.matchRadius : options.radius;
+}
 
 CSurfaceTrackReport::CSurfaceTrackReport(const CSurfaceProfile& profile, const QString& trackFile,
                                          const CSurfaceProfile::options_t& options)
@@ -94,8 +110,7 @@ void CSurfaceTrackReport::printTable(QTextStream& out) const
     const QList<QStringList> head{
         {tr("track"), CEchoedText::of(trackFile)},
         {tr("length"), tr("%1 km").arg(km(profile.length()))},
-        {tr("samples"),
-         tr("%1, every %2 m at most; nearest way within %3 m").arg(profile.samples().size()).arg(options.step).arg(options.radius)},
+        {tr("samples"), samplesText()},
     };
     for (const QStringList& row : head)
         out << row[0].leftJustified(8) << "  " << row[1] << '\n';
@@ -134,6 +149,25 @@ void CSurfaceTrackReport::printTable(QTextStream& out) const
         out << tr("... and %1 more stretches that are not paved").arg(unlisted) << '\n';
 }
 
+QString CSurfaceTrackReport::samplesText() const
+{
+    const qsizetype count = profile.samples().size();
+    switch (options.lookup) {
+    case CSurfaceProfile::eLookupMatched:
+        return tr("%1, every %2 m at most; matched to the ways (travel: %3, GPS accuracy %4 m, radius %5 m)")
+            .arg(count)
+            .arg(options.step)
+            .arg(travelKey(options.travel))
+            .arg(options.gpsAccuracy)
+            .arg(options.matchRadius);
+    case CSurfaceProfile::eLookupNearest:
+        return tr("%1, every %2 m at most; the nearest way alone, within %3 m").arg(count).arg(options.step).arg(options.radius);
+    case CSurfaceProfile::eLookupCell:
+    case CSurfaceProfile::eLookupNone: break;
+    }
+    return tr("%1, every %2 m at most; nearest way within %3 m").arg(count).arg(options.step).arg(options.radius);
+}
+
 void CSurfaceTrackReport::printJson(QTextStream& out) const
 {
     QJsonArray stretches;
@@ -146,7 +180,9 @@ void CSurfaceTrackReport::printJson(QTextStream& out) const
     const QJsonObject object{
         {QStringLiteral("track"), trackFile},
         {QStringLiteral("step"), options.step},
-        {QStringLiteral("radius"), options.radius},
+        {QStringLiteral("lookup"), lookupKey(options.lookup)},
+        {QStringLiteral("travel"), travelKey(options.travel)},
+        {QStringLiteral("radius"), searchRadius(options)},
         {QStringLiteral("length"), rounded(profile.length())},
         {QStringLiteral("classes"), lengthObject(profile.classLengths(), &CSurface::classKey, noData)},
         {QStringLiteral("waytypes"), lengthObject(profile.wayTypeLengths(), &CSurface::wayTypeKey, noData)},
@@ -158,17 +194,18 @@ void CSurfaceTrackReport::printJson(QTextStream& out) const
 
 QByteArray CSurfaceTrackReport::csv() const
 {
-    QString text = QStringLiteral("distance,lat,lon,lookup,label,class,waytype\n");
+    QString text = QStringLiteral("distance,lat,lon,lookup,label,class,waytype,way\n");
     for (const CSurfaceProfile::sample_t& sample : profile.samples()) {
         const bool found = sample.lookup != CSurfaceProfile::eLookupNone;
         text += QString::number(sample.distance, 'f', 1) + QLatin1Char(',') + QString::number(sample.position.lat, 'f', 7)
-                + QLatin1Char(',') + QString::number(sample.position.lon, 'f', 7) + QLatin1Char(',') + lookupName(sample.lookup);
+                + QLatin1Char(',') + QString::number(sample.position.lon, 'f', 7) + QLatin1Char(',') + lookupKey(sample.lookup);
         if (found) {
             for (const QString& name : {CSurface::labelKey(sample.info.label), CSurface::classKey(sample.info.surfaceClass),
                                         CSurface::wayTypeKey(sample.info.waytype)})
                 text += QLatin1Char(',') + csvField(name);
+            text += QLatin1Char(',') + QString::number(sample.way);
         } else {
-            text += QStringLiteral(",,,");
+            text += QStringLiteral(",,,,");
         }
         text += QLatin1Char('\n');
     }

@@ -12,7 +12,8 @@ class QTextStream;
 // What brv_surfaceinfo tells about the surface along a track: a table of
 // lengths and shares per surface class, way type and label with the
 // stretches that are not paved, or the same as one JSON object, and one CSV
-// row per sample.
+// row per sample. Each says which lookup answered; the machine outputs name
+// lookups and travel modes by the keys the command line takes.
 class CSurfaceTrackReport
 {
     Q_DECLARE_TR_FUNCTIONS(CSurfaceTrackReport)
@@ -23,11 +24,21 @@ public:
 
     CSurfaceTrackReport(const CSurfaceProfile& profile, const QString& trackFile, const CSurfaceProfile::options_t& options);
 
+    // "matched", "cell", "nearest"; "none" for a sample without data.
+    static QString lookupKey(CSurfaceProfile::lookup_e lookup);
+    // "any", "car", "bike", "foot".
+    static QString travelKey(CSurfaceProfile::travel_e travel);
+    // How far the lookup the options choose looks for ways.
+    static double searchRadius(const CSurfaceProfile::options_t& options);
+
     void printTable(QTextStream& out) const;
     void printJson(QTextStream& out) const;
     QByteArray csv() const;
 
 private:
+    // How many samples, how far apart and what answered them.
+    QString samplesText() const;
+
     const CSurfaceProfile& profile;
     QString trackFile;
     CSurfaceProfile::options_t options;

@@ -3,6 +3,7 @@
 
 #include "CSurfaceGeoJson.h"
 #include "CSurfaceMap.h"
+#include "CSurfaceProfile.h"
 
 #include <QRectF>
 #include <QString>
@@ -21,7 +22,9 @@ struct options_t
     bool point = false; // a latitude and a longitude were given
     double lat = 0.0;
     double lon = 0.0;
-    double radius = 25.0; // metres
+    // --radius sets both; a track's profile uses the one of its lookup.
+    double radius = 25.0; // metres, of the nearest-way lookup
+    double matchRadius = 50.0; // metres, of the matched lookup
     bool json = false;
     QString png;
     QString geojson;
@@ -32,6 +35,9 @@ struct options_t
     std::optional<QRectF> bbox; // degrees, x = longitude, y = latitude
     QString track;
     double step = 10.0; // metres
+    CSurfaceProfile::lookup_e lookup = CSurfaceProfile::eLookupMatched;
+    CSurfaceProfile::travel_e travel = CSurfaceProfile::eTravelAny;
+    double gpsAccuracy = 5.0; // metres
     QString csv;
     QString gpx;
     bool map = false;

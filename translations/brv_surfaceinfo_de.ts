@@ -85,10 +85,6 @@
 <context>
     <name>CSurfaceInfo</name>
     <message>
-        <source>search radius of the nearest-way lookup in metres (default: 25)</source>
-        <translation>Suchradius für den nächstgelegenen Weg in Metern (Vorgabe: 25)</translation>
-    </message>
-    <message>
         <source>metres</source>
         <translation>Meter</translation>
     </message>
@@ -365,6 +361,42 @@
         <translation>Warnung: </translation>
     </message>
     <message>
+        <source>invalid --lookup value %1: give matched, cell or nearest</source>
+        <translation>ungültiger Wert %1 für --lookup: matched, cell oder nearest angeben</translation>
+    </message>
+    <message>
+        <source>invalid --travel value %1: give any, car, bike or foot</source>
+        <translation>ungültiger Wert %1 für --travel: any, car, bike oder foot angeben</translation>
+    </message>
+    <message>
+        <source>invalid GPS accuracy %1: give metres above 0</source>
+        <translation>ungültige GPS-Genauigkeit %1: Meter über 0 angeben</translation>
+    </message>
+    <message>
+        <source>search radius in metres: of the nearest-way lookup at a point and along a track with --lookup cell or nearest (default: 25), of the matched lookup (default: 50)</source>
+        <translation>Suchradius in Metern: für den nächstgelegenen Weg an einem Punkt und entlang eines Tracks mit --lookup cell oder nearest (Vorgabe: 25), für die Zuordnung zu den Wegen (Vorgabe: 50)</translation>
+    </message>
+    <message>
+        <source>answer the track by the ways it is matched to, or at each sample by the grid cell or the nearest way alone, as a map cursor does (default: matched)</source>
+        <translation>den Track nach den Wegen beantworten, denen er zugeordnet wird, oder an jedem Messpunkt nach der Rasterzelle oder allein dem nächstgelegenen Weg, wie ein Kartencursor (Vorgabe: matched)</translation>
+    </message>
+    <message>
+        <source>the ways a matched track may follow: every way, or those open to cars, bikes or walkers (default: any)</source>
+        <translation>die Wege, denen ein zugeordneter Track folgen darf: alle Wege oder die für Autos, Fahrräder oder Fußgänger offenen (Vorgabe: any)</translation>
+    </message>
+    <message>
+        <source>how far the track&apos;s points stray from the way in metres, for the matched lookup (default: 5)</source>
+        <translation>wie weit die Punkte des Tracks vom Weg abweichen, in Metern, für die Zuordnung zu den Wegen (Vorgabe: 5)</translation>
+    </message>
+    <message>
+        <source>--lookup, --travel and --gps-accuracy need --track</source>
+        <translation>--lookup, --travel und --gps-accuracy brauchen --track</translation>
+    </message>
+    <message>
+        <source>--travel and --gps-accuracy go with the matched lookup only</source>
+        <translation>--travel und --gps-accuracy gelten nur für die Zuordnung zu den Wegen (matched)</translation>
+    </message>
+    <message>
         <source>Canceled.</source>
         <translation>Abgebrochen.</translation>
     </message>
@@ -590,6 +622,14 @@
     <message>
         <source>... and %1 more stretches that are not paved</source>
         <translation>... und %1 weitere nicht befestigte Abschnitte</translation>
+    </message>
+    <message>
+        <source>%1, every %2 m at most; matched to the ways (travel: %3, GPS accuracy %4 m, radius %5 m)</source>
+        <translation>%1, höchstens alle %2 m; den Wegen zugeordnet (Fortbewegungsart: %3, GPS-Genauigkeit %4 m, Radius %5 m)</translation>
+    </message>
+    <message>
+        <source>%1, every %2 m at most; the nearest way alone, within %3 m</source>
+        <translation>%1, höchstens alle %2 m; allein der nächste Weg im Umkreis von %3 m</translation>
     </message>
 </context>
 <context>

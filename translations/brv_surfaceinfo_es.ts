@@ -85,10 +85,6 @@
 <context>
     <name>CSurfaceInfo</name>
     <message>
-        <source>search radius of the nearest-way lookup in metres (default: 25)</source>
-        <translation>radio de búsqueda de la vía más cercana, en metros (predeterminado: 25)</translation>
-    </message>
-    <message>
         <source>metres</source>
         <translation>metros</translation>
     </message>
@@ -365,6 +361,42 @@
         <translation>aviso: </translation>
     </message>
     <message>
+        <source>invalid --lookup value %1: give matched, cell or nearest</source>
+        <translation>valor %1 de --lookup no válido: indique matched, cell o nearest</translation>
+    </message>
+    <message>
+        <source>invalid --travel value %1: give any, car, bike or foot</source>
+        <translation>valor %1 de --travel no válido: indique any, car, bike o foot</translation>
+    </message>
+    <message>
+        <source>invalid GPS accuracy %1: give metres above 0</source>
+        <translation>precisión GPS %1 no válida: indique metros mayores que 0</translation>
+    </message>
+    <message>
+        <source>search radius in metres: of the nearest-way lookup at a point and along a track with --lookup cell or nearest (default: 25), of the matched lookup (default: 50)</source>
+        <translation>radio de búsqueda en metros: de la vía más cercana en un punto y a lo largo de un track con --lookup cell o nearest (predeterminado: 25), del ajuste a las vías (predeterminado: 50)</translation>
+    </message>
+    <message>
+        <source>answer the track by the ways it is matched to, or at each sample by the grid cell or the nearest way alone, as a map cursor does (default: matched)</source>
+        <translation>responder por el track según las vías a las que se ajusta, o en cada muestra según la celda de la cuadrícula o solo la vía más cercana, como un cursor en el mapa (predeterminado: matched)</translation>
+    </message>
+    <message>
+        <source>the ways a matched track may follow: every way, or those open to cars, bikes or walkers (default: any)</source>
+        <translation>las vías que puede seguir un track ajustado: todas, o las abiertas a coches, bicicletas o peatones (predeterminado: any)</translation>
+    </message>
+    <message>
+        <source>how far the track&apos;s points stray from the way in metres, for the matched lookup (default: 5)</source>
+        <translation>cuánto se apartan de la vía los puntos del track, en metros, para el ajuste a las vías (predeterminado: 5)</translation>
+    </message>
+    <message>
+        <source>--lookup, --travel and --gps-accuracy need --track</source>
+        <translation>--lookup, --travel y --gps-accuracy necesitan --track</translation>
+    </message>
+    <message>
+        <source>--travel and --gps-accuracy go with the matched lookup only</source>
+        <translation>--travel y --gps-accuracy solo van con el ajuste a las vías (matched)</translation>
+    </message>
+    <message>
         <source>Canceled.</source>
         <translation>Cancelado.</translation>
     </message>
@@ -590,6 +622,14 @@
     <message>
         <source>... and %1 more stretches that are not paved</source>
         <translation>... y %1 tramos más sin pavimentar</translation>
+    </message>
+    <message>
+        <source>%1, every %2 m at most; matched to the ways (travel: %3, GPS accuracy %4 m, radius %5 m)</source>
+        <translation>%1, cada %2 m como máximo; ajustado a las vías (desplazamiento: %3, precisión GPS %4 m, radio %5 m)</translation>
+    </message>
+    <message>
+        <source>%1, every %2 m at most; the nearest way alone, within %3 m</source>
+        <translation>%1, cada %2 m como máximo; solo la vía más cercana, a menos de %3 m</translation>
     </message>
 </context>
 <context>

@@ -85,10 +85,6 @@
 <context>
     <name>CSurfaceInfo</name>
     <message>
-        <source>search radius of the nearest-way lookup in metres (default: 25)</source>
-        <translation>rayon de recherche du chemin le plus proche, en mètres (par défaut : 25)</translation>
-    </message>
-    <message>
         <source>metres</source>
         <translation>mètres</translation>
     </message>
@@ -365,6 +361,42 @@
         <translation>avertissement : </translation>
     </message>
     <message>
+        <source>invalid --lookup value %1: give matched, cell or nearest</source>
+        <translation>valeur %1 de --lookup non valide : indiquez matched, cell ou nearest</translation>
+    </message>
+    <message>
+        <source>invalid --travel value %1: give any, car, bike or foot</source>
+        <translation>valeur %1 de --travel non valide : indiquez any, car, bike ou foot</translation>
+    </message>
+    <message>
+        <source>invalid GPS accuracy %1: give metres above 0</source>
+        <translation>précision GPS %1 non valide : indiquez des mètres supérieurs à 0</translation>
+    </message>
+    <message>
+        <source>search radius in metres: of the nearest-way lookup at a point and along a track with --lookup cell or nearest (default: 25), of the matched lookup (default: 50)</source>
+        <translation>rayon de recherche en mètres : du chemin le plus proche en un point et le long d&apos;une trace avec --lookup cell ou nearest (par défaut : 25), de la mise en correspondance avec les chemins (par défaut : 50)</translation>
+    </message>
+    <message>
+        <source>answer the track by the ways it is matched to, or at each sample by the grid cell or the nearest way alone, as a map cursor does (default: matched)</source>
+        <translation>répondre pour la trace par les chemins auxquels elle est mise en correspondance, ou à chaque échantillon par la cellule de la grille ou le seul chemin le plus proche, comme un curseur sur la carte (par défaut : matched)</translation>
+    </message>
+    <message>
+        <source>the ways a matched track may follow: every way, or those open to cars, bikes or walkers (default: any)</source>
+        <translation>les chemins qu&apos;une trace mise en correspondance peut suivre : tous, ou ceux ouverts aux voitures, aux vélos ou aux piétons (par défaut : any)</translation>
+    </message>
+    <message>
+        <source>how far the track&apos;s points stray from the way in metres, for the matched lookup (default: 5)</source>
+        <translation>de combien les points de la trace s&apos;écartent du chemin, en mètres, pour la mise en correspondance (par défaut : 5)</translation>
+    </message>
+    <message>
+        <source>--lookup, --travel and --gps-accuracy need --track</source>
+        <translation>--lookup, --travel et --gps-accuracy nécessitent --track</translation>
+    </message>
+    <message>
+        <source>--travel and --gps-accuracy go with the matched lookup only</source>
+        <translation>--travel et --gps-accuracy ne vont qu&apos;avec la mise en correspondance avec les chemins (matched)</translation>
+    </message>
+    <message>
         <source>Canceled.</source>
         <translation>Annulé.</translation>
     </message>
@@ -590,6 +622,14 @@
     <message>
         <source>... and %1 more stretches that are not paved</source>
         <translation>... et %1 autres portions non revêtues</translation>
+    </message>
+    <message>
+        <source>%1, every %2 m at most; matched to the ways (travel: %3, GPS accuracy %4 m, radius %5 m)</source>
+        <translation>%1, tous les %2 m au plus ; mis en correspondance avec les chemins (déplacement : %3, précision GPS %4 m, rayon %5 m)</translation>
+    </message>
+    <message>
+        <source>%1, every %2 m at most; the nearest way alone, within %3 m</source>
+        <translation>%1, tous les %2 m au plus ; le seul chemin le plus proche, dans un rayon de %3 m</translation>
     </message>
 </context>
 <context>

@@ -85,10 +85,6 @@
 <context>
     <name>CSurfaceInfo</name>
     <message>
-        <source>search radius of the nearest-way lookup in metres (default: 25)</source>
-        <translation>raggio di ricerca del percorso più vicino, in metri (predefinito: 25)</translation>
-    </message>
-    <message>
         <source>metres</source>
         <translation>metri</translation>
     </message>
@@ -365,6 +361,42 @@
         <translation>avviso: </translation>
     </message>
     <message>
+        <source>invalid --lookup value %1: give matched, cell or nearest</source>
+        <translation>valore %1 di --lookup non valido: indicare matched, cell o nearest</translation>
+    </message>
+    <message>
+        <source>invalid --travel value %1: give any, car, bike or foot</source>
+        <translation>valore %1 di --travel non valido: indicare any, car, bike o foot</translation>
+    </message>
+    <message>
+        <source>invalid GPS accuracy %1: give metres above 0</source>
+        <translation>precisione GPS %1 non valida: indicare metri maggiori di 0</translation>
+    </message>
+    <message>
+        <source>search radius in metres: of the nearest-way lookup at a point and along a track with --lookup cell or nearest (default: 25), of the matched lookup (default: 50)</source>
+        <translation>raggio di ricerca in metri: del percorso più vicino in un punto e lungo una traccia con --lookup cell o nearest (predefinito: 25), dell&apos;abbinamento ai percorsi (predefinito: 50)</translation>
+    </message>
+    <message>
+        <source>answer the track by the ways it is matched to, or at each sample by the grid cell or the nearest way alone, as a map cursor does (default: matched)</source>
+        <translation>rispondere per la traccia secondo i percorsi a cui è abbinata, o in ogni campione secondo la cella della griglia o il solo percorso più vicino, come un cursore sulla mappa (predefinito: matched)</translation>
+    </message>
+    <message>
+        <source>the ways a matched track may follow: every way, or those open to cars, bikes or walkers (default: any)</source>
+        <translation>i percorsi che una traccia abbinata può seguire: tutti, o quelli aperti ad auto, bici o pedoni (predefinito: any)</translation>
+    </message>
+    <message>
+        <source>how far the track&apos;s points stray from the way in metres, for the matched lookup (default: 5)</source>
+        <translation>quanto i punti della traccia si discostano dal percorso, in metri, per l&apos;abbinamento ai percorsi (predefinito: 5)</translation>
+    </message>
+    <message>
+        <source>--lookup, --travel and --gps-accuracy need --track</source>
+        <translation>--lookup, --travel e --gps-accuracy richiedono --track</translation>
+    </message>
+    <message>
+        <source>--travel and --gps-accuracy go with the matched lookup only</source>
+        <translation>--travel e --gps-accuracy valgono solo con l&apos;abbinamento ai percorsi (matched)</translation>
+    </message>
+    <message>
         <source>Canceled.</source>
         <translation>Annullato.</translation>
     </message>
@@ -590,6 +622,14 @@
     <message>
         <source>... and %1 more stretches that are not paved</source>
         <translation>... e altri %1 tratti non pavimentati</translation>
+    </message>
+    <message>
+        <source>%1, every %2 m at most; matched to the ways (travel: %3, GPS accuracy %4 m, radius %5 m)</source>
+        <translation>%1, al massimo ogni %2 m; abbinato ai percorsi (spostamento: %3, precisione GPS %4 m, raggio %5 m)</translation>
+    </message>
+    <message>
+        <source>%1, every %2 m at most; the nearest way alone, within %3 m</source>
+        <translation>%1, al massimo ogni %2 m; solo il percorso più vicino, entro %3 m</translation>
     </message>
 </context>
 <context>

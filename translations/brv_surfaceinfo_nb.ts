@@ -85,10 +85,6 @@
 <context>
     <name>CSurfaceInfo</name>
     <message>
-        <source>search radius of the nearest-way lookup in metres (default: 25)</source>
-        <translation>søkeradius for nærmeste vei i meter (standard: 25)</translation>
-    </message>
-    <message>
         <source>metres</source>
         <translation>meter</translation>
     </message>
@@ -365,6 +361,42 @@
         <translation>advarsel: </translation>
     </message>
     <message>
+        <source>invalid --lookup value %1: give matched, cell or nearest</source>
+        <translation>ugyldig verdi %1 for --lookup: oppgi matched, cell eller nearest</translation>
+    </message>
+    <message>
+        <source>invalid --travel value %1: give any, car, bike or foot</source>
+        <translation>ugyldig verdi %1 for --travel: oppgi any, car, bike eller foot</translation>
+    </message>
+    <message>
+        <source>invalid GPS accuracy %1: give metres above 0</source>
+        <translation>ugyldig GPS-nøyaktighet %1: oppgi meter over 0</translation>
+    </message>
+    <message>
+        <source>search radius in metres: of the nearest-way lookup at a point and along a track with --lookup cell or nearest (default: 25), of the matched lookup (default: 50)</source>
+        <translation>søkeradius i meter: for nærmeste vei i et punkt og langs et spor med --lookup cell eller nearest (standard: 25), for tilpasningen til veiene (standard: 50)</translation>
+    </message>
+    <message>
+        <source>answer the track by the ways it is matched to, or at each sample by the grid cell or the nearest way alone, as a map cursor does (default: matched)</source>
+        <translation>besvar sporet etter veiene det tilpasses til, eller i hvert prøvepunkt etter rutenettcellen eller bare nærmeste vei, slik en kartmarkør gjør (standard: matched)</translation>
+    </message>
+    <message>
+        <source>the ways a matched track may follow: every way, or those open to cars, bikes or walkers (default: any)</source>
+        <translation>veiene et tilpasset spor kan følge: alle veier, eller de som er åpne for biler, sykler eller gående (standard: any)</translation>
+    </message>
+    <message>
+        <source>how far the track&apos;s points stray from the way in metres, for the matched lookup (default: 5)</source>
+        <translation>hvor langt sporets punkter avviker fra veien i meter, for tilpasningen til veiene (standard: 5)</translation>
+    </message>
+    <message>
+        <source>--lookup, --travel and --gps-accuracy need --track</source>
+        <translation>--lookup, --travel og --gps-accuracy krever --track</translation>
+    </message>
+    <message>
+        <source>--travel and --gps-accuracy go with the matched lookup only</source>
+        <translation>--travel og --gps-accuracy gjelder bare tilpasningen til veiene (matched)</translation>
+    </message>
+    <message>
         <source>Canceled.</source>
         <translation>Avbrutt.</translation>
     </message>
@@ -590,6 +622,14 @@
     <message>
         <source>... and %1 more stretches that are not paved</source>
         <translation>... og %1 strekninger til uten fast dekke</translation>
+    </message>
+    <message>
+        <source>%1, every %2 m at most; matched to the ways (travel: %3, GPS accuracy %4 m, radius %5 m)</source>
+        <translation>%1, høyst hver %2 m; tilpasset veiene (reisemåte: %3, GPS-nøyaktighet %4 m, radius %5 m)</translation>
+    </message>
+    <message>
+        <source>%1, every %2 m at most; the nearest way alone, within %3 m</source>
+        <translation>%1, høyst hver %2 m; bare nærmeste vei innen %3 m</translation>
     </message>
 </context>
 <context>

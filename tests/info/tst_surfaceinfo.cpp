@@ -1366,6 +1366,30 @@ private slots:
         QTest::newRow("step alone") << QStringList{"DB", "--step", "5"} << trackNeeded;
         QTest::newRow("csv alone") << QStringList{"DB", "--csv", "c"} << trackNeeded;
         QTest::newRow("map with a picture") << QStringList{"DB", "--map", "--png", "a"} << trackNeeded;
+        const QString lookupNeeds = QStringLiteral("--lookup, --travel and --gps-accuracy need --track");
+        const QString matchedOnly = QStringLiteral("--travel and --gps-accuracy go with the matched lookup only");
+        QTest::newRow("lookup alone") << QStringList{"DB", "--lookup", "cell"} << lookupNeeds;
+        QTest::newRow("travel at a point") << QStringList{"DB", "47", "9", "--travel", "foot"} << lookupNeeds;
+        QTest::newRow("gps accuracy alone") << QStringList{"DB", "--gps-accuracy", "5"} << lookupNeeds;
+        QTest::newRow("a bad lookup") << QStringList{"DB", "--track", "TRACK", "--lookup", "map"}
+                                      << "invalid --lookup value map: give matched, cell or nearest";
+        QTest::newRow("a lookup in capitals") << QStringList{"DB", "--track", "TRACK", "--lookup", "Cell"}
+                                              << "invalid --lookup value Cell: give matched, cell or nearest";
+        QTest::newRow("a bad travel") << QStringList{"DB", "--track", "TRACK", "--travel", "walk"}
+                                      << "invalid --travel value walk: give any, car, bike or foot";
+        QTest::newRow("gps accuracy 0") << QStringList{"DB", "--track", "TRACK", "--gps-accuracy", "0"}
+                                        << "invalid GPS accuracy 0: give metres above 0";
+        QTest::newRow("gps accuracy not a number")
+            << QStringList{"DB", "--track", "TRACK", "--gps-accuracy", "nan"} << "invalid GPS accuracy nan: give metres above 0";
+        QTest::newRow("a bad step before a bad lookup")
+            << QStringList{"DB", "--track", "TRACK", "--lookup", "x", "--step", "-1"} << badStep;
+        QTest::newRow("travel with the cell lookup")
+            << QStringList{"DB", "--track", "TRACK", "--lookup", "cell", "--travel", "foot"} << matchedOnly;
+        QTest::newRow("gps accuracy with the nearest lookup")
+            << QStringList{"DB", "--track", "TRACK", "--lookup", "nearest", "--gps-accuracy", "3"} << matchedOnly;
+        QTest::newRow("a bad travel before the lookup it does not go with")
+            << QStringList{"DB", "--track", "TRACK", "--lookup", "cell", "--travel", "x"}
+            << "invalid --travel value x: give any, car, bike or foot";
         QTest::newRow("track at a point") << QStringList{"DB", "47", "9", "--track", "TRACK", "--step", "5"}
                                           << "--track takes no latitude and longitude";
         QTest::newRow("gpx alone") << QStringList{"DB", "--gpx", "g.gpx"} << "--gpx needs --track";

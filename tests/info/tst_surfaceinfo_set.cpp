@@ -363,9 +363,13 @@ private slots:
         QTest::newRow("a box between the areas")
             << QStringList{"APART", "--geojson", "OUT", "--bbox", "47.04,7.99,47.06,8.01"} << none
             << "the box 47.04 N..47.06 N, 7.99 E..8.01 E lies outside the area of every database: AREAS" << -1.0;
-        // Within the radius of either way at its ends, outside between.
+        // Within the radius of either way at its ends, outside between: 50 m
+        // of the matched lookup, 25 m of the cell lookup.
         QTest::newRow("a track from one way to the other")
             << QStringList{"APART", "--track", "TRACK", "--gpx", "OUT"} << QList<double>{47.0, 8.001, 47.1, 8.001}
+            << "OUTSIDE of LENGTH km of the track TRACK lie outside the area of every database: AREAS" << 0.1;
+        QTest::newRow("a track from one way to the other, by the cells")
+            << QStringList{"APART", "--track", "TRACK", "--lookup", "cell"} << QList<double>{47.0, 8.001, 47.1, 8.001}
             << "OUTSIDE of LENGTH km of the track TRACK lie outside the area of every database: AREAS" << 0.05;
         QTest::newRow("a track between the areas") << QStringList{"APART", "--track", "TRACK"} << QList<double>{47.05, 8.0, 47.05, 8.002}
                                                    << "the track TRACK lies outside the area of every database: AREAS" << -1.0;
@@ -409,8 +413,8 @@ private slots:
         QVERIFY2(match.hasMatch(), qPrintable(lines[0]));
         if (insideKm < 0)
             return;
-        // 0.1 degree of latitude, of which the pieces within 25 m of either
-        // way are inside.
+        // 0.1 degree of latitude, of which the pieces within the radius of
+        // either way are inside.
         const double length = match.captured(2).toDouble();
         QVERIFY2(std::abs(length - 11.12) < 0.01, qPrintable(lines[0]));
         QVERIFY2(std::abs(length - match.captured(1).toDouble() - insideKm) < 0.015, qPrintable(lines[0]));

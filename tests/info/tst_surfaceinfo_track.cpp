@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -162,14 +163,22 @@ QPair<qint64, qint64> e7Of(double north, double east)
     return {std::llround(p.lat * 1e7), std::llround(p.lon * 1e7)};
 }
 
-// The profile the tool computes (the cell lookup), worked out here through
-// the library.
-std::optional<CSurfaceProfile> profileOf(const QString& db, const QString& track, double step, double radius = 25.0)
+// The options the tool's profile has by default, the matched lookup's, with
+// the step its command line gives.
+CSurfaceProfile::options_t matched(double step)
+{
+    CSurfaceProfile::options_t options;
+    options.step = step;
+    return options;
+}
+
+// The profile the tool computes, worked out here through the library.
+std::optional<CSurfaceProfile> profileOf(const QString& db, const QString& track, const CSurfaceProfile::options_t& options)
 {
     CSurfaceDb reader(db);
     CTrackFile file;
     CSurfaceProfile profile;
-    if (!reader.isValid() || !file.read(track) || !profile.compute(reader, file.polylines(), {step, radius, CSurfaceProfile::eLookupCell}))
+    if (!reader.isValid() || !file.read(track) || !profile.compute(reader, file.polylines(), options))
         return std::nullopt;
     return profile;
 }
@@ -251,6 +260,53 @@ bool hasColour(const QImage& image, const QColor& colour)
     return false;
 }
 
+// What the tool printed for the sample walk before the matched lookup was
+// its default, and prints with --lookup cell: %1 is the track file.
+const char* const kWalkCellTable = R"(track     %1
+length    0.545 km
+samples   60, every 10 m at most; nearest way within 25 m
+
+surface class  length (km)    share
+paved                0.222   40.6 %
+semi-paved           0.123   22.6 %
+unpaved              0.200   36.7 %
+no data              0.000    0.0 %
+total                0.545  100.0 %
+
+way type            length (km)    share
+path                      0.018    3.3 %
+forest/field track        0.324   59.4 %
+street                    0.139   25.4 %
+busy road                 0.065   11.9 %
+no data                   0.000    0.0 %
+total                     0.545  100.0 %
+
+label      length (km)    share
+asphalt          0.203   37.3 %
+concrete         0.018    3.3 %
+compacted        0.123   22.6 %
+dirt             0.112   20.6 %
+grass            0.088   16.1 %
+no data          0.000    0.0 %
+total            0.545  100.0 %
+
+from (km)  to (km)  not paved
+    0.222    0.345  semi-paved
+    0.345    0.545  unpaved
+)";
+
+// The rows of a CSV file after its header, each split into its fields.
+QList<QStringList> csvRowsOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<QStringList> rows;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts).mid(1))
+        rows.append(line.split(','));
+    return rows;
+}
+
 } // namespace
 
 class TestSurfaceInfoTrack : public QObject
@@ -281,6 +337,8 @@ private slots:
         const QJsonObject object = QJsonDocument::fromJson(r.out.toUtf8()).object();
         QCOMPARE(object.value("track").toString(), track);
         QCOMPARE(object.value("step").toDouble(), 5.0);
+        QCOMPARE(object.value("lookup").toString(), "matched");
+        QCOMPARE(object.value("travel").toString(), "any");
         QCOMPARE(object.value("radius").toDouble(), 30.0);
         QCOMPARE_LT(std::abs(object.value("length").toDouble() - 1700.0), 0.2);
 
@@ -305,6 +363,51 @@ private slots:
         QCOMPARE(stretches[1].toObject().value("to").toDouble(), stretches[2].toObject().value("from").toDouble());
     }
 
+    void lookupSettings_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("lookup");
+        QTest::addColumn<QString>("travel");
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<QString>("samples"); // the table's line
+
+        const QString line = "samples   170, every 10 m at most; ";
+        QTest::newRow("matched by default") << QStringList() << "matched"
+                                            << "any" << 50.0 << line + "matched to the ways (travel: any, GPS accuracy 5 m, radius 50 m)";
+        QTest::newRow("matched, all set") << QStringList{"--radius", "30", "--travel", "foot", "--gps-accuracy", "8"} << "matched"
+                                          << "foot" << 30.0 << line + "matched to the ways (travel: foot, GPS accuracy 8 m, radius 30 m)";
+        QTest::newRow("matched by car") << QStringList{"--lookup", "matched", "--travel", "car"} << "matched"
+                                        << "car" << 50.0 << line + "matched to the ways (travel: car, GPS accuracy 5 m, radius 50 m)";
+        QTest::newRow("cell") << QStringList{"--lookup", "cell"} << "cell"
+                              << "any" << 25.0 << line + "nearest way within 25 m";
+        QTest::newRow("cell, radius") << QStringList{"--lookup", "cell", "-r", "40"} << "cell"
+                                      << "any" << 40.0 << line + "nearest way within 40 m";
+        QTest::newRow("nearest") << QStringList{"--lookup", "nearest", "--step", "5"} << "nearest"
+                                 << "any" << 25.0 << "samples   340, every 5 m at most; the nearest way alone, within 25 m";
+    }
+
+    // The JSON object and the table's head say which lookup answered, with
+    // the radius it used: --radius goes to the lookup chosen, each of which
+    // has its own default.
+    void lookupSettings()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, lookup);
+        QFETCH(QString, travel);
+        QFETCH(double, radius);
+        QFETCH(QString, samples);
+
+        const run_t json = info(QStringList{db, "--track", track, "--json"} + options);
+        QCOMPARE(json.status, 0);
+        const QJsonObject object = QJsonDocument::fromJson(json.out.toUtf8()).object();
+        QCOMPARE(object.value("lookup").toString(), lookup);
+        QCOMPARE(object.value("travel").toString(), travel);
+        QCOMPARE(object.value("radius").toDouble(), radius);
+        const run_t table = info(QStringList{db, "--track", track} + options);
+        QCOMPARE(table.status, 0);
+        QCOMPARE(table.out.split('\n').value(2), samples);
+    }
+
     void table()
     {
         const run_t r = info({db, "--track", track});
@@ -327,24 +430,43 @@ private slots:
         QVERIFY2(noData > 0, qPrintable(r.out));
     }
 
+    void csvRows_data()
+    {
+        QTest::addColumn<QStringList>("lookupOption");
+        QTest::addColumn<QString>("lookup"); // what answered the samples on the ways
+
+        QTest::newRow("matched by default") << QStringList() << "matched";
+        QTest::newRow("matched") << QStringList{"--lookup", "matched"} << "matched";
+        QTest::newRow("cell") << QStringList{"--lookup", "cell"} << "cell";
+        QTest::newRow("nearest") << QStringList{"--lookup", "nearest"} << "nearest";
+    }
+
+    // One row per sample in track order, with the lookup that answered and
+    // the answering way; the columns of the answer are empty without one.
     void csvRows()
     {
+        QFETCH(QStringList, lookupOption);
+        QFETCH(QString, lookup);
         QTemporaryDir work;
         const QString csv = work.filePath("ride.csv");
-        const run_t r = info({db, "--track", track, "--csv", csv, "--json"});
+        const run_t r = info(QStringList{db, "--track", track, "--csv", csv, "--json"} + lookupOption);
         QCOMPARE(r.status, 0);
         QFile file(csv);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QStringList rows = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(rows.value(0), "distance,lat,lon,lookup,label,class,waytype");
+        QCOMPARE(rows.value(0), "distance,lat,lon,lookup,label,class,waytype,way");
         // 150 samples on the ways, 20 apart from them.
         QCOMPARE(rows.size(), 1 + 170);
-        const CSurface::info_t asphalt = infoOf(kTags[0]);
+        const CSurface::info_t asphalt = infoOf(kTags[0]), gravel = infoOf(kTags[1]);
         QCOMPARE(rows[1].split(','),
-                 QStringList({"5.0", "60.0000000", QString::number(kPlane.at(0, 5).lon, 'f', 7), "cell", CSurface::labelName(asphalt.label),
-                              CSurface::className(asphalt.surfaceClass), CSurface::wayTypeName(asphalt.waytype)}));
+                 QStringList({"5.0", "60.0000000", QString::number(kPlane.at(0, 5).lon, 'f', 7), lookup, CSurface::labelName(asphalt.label),
+                              CSurface::className(asphalt.surfaceClass), CSurface::wayTypeName(asphalt.waytype), "1001"}));
+        // The last sample on the ways lies on the gravel of chunk 15.
+        QCOMPARE(rows[150].split(',').mid(3),
+                 QStringList({lookup, CSurface::labelName(gravel.label), CSurface::className(gravel.surfaceClass),
+                              CSurface::wayTypeName(gravel.waytype), "1015"}));
         QCOMPARE(rows.last().split(','), QStringList({"1695.0", QString::number(kPlane.at(500, 195).lat, 'f', 7),
-                                                      QString::number(kPlane.at(500, 195).lon, 'f', 7), "none", "", "", ""}));
+                                                      QString::number(kPlane.at(500, 195).lon, 'f', 7), "none", "", "", "", ""}));
         double last = 0;
         for (qsizetype i = 1; i < rows.size(); ++i) {
             const double distance = rows[i].section(',', 0, 0).toDouble();
@@ -506,7 +628,7 @@ private slots:
         const run_t r = info({db, "--track", trackFile, option, out, "--step", QString::number(step), "--json"});
         QCOMPARE(r.status, 0);
         QVERIFY2(r.err.endsWith(QStringLiteral("%1: %2 lines\n").arg(out).arg(ways.size())), qPrintable(r.err));
-        const std::optional<CSurfaceProfile> profile = profileOf(db, trackFile, step);
+        const std::optional<CSurfaceProfile> profile = profileOf(db, trackFile, matched(step));
         QVERIFY(profile);
 
         const QList<QJsonObject> features = readFeatures(out, option == "--geojsonseq");
@@ -626,7 +748,7 @@ private slots:
             ++lines;
         }
         QCOMPARE(lines, 16);
-        const std::optional<CSurfaceProfile> profile = profileOf(db, track, 10.0);
+        const std::optional<CSurfaceProfile> profile = profileOf(db, track, matched(10.0));
         QVERIFY(profile);
         QCOMPARE_LT(std::abs(sum - profile->length()), 0.01 * lines);
     }
@@ -658,7 +780,7 @@ private slots:
             QCOMPARE(positions, positionsOf(features[i]));
             sum += lengthOf(positions);
         }
-        const std::optional<CSurfaceProfile> profile = profileOf(db, track, 10.0);
+        const std::optional<CSurfaceProfile> profile = profileOf(db, track, matched(10.0));
         QVERIFY(profile);
         QCOMPARE_LT(std::abs(sum - profile->length()), 0.01 * features.size());
 
@@ -723,41 +845,173 @@ private slots:
     void warnings_data()
     {
         QTest::addColumn<QList<QList<QPointF>>>("polylines");
-        QTest::addColumn<QString>("radius");
+        QTest::addColumn<QString>("lookup");
+        QTest::addColumn<QString>("radius"); // empty: not given
         QTest::addColumn<QString>("warning"); // TRACK stands for the file; empty: none
 
         const QString area = "the database's area 60.00 N..60.00 N, 10.00 E..10.03 E";
-        QTest::newRow("on the ways") << QList<QList<QPointF>>{kRide[0]} << "25" << QString();
-        QTest::newRow("part far north") << kRide << "25"
+        QTest::newRow("on the ways") << QList<QList<QPointF>>{kRide[0]} << "matched"
+                                     << "25" << QString();
+        QTest::newRow("part far north") << kRide << "matched"
+                                        << "25"
                                         << "0.200 of 1.700 km of the track TRACK lie outside " + area;
-        QTest::newRow("far away") << QList<QList<QPointF>>{{{-200000, 0}, {-200000, 300}}} << "25"
+        QTest::newRow("far away") << QList<QList<QPointF>>{{{-200000, 0}, {-200000, 300}}} << "matched"
+                                  << "25"
                                   << "the track TRACK lies outside " + area;
-        // 20 m beside the outermost way: within the radius the nearest way
-        // may answer, beyond it none.
-        QTest::newRow("beside, within the radius") << QList<QList<QPointF>>{{{20, 0}, {20, 300}}} << "25" << QString();
-        QTest::newRow("beside, beyond the radius") << QList<QList<QPointF>>{{{20, 0}, {20, 300}}} << "10"
+        // 20 m beside the outermost way: within the radius the lookup may
+        // answer, beyond it not.
+        QTest::newRow("beside, within the radius") << QList<QList<QPointF>>{{{20, 0}, {20, 300}}} << "matched"
+                                                   << "25" << QString();
+        QTest::newRow("beside, beyond the radius") << QList<QList<QPointF>>{{{20, 0}, {20, 300}}} << "matched"
+                                                   << "10"
                                                    << "the track TRACK lies outside " + area;
+        QTest::newRow("beside, beyond the cell lookup's radius") << QList<QList<QPointF>>{{{20, 0}, {20, 300}}} << "cell"
+                                                                 << "10"
+                                                                 << "the track TRACK lies outside " + area;
+        // 40 m beside: within the matched lookup's 50 m, beyond the 25 m of
+        // the cell lookup.
+        QTest::newRow("40 m beside, matched") << QList<QList<QPointF>>{{{40, 0}, {40, 300}}} << "matched" << QString() << QString();
+        QTest::newRow("40 m beside, cell") << QList<QList<QPointF>>{{{40, 0}, {40, 300}}} << "cell" << QString()
+                                           << "the track TRACK lies outside " + area;
     }
 
     // A track outside the database's area gets one warning line naming the
-    // area and the share outside; the run succeeds, and the report is the
-    // same as without it.
+    // area and the share outside, by the radius of the lookup used; the run
+    // succeeds, and the report is the same as without it.
     void warnings()
     {
         QFETCH(QList<QList<QPointF>>, polylines);
+        QFETCH(QString, lookup);
         QFETCH(QString, radius);
         QFETCH(QString, warning);
         QTemporaryDir work;
         const QString trackFile = work.filePath("track.gpx");
         QVERIFY(writeFile(trackFile, gpxOf(polylines)));
-        const run_t r = info({db, "--track", trackFile, "--radius", radius, "--json"});
+        QStringList arguments{db, "--track", trackFile, "--lookup", lookup, "--json"};
+        CSurfaceProfile::options_t options;
+        options.lookup = lookup == "cell" ? CSurfaceProfile::eLookupCell : CSurfaceProfile::eLookupMatched;
+        if (!radius.isEmpty()) {
+            arguments << "--radius" << radius;
+            options.radius = options.matchRadius = radius.toDouble();
+        }
+        const run_t r = info(arguments);
         QCOMPARE(r.status, 0);
         QCOMPARE(r.err, warning.isEmpty() ? QString() : "warning: " + warning.replace("TRACK", trackFile) + "\n");
         const QJsonObject report = QJsonDocument::fromJson(r.out.toUtf8()).object();
-        const std::optional<CSurfaceProfile> profile = profileOf(db, trackFile, 10.0, radius.toDouble());
+        const std::optional<CSurfaceProfile> profile = profileOf(db, trackFile, options);
         QVERIFY(profile);
         QCOMPARE(report.value("length").toDouble(), std::round(profile->length() * 10) / 10);
         QCOMPARE(report.value("classes").toObject().value("no data").toDouble(), std::round(profile->noDataLength() * 10) / 10);
+    }
+
+    void travelModes_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("lookup");
+        QTest::addColumn<qint64>("way"); // under every sample
+
+        // A street (way 10) and its sidewalk (way 20) 6 m north of it,
+        // joined nowhere; the track runs along the sidewalk.
+        QTest::newRow("any way") << QStringList() << "matched" << qint64(20);
+        QTest::newRow("on foot") << QStringList{"--travel", "foot"} << "matched" << qint64(20);
+        QTest::newRow("by bike: no footway") << QStringList{"--travel", "bike"} << "matched" << qint64(10);
+        QTest::newRow("by car: no footway") << QStringList{"--travel", "car"} << "matched" << qint64(10);
+        QTest::newRow("the nearest way, whatever the mode") << QStringList{"--lookup", "nearest"} << "nearest" << qint64(20);
+    }
+
+    // The travel mode leaves out the ways it may not use, and the CSV names
+    // the way that answered.
+    void travelModes()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, lookup);
+        QFETCH(qint64, way);
+
+        const tag_t street{0, "residential", "asphalt", {}, {}}, sidewalk{1, "footway", "paving_stones", {}, "sidewalk"};
+        QList<chunk_t> chunks;
+        for (double east = 0; east < 300; east += 100) {
+            chunks.append({chunks.size() + 1, street.id, blob({kPlane.at(0, east), kPlane.at(0, east + 100)}), 10});
+            chunks.append({chunks.size() + 1, sidewalk.id, blob({kPlane.at(6, east), kPlane.at(6, east + 100)}), 20});
+        }
+        QTemporaryDir work;
+        const QString sidewalkDb = work.filePath("Sidewalk.surface.sqlite");
+        const QString error = write(sidewalkDb, {street, sidewalk}, chunks);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QString trackFile = work.filePath("walk.gpx"), csv = work.filePath("walk.csv");
+        QVERIFY(writeFile(trackFile, gpxOf({{{6, 20}, {6, 280}}})));
+
+        const run_t r = info(QStringList{sidewalkDb, "--track", trackFile, "--csv", csv, "--json"} + options);
+        QCOMPARE(r.status, 0);
+        const QList<QStringList> rows = csvRowsOf(csv);
+        // 260 m at most 10 m apart, the positions rounded to 1e-7 degree.
+        QCOMPARE_GE(rows.size(), 26);
+        const CSurface::info_t expected = infoOf(way == 10 ? street : sidewalk);
+        for (const QStringList& row : rows)
+            QCOMPARE(row.mid(3), QStringList({lookup, CSurface::labelKey(expected.label), CSurface::classKey(expected.surfaceClass),
+                                              CSurface::wayTypeKey(expected.waytype), QString::number(way)}));
+    }
+
+    // The sample walk: with --lookup cell the table is the one the tool
+    // printed before the matched lookup; matched, every piece goes to the
+    // way the walk runs on, also the metres whose cells the sidewalk of
+    // Fjordvegen wins.
+    void sampleWalk()
+    {
+        if (QString(BRV_SURFACEDB).isEmpty())
+            BRV_SKIP_UNLESS_CI("the brv_surfacedb tool is not part of this build");
+        const QString osmium = QStandardPaths::findExecutable("osmium");
+        if (osmium.isEmpty())
+            BRV_SKIP_UNLESS_CI("osmium-tool, which turns the sample's text into an extract, is not installed");
+        QTemporaryDir work;
+        const QString extract = work.filePath("kvernvik.osm.pbf"), sample = work.filePath("Kvernvik.surface.sqlite");
+        QProcess cat;
+        cat.start(osmium, {"cat", QString(BRV_SAMPLE_DIR) + "/kvernvik.opl", "-o", extract,
+                           "--output-header=osmosis_replication_timestamp=2026-06-01T12:00:00Z"});
+        QVERIFY(cat.waitForFinished(60000));
+        QCOMPARE(cat.exitCode(), 0);
+        QProcess build;
+        build.start(BRV_SURFACEDB, {"-q", extract, sample});
+        QVERIFY(build.waitForFinished(60000));
+        QCOMPARE(build.exitCode(), 0);
+        const QString walk = QString(BRV_SAMPLE_DIR) + "/kvernvik-walk.gpx";
+
+        const QString cellCsv = work.filePath("cell.csv"), matchedCsv = work.filePath("matched.csv");
+        const run_t cell = info({sample, "--track", walk, "--lookup", "cell", "--csv", cellCsv});
+        QCOMPARE(cell.status, 0);
+        QCOMPARE(cell.out, QString::fromUtf8(kWalkCellTable).arg(walk));
+        const run_t matched = info({sample, "--track", walk, "--csv", matchedCsv});
+        QCOMPARE(matched.status, 0);
+        QVERIFY2(
+            matched.out.contains("\nsamples   60, every 10 m at most; matched to the ways (travel: any, GPS accuracy 5 m, radius 50 m)\n"),
+            qPrintable(matched.out));
+
+        // The walk's ten segments run on Fjordvegen (w1), Skulevegen (w2)
+        // and the farm tracks (w12, w13, w14), from node to node.
+        const QList<qint64> ways{1, 2, 2, 12, 12, 13, 13, 13, 14, 14};
+        CTrackFile file;
+        QVERIFY2(file.read(walk), qPrintable(file.errorString()));
+        const CSurfaceProfile::polyline_t& line = file.polylines().first();
+        QCOMPARE(line.size(), ways.size() + 1);
+        const QList<QStringList> cellRows = csvRowsOf(cellCsv), matchedRows = csvRowsOf(matchedCsv);
+        QCOMPARE(matchedRows.size(), 60);
+        QCOMPARE(cellRows.size(), matchedRows.size());
+        double end = 0;
+        qsizetype segment = -1, sidewalkRows = 0;
+        for (qsizetype i = 0; i < matchedRows.size(); ++i) {
+            const double distance = matchedRows[i][0].toDouble();
+            while (distance > end) {
+                ++segment;
+                end += CSurfaceDb::distance(line[segment].lat, line[segment].lon, line[segment + 1].lat, line[segment + 1].lon);
+            }
+            QCOMPARE(matchedRows[i][3], "matched");
+            QCOMPARE(matchedRows[i][7].toLongLong(), ways[segment]);
+            if (cellRows[i][6] == "path") {
+                ++sidewalkRows;
+                QCOMPARE(ways[segment], qint64(1));
+            }
+        }
+        // The 18 m of the cell lookup's "path": two pieces of 9.1 m.
+        QCOMPARE(sidewalkRows, 2);
     }
 
     void badInput_data()

@@ -146,7 +146,10 @@ private slots:
             QTest::addRow("%s info help", l.constData())
                 << lang << "info" << QStringList{"--help"} << 0 << false
                 << QStringList{"QCommandLineParser|Displays help on commandline options.|",
-                               "CSurfaceInfo|search radius of the nearest-way lookup in metres (default: 25)|",
+                               "CSurfaceInfo|search radius in metres: of the nearest-way lookup at a point and along a track with "
+                               "--lookup cell or nearest (default: 25), of the matched lookup (default: 50)|",
+                               "CSurfaceInfo|the ways a matched track may follow: every way, or those open to cars, bikes or walkers "
+                               "(default: any)|",
                                "CSurfaceInfo|surface database (.surface.sqlite) or a folder of them; several are read as one|"};
             QTest::addRow("%s db help", l.constData())
                 << lang << "db" << QStringList{"--help"} << 0 << false
