@@ -1,3 +1,4 @@
+#include "CCancelSignals.h"
 #include "CSurfaceInfo.h"
 #include "CToolTranslations.h"
 
@@ -5,52 +6,12 @@
 #include <QGuiApplication>
 #include <QTextStream>
 
-#include <atomic>
 #include <cstring>
 #include <memory>
 
-#include <signal.h>
 #include <sys/resource.h>
 
 namespace {
-
-constexpr int kCancelSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-// Read by the run at its checks; a signal handler may only store into it.
-std::atomic<bool> canceled{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
-
-// The first signal asks the run to stop and clean up; it puts the default
-// action back, so that a second one ends the process at once.
-extern "C" void onCancelSignal(int)
-{
-    canceled.store(true, std::memory_order_release);
-    struct sigaction action = {};
-    action.sa_handler = SIG_DFL;
-    for (const int signal : kCancelSignals)
-        ::sigaction(signal, &action, nullptr);
-}
-
-void cancelOnSignals()
-{
-    struct sigaction action = {};
-    action.sa_handler = onCancelSignal;
-    action.sa_flags = SA_RESTART;
-    // Blocked while the handler runs, so that a second signal meets the default action.
-    sigemptyset(&action.sa_mask);
-    for (const int signal : kCancelSignals)
-        sigaddset(&action.sa_mask, signal);
-    // A signal ignored from the start stays ignored: nohup's hang-up, and the
-    // interrupt of a job a script put in the background.
-    for (const int signal : kCancelSignals) {
-        struct sigaction old = {};
-        if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler != SIG_IGN)
-            ::sigaction(signal, &action, nullptr);
-    }
-    // Past a file-size limit a write fails with "File too large", which the
-    // run reports and cleans up after, instead of the process ending.
-    ::signal(SIGXFSZ, SIG_IGN);
-}
 
 // Descriptors a run may need at one time: the database twice, a track,
 // three outputs, and what Qt opens on its way, its plugins and the fonts of
@@ -135,6 +96,5 @@ int main(int argc, char* argv[])
             err << info.usage() << '\n';
         return 1;
     }
-    cancelOnSignals();
-    return info.run(&canceled);
+    return info.run(CCancelSignals::install());
 }

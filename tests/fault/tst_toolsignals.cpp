@@ -10,6 +10,9 @@
 // system does to a run: a file-size limit, a full disk, a target that is a
 // busy mount point, too few file descriptors. Each ends in one error line
 // of its own, and every output it would replace stays as it was.
+//
+// Either tool started with a signal ignored, under nohup or in a script's
+// background, keeps ignoring it.
 
 #include "PbfWriter.h"
 #include "SkipUnlessCi.h"
@@ -72,11 +75,14 @@ struct run_t
 };
 
 // Runs a build of source to target and sends the signals, one right after
-// the other, once the progress display shows mark.
-run_t interrupt(const QString& source, const QString& target, const QByteArray& mark, const QList<int>& toSend)
+// the other, once the progress display shows mark; ignored is a signal the
+// build starts with ignored, as nohup starts it.
+run_t interrupt(const QString& source, const QString& target, const QByteArray& mark, const QList<int>& toSend, int ignored = 0)
 {
     run_t run;
     QProcess tool;
+    if (ignored)
+        tool.setChildProcessModifier([ignored] { ::signal(ignored, SIG_IGN); });
     tool.start(QStringLiteral(BRV_SURFACEDB), {source, target});
     if (!tool.waitForStarted())
         return run;
@@ -289,7 +295,8 @@ private slots:
     void infoFirstSignalCancels();
     void infoSecondSignalEnds_data();
     void infoSecondSignalEnds();
-    void infoIgnoredSignal();
+    void ignoredSignal_data();
+    void ignoredSignal();
     void infoSystemFault_data();
     void infoSystemFault();
     void infoSoftDescriptorLimit();
@@ -566,18 +573,31 @@ void TestToolSignals::infoSecondSignalEnds()
         QCOMPARE(fileBytes(work.filePath(name)), earlier(name));
 }
 
-// A hang-up that the run was started to ignore, as nohup starts it, neither
-// cancels it nor ends it.
-void TestToolSignals::infoIgnoredSignal()
+void TestToolSignals::ignoredSignal_data()
 {
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("info"); // brv_surfaceinfo, else brv_surfacedb
+    QTest::newRow("brv_surfacedb, SIGHUP under nohup") << SIGHUP << false;
+    QTest::newRow("brv_surfacedb, SIGINT of a job in a script's background") << SIGINT << false;
+    QTest::newRow("brv_surfaceinfo, SIGHUP under nohup") << SIGHUP << true;
+    QTest::newRow("brv_surfaceinfo, SIGINT of a job in a script's background") << SIGINT << true;
+}
+
+// A signal that the run was started to ignore neither cancels it nor ends
+// it: the run writes its output as if none had come.
+void TestToolSignals::ignoredSignal()
+{
+    QFETCH(int, signal);
+    QFETCH(bool, info);
     QTemporaryDir work;
     QVERIFY(work.isValid() && writeEarlier(work.path()));
-    const QString out = work.filePath("OUT.geojson");
-    const run_t run = interruptInfo({database, "--geojson", out}, database, {SIGHUP}, SIGHUP);
+    const QString out = work.filePath(info ? "OUT.geojson" : "Region.surface.sqlite");
+    const run_t run = info ? interruptInfo({database, "--geojson", out}, database, {signal}, signal)
+                           : interrupt(source, out, "Reading node locations...", {signal}, signal);
     QVERIFY2(run.signaled, run.err.constData());
     QCOMPARE(run.status, QProcess::NormalExit);
     QVERIFY2(run.exitCode == 0, run.err.constData());
-    QVERIFY(fileBytes(out).startsWith("{\"type\":\"FeatureCollection\""));
+    QVERIFY(fileBytes(out).startsWith(info ? "{\"type\":\"FeatureCollection\"" : "SQLite format 3"));
 }
 
 void TestToolSignals::infoSystemFault_data()
