@@ -1,6 +1,7 @@
 // brv_surfacedb: builds one surface database from an OSM extract, with a
 // one-line progress display and a summary or error line on standard error.
 
+#include "CCancelSignals.h"
 #include "CEchoedText.h"
 #include "CSurfaceDbBuilder.h"
 #include "CToolTranslations.h"
@@ -11,57 +12,10 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 
-#include <signal.h>
-
 namespace {
-
-constexpr int kCancelSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-// Read by the build at its checks; a signal handler may only store into it.
-std::atomic<bool> canceled{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
-
-// The first signal asks the build to stop and clean up; it puts the default
-// action back, so that a second one ends the process at once.
-extern "C" void onCancelSignal(int)
-{
-    canceled.store(true, std::memory_order_release);
-    struct sigaction action = {};
-    action.sa_handler = SIG_DFL;
-    for (const int signal : kCancelSignals) {
-        ::sigaction(signal, &action, nullptr);
-    }
-}
-
-void cancelOnSignals()
-{
-    struct sigaction action = {};
-    action.sa_handler = onCancelSignal;
-    action.sa_flags = SA_RESTART;
-    // Blocked while the handler runs, so that a second signal meets the default action.
-    sigemptyset(&action.sa_mask);
-    for (const int signal : kCancelSignals) {
-        sigaddset(&action.sa_mask, signal);
-    }
-    for (const int signal : kCancelSignals) {
-        ::sigaction(signal, &action, nullptr);
-    }
-}
-
-// Past a file-size limit (ulimit -f) a write raises SIGXFSZ, whose default
-// action ends the process at once and leaves the ".part" file behind.
-// Ignored, the write fails with EFBIG instead, and the build ends as after any
-// failed write: "File too large", nothing left behind.
-void failWritesPastTheFileSizeLimit()
-{
-    struct sigaction action = {};
-    action.sa_handler = SIG_IGN;
-    ::sigaction(SIGXFSZ, &action, nullptr);
-}
 
 struct arguments_t
 {
@@ -139,9 +93,7 @@ int runBuild(const arguments_t& arguments)
     };
 
     CSurfaceDbBuilder builder(arguments.options);
-    cancelOnSignals();
-    failWritesPastTheFileSizeLimit();
-    const bool built = builder.build(progress, &canceled);
+    const bool built = builder.build(progress, CCancelSignals::install());
     if (!arguments.quiet) {
         err << '\n';
     }

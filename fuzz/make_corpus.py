@@ -13,6 +13,7 @@ extracts of tests/data and the test writer's fixtures.
   OUT/surface_db  databases built by the tool from the sample, the pieces and
                   the writer's fixtures, also repacked with small pages, plus
                   a few with a wrong schema, a missing table, odd blobs.
+  OUT/info_writers the same databases, for the info tool's writers.
   OUT/track_file  the sample's GPX walk, small GeoJSON files and the track
                   files of tests/data/tracks (GPX, TCX, KML, FIT, also
                   compressed), each behind the byte that picks how it is read.
@@ -39,7 +40,7 @@ SAMPLE_DIR = ROOT / "sample"
 DATA_DIR = ROOT / "tests" / "data"
 # The seeds of each corpus made from all of the above: a source that goes
 # missing, or stops making seeds, takes its share with it.
-MIN_SEEDS = {"pbf_file": 43, "pbf_block": 60, "surface_db": 66, "track_file": 13}
+MIN_SEEDS = {"pbf_file": 43, "pbf_block": 60, "surface_db": 66, "info_writers": 66, "track_file": 13}
 MAX_SEED = 64 * 1024  # bytes; larger seeds would slow every execution
 HALF_LAT = 0.001      # degrees around the middle of an extract (about 220 m)
 HALF_LON = 0.0015
@@ -237,7 +238,7 @@ def main():
     if len(sys.argv) != 4:
         sys.exit(__doc__)
     out, seeds_tool, tool = pathlib.Path(sys.argv[1]), sys.argv[2], sys.argv[3]
-    corpus = {name: out / name for name in ("pbf_file", "pbf_block", "surface_db", "track_file")}
+    corpus = {name: out / name for name in ("pbf_file", "pbf_block", "surface_db", "info_writers", "track_file")}
     for directory in corpus.values():
         shutil.rmtree(directory, ignore_errors=True)
         directory.mkdir(parents=True)
@@ -260,6 +261,8 @@ def main():
                     (corpus["pbf_block"] / ("%s-%d" % (piece.stem, number))).write_bytes(block)
         zlib_files = [piece for piece in made if piece.name.endswith("-osmium-zlib.osm.pbf")]
         databases(zlib_files + writer_files, tool, corpus["surface_db"], work)
+    for seed in sorted(corpus["surface_db"].iterdir()):
+        shutil.copy(seed, corpus["info_writers"] / seed.name)
     short = []
     for name, directory in corpus.items():
         count = len(list(directory.iterdir()))

@@ -2,11 +2,13 @@
 
 #include "CSurfaceDbTables.h"
 
+#include <QCoreApplication>
 #include <QSqlError>
 #include <QVariant>
 
 CChunkCursor::CChunkCursor(CSurfaceDbTables& tables, const QRectF* area, CChunkRows::columns_e columns, CChunkRows::order_e order)
     : query(QSqlDatabase::database(tables.tablesConnection, false))
+    , cancel(tables.cancel)
     , ids(columns == CChunkRows::eColumnsAll)
 {
     // Fewer columns are fewer values converted per row: a picture reads
@@ -34,6 +36,10 @@ bool CChunkCursor::next()
 {
     if (failed())
         return false;
+    if (cancel && cancel->load(std::memory_order_acquire)) {
+        error = QCoreApplication::translate("CSurfaceInfo", "Canceled.");
+        return false;
+    }
     if (!query.next()) {
         if (query.lastError().isValid())
             error = query.lastError().text();

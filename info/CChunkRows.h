@@ -18,7 +18,9 @@ class CChunkRows
 {
 public:
     // One stored chunk; nodes is the raw blob of latitude and longitude pairs
-    // (32-bit little-endian, units of 1e-7 degree).
+    // (32-bit little-endian, units of 1e-7 degree). Bytes after the last
+    // whole pair are no node, as the reader ignores them: every accessor
+    // stays within the pairs, whatever the blob's length.
     struct row_t
     {
         qint64 id = 0;
@@ -27,8 +29,24 @@ public:
         QByteArray nodes;
 
         int nodeCount() const { return int(nodes.size() / SurfaceDbFormat::kNodeBytes); }
-        qint32 lat(int k) const { return qFromLittleEndian<qint32>(nodes.constData() + SurfaceDbFormat::kNodeBytes * k); }
-        qint32 lon(int k) const { return qFromLittleEndian<qint32>(nodes.constData() + SurfaceDbFormat::kNodeBytes * k + 4); }
+        qint32 lat(int k) const { return value(k, 0); }
+        qint32 lon(int k) const { return value(k, 4); }
+        // The pairs without the trailing bytes; the blob itself when it has none.
+        QByteArray wholeNodes() const
+        {
+            const qsizetype whole = qsizetype(nodeCount()) * SurfaceDbFormat::kNodeBytes;
+            return whole == nodes.size() ? nodes : nodes.first(whole);
+        }
+
+    private:
+        qint32 value(int k, int offset) const
+        {
+            Q_ASSERT(k >= 0 && k < nodeCount());
+            // Through a view, whose data is null for a null blob rather than
+            // Qt's shared empty byte, which GCC's bounds check takes for an
+            // array read past its end.
+            return qFromLittleEndian<qint32>(QByteArrayView(nodes).data() + SurfaceDbFormat::kNodeBytes * k + offset);
+        }
     };
 
     // eColumnsGeometry may leave id and way at 0.
@@ -51,7 +69,8 @@ public:
     virtual QHash<int, CSurface::info_t> classifiedTags() const = 0;
     // Every chunk in ascending id; with a non-null area only those whose index
     // box meets it (a coarse filter: the index bounds are rounded outward), in
-    // the order asked for.
+    // the order asked for. False when a row could not be read, or when the
+    // run was canceled.
     virtual bool forEachChunk(const QRectF* area, columns_e columns, const rowSink_t& sink, order_e order = eOrderIndex) = 0;
 
 protected:

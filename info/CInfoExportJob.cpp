@@ -1,6 +1,7 @@
 #include "CInfoExportJob.h"
 
 #include "CChunkRows.h"
+#include "CEchoedText.h"
 #include "CInfoSource.h"
 #include "COutputFiles.h"
 #include "CSurfaceInfo.h"
@@ -26,6 +27,7 @@ bool CInfoExportJob::read(CInfoSource& source)
         error = source.chunksError();
         return false;
     }
+    this->source = &source;
     return true;
 }
 
@@ -38,15 +40,16 @@ bool CInfoExportJob::create(COutputFiles& outputs)
 bool CInfoExportJob::write()
 {
     const QRectF* area = options.bbox ? &*options.bbox : nullptr;
-    if (!writer.write(*rows, tags, {options.per, options.geojsonSeq, area}, *file)) {
-        error = CSurfaceInfo::tr("cannot write %1: %2").arg(options.geojson, writer.errorString());
-        return false;
-    }
-    return true;
+    if (writer.write(*rows, tags, {options.per, options.geojsonSeq, area}, *file))
+        return true;
+    // A row that could not be read is the database's fault, not the file's.
+    error = writer.readFailed() ? source->chunksError()
+                                : CSurfaceInfo::tr("cannot write %1: %2").arg(CEchoedText::of(options.geojson), writer.errorString());
+    return false;
 }
 
 void CInfoExportJob::report(QTextStream& out, QTextStream& err) const
 {
     Q_UNUSED(out);
-    err << CSurfaceInfo::tr("%1: %2 features").arg(options.geojson).arg(writer.featureCount()) << '\n';
+    err << CSurfaceInfo::tr("%1: %2 features").arg(CEchoedText::of(options.geojson)).arg(writer.featureCount()) << '\n';
 }

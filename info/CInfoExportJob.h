@@ -9,7 +9,7 @@
 #include <QHash>
 
 class CChunkRows;
-class QFile;
+class QIODevice;
 
 // brv_surfaceinfo DATABASE --geojson FILE (or --geojsonseq FILE): the
 // chunks, or with --per way the ways, in --bbox or all of them, as GeoJSON;
@@ -28,9 +28,10 @@ public:
 
 private:
     const SurfaceInfo::options_t& options;
+    CInfoSource* source = nullptr;
     CChunkRows* rows = nullptr;
     QHash<int, CSurface::tags_t> tags;
-    QFile* file = nullptr;
+    QIODevice* file = nullptr;
     CSurfaceGeoJson writer;
 };
 

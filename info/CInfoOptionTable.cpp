@@ -1,5 +1,6 @@
 #include "CInfoOptionTable.h"
 
+#include "CEchoedText.h"
 #include "COutputFiles.h"
 #include "CSurfaceInfo.h"
 #include "CSurfaceTrackReport.h"
@@ -30,7 +31,7 @@ bool parseRadius(const QString& text, options_t& options, QString& error)
         options.matchRadius = options.radius;
         return true;
     }
-    error = CSurfaceInfo::tr("invalid radius %1: give metres above 0").arg(text);
+    error = CSurfaceInfo::tr("invalid radius %1: give metres above 0").arg(CEchoedText::of(text));
     return false;
 }
 
@@ -41,7 +42,7 @@ bool parseBy(const QString& text, options_t& options, QString& error)
     } else if (text == QLatin1String("waytype")) {
         options.by = CSurfaceMap::eByWayType;
     } else {
-        error = CSurfaceInfo::tr("invalid --by value %1: give class or waytype").arg(text);
+        error = CSurfaceInfo::tr("invalid --by value %1: give class or waytype").arg(CEchoedText::of(text));
         return false;
     }
     return true;
@@ -53,8 +54,10 @@ bool parseWidth(const QString& text, options_t& options, QString& error)
     options.width = text.toInt(&ok);
     if (ok && options.width >= CSurfaceMap::kMinWidth && options.width <= CSurfaceMap::kMaxSide)
         return true;
-    error =
-        CSurfaceInfo::tr("invalid width %1: give pixels from %2 to %3").arg(text).arg(CSurfaceMap::kMinWidth).arg(CSurfaceMap::kMaxSide);
+    error = CSurfaceInfo::tr("invalid width %1: give pixels from %2 to %3")
+                .arg(CEchoedText::of(text))
+                .arg(CSurfaceMap::kMinWidth)
+                .arg(CSurfaceMap::kMaxSide);
     return false;
 }
 
@@ -66,16 +69,16 @@ bool parseBox(const QString& text, options_t& options, QString& error)
     for (qsizetype i = 0; ok && i < 4; ++i)
         ok = parseDouble(parts[i].trimmed(), v[i]);
     if (!ok) {
-        error = CSurfaceInfo::tr("invalid box %1: give minlat,minlon,maxlat,maxlon in degrees").arg(text);
+        error = CSurfaceInfo::tr("invalid box %1: give minlat,minlon,maxlat,maxlon in degrees").arg(CEchoedText::of(text));
         return false;
     }
     const double minLat = v[0], minLon = v[1], maxLat = v[2], maxLon = v[3];
     if (minLat < -90.0 || maxLat > 90.0 || minLon < -180.0 || maxLon > 180.0) {
-        error = CSurfaceInfo::tr("invalid box %1: latitudes lie from -90 to 90, longitudes from -180 to 180").arg(text);
+        error = CSurfaceInfo::tr("invalid box %1: latitudes lie from -90 to 90, longitudes from -180 to 180").arg(CEchoedText::of(text));
         return false;
     }
     if (minLat >= maxLat || minLon >= maxLon) {
-        error = CSurfaceInfo::tr("invalid box %1: each minimum must lie below its maximum").arg(text);
+        error = CSurfaceInfo::tr("invalid box %1: each minimum must lie below its maximum").arg(CEchoedText::of(text));
         return false;
     }
     options.bbox = QRectF(minLon, minLat, maxLon - minLon, maxLat - minLat);
@@ -85,7 +88,7 @@ bool parseBox(const QString& text, options_t& options, QString& error)
 bool parsePer(const QString& text, options_t& options, QString& error)
 {
     if (text != QLatin1String("chunk") && text != QLatin1String("way")) {
-        error = CSurfaceInfo::tr("invalid --per value %1: give chunk or way").arg(text);
+        error = CSurfaceInfo::tr("invalid --per value %1: give chunk or way").arg(CEchoedText::of(text));
         return false;
     }
     options.per = text == QLatin1String("way") ? CSurfaceGeoJson::ePerWay : CSurfaceGeoJson::ePerChunk;
@@ -96,7 +99,7 @@ bool parseStep(const QString& text, options_t& options, QString& error)
 {
     if (parseDouble(text, options.step) && options.step > 0.0)
         return true;
-    error = CSurfaceInfo::tr("invalid step %1: give metres above 0").arg(text);
+    error = CSurfaceInfo::tr("invalid step %1: give metres above 0").arg(CEchoedText::of(text));
     return false;
 }
 
@@ -109,7 +112,7 @@ bool parseLookup(const QString& text, options_t& options, QString& error)
             return true;
         }
     }
-    error = CSurfaceInfo::tr("invalid --lookup value %1: give matched, cell or nearest").arg(text);
+    error = CSurfaceInfo::tr("invalid --lookup value %1: give matched, cell or nearest").arg(CEchoedText::of(text));
     return false;
 }
 
@@ -122,7 +125,7 @@ bool parseTravel(const QString& text, options_t& options, QString& error)
             return true;
         }
     }
-    error = CSurfaceInfo::tr("invalid --travel value %1: give any, car, bike or foot").arg(text);
+    error = CSurfaceInfo::tr("invalid --travel value %1: give any, car, bike or foot").arg(CEchoedText::of(text));
     return false;
 }
 
@@ -130,7 +133,7 @@ bool parseGpsAccuracy(const QString& text, options_t& options, QString& error)
 {
     if (parseDouble(text, options.gpsAccuracy) && options.gpsAccuracy > 0.0)
         return true;
-    error = CSurfaceInfo::tr("invalid GPS accuracy %1: give metres above 0").arg(text);
+    error = CSurfaceInfo::tr("invalid GPS accuracy %1: give metres above 0").arg(CEchoedText::of(text));
     return false;
 }
 
@@ -342,7 +345,7 @@ bool CInfoOptionTable::broken(const rule_t& rule, const optionSet_t& given, cons
         for (const option_e option : givenOf(rule.options, given)) {
             for (const option_e other : givenOf(rule.others, given)) {
                 if (!values[option].isEmpty() && COutputFiles::sameFile(values[option], values[other])) {
-                    error = message.arg(values[option]);
+                    error = message.arg(CEchoedText::of(values[option]));
                     return true;
                 }
             }

@@ -1,10 +1,12 @@
 #include "CInfoPictureJob.h"
 
 #include "CChunkRows.h"
+#include "CEchoedText.h"
 #include "CInfoSource.h"
 #include "COutputFiles.h"
 #include "CSurfaceInfo.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
@@ -73,16 +75,24 @@ bool CInfoPictureJob::write()
                                             : region;
     const QRectF area = options.bbox.value_or(paddedArea(source->boundingBox()));
     if (!map.render(*rows, source->boundingBox(), rows->classifiedTags(), {area, options.width, options.by, title})) {
-        error = map.errorString();
+        error = map.readFailed() ? source->chunksError() : map.errorString();
         return false;
     }
-    if (!map.image().save(png, "PNG")) {
-        error = CSurfaceInfo::tr("cannot write %1: %2").arg(options.png, png->errorString());
+    // Encoded in memory, where it cannot fail half-way, then written in one
+    // go: a full disk is then the file's error with its cause.
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    if (!buffer.open(QIODevice::WriteOnly) || !map.image().save(&buffer, "PNG")) {
+        error = CSurfaceInfo::tr("cannot write %1: the picture could not be encoded").arg(CEchoedText::of(options.png));
+        return false;
+    }
+    if (png->write(encoded) != encoded.size()) {
+        error = CSurfaceInfo::tr("cannot write %1: %2").arg(CEchoedText::of(options.png), png->errorString());
         return false;
     }
     const QByteArray world = map.worldFile();
     if (pgw->write(world) != world.size()) {
-        error = CSurfaceInfo::tr("cannot write %1: %2").arg(worldFileName(), pgw->errorString());
+        error = CSurfaceInfo::tr("cannot write %1: %2").arg(CEchoedText::of(worldFileName()), pgw->errorString());
         return false;
     }
     return true;
@@ -92,7 +102,7 @@ void CInfoPictureJob::report(QTextStream& out, QTextStream& err) const
 {
     Q_UNUSED(out);
     err << CSurfaceInfo::tr("%1: %2 x %3 pixels, %4 chunks")
-               .arg(options.png)
+               .arg(CEchoedText::of(options.png))
                .arg(map.image().width())
                .arg(map.image().height())
                .arg(map.chunksDrawn())

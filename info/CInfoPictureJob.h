@@ -5,10 +5,9 @@
 #include "CSurfaceMap.h"
 #include "SurfaceInfoOptions.h"
 
-#include <QFile>
-
 class CChunkRows;
 class CInfoSource;
+class QIODevice;
 
 // brv_surfaceinfo DATABASE --png FILE: the chunks drawn into a picture of
 // --width pixels, coloured --by class or way type, with its world file
@@ -32,8 +31,8 @@ private:
     const SurfaceInfo::options_t& options;
     CInfoSource* source = nullptr;
     CChunkRows* rows = nullptr;
-    QFile* png = nullptr;
-    QFile* pgw = nullptr;
+    QIODevice* png = nullptr;
+    QIODevice* pgw = nullptr;
     CSurfaceMap map;
 };
 

@@ -15,6 +15,11 @@ QString colourText(CSurface::class_e surfaceClass)
     return CSurface::classColor(surfaceClass).name(QColor::HexRgb).toUpper();
 }
 
+std::optional<CSurface::info_t> infoOf(const std::optional<CSurfaceLookup::answer_t>& answer)
+{
+    return answer ? std::optional(answer->info) : std::nullopt;
+}
+
 } // namespace
 
 CInfoPointJob::CInfoPointJob(const SurfaceInfo::options_t& options)
@@ -28,10 +33,15 @@ bool CInfoPointJob::read(CInfoSource& source)
         return false;
     }
     CSurfaceLookup& lookup = source.lookup();
+    // A query that fails is an error: its answer is no "no data".
+    std::optional<CSurfaceLookup::answer_t> cell, nearest;
+    if (!lookup.cellAnswer(options.lat, options.lon, cell) || !lookup.nearestAnswer(options.lat, options.lon, options.radius, nearest)) {
+        error = source.lookupError();
+        return false;
+    }
     answers = {
-        {QStringLiteral("cell"), CSurfaceInfo::tr("cell"), lookup.lookupCell(options.lat, options.lon)},
-        {QStringLiteral("nearest"), CSurfaceInfo::tr("nearest within %1 m").arg(options.radius),
-         lookup.lookupNearest(options.lat, options.lon, options.radius)},
+        {QStringLiteral("cell"), CSurfaceInfo::tr("cell"), infoOf(cell)},
+        {QStringLiteral("nearest"), CSurfaceInfo::tr("nearest within %1 m").arg(options.radius), infoOf(nearest)},
     };
     return true;
 }

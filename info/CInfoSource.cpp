@@ -1,13 +1,23 @@
 #include "CInfoSource.h"
 
+#include "CCheckedLookup.h"
+#include "CEchoedText.h"
 #include "CInfoArea.h"
 #include "CSurfaceDbSet.h"
 #include "CSurfaceDbSetTables.h"
 #include "CSurfaceInfo.h"
 #include "CSurfaceTrackReport.h"
 
-CInfoSource::CInfoSource(const SurfaceInfo::options_t& options)
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+CInfoSource::CInfoSource(const SurfaceInfo::options_t& options, const std::atomic<bool>* cancel)
     : options(options)
+    , cancel(cancel)
 {}
 
 CInfoSource::~CInfoSource() = default;
@@ -15,12 +25,17 @@ CInfoSource::~CInfoSource() = default;
 bool CInfoSource::open()
 {
     if (opened)
-        return set->isValid();
+        return set && set->isValid();
     opened = true;
+    for (const QString& path : options.databases) {
+        if (!QFileInfo(path).isDir() && !probe(path))
+            return false;
+    }
     // The set opens each file as the tables the jobs read, so that a file is
     // opened once for its lookups and its rows.
     set = std::make_unique<CSurfaceDbSet>(options.databases, CSurfaceDb::eModeFull, [this](const QString& file, CSurfaceDb::mode_e) {
         auto db = std::make_unique<CSurfaceDbTables>(file);
+        db->setCancel(cancel);
         files.append(db.get());
         return db;
     });
@@ -75,6 +90,32 @@ CSurfaceLookup& CInfoSource::lookup()
     return *set;
 }
 
+// The set names the file itself.
+QString CInfoSource::lookupError()
+{
+    return files.size() == 1 ? fileError(*files[0]) : set->errorString();
+}
+
+QString CInfoSource::fileError(const CSurfaceDbTables& db) const
+{
+    return CSurfaceInfo::tr("%1: %2").arg(CEchoedText::of(db.filePath()), db.errorString());
+}
+
+// SQLite says "unable to open database file" whatever kept it from the file;
+// the file opened here first tells the system's cause (missing, no access,
+// no descriptor left). Without blocking: a FIFO is the reader's to refuse,
+// not one to wait on for a writer.
+bool CInfoSource::probe(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = CSurfaceInfo::tr("%1: %2").arg(CEchoedText::of(path), qt_error_string(errno));
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
 CChunkRows* CInfoSource::chunks()
 {
     if (!tables)
@@ -91,23 +132,34 @@ QString CInfoSource::chunksError() const
 {
     if (tables)
         return tables->errorString();
-    return CSurfaceInfo::tr("%1: %2").arg(files[0]->filePath(), files[0]->errorString());
+    return fileError(*files[0]);
 }
 
 const CInfoTrack* CInfoSource::track()
 {
     if (!open())
         return nullptr;
-    if (!trackComputed) {
-        trackComputed = infoTrack.compute(lookup(), options);
-        if (*trackComputed)
-            warn(area(CSurfaceTrackReport::searchRadius(infoTrack.settings())).trackWarning(options.track, infoTrack.profile()));
+    if (!trackComputed)
+        trackComputed = computeTrack();
+    return *trackComputed ? &infoTrack : nullptr;
+}
+
+// A query that fails is the database's error, not the track's, and a cancel
+// stops the profile at its next sample.
+bool CInfoSource::computeTrack()
+{
+    CCheckedLookup checked(lookup(), cancel);
+    const bool computed = infoTrack.compute(checked, options);
+    if (checked.failed()) {
+        error = lookupError();
+        return false;
     }
-    if (!*trackComputed) {
+    if (!computed) {
         error = infoTrack.errorString();
-        return nullptr;
+        return false;
     }
-    return &infoTrack;
+    warn(area(CSurfaceTrackReport::searchRadius(infoTrack.settings())).trackWarning(CEchoedText::of(options.track), infoTrack.profile()));
+    return true;
 }
 
 const CInfoTrack* CInfoSource::trackWithLines()

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -26,11 +27,13 @@ class CSurfaceLookup;
 // share them. One file is read as itself; several are read as one
 // (CSurfaceDbSet), each file opened once. Where the point, the box or the
 // track given lie outside the area of the database (of every database, with
-// several), the source gathers the warnings that say so.
+// several), the source gathers the warnings that say so. Its reads stop once
+// the run's cancel flag is raised.
 class CInfoSource
 {
 public:
-    explicit CInfoSource(const SurfaceInfo::options_t& options);
+    // The flag may be null.
+    CInfoSource(const SurfaceInfo::options_t& options, const std::atomic<bool>* cancel);
     ~CInfoSource();
 
     // False when a file cannot be read as a surface database or a folder
@@ -49,6 +52,8 @@ public:
     QDateTime osmTimestamp() const;
     // What answers the lookups: the file itself, or the set.
     CSurfaceLookup& lookup();
+    // The error of the last failed query of lookup(), naming the file.
+    QString lookupError();
 
     // The rows of all files as one database's (CSurfaceDbSetTables for
     // several); null when the tags cannot be read, with errorString().
@@ -68,10 +73,14 @@ public:
     QStringList warnings() const { return warningList; }
 
 private:
+    bool probe(const QString& path);
+    bool computeTrack();
+    QString fileError(const CSurfaceDbTables& db) const;
     CInfoArea area(double radius) const;
     void warn(const QString& warning);
 
     const SurfaceInfo::options_t& options;
+    const std::atomic<bool>* cancel;
     bool opened = false;
     std::unique_ptr<CSurfaceDbSet> set;
     // Owned by the set.

@@ -1,5 +1,6 @@
 #include "CInfoSummaryJob.h"
 
+#include "CEchoedText.h"
 #include "CInfoSource.h"
 #include "CSurfaceDbSetTables.h"
 #include "CSurfaceInfo.h"
@@ -22,7 +23,7 @@ bool CInfoSummaryJob::read(CInfoSource& source)
         return readSet(source);
     summaries = {CSurfaceSummary()};
     if (!summaries[0].collect(source.database(0))) {
-        error = CSurfaceInfo::tr("%1: %2").arg(source.database(0).filePath(), summaries[0].errorString());
+        error = CSurfaceInfo::tr("%1: %2").arg(CEchoedText::of(source.database(0).filePath()), summaries[0].errorString());
         return false;
     }
     return true;
@@ -37,7 +38,7 @@ bool CInfoSummaryJob::readSet(CInfoSource& source)
         CSurfaceDbTables& db = source.database(f);
         summaries[f].setFile(db.filePath());
         if (!summaries[f].readHeader(db)) {
-            error = CSurfaceInfo::tr("%1: %2").arg(db.filePath(), summaries[f].errorString());
+            error = CSurfaceInfo::tr("%1: %2").arg(CEchoedText::of(db.filePath()), summaries[f].errorString());
             return false;
         }
     }

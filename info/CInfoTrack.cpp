@@ -1,5 +1,7 @@
 #include "CInfoTrack.h"
 
+#include "CEchoedText.h"
+
 bool CInfoTrack::compute(CSurfaceLookup& lookup, const SurfaceInfo::options_t& options)
 {
     if (!track.read(options.track)) {
@@ -8,7 +10,7 @@ bool CInfoTrack::compute(CSurfaceLookup& lookup, const SurfaceInfo::options_t& o
     }
     profileSettings = {options.step, options.radius, options.lookup, options.travel, options.gpsAccuracy, options.matchRadius};
     if (!trackProfile.compute(lookup, track.polylines(), profileSettings)) {
-        error = tr("%1: %2").arg(options.track, trackProfile.errorString());
+        error = tr("%1: %2").arg(CEchoedText::of(options.track), trackProfile.errorString());
         return false;
     }
     trackFile = options.track;
@@ -20,6 +22,6 @@ bool CInfoTrack::makeLines()
     if (!linesMade)
         linesMade = CSurfaceTrackLines::make(trackProfile, track.polylines(), trackLines);
     if (!*linesMade)
-        error = tr("%1: not enough memory for the lines of the profile").arg(trackFile);
+        error = tr("%1: not enough memory for the lines of the profile").arg(CEchoedText::of(trackFile));
     return *linesMade;
 }

@@ -1,5 +1,6 @@
 #include "CInfoTrackLinesJob.h"
 
+#include "CEchoedText.h"
 #include "CInfoSource.h"
 #include "CInfoTrack.h"
 #include "COutputFiles.h"
@@ -73,7 +74,7 @@ bool CInfoTrackLinesJob::write()
 {
     QString writeError;
     if (!kFormats[format].write(*track, options, *file, writeError)) {
-        error = CSurfaceInfo::tr("cannot write %1: %2").arg(target(), writeError);
+        error = CSurfaceInfo::tr("cannot write %1: %2").arg(CEchoedText::of(target()), writeError);
         return false;
     }
     return true;
@@ -82,5 +83,5 @@ bool CInfoTrackLinesJob::write()
 void CInfoTrackLinesJob::report(QTextStream& out, QTextStream& err) const
 {
     Q_UNUSED(out);
-    err << CSurfaceInfo::tr("%1: %2 lines").arg(target()).arg(track->lines().size()) << '\n';
+    err << CSurfaceInfo::tr("%1: %2 lines").arg(CEchoedText::of(target())).arg(track->lines().size()) << '\n';
 }

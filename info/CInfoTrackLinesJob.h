@@ -5,7 +5,7 @@
 #include "SurfaceInfoOptions.h"
 
 class CInfoTrack;
-class QFile;
+class QIODevice;
 
 // brv_surfaceinfo DATABASE --track FILE with --geojson, --geojsonseq or
 // --gpx OUT: the profile of the track as lines (CSurfaceTrackLines) in one
@@ -30,7 +30,7 @@ private:
     const SurfaceInfo::options_t& options;
     format_e format;
     const CInfoTrack* track = nullptr;
-    QFile* file = nullptr;
+    QIODevice* file = nullptr;
 };
 
 #endif // CINFOTRACKLINESJOB_H

@@ -1,15 +1,19 @@
 #include "COutputFiles.h"
 
-#include <QCoreApplication>
+#include "CEchoedText.h"
+
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+constexpr int kNameAttempts = 16;
 
 // Links are followed as far as they lead, also to a file that does not
 // exist yet; a loop of links stays as it is and fails when opened.
@@ -22,14 +26,50 @@ QString followLinks(const QString& path)
 }
 
 // A device, a FIFO or a directory at the name is never replaced.
-bool isOtherThanFile(const QFileInfo& info)
+bool isOtherThanFile(const QString& path)
 {
-    return info.exists() && !info.isFile();
+    struct stat node;
+    return ::stat(QFile::encodeName(path).constData(), &node) == 0 && !S_ISREG(node.st_mode);
+}
+
+// A fresh name beside the file, so that a rename stays on one file system.
+QString besides(const QString& path, const char* infix)
+{
+    return path + QLatin1String(infix)
+           + QStringLiteral("%1").arg(QRandomGenerator::global()->generate() & 0xffffff, 6, 16, QLatin1Char('0'));
 }
 
 QString systemError()
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return qt_error_string(errno);
+}
+
+bool rename(const QString& from, const QString& to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// A second link keeps the old file whole at its name until the new one
+// takes it in one rename; where links are not to be had, the old file
+// moves aside. RENAME_NOREPLACE: a backup never replaces another file.
+bool keepAside(const QString& final, QString& backup, bool& linked)
+{
+    const QByteArray from = QFile::encodeName(final);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        backup = besides(final, ".brv-old-");
+        const QByteArray to = QFile::encodeName(backup);
+        linked = ::link(from.constData(), to.constData()) == 0;
+        if (linked)
+            return true;
+        if (errno == EEXIST)
+            continue;
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+            return true;
+        if (errno != EEXIST)
+            break;
+    }
+    backup.clear();
+    return false;
 }
 
 } // namespace
@@ -39,39 +79,42 @@ COutputFiles::~COutputFiles()
     removeAll();
 }
 
-QFile* COutputFiles::create(const QString& target)
+QIODevice* COutputFiles::create(const QString& target)
 {
     const QString final = followLinks(target);
-    const QFileInfo info(final);
-    if (isOtherThanFile(info)) {
-        error = tr("%1 is not a regular file; it is left as it is").arg(target);
+    if (isOtherThanFile(final)) {
+        error = tr("%1 is not a regular file; it is left as it is").arg(CEchoedText::of(target));
         return nullptr;
     }
-    auto file = std::make_unique<QFile>();
-    // A fresh name beside the target, so that the rename stays on one file
-    // system; NewOnly never opens a file that someone else made meanwhile.
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        file->setFileName(final + QStringLiteral(".%1").arg(QRandomGenerator::global()->generate() & 0xffffff, 6, 16, QLatin1Char('0')));
-        if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly) || !QFileInfo::exists(file->fileName()))
+    struct stat old;
+    const bool exists = ::stat(QFile::encodeName(final).constData(), &old) == 0;
+    auto file = std::make_unique<COutputFile>();
+    // O_EXCL never opens a file that someone else made meanwhile.
+    bool created = false;
+    for (int attempt = 0; attempt < kNameAttempts && !created; ++attempt) {
+        created = file->create(besides(final, "."), 0666);
+        if (!created && errno != EEXIST)
             break;
     }
-    if (!file->isOpen()) {
-        error = tr("cannot write %1: %2").arg(target, file->errorString());
+    if (!created) {
+        error = tr("cannot write %1: %2").arg(CEchoedText::of(target), systemError());
         return nullptr;
     }
-    if (info.exists())
-        file->setPermissions(info.permissions());
-    files.push_back({target, final, std::move(file)});
+    files.push_back({target, final, std::move(file), QString(), false, false});
+    if (exists && !files.back().file->setMode(old.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO))) {
+        error = tr("cannot write %1: %2").arg(CEchoedText::of(target), files.back().file->errorString());
+        return nullptr;
+    }
     return files.back().file.get();
 }
 
 bool COutputFiles::write(const QString& target, const QByteArray& data)
 {
-    QFile* file = create(target);
+    QIODevice* file = create(target);
     if (!file)
         return false;
     if (file->write(data) != data.size()) {
-        error = tr("cannot write %1: %2").arg(target, file->errorString());
+        error = tr("cannot write %1: %2").arg(CEchoedText::of(target), file->errorString());
         return false;
     }
     return true;
@@ -80,40 +123,74 @@ bool COutputFiles::write(const QString& target, const QByteArray& data)
 bool COutputFiles::commit()
 {
     for (file_t& f : files) {
-        if (!f.file->flush() || ::fsync(f.file->handle()) != 0) {
-            error =
-                tr("cannot write %1: %2").arg(f.target, f.file->error() != QFileDevice::NoError ? f.file->errorString() : systemError());
+        if (!f.file->finish()) {
+            error = tr("cannot write %1: %2").arg(CEchoedText::of(f.target), f.file->errorString());
             removeAll();
             return false;
         }
-        f.file->close();
     }
     // Checked once more: the node may have changed while the files were
     // written, and a rename would replace whatever is there now.
     for (const file_t& f : files) {
-        if (isOtherThanFile(QFileInfo(f.final))) {
-            error = tr("%1 is not a regular file; it is left as it is").arg(f.target);
+        if (isOtherThanFile(f.final)) {
+            error = tr("%1 is not a regular file; it is left as it is").arg(CEchoedText::of(f.target));
             removeAll();
             return false;
         }
     }
-    while (!files.empty()) {
-        const file_t& f = files.front();
-        if (std::rename(QFile::encodeName(f.file->fileName()).constData(), QFile::encodeName(f.final).constData()) != 0) {
-            error = tr("cannot write %1: %2").arg(f.target, systemError());
+    for (file_t& f : files) {
+        if (!place(f)) {
+            putBack();
             removeAll();
             return false;
         }
-        files.erase(files.begin());
     }
+    for (const file_t& f : files) {
+        if (!f.backup.isEmpty())
+            QFile::remove(f.backup);
+    }
+    files.clear();
     return true;
+}
+
+bool COutputFiles::place(file_t& f)
+{
+    if (QFileInfo::exists(f.final) && !keepAside(f.final, f.backup, f.linked)) {
+        error = tr("cannot write %1: %2").arg(CEchoedText::of(f.target), systemError());
+        return false;
+    }
+    if (!rename(f.file->fileName(), f.final)) {
+        error = tr("cannot write %1: %2").arg(CEchoedText::of(f.target), systemError());
+        return false;
+    }
+    f.placed = true;
+    return true;
+}
+
+// Every target as it was before the commit: its backup back at its name, or
+// the new file gone where there was none.
+void COutputFiles::putBack()
+{
+    for (file_t& f : files) {
+        if (f.backup.isEmpty()) {
+            if (f.placed)
+                QFile::remove(f.final);
+        } else if (f.linked && !f.placed) {
+            QFile::remove(f.backup);
+        } else if (!rename(f.backup, f.final)) {
+            error += QLatin1Char(' ')
+                     + tr("%1 could not be put back: %2; its earlier contents are in %3")
+                           .arg(CEchoedText::of(f.target), systemError(), CEchoedText::of(f.backup));
+        }
+        f.backup.clear();
+    }
 }
 
 void COutputFiles::removeAll()
 {
     for (file_t& f : files) {
-        f.file->close();
-        f.file->remove();
+        if (!f.placed)
+            f.file->remove();
     }
     files.clear();
 }

@@ -1,17 +1,23 @@
 #ifndef COUTPUTFILES_H
 #define COUTPUTFILES_H
 
+#include "COutputFile.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QFile>
 #include <QString>
 
 #include <memory>
 #include <vector>
 
+class QIODevice;
+
 // The files one run writes, made all or none: each is written under a
 // temporary name beside its target, and only when every one of them is
-// complete and on disk are they renamed over their targets. Files not
+// complete and on disk are they renamed over their targets. An existing
+// target is kept under a backup name beside it until every rename has
+// succeeded; when one fails, every target already replaced gets its old
+// file back and a target that did not exist is gone again. Files not
 // committed are removed with this object.
 //
 // An existing target must be a regular file; a symbolic link is followed to
@@ -28,11 +34,11 @@ public:
     COutputFiles& operator=(const COutputFiles&) = delete;
 
     // The device to write the target's contents to; null after an error.
-    QFile* create(const QString& target);
+    QIODevice* create(const QString& target);
     // The same for contents that are complete already.
     bool write(const QString& target, const QByteArray& data);
-    // Flushes, syncs and closes every file, then renames them all; after an
-    // error no target has changed, unless a rename itself failed.
+    // Syncs and closes every file, then renames them all; after an error no
+    // target has changed.
     bool commit();
 
     QString errorString() const { return error; }
@@ -45,9 +51,14 @@ private:
     {
         QString target; // the path as given, for messages
         QString final; // the file replaced: the target, its links followed
-        std::unique_ptr<QFile> file;
+        std::unique_ptr<COutputFile> file;
+        QString backup; // the old file's second name while the run commits
+        bool linked = false; // the backup is a second link, not the old name moved
+        bool placed = false; // renamed over its target
     };
 
+    bool place(file_t& f);
+    void putBack();
     void removeAll();
 
     std::vector<file_t> files;

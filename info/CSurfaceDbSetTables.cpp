@@ -1,6 +1,7 @@
 #include "CSurfaceDbSetTables.h"
 
 #include "CChunkCursor.h"
+#include "CEchoedText.h"
 #include "CSurfaceDbTables.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ CSurfaceDbSetTables::CSurfaceDbSetTables(const QList<CSurfaceDbTables*>& files)
 
 QString CSurfaceDbSetTables::fileError(int file, const QString& message) const
 {
-    return tr("%1: %2").arg(files[file]->filePath(), message);
+    return tr("%1: %2").arg(CEchoedText::of(files[file]->filePath()), message);
 }
 
 bool CSurfaceDbSetTables::readFileTags()

@@ -9,6 +9,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <atomic>
+
 // What the reader does not offer but the info tool shows: chunk and way ids,
 // the raw tag values and the row counts of the tables. A reader, so that one
 // object serves all a run shows of a file, with a read-only connection of
@@ -20,6 +22,9 @@ public:
     ~CSurfaceDbTables();
 
     bool isValid() const override { return CSurfaceDb::isValid() && tablesOpen; }
+    // Once the flag reads true, a stream of rows stops with a failure; null
+    // for none.
+    void setCancel(const std::atomic<bool>* flag) { cancel = flag; }
     // The error of the tables when one of their reads failed, the reader's
     // otherwise.
     QString errorString() const override { return tablesError.isEmpty() ? CSurfaceDb::errorString() : tablesError; }
@@ -38,6 +43,7 @@ private:
     QString tablesConnection;
     bool tablesOpen = false;
     QString tablesError;
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 #endif // CSURFACEDBTABLES_H

@@ -9,6 +9,7 @@
 #include <QtEndian>
 
 using SurfaceDbFormat::kE7;
+using SurfaceDbFormat::kNodeBytes;
 
 namespace {
 
@@ -25,13 +26,11 @@ bool meets(const CChunkRows::row_t& row, const QRectF& area)
     return maxLat / kE7 >= area.top() && minLat / kE7 <= area.bottom() && maxLon / kE7 >= area.left() && minLon / kE7 <= area.right();
 }
 
-constexpr qsizetype kNodeBytes = 8;
-
-// The positions of one line, from nodes in the stored layout.
+// The positions of one line, from whole nodes in the stored layout.
 void appendLine(QByteArray& out, const QByteArray& nodes)
 {
     out += '[';
-    for (qsizetype k = 0; k < nodes.size(); k += kNodeBytes) {
+    for (qsizetype k = 0; k + kNodeBytes <= nodes.size(); k += kNodeBytes) {
         if (k)
             out += ',';
         CGeoJsonWriter::appendPosition(out, qFromLittleEndian<qint32>(nodes.constData() + k),
@@ -46,11 +45,12 @@ struct feature_t
     qint64 id = 0;
     qint64 way = 0;
     qint32 tag = 0;
-    QList<QByteArray> lines; // nodes in the stored layout
+    QList<QByteArray> lines; // whole nodes in the stored layout
 };
 
 // Consecutive chunks of a way share a node: a chunk that begins where the
-// last line ends goes on with it, any other begins a line of its own.
+// last line ends goes on with it, any other begins a line of its own. The
+// nodes are whole and at least two.
 void addChunk(feature_t& feature, const QByteArray& nodes)
 {
     if (!feature.lines.isEmpty() && feature.lines.constLast().endsWith(QByteArrayView(nodes).first(kNodeBytes)))
@@ -117,6 +117,7 @@ private:
 bool CSurfaceGeoJson::write(CChunkRows& tables, const QHash<int, CSurface::tags_t>& tags, const options_t& options, QIODevice& out)
 {
     features = 0;
+    fromRead = false;
     CGeoJsonWriter text(out, options.sequence);
     CFeatureWriter writer(tags, tables.classifiedTags(), text);
     feature_t feature;
@@ -142,11 +143,12 @@ bool CSurfaceGeoJson::write(CChunkRows& tables, const QHash<int, CSurface::tags_
             feature.way = row.way;
             feature.tag = row.tag;
         }
-        addChunk(feature, row.nodes);
+        addChunk(feature, row.wholeNodes());
         return true;
     };
     const CChunkRows::order_e order = perWay ? CChunkRows::eOrderId : CChunkRows::eOrderIndex;
     if (!tables.forEachChunk(options.area, CChunkRows::eColumnsAll, sink, order)) {
+        fromRead = true;
         error = tables.errorString();
         return false;
     }

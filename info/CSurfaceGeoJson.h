@@ -41,9 +41,13 @@ public:
 
     qint64 featureCount() const { return features; }
     QString errorString() const { return error; }
+    // Whether the error is one of reading the database rather than of
+    // writing the device.
+    bool readFailed() const { return fromRead; }
 
 private:
     qint64 features = 0;
+    bool fromRead = false;
     QString error;
 };
 

@@ -1,5 +1,6 @@
 #include "CSurfaceInfo.h"
 
+#include "CEchoedText.h"
 #include "CInfoExportJob.h"
 #include "CInfoOptionTable.h"
 #include "CInfoPictureJob.h"
@@ -103,6 +104,20 @@ bool isNumber(const QString& text)
     return ok;
 }
 
+// The parser's own message, with the options it did not know echoed as all
+// outside text is; its texts stay the parser's, whose translations apply.
+QString parseError(const QCommandLineParser& parser)
+{
+    QStringList unknown = parser.unknownOptionNames();
+    if (unknown.isEmpty())
+        return parser.errorText();
+    for (QString& name : unknown)
+        name = CEchoedText::of(name);
+    return unknown.size() == 1
+               ? QCoreApplication::translate("QCommandLineParser", "Unknown option '%1'.").arg(unknown.first())
+               : QCoreApplication::translate("QCommandLineParser", "Unknown options: %1.").arg(unknown.join(QStringLiteral(", ")));
+}
+
 QCommandLineOption commandLineOption(const CInfoOptionTable::row_t& row)
 {
     QStringList names{QString::fromLatin1(row.longName)};
@@ -144,7 +159,14 @@ bool CSurfaceInfo::parse(const QStringList& arguments)
                 valueOptions.append((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
         }
     }
-    parser.process(protectNegativeNumbers(arguments, valueOptions));
+    const QStringList protectedArguments = protectNegativeNumbers(arguments, valueOptions);
+    if (!parser.parse(protectedArguments)) {
+        error = parseError(parser);
+        argumentError = true;
+        return false;
+    }
+    // Help and version are answered by the parser, which ends the process.
+    parser.process(protectedArguments);
 
     if (!readPositional(parser.positionalArguments()))
         return false;
@@ -181,11 +203,12 @@ bool CSurfaceInfo::readPositional(const QStringList& positional)
         return false;
     }
     if (point.size() == 1) {
-        error = tr("a lone coordinate %1: give a latitude and a longitude").arg(point[0]);
+        error = tr("a lone coordinate %1: give a latitude and a longitude").arg(CEchoedText::of(point[0]));
         return false;
     }
     if (point.size() > 2) {
-        error = tr("%1 after the databases: give a latitude and a longitude, or nothing").arg(point.join(QLatin1Char(' ')));
+        error =
+            tr("%1 after the databases: give a latitude and a longitude, or nothing").arg(CEchoedText::of(point.join(QLatin1Char(' '))));
         return false;
     }
     argumentError = false;
@@ -196,11 +219,11 @@ bool CSurfaceInfo::readPositional(const QStringList& positional)
 bool CSurfaceInfo::readPoint(const QString& lat, const QString& lon)
 {
     if (!parseDouble(lat, options.lat) || options.lat < -90.0 || options.lat > 90.0) {
-        error = tr("invalid latitude %1: give degrees from -90 to 90").arg(lat);
+        error = tr("invalid latitude %1: give degrees from -90 to 90").arg(CEchoedText::of(lat));
         return false;
     }
     if (!parseDouble(lon, options.lon) || options.lon < -180.0 || options.lon > 180.0) {
-        error = tr("invalid longitude %1: give degrees from -180 to 180").arg(lon);
+        error = tr("invalid longitude %1: give degrees from -180 to 180").arg(CEchoedText::of(lon));
         return false;
     }
     return true;
@@ -238,7 +261,7 @@ bool CSurfaceInfo::checkOutputs()
     for (qsizetype i = 0; i < outputs.size(); ++i) {
         for (qsizetype j = i + 1; j < outputs.size(); ++j) {
             if (COutputFiles::sameFile(outputs[i], outputs[j])) {
-                error = tr("%1 would be written twice").arg(outputs[j]);
+                error = tr("%1 would be written twice").arg(CEchoedText::of(outputs[j]));
                 return false;
             }
         }
@@ -251,7 +274,7 @@ bool CSurfaceInfo::checkNotDatabases(const QStringList& outputs, const QStringLi
     for (const QString& output : outputs) {
         for (const QString& database : databases) {
             if (COutputFiles::sameFile(output, database)) {
-                error = tr("%1 is the database itself").arg(output);
+                error = tr("%1 is the database itself").arg(CEchoedText::of(output));
                 return false;
             }
         }
@@ -259,22 +282,41 @@ bool CSurfaceInfo::checkNotDatabases(const QStringList& outputs, const QStringLi
     return true;
 }
 
-int CSurfaceInfo::run()
+int CSurfaceInfo::run(const std::atomic<bool>* cancel)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const bool ok = runJobs(out, err);
+    const bool ok = runJobs(out, err, cancel);
     out.flush();
     if (!ok) {
-        err << tr("error: ") << error << '\n';
+        printError(err, error);
         return 1;
     }
     return 0;
 }
 
-bool CSurfaceInfo::runJobs(QTextStream& out, QTextStream& err)
+void CSurfaceInfo::printError(QTextStream& err, const QString& message)
 {
-    CInfoSource source(options);
+    err << CEchoedText::line(tr("error: ") + message) << '\n';
+}
+
+bool CSurfaceInfo::runJobs(QTextStream& out, QTextStream& err, const std::atomic<bool>* cancel)
+{
+    // Whatever failed once the flag is raised failed for it; and it is looked
+    // at between the steps, so that no step starts after it, the renames
+    // least of all.
+    const auto canceled = [&]() {
+        if (!cancel || !cancel->load(std::memory_order_acquire))
+            return false;
+        error = tr("Canceled.");
+        return true;
+    };
+    const auto failed = [&](const QString& message) {
+        if (!canceled())
+            error = message;
+        return false;
+    };
+    CInfoSource source(options, cancel);
     // The databases of a folder are known once it is read.
     if (source.open() && source.count() > options.databases.size()) {
         QStringList outputs;
@@ -287,10 +329,8 @@ bool CSurfaceInfo::runJobs(QTextStream& out, QTextStream& err)
             return false;
     }
     for (const std::unique_ptr<CInfoJob>& job : jobs) {
-        if (!job->read(source)) {
-            error = job->errorString();
-            return false;
-        }
+        if (!job->read(source))
+            return failed(job->errorString());
     }
     // Every output is made under a temporary name and all of them are renamed
     // into place together, so an error in one leaves none behind. Each job
@@ -300,24 +340,18 @@ bool CSurfaceInfo::runJobs(QTextStream& out, QTextStream& err)
     bool created = true;
     for (const std::unique_ptr<CInfoJob>& job : jobs)
         created = job->create(outputs) && created;
-    if (!created) {
-        error = outputs.errorString();
-        return false;
-    }
+    if (!created)
+        return failed(outputs.errorString());
     for (const std::unique_ptr<CInfoJob>& job : jobs) {
-        if (!job->write()) {
-            error = job->errorString();
-            return false;
-        }
+        if (canceled() || !job->write())
+            return failed(job->errorString());
     }
-    if (!outputs.commit()) {
-        error = outputs.errorString();
-        return false;
-    }
+    if (canceled() || !outputs.commit())
+        return failed(outputs.errorString());
     // An answer that is empty because it lies outside the data says so
     // before the answers; the run still succeeds.
     for (const QString& warning : source.warnings())
-        err << tr("warning: ") << warning << '\n';
+        err << CEchoedText::line(tr("warning: ") + warning) << '\n';
     for (const std::unique_ptr<CInfoJob>& job : jobs)
         job->report(out, err);
     return true;

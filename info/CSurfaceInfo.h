@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -30,14 +31,19 @@ public:
     ~CSurfaceInfo();
 
     // Fills the options from the command line and picks the jobs; opens no
-    // file. Help, version and malformed options are answered by the parser,
-    // which ends the process.
+    // file. A malformed option is an error; help and version are answered by
+    // the parser, which ends the process.
     bool parse(const QStringList& arguments);
     // After a failed parse: the line that shows how the arguments go, when
     // they were what was wrong; empty otherwise.
     QString usage() const;
-    // The exit status: 0 on success, 1 after an error line.
-    int run();
+    // The exit status: 0 on success, 1 after an error line. Once the flag
+    // (which may be null) reads true, the run stops at its next check, with
+    // "Canceled.", and leaves every target as it was.
+    int run(const std::atomic<bool>* cancel);
+    // An error line as the tool prints it: one line, outside text in it shown
+    // safely.
+    static void printError(QTextStream& err, const QString& message);
 
     const SurfaceInfo::options_t& settings() const { return options; }
     QString errorString() const { return error; }
@@ -48,7 +54,7 @@ private:
     void pickJobs(const CInfoOptionTable::optionSet_t& given);
     bool checkOutputs();
     bool checkNotDatabases(const QStringList& outputs, const QStringList& databases);
-    bool runJobs(QTextStream& out, QTextStream& err);
+    bool runJobs(QTextStream& out, QTextStream& err, const std::atomic<bool>* cancel);
 
     QCommandLineParser parser;
     SurfaceInfo::options_t options;

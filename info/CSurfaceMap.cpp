@@ -96,6 +96,7 @@ qint64 CSurfaceMap::heightFor(const QRectF& area, int width)
 bool CSurfaceMap::render(CChunkRows& tables, const QRectF& dbBox, const QHash<int, CSurface::info_t>& infoByTag, const options_t& settings)
 {
     options = settings;
+    fromRead = false;
     // One key per colour; the last takes the chunks whose tag has no row.
     keys.clear();
     const bool byClass = options.by == eByClass;
@@ -127,23 +128,31 @@ bool CSurfaceMap::render(CChunkRows& tables, const QRectF& dbBox, const QHash<in
     QFont font = painter.font();
     font.setPixelSize(fontPixels);
     painter.setFont(font);
+    if (!drawChunks(painter, tables, dbBox)) {
+        fromRead = true;
+        error = tables.errorString();
+        return false;
+    }
+    drawTitle(painter);
+    drawLegend(painter);
+    drawScaleBar(painter);
+    drawAttribution(painter);
+    return true;
+}
+
+bool CSurfaceMap::drawChunks(QPainter& painter, CChunkRows& tables, const QRectF& dbBox)
+{
     painter.save();
     painter.setClipRect(mapRect());
     painter.translate(0, titleHeight);
     paths = QList<QPainterPath>(keys.size());
     dots = QByteArray(qsizetype(options.width) * mapHeight, '\0');
     pathChunks = 0;
-    if (!streamChunks(tables, dbBox, painter)) {
-        error = tables.errorString();
-        return false;
-    }
-    strokePaths(painter);
+    const bool streamed = streamChunks(tables, dbBox, painter);
+    if (streamed)
+        strokePaths(painter);
     painter.restore();
-    drawTitle(painter);
-    drawLegend(painter);
-    drawScaleBar(painter);
-    drawAttribution(painter);
-    return true;
+    return streamed;
 }
 
 QColor CSurfaceMap::noDataColour()

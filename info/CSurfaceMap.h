@@ -107,9 +107,14 @@ public:
     // the upper left pixel of the whole picture.
     QByteArray worldFile() const;
     QString errorString() const { return error; }
+    // Whether the error is one of reading the chunks, which the message
+    // does not name, rather than of the picture.
+    bool readFailed() const { return fromRead; }
 
 private:
     bool layOut(qint64 naturalHeight);
+    // The chunks into the map part; false when their rows could not be read.
+    bool drawChunks(QPainter& painter, CChunkRows& tables, const QRectF& dbBox);
     bool streamChunks(CChunkRows& tables, const QRectF& dbBox, QPainter& painter);
     int legendRows(const QList<legend_t>& shown, const QFontMetrics& metrics) const;
     void addChunk(const CChunkRows::row_t& row);
@@ -141,6 +146,7 @@ private:
     QImage picture;
     QList<legend_t> entries;
     qint64 drawn = 0;
+    bool fromRead = false;
     QString error;
 };
 

@@ -113,6 +113,7 @@ bool CSurfaceProfileChart::renderMap(const map_t& source, const CSurfaceProfile&
 {
     CSurfaceMap map;
     if (!map.render(*source.tables, source.dbBox, source.infoByTag, {area, width, CSurfaceMap::eByClass, QString()})) {
+        fromRead = map.readFailed();
         error = map.errorString();
         return false;
     }
@@ -142,6 +143,7 @@ bool CSurfaceProfileChart::checkHeight(int width, qint64 height)
 bool CSurfaceProfileChart::render(const CSurfaceProfile& profile, const QString& name, int width, const map_t* map)
 {
     mapPicture = QImage();
+    fromRead = false;
     const QRectF area = map ? mapArea(map->polylines) : QRectF();
     const qint64 mapHeight = map ? CSurfaceMap::heightFor(area, width) : 0;
     fontPixels = qBound(10, width / 80, 36);

@@ -45,6 +45,8 @@ public:
 
     const QImage& image() const { return picture; }
     QString errorString() const { return error; }
+    // Whether the error is one of reading the map's chunks.
+    bool readFailed() const { return fromRead; }
 
 private:
     struct run_t
@@ -64,6 +66,7 @@ private:
     QImage mapPicture;
     QImage picture;
     int fontPixels = 12;
+    bool fromRead = false;
     QString error;
 };
 

@@ -1,5 +1,6 @@
 #include "CSurfaceSummary.h"
 
+#include "CEchoedText.h"
 #include "CSurfaceDb.h"
 #include "CSurfaceDbTables.h"
 
@@ -121,13 +122,15 @@ QList<QStringList> CSurfaceSummary::metaRows() const
             {tr("tag combinations"), QString::number(tagCombinations)},
         };
     }
+    // Texts of the file, shown as outside text is; the JSON form escapes
+    // them itself and keeps them whole.
     QList<QStringList> rows;
     if (!file.isEmpty())
-        rows.append({tr("database"), file});
+        rows.append({tr("database"), CEchoedText::of(file)});
     return rows
            + QList<QStringList>{
-               {tr("region"), region},
-               {tr("source"), source},
+               {tr("region"), CEchoedText::of(region)},
+               {tr("source"), CEchoedText::of(source)},
                {tr("OSM timestamp"), timestamp},
                {tr("built"), built},
                {tr("area"), area},

@@ -1,5 +1,6 @@
 #include "CSurfaceTrackReport.h"
 
+#include "CEchoedText.h"
 #include "CSurfaceSummary.h"
 
 #include <QCoreApplication>
@@ -107,7 +108,7 @@ CSurfaceTrackReport::CSurfaceTrackReport(const CSurfaceProfile& profile, const Q
 void CSurfaceTrackReport::printTable(QTextStream& out) const
 {
     const QList<QStringList> head{
-        {tr("track"), trackFile},
+        {tr("track"), CEchoedText::of(trackFile)},
         {tr("length"), tr("%1 km").arg(km(profile.length()))},
         {tr("samples"), samplesText()},
     };

@@ -1,6 +1,7 @@
 #include "CSurfaceTrackRun.h"
 
 #include "CChunkRows.h"
+#include "CEchoedText.h"
 #include "CInfoSource.h"
 #include "CInfoTrack.h"
 #include "COutputFiles.h"
@@ -47,12 +48,12 @@ bool CSurfaceTrackRun::draw(CInfoSource& source)
         map = {rows, source.boundingBox(), rows->classifiedTags(), track->file().polylines()};
     }
     if (!chart.render(track->profile(), track->file().name(), options.width, options.map ? &map : nullptr)) {
-        error = chart.errorString();
+        error = chart.readFailed() ? source.chunksError() : chart.errorString();
         return false;
     }
     QBuffer buffer(&png);
     if (!buffer.open(QIODevice::WriteOnly) || !chart.image().save(&buffer, "PNG")) {
-        error = tr("cannot write %1: the picture could not be encoded").arg(options.png);
+        error = tr("cannot write %1: the picture could not be encoded").arg(CEchoedText::of(options.png));
         return false;
     }
     return true;
@@ -66,7 +67,7 @@ bool CSurfaceTrackRun::create(COutputFiles& outputs)
 void CSurfaceTrackRun::report(QTextStream& out, QTextStream& err) const
 {
     if (!png.isEmpty())
-        err << tr("%1: %2 bytes").arg(options.png).arg(png.size()) << '\n';
+        err << tr("%1: %2 bytes").arg(CEchoedText::of(options.png)).arg(png.size()) << '\n';
     if (options.json)
         trackReport->printJson(out);
     else

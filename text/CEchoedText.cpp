@@ -1,7 +1,5 @@
 #include "CEchoedText.h"
 
-#include <QList>
-
 namespace {
 
 bool isPairAt(QStringView text, qsizetype i)
@@ -53,29 +51,53 @@ void appendShown(QString& out, QStringView text)
     }
 }
 
-// Where each character starts; a pair of surrogates is one character, never
-// cut apart.
-QList<qsizetype> characterStarts(QStringView text)
+// Where the character after the first count characters starts, or -1 when
+// the text holds no more than count; a pair of surrogates is one character,
+// never cut apart. Reads no further than it counts, however long the text.
+qsizetype afterFirst(QStringView text, qsizetype count)
 {
-    QList<qsizetype> starts;
-    for (qsizetype i = 0; i < text.size(); i += isPairAt(text, i) ? 2 : 1) {
-        starts.append(i);
+    qsizetype i = 0;
+    for (qsizetype n = 0; n < count; ++n) {
+        if (i >= text.size()) {
+            return -1;
+        }
+        i += isPairAt(text, i) ? 2 : 1;
     }
-    return starts;
+    return i < text.size() ? i : -1;
+}
+
+// Where the last count characters start.
+qsizetype lastStart(QStringView text, qsizetype count)
+{
+    qsizetype i = text.size();
+    for (qsizetype n = 0; n < count && i > 0; ++n) {
+        i -= i >= 2 && isPairAt(text, i - 2) ? 2 : 1;
+    }
+    return i;
+}
+
+QString cut(const QString& text, qsizetype maxChars)
+{
+    QString out;
+    const qsizetype headChars = maxChars / 2;
+    if (afterFirst(text, maxChars) < 0) {
+        appendShown(out, text);
+        return out;
+    }
+    appendShown(out, QStringView(text).left(afterFirst(text, headChars)));
+    out += QLatin1String("...");
+    appendShown(out, QStringView(text).mid(lastStart(text, maxChars - headChars - 3)));
+    return out;
 }
 
 } // namespace
 
 QString CEchoedText::of(const QString& text)
 {
-    QString out;
-    const QList<qsizetype> starts = characterStarts(text);
-    if (starts.size() <= kMaxChars) {
-        appendShown(out, text);
-        return out;
-    }
-    appendShown(out, QStringView(text).left(starts[kHeadChars]));
-    out += QLatin1String("...");
-    appendShown(out, QStringView(text).mid(starts[starts.size() - kTailChars]));
-    return out;
+    return cut(text, kMaxChars);
+}
+
+QString CEchoedText::line(const QString& text)
+{
+    return cut(text, kMaxLineChars);
 }

@@ -12,13 +12,16 @@
 class CEchoedText
 {
 public:
-    // A longer text keeps its first and last characters around "...", the
-    // end of a path being its file name.
+    // A longer text keeps its first half and its last characters around
+    // "...", the end of a path being its file name: 40 and 37 of 80.
     static constexpr qsizetype kMaxChars = 80;
-    static constexpr qsizetype kHeadChars = 40;
-    static constexpr qsizetype kTailChars = kMaxChars - kHeadChars - 3;
+    // A whole message line, the tool's own words and the texts it echoes,
+    // some of which come from other parts that do not cut them.
+    static constexpr qsizetype kMaxLineChars = 4 * kMaxChars;
 
     static QString of(const QString& text);
+    // The same for a line as the terminal gets it, cut at kMaxLineChars.
+    static QString line(const QString& text);
 };
 
 #endif // CECHOEDTEXT_H

@@ -66,6 +66,10 @@
         <source>cannot write %1: %2</source>
         <translation>%1 kann nicht geschrieben werden: %2</translation>
     </message>
+    <message>
+        <source>%1 could not be put back: %2; its earlier contents are in %3</source>
+        <translation>%1 ließ sich nicht zurücklegen: %2; sein früherer Inhalt liegt in %3</translation>
+    </message>
 </context>
 <context>
     <name>CSurfaceDbSetTables</name>
@@ -392,6 +396,18 @@
         <source>--travel and --gps-accuracy go with the matched lookup only</source>
         <translation>--travel und --gps-accuracy gelten nur für die Zuordnung zu den Wegen (matched)</translation>
     </message>
+    <message>
+        <source>Canceled.</source>
+        <translation>Abgebrochen.</translation>
+    </message>
+    <message>
+        <source>cannot write %1: the picture could not be encoded</source>
+        <translation>%1 kann nicht geschrieben werden: das Bild ließ sich nicht kodieren</translation>
+    </message>
+    <message>
+        <source>too few file descriptors: %1 may be open, a run needs %2 (ulimit -n)</source>
+        <translation>zu wenige Dateideskriptoren: %1 dürfen offen sein, ein Lauf braucht %2 (ulimit -n)</translation>
+    </message>
 </context>
 <context>
     <name>CSurfaceMap</name>
@@ -625,6 +641,17 @@
     <message>
         <source>%1: %2 bytes</source>
         <translation>%1: %2 Bytes</translation>
+    </message>
+</context>
+<context>
+    <name>QCommandLineParser</name>
+    <message>
+        <source>Unknown option &apos;%1&apos;.</source>
+        <translation>Unbekannte Option &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Unknown options: %1.</source>
+        <translation>Unbekannte Optionen: %1.</translation>
     </message>
 </context>
 </TS>

@@ -66,6 +66,10 @@
         <source>cannot write %1: %2</source>
         <translation>no se puede escribir %1: %2</translation>
     </message>
+    <message>
+        <source>%1 could not be put back: %2; its earlier contents are in %3</source>
+        <translation>no se pudo restituir %1: %2; su contenido anterior está en %3</translation>
+    </message>
 </context>
 <context>
     <name>CSurfaceDbSetTables</name>
@@ -392,6 +396,18 @@
         <source>--travel and --gps-accuracy go with the matched lookup only</source>
         <translation>--travel y --gps-accuracy solo van con el ajuste a las vías (matched)</translation>
     </message>
+    <message>
+        <source>Canceled.</source>
+        <translation>Cancelado.</translation>
+    </message>
+    <message>
+        <source>cannot write %1: the picture could not be encoded</source>
+        <translation>no se puede escribir %1: no se pudo codificar la imagen</translation>
+    </message>
+    <message>
+        <source>too few file descriptors: %1 may be open, a run needs %2 (ulimit -n)</source>
+        <translation>demasiado pocos descriptores de archivo: se permiten %1 abiertos, una ejecución necesita %2 (ulimit -n)</translation>
+    </message>
 </context>
 <context>
     <name>CSurfaceMap</name>
@@ -625,6 +641,17 @@
     <message>
         <source>%1: %2 bytes</source>
         <translation>%1: %2 bytes</translation>
+    </message>
+</context>
+<context>
+    <name>QCommandLineParser</name>
+    <message>
+        <source>Unknown option &apos;%1&apos;.</source>
+        <translation>Opción desconocida «%1».</translation>
+    </message>
+    <message>
+        <source>Unknown options: %1.</source>
+        <translation>Opciones desconocidas: %1.</translation>
     </message>
 </context>
 </TS>

@@ -66,6 +66,10 @@
         <source>cannot write %1: %2</source>
         <translation>impossible d&apos;écrire %1 : %2</translation>
     </message>
+    <message>
+        <source>%1 could not be put back: %2; its earlier contents are in %3</source>
+        <translation>impossible de remettre %1 en place : %2 ; son contenu précédent est dans %3</translation>
+    </message>
 </context>
 <context>
     <name>CSurfaceDbSetTables</name>
@@ -392,6 +396,18 @@
         <source>--travel and --gps-accuracy go with the matched lookup only</source>
         <translation>--travel et --gps-accuracy ne vont qu&apos;avec la mise en correspondance avec les chemins (matched)</translation>
     </message>
+    <message>
+        <source>Canceled.</source>
+        <translation>Annulé.</translation>
+    </message>
+    <message>
+        <source>cannot write %1: the picture could not be encoded</source>
+        <translation>impossible d&apos;écrire %1 : l&apos;image n&apos;a pas pu être encodée</translation>
+    </message>
+    <message>
+        <source>too few file descriptors: %1 may be open, a run needs %2 (ulimit -n)</source>
+        <translation>trop peu de descripteurs de fichier : %1 peuvent être ouverts, une exécution en demande %2 (ulimit -n)</translation>
+    </message>
 </context>
 <context>
     <name>CSurfaceMap</name>
@@ -625,6 +641,17 @@
     <message>
         <source>%1: %2 bytes</source>
         <translation>%1 : %2 octets</translation>
+    </message>
+</context>
+<context>
+    <name>QCommandLineParser</name>
+    <message>
+        <source>Unknown option &apos;%1&apos;.</source>
+        <translation>Option inconnue &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Unknown options: %1.</source>
+        <translation>Options inconnues : %1.</translation>
     </message>
 </context>
 </TS>

@@ -66,6 +66,10 @@
         <source>cannot write %1: %2</source>
         <translation>impossibile scrivere %1: %2</translation>
     </message>
+    <message>
+        <source>%1 could not be put back: %2; its earlier contents are in %3</source>
+        <translation>impossibile rimettere a posto %1: %2; il suo contenuto precedente è in %3</translation>
+    </message>
 </context>
 <context>
     <name>CSurfaceDbSetTables</name>
@@ -392,6 +396,18 @@
         <source>--travel and --gps-accuracy go with the matched lookup only</source>
         <translation>--travel e --gps-accuracy valgono solo con l&apos;abbinamento ai percorsi (matched)</translation>
     </message>
+    <message>
+        <source>Canceled.</source>
+        <translation>Annullato.</translation>
+    </message>
+    <message>
+        <source>cannot write %1: the picture could not be encoded</source>
+        <translation>impossibile scrivere %1: non è stato possibile codificare l&apos;immagine</translation>
+    </message>
+    <message>
+        <source>too few file descriptors: %1 may be open, a run needs %2 (ulimit -n)</source>
+        <translation>troppo pochi descrittori di file: ne possono essere aperti %1, un&apos;esecuzione ne richiede %2 (ulimit -n)</translation>
+    </message>
 </context>
 <context>
     <name>CSurfaceMap</name>
@@ -625,6 +641,17 @@
     <message>
         <source>%1: %2 bytes</source>
         <translation>%1: %2 byte</translation>
+    </message>
+</context>
+<context>
+    <name>QCommandLineParser</name>
+    <message>
+        <source>Unknown option &apos;%1&apos;.</source>
+        <translation>Opzione sconosciuta &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Unknown options: %1.</source>
+        <translation>Opzioni sconosciute: %1.</translation>
     </message>
 </context>
 </TS>

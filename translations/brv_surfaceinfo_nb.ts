@@ -66,6 +66,10 @@
         <source>cannot write %1: %2</source>
         <translation>kan ikke skrive %1: %2</translation>
     </message>
+    <message>
+        <source>%1 could not be put back: %2; its earlier contents are in %3</source>
+        <translation>kunne ikke legge %1 tilbake: %2; det tidligere innholdet ligger i %3</translation>
+    </message>
 </context>
 <context>
     <name>CSurfaceDbSetTables</name>
@@ -392,6 +396,18 @@
         <source>--travel and --gps-accuracy go with the matched lookup only</source>
         <translation>--travel og --gps-accuracy gjelder bare tilpasningen til veiene (matched)</translation>
     </message>
+    <message>
+        <source>Canceled.</source>
+        <translation>Avbrutt.</translation>
+    </message>
+    <message>
+        <source>cannot write %1: the picture could not be encoded</source>
+        <translation>kan ikke skrive %1: bildet kunne ikke kodes</translation>
+    </message>
+    <message>
+        <source>too few file descriptors: %1 may be open, a run needs %2 (ulimit -n)</source>
+        <translation>for få filbeskrivere: %1 kan være åpne, en kjøring trenger %2 (ulimit -n)</translation>
+    </message>
 </context>
 <context>
     <name>CSurfaceMap</name>
@@ -625,6 +641,17 @@
     <message>
         <source>%1: %2 bytes</source>
         <translation>%1: %2 byte</translation>
+    </message>
+</context>
+<context>
+    <name>QCommandLineParser</name>
+    <message>
+        <source>Unknown option &apos;%1&apos;.</source>
+        <translation>Ukjent valg «%1».</translation>
+    </message>
+    <message>
+        <source>Unknown options: %1.</source>
+        <translation>Ukjente valg: %1.</translation>
     </message>
 </context>
 </TS>

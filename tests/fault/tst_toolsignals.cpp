@@ -5,16 +5,28 @@
 // the limits of a process, a file-size limit (whose SIGXFSZ would kill it)
 // or too few file descriptors, a build ends with an error line of its own.
 // The database the build replaces stays as it was.
+//
+// brv_surfaceinfo the same way in each of its long runs, and under what a
+// system does to a run: a file-size limit, a full disk, a target that is a
+// busy mount point, too few file descriptors. Each ends in one error line
+// of its own, and every output it would replace stays as it was.
+//
+// Either tool started with a signal ignored, under nohup or in a script's
+// background, keeps ignoring it.
 
 #include "PbfWriter.h"
+#include "SkipUnlessCi.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 
 namespace {
@@ -63,11 +75,14 @@ struct run_t
 };
 
 // Runs a build of source to target and sends the signals, one right after
-// the other, once the progress display shows mark.
-run_t interrupt(const QString& source, const QString& target, const QByteArray& mark, const QList<int>& toSend)
+// the other, once the progress display shows mark; ignored is a signal the
+// build starts with ignored, as nohup starts it.
+run_t interrupt(const QString& source, const QString& target, const QByteArray& mark, const QList<int>& toSend, int ignored = 0)
 {
     run_t run;
     QProcess tool;
+    if (ignored)
+        tool.setChildProcessModifier([ignored] { ::signal(ignored, SIG_IGN); });
     tool.start(QStringLiteral(BRV_SURFACEDB), {source, target});
     if (!tool.waitForStarted())
         return run;
@@ -112,6 +127,145 @@ bool writeOldDatabase(const QString& path)
     return old.open(QIODevice::WriteOnly) && old.write("old database") > 0;
 }
 
+// The outputs of brv_surfaceinfo in a directory of their own, each holding
+// what an earlier run left.
+const QStringList kOutputs = {"OUT.png", "OUT.pgw", "OUT.geojson", "OUT.csv", "OUT.gpx"};
+
+QByteArray earlier(const QString& name)
+{
+    return "an earlier " + name.toUtf8();
+}
+
+bool writeEarlier(const QString& dir)
+{
+    for (const QString& name : kOutputs) {
+        QFile file(QDir(dir).filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(earlier(name)) <= 0)
+            return false;
+    }
+    return true;
+}
+
+// Names that the run did not leave, and outputs that it changed.
+QString changesIn(const QString& dir)
+{
+    QString changes;
+    const QStringList names = QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& name : names) {
+        if (!kOutputs.contains(name))
+            changes += QStringLiteral(" left %1").arg(name);
+    }
+    for (const QString& name : kOutputs) {
+        if (fileBytes(QDir(dir).filePath(name)) != earlier(name))
+            changes += QStringLiteral(" changed %1").arg(name);
+    }
+    return changes;
+}
+
+QStringList outputArguments(QStringList arguments, const QString& dir, const QString& track)
+{
+    for (QString& argument : arguments) {
+        if (argument.startsWith("OUT."))
+            argument = QDir(dir).filePath(argument);
+        else if (argument == "TRACK")
+            argument = track;
+    }
+    return arguments;
+}
+
+// Whether the process holds the file open: it has begun to read it.
+bool holdsOpen(qint64 pid, const QString& path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        if (QFileInfo(fds.filePath(fd)).symLinkTarget() == canonical)
+            return true;
+    }
+    return false;
+}
+
+// Runs brv_surfaceinfo and sends the signals, one right after the other,
+// once it has opened the database; ignored is a signal the run starts with
+// ignored, as nohup starts it.
+run_t interruptInfo(const QStringList& arguments, const QString& database, const QList<int>& toSend, int ignored = 0)
+{
+    run_t run;
+    QProcess tool;
+    if (ignored)
+        tool.setChildProcessModifier([ignored] { ::signal(ignored, SIG_IGN); });
+    tool.start(QStringLiteral(BRV_SURFACEINFO), arguments);
+    if (!tool.waitForStarted())
+        return run;
+    while (tool.state() == QProcess::Running && !run.signaled) {
+        if (holdsOpen(tool.processId(), database)) {
+            for (const int signal : toSend)
+                ::kill(pid_t(tool.processId()), signal);
+            run.signaled = true;
+        }
+        tool.waitForFinished(1);
+    }
+    tool.waitForFinished(120000);
+    run.err = tool.readAllStandardError();
+    run.status = tool.exitStatus();
+    run.exitCode = tool.exitCode();
+    return run;
+}
+
+// Runs brv_surfaceinfo under a soft and hard limit of the process, as
+// ulimit sets it, or under a soft limit only; a negative resource for none.
+run_t limitedInfo(const QStringList& arguments, int resource, rlim_t limit, bool hard)
+{
+    run_t run;
+    QProcess tool;
+    tool.setChildProcessModifier([resource, limit, hard] {
+        if (resource < 0)
+            return;
+        struct rlimit limits;
+        ::getrlimit(resource, &limits);
+        limits.rlim_cur = limit;
+        if (hard)
+            limits.rlim_max = limit;
+        ::setrlimit(resource, &limits);
+    });
+    tool.start(QStringLiteral(BRV_SURFACEINFO), arguments);
+    tool.waitForFinished(120000);
+    run.err = tool.readAllStandardError();
+    run.status = tool.exitStatus();
+    run.exitCode = tool.exitCode();
+    return run;
+}
+
+// A mount that is undone when the case ends, passed or not.
+class CMount
+{
+public:
+    bool bind(const QString& source, const QString& target)
+    {
+        return done(::mount(QFile::encodeName(source).constData(), QFile::encodeName(target).constData(), nullptr, MS_BIND, nullptr),
+                    target);
+    }
+    bool tmpfs(const QString& target, const char* options)
+    {
+        return done(::mount("tmpfs", QFile::encodeName(target).constData(), "tmpfs", 0, options), target);
+    }
+    ~CMount()
+    {
+        if (!point.isEmpty())
+            ::umount2(QFile::encodeName(point).constData(), MNT_DETACH);
+    }
+
+private:
+    bool done(int result, const QString& target)
+    {
+        if (result == 0)
+            point = target;
+        return result == 0;
+    }
+
+    QString point;
+};
+
 } // namespace
 
 class TestToolSignals : public QObject
@@ -120,6 +274,10 @@ class TestToolSignals : public QObject
 
     QTemporaryDir dir;
     QString source;
+    QString database; // built from source
+    QString track; // across it
+    QString andorra; // a real extract's database, small enough to be written fast
+    QString andorraTrack;
 
 private slots:
     void initTestCase();
@@ -133,6 +291,15 @@ private slots:
 #ifndef BRV_SANITIZED
     void fewDescriptors();
 #endif
+    void infoFirstSignalCancels_data();
+    void infoFirstSignalCancels();
+    void infoSecondSignalEnds_data();
+    void infoSecondSignalEnds();
+    void ignoredSignal_data();
+    void ignoredSignal();
+    void infoSystemFault_data();
+    void infoSystemFault();
+    void infoSoftDescriptorLimit();
 };
 
 void TestToolSignals::initTestCase()
@@ -140,6 +307,29 @@ void TestToolSignals::initTestCase()
     QVERIFY(dir.isValid());
     source = dir.filePath("large.osm.pbf");
     QVERIFY(largeExtract().save(source));
+    database = dir.filePath("Large.surface.sqlite");
+    andorra = dir.filePath("Andorra.surface.sqlite");
+    for (const auto& [extract, built] :
+         {std::pair(source, database), std::pair(QStringLiteral(BRV_DATA_DIR "/andorra.osm.pbf"), andorra)}) {
+        QProcess builder;
+        builder.start(QStringLiteral(BRV_SURFACEDB), {"-q", extract, built});
+        QVERIFY(builder.waitForFinished(300000));
+        QVERIFY2(builder.exitCode() == 0, builder.readAllStandardError().constData());
+    }
+    andorraTrack = dir.filePath("andorra.gpx");
+    QFile walk(andorraTrack);
+    QVERIFY(walk.open(QIODevice::WriteOnly));
+    walk.write(R"(<?xml version="1.0"?><gpx version="1.1" creator="t" xmlns="http://www.topografix.com/GPX/1/1"><trk><trkseg>)"
+               R"(<trkpt lat="42.5063" lon="1.5218"/><trkpt lat="42.5100" lon="1.5300"/></trkseg></trk></gpx>)");
+    // Back and forth across the nodes, at a step that makes a profile of
+    // some ten thousand samples.
+    track = dir.filePath("across.gpx");
+    QFile gpx(track);
+    QVERIFY(gpx.open(QIODevice::WriteOnly));
+    gpx.write(R"(<?xml version="1.0"?><gpx version="1.1" creator="t" xmlns="http://www.topografix.com/GPX/1/1"><trk><trkseg>)");
+    for (int i = 0; i < 10; ++i)
+        gpx.write(QStringLiteral(R"(<trkpt lat="%1" lon="%2"/>)").arg(47.0 + 0.001 * (i % 2) * 9).arg(8.0 + 0.006 * i).toUtf8());
+    gpx.write("</trkseg></trk></gpx>");
 }
 
 void TestToolSignals::firstSignalCancels_data()
@@ -311,6 +501,183 @@ void TestToolSignals::fewDescriptors()
     QVERIFY(fileBytes(target).startsWith("SQLite format 3"));
 }
 #endif
+
+namespace {
+
+const QList<std::pair<const char*, QStringList>>& infoRuns()
+{
+    static const QList<std::pair<const char*, QStringList>> runs = {
+        {"the export per chunk", {"--geojson", "OUT.geojson"}},
+        {"the export per way", {"--geojsonseq", "OUT.geojson", "--per", "way"}},
+        {"the picture", {"--png", "OUT.png"}},
+        {"the picture and the export", {"--png", "OUT.png", "--geojson", "OUT.geojson"}},
+        {"the profile", {"--track", "TRACK", "--step", "1", "--csv", "OUT.csv"}},
+        {"the profile with its map", {"--track", "TRACK", "--png", "OUT.png", "--map", "--csv", "OUT.csv"}},
+        {"the profile's lines", {"--track", "TRACK", "--step", "1", "--geojson", "OUT.geojson", "--gpx", "OUT.gpx"}},
+    };
+    return runs;
+}
+
+} // namespace
+
+void TestToolSignals::infoFirstSignalCancels_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QStringList>("arguments");
+    const QList<std::pair<const char*, int>> kinds = {{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
+    for (const auto& [signalName, signal] : kinds) {
+        for (const auto& [runName, arguments] : infoRuns())
+            QTest::addRow("%s during %s", signalName, runName) << signal << arguments;
+    }
+}
+
+// The run stops at its next check with "Canceled." and status 1; its
+// temporary files are gone, the outputs of the earlier run are untouched.
+void TestToolSignals::infoFirstSignalCancels()
+{
+    QFETCH(int, signal);
+    QFETCH(QStringList, arguments);
+    QTemporaryDir work;
+    QVERIFY(work.isValid() && writeEarlier(work.path()));
+
+    const run_t run = interruptInfo(QStringList{database} + outputArguments(arguments, work.path(), track), database, {signal});
+    QVERIFY2(run.signaled, run.err.constData());
+    QCOMPARE(run.status, QProcess::NormalExit);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, QByteArray("error: Canceled.\n"));
+    QCOMPARE(changesIn(work.path()), QString());
+}
+
+void TestToolSignals::infoSecondSignalEnds_data()
+{
+    QTest::addColumn<QList<int>>("toSend");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("SIGINT, then SIGTERM") << QList<int>{SIGINT, SIGTERM} << infoRuns()[1].second;
+    QTest::newRow("SIGTERM, then SIGHUP") << QList<int>{SIGTERM, SIGHUP} << infoRuns()[3].second;
+    QTest::newRow("SIGHUP, then SIGINT") << QList<int>{SIGHUP, SIGINT} << infoRuns()[5].second;
+}
+
+// The second signal ends the process at once; the outputs are untouched.
+void TestToolSignals::infoSecondSignalEnds()
+{
+    QFETCH(QList<int>, toSend);
+    QFETCH(QStringList, arguments);
+    QTemporaryDir work;
+    QVERIFY(work.isValid() && writeEarlier(work.path()));
+
+    const run_t run = interruptInfo(QStringList{database} + outputArguments(arguments, work.path(), track), database, toSend);
+    QVERIFY2(run.signaled, run.err.constData());
+    QCOMPARE(run.status, QProcess::CrashExit);
+    QVERIFY2(!run.err.contains("Canceled."), run.err.constData());
+    for (const QString& name : kOutputs)
+        QCOMPARE(fileBytes(work.filePath(name)), earlier(name));
+}
+
+void TestToolSignals::ignoredSignal_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("info"); // brv_surfaceinfo, else brv_surfacedb
+    QTest::newRow("brv_surfacedb, SIGHUP under nohup") << SIGHUP << false;
+    QTest::newRow("brv_surfacedb, SIGINT of a job in a script's background") << SIGINT << false;
+    QTest::newRow("brv_surfaceinfo, SIGHUP under nohup") << SIGHUP << true;
+    QTest::newRow("brv_surfaceinfo, SIGINT of a job in a script's background") << SIGINT << true;
+}
+
+// A signal that the run was started to ignore neither cancels it nor ends
+// it: the run writes its output as if none had come.
+void TestToolSignals::ignoredSignal()
+{
+    QFETCH(int, signal);
+    QFETCH(bool, info);
+    QTemporaryDir work;
+    QVERIFY(work.isValid() && writeEarlier(work.path()));
+    const QString out = work.filePath(info ? "OUT.geojson" : "Region.surface.sqlite");
+    const run_t run = info ? interruptInfo({database, "--geojson", out}, database, {signal}, signal)
+                           : interrupt(source, out, "Reading node locations...", {signal}, signal);
+    QVERIFY2(run.signaled, run.err.constData());
+    QCOMPARE(run.status, QProcess::NormalExit);
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QVERIFY(fileBytes(out).startsWith(info ? "{\"type\":\"FeatureCollection\"" : "SQLite format 3"));
+}
+
+void TestToolSignals::infoSystemFault_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("fault"); // "fsize N", "nofile N" (soft and hard), "tmpfs", "busy NAME"
+    QTest::addColumn<QString>("error"); // OUT. names stand for the files
+    const QStringList picture{"--png", "OUT.png"};
+    const QStringList both{"--png", "OUT.png", "--geojson", "OUT.geojson"};
+    QTest::newRow("file-size limit, export") << QStringList{"--geojson", "OUT.geojson"} << "fsize 4096"
+                                             << "cannot write OUT.geojson: File too large";
+    QTest::newRow("file-size limit, picture") << picture << "fsize 4096"
+                                              << "cannot write OUT.png: File too large";
+    QTest::newRow("file-size limit, profile") << QStringList{"--track", "TRACK", "--step", "1", "--csv", "OUT.csv"} << "fsize 4096"
+                                              << "cannot write OUT.csv: File too large";
+    QTest::newRow("full disk, export") << QStringList{"--geojson", "OUT.geojson"} << "tmpfs"
+                                       << "cannot write OUT.geojson: No space left on device";
+    QTest::newRow("full disk, picture") << picture << "tmpfs"
+                                        << "cannot write OUT.png: No space left on device";
+    // The renames go in the order of the outputs: the picture, its world
+    // file, the export. One that fails puts back what went before it.
+    QTest::newRow("the export a busy mount point") << both << "busy OUT.geojson"
+                                                   << "cannot write OUT.geojson: Device or resource busy";
+    QTest::newRow("the world file a busy mount point") << both << "busy OUT.pgw"
+                                                       << "cannot write OUT.pgw: Device or resource busy";
+    for (const int descriptors : {8, 10, 12})
+        QTest::addRow("%d descriptors", descriptors)
+            << both << QStringLiteral("nofile %1").arg(descriptors)
+            << QStringLiteral("too few file descriptors: %1 may be open, a run needs 24 (ulimit -n)").arg(descriptors);
+}
+
+// A fault of the system ends the run with its cause and the file it struck
+// named, never with an abort or Qt's warnings; the outputs stay as they were.
+// Every output of a run on the small database is larger than the limits.
+void TestToolSignals::infoSystemFault()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, fault);
+    QFETCH(QString, error);
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    const QString kind = fault.section(' ', 0, 0), value = fault.section(' ', 1);
+    CMount mount;
+    if (kind == "tmpfs" && !mount.tmpfs(work.path(), "size=64k"))
+        BRV_SKIP_UNLESS_CI("mounting a tmpfs needs root");
+    QVERIFY(writeEarlier(work.path()));
+    const QString other = dir.filePath("mounted");
+    if (kind == "busy") {
+        QFile file(other);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(earlier(value)) > 0);
+        file.close();
+        if (!mount.bind(other, work.filePath(value)))
+            BRV_SKIP_UNLESS_CI("a bind mount needs root");
+    }
+    const QStringList all = QStringList{andorra} + outputArguments(arguments, work.path(), andorraTrack);
+    run_t run;
+    if (kind == "fsize")
+        run = limitedInfo(all, RLIMIT_FSIZE, value.toULongLong(), false);
+    else if (kind == "nofile")
+        run = limitedInfo(all, RLIMIT_NOFILE, value.toULongLong(), true);
+    else
+        run = limitedInfo(all, -1, 0, false);
+    QCOMPARE(run.status, QProcess::NormalExit);
+    QCOMPARE(run.exitCode, 1);
+    error.replace(QRegularExpression("\\bOUT\\."), work.filePath("OUT."));
+    QCOMPARE(QString::fromUtf8(run.err), "error: " + error + "\n");
+    QCOMPARE(changesIn(work.path()), QString());
+}
+
+// With the soft limit alone too low, the run raises it to what it needs.
+void TestToolSignals::infoSoftDescriptorLimit()
+{
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    const QString out = work.filePath("OUT.png");
+    const run_t run = limitedInfo({database, "--png", out}, RLIMIT_NOFILE, 8, false);
+    QCOMPARE(run.status, QProcess::NormalExit);
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QVERIFY(fileBytes(out).startsWith("\x89PNG"));
+}
 
 QTEST_GUILESS_MAIN(TestToolSignals)
 #include "tst_toolsignals.moc"

@@ -1226,8 +1226,15 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments"); // DB stands for the fixture, OUT for an output file
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing database") << QStringList{"missing.sqlite"} << "missing.sqlite: ";
-        QTest::newRow("missing database, png") << QStringList{"missing.sqlite", "--png", "OUT"} << "missing.sqlite: ";
+        // The system's cause, which SQLite's "unable to open database file" hides.
+        QTest::newRow("missing database") << QStringList{"missing.sqlite"} << "missing.sqlite: No such file or directory";
+        QTest::newRow("missing database, png") << QStringList{"missing.sqlite", "--png", "OUT"}
+                                               << "missing.sqlite: No such file or directory";
+        QTest::newRow("missing database, track")
+            << QStringList{"missing.sqlite", "--track", "OUT"} << "missing.sqlite: No such file or directory";
+        QTest::newRow("a directory as database") << QStringList{"DIRDB", "47", "8"} << "dir.surface.sqlite: ";
+        // Refused by the reader, not waited on for a writer.
+        QTest::newRow("a FIFO as database") << QStringList{"FIFODB", "--geojson", "OUT"} << "fifo.surface.sqlite: ";
         QTest::newRow("not a database") << QStringList{"NOTDB"} << "Not a surface database: ";
         QTest::newRow("not a database, geojson") << QStringList{"NOTDB", "--geojson", "OUT"} << "Not a surface database: ";
         QTest::newRow("not a database, point") << QStringList{"NOTDB", "47", "8"} << "Not a surface database: ";
@@ -1286,6 +1293,9 @@ private slots:
         const QString endless = work.filePath(QStringLiteral("endless.surface.sqlite"));
         QVERIFY(QFile::copy(fixture, endless));
         QCOMPARE(makeEndless(endless), QString());
+        QVERIFY(QDir(work.path()).mkdir(QStringLiteral("dir.surface.sqlite")));
+        const QString fifo = work.filePath(QStringLiteral("fifo.surface.sqlite"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         const QStringList before = filesIn(work.path());
 
         for (QString& argument : arguments) {
@@ -1295,6 +1305,10 @@ private slots:
                 argument = notDb;
             else if (argument == QLatin1String("ENDLESS"))
                 argument = endless;
+            else if (argument == QLatin1String("DIRDB"))
+                argument = work.filePath(QStringLiteral("dir.surface.sqlite"));
+            else if (argument == QLatin1String("FIFODB"))
+                argument = fifo;
             else if (argument == QLatin1String("OUT"))
                 argument = work.filePath(QStringLiteral("out"));
             else if (argument.startsWith(QLatin1String("OUT.")))

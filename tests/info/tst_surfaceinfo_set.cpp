@@ -464,8 +464,9 @@ private slots:
             << QStringList{"FOLDER", "--track", "TRACK", "--gpx", "EAST"} << "EAST is the database itself";
         QTest::newRow("chunks out of way order")
             << QStringList{"WEST", "DISORDER"} << "DISORDER: its chunks do not follow the order of their ways";
+        // A file that cannot be read is the database's fault, not the output's.
         QTest::newRow("chunks out of way order, export")
-            << QStringList{"DISORDER", "WEST", "--geojson", "OUT"} << "cannot write OUT: DISORDER: its chunks do not follow";
+            << QStringList{"DISORDER", "WEST", "--geojson", "OUT"} << "DISORDER: its chunks do not follow the order of their ways";
     }
 
     void errors()

@@ -13,6 +13,8 @@ class TestEchoedText : public QObject
 private slots:
     void of_data();
     void of();
+    void line_data();
+    void line();
 };
 
 void TestEchoedText::of_data()
@@ -61,6 +63,28 @@ void TestEchoedText::of()
     QFETCH(QString, text);
     QFETCH(QString, shown);
     QCOMPARE(CEchoedText::of(text), shown);
+}
+
+void TestEchoedText::line_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("a message of 320 characters") << QString(320, 'm') << QString(320, 'm');
+    QTest::newRow("321 characters") << QString(160, 'a') + QString(161, 'b') << QString(160, 'a') + "..." + QString(157, 'b');
+    QTest::newRow("controls escaped") << "error: a\x1b]0;title\x07"
+                                         "b"
+                                      << "error: a\\x1b]0;title\\x07b";
+    // A value of megabytes, as a hostile file holds it, keeps its two ends.
+    QTest::newRow("a value of 8 MB") << "type \"" + QString(8 << 20, 'X') + "\" unknown"
+                                     << "type \"" + QString(154, 'X') + "..." + QString(148, 'X') + "\" unknown";
+}
+
+void TestEchoedText::line()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(CEchoedText::line(text), shown);
 }
 
 QTEST_APPLESS_MAIN(TestEchoedText)

@@ -1,0 +1,166 @@
+// A surface database file as brv_surfaceinfo writes it out: the GeoJSON
+// export per chunk and per way, whole and in a box, as a collection and as a
+// sequence; the picture; the profile along a track through the file's own
+// chunks, with its chart and the map under it. An export that succeeds must
+// be the GeoJSON it claims, with as many features as it counts.
+
+#include "CCheckedLookup.h"
+#include "CSurfaceDbTables.h"
+#include "CSurfaceGeoJson.h"
+#include "CSurfaceMap.h"
+#include "CSurfaceProfile.h"
+#include "CSurfaceProfileChart.h"
+#include "FuzzInput.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+// Small, so that an input costs milliseconds: the narrowest picture, a
+// short track of few samples.
+constexpr int kWidth = CSurfaceMap::kMinWidth;
+constexpr int kTrackPoints = 8;
+constexpr double kSamples = 64.0;
+
+double clampLat(double lat)
+{
+    return std::isfinite(lat) ? std::clamp(lat, -90.0, 90.0) : 0.0;
+}
+double clampLon(double lon)
+{
+    return std::isfinite(lon) ? std::clamp(lon, -180.0, 180.0) : 0.0;
+}
+
+// The file's box as the tool's options could give it: on the globe and
+// with an extent.
+QRectF areaOf(const QRectF& box)
+{
+    const double minLat = clampLat(box.top()), maxLat = clampLat(box.bottom());
+    const double minLon = clampLon(box.left()), maxLon = clampLon(box.right());
+    if (!(minLat < maxLat) || !(minLon < maxLon))
+        return QRectF(-0.01, -0.01, 0.02, 0.02);
+    return QRectF(minLon, minLat, maxLon - minLon, maxLat - minLat);
+}
+
+qint64 featuresIn(const QByteArray& text, bool sequence)
+{
+    if (!sequence) {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+        if (error.error != QJsonParseError::NoError || !document.isObject())
+            fuzzViolation("the GeoJSON export is no JSON object");
+        return document.object().value(QStringLiteral("features")).toArray().size();
+    }
+    qint64 count = 0;
+    for (const QByteArray& record : text.split('\x1e')) {
+        if (record.isEmpty())
+            continue;
+        if (!record.endsWith('\n') || !QJsonDocument::fromJson(record).isObject())
+            fuzzViolation("a record of the GeoJSON sequence is no JSON object and line feed");
+        ++count;
+    }
+    return count;
+}
+
+void exportAll(CSurfaceDbTables& db, const QHash<int, CSurface::tags_t>& tags, const QRectF& area)
+{
+    for (const CSurfaceGeoJson::per_e per : {CSurfaceGeoJson::ePerChunk, CSurfaceGeoJson::ePerWay}) {
+        for (const bool sequence : {false, true}) {
+            for (const QRectF* box : {static_cast<const QRectF*>(nullptr), &area}) {
+                QByteArray text;
+                QBuffer out(&text);
+                out.open(QIODevice::WriteOnly);
+                CSurfaceGeoJson writer;
+                if (!writer.write(db, tags, {per, sequence, box}, out)) {
+                    if (!writer.readFailed() || writer.errorString().isEmpty())
+                        fuzzViolation("an export into memory failed without a read error");
+                    continue;
+                }
+                if (featuresIn(text, sequence) != writer.featureCount())
+                    fuzzViolation("the export counts other features than it wrote");
+            }
+        }
+    }
+}
+
+void draw(CSurfaceDbTables& db, const QRectF& area)
+{
+    for (const CSurfaceMap::by_e by : {CSurfaceMap::eByClass, CSurfaceMap::eByWayType}) {
+        CSurfaceMap map;
+        if (!map.render(db, db.boundingBox(), db.classifiedTags(), {area, kWidth, by, QStringLiteral("fuzz")})
+            && map.errorString().isEmpty())
+            fuzzViolation("a picture failed without an error text");
+    }
+}
+
+// A track along the nodes of the first chunks, as a user might record it
+// on the ways of the file.
+CSurfaceProfile::polyline_t trackOf(CSurfaceDbTables& db)
+{
+    CSurfaceProfile::polyline_t line;
+    db.forEachChunk(nullptr, CSurfaceDbTables::eColumnsGeometry, [&](const CSurfaceDbTables::row_t& row) {
+        for (int k = 0; k < row.nodeCount() && line.size() < kTrackPoints; ++k)
+            line.append({clampLat(row.lat(k) / SurfaceDbFormat::kE7), clampLon(row.lon(k) / SurfaceDbFormat::kE7)});
+        return line.size() < kTrackPoints;
+    });
+    return line;
+}
+
+void profile(CSurfaceDbTables& db)
+{
+    const QList<CSurfaceProfile::polyline_t> polylines{trackOf(db)};
+    double length = 0.0;
+    for (qsizetype i = 1; i < polylines[0].size(); ++i)
+        length += CSurfaceDb::distance(polylines[0][i - 1].lat, polylines[0][i - 1].lon, polylines[0][i].lat, polylines[0][i].lon);
+    // The lookup the info tool's profile takes.
+    const CSurfaceProfile::options_t options{std::max(1.0, length / kSamples), 25.0, CSurfaceProfile::eLookupCell};
+    CCheckedLookup lookup(db, nullptr);
+    CSurfaceProfile computed;
+    if (!computed.compute(lookup, polylines, options))
+        return;
+    CSurfaceProfileChart chart;
+    const CSurfaceProfileChart::map_t map{&db, db.boundingBox(), db.classifiedTags(), polylines};
+    if (!chart.render(computed, QStringLiteral("fuzz"), kWidth * 4, &map) && chart.errorString().isEmpty())
+        fuzzViolation("a chart failed without an error text");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    // The picture's fonts need the Gui application, without a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QString path = writeFuzzInput("surface.sqlite", data, size);
+    {
+        CSurfaceDbTables db(path);
+        if (db.isValid()) {
+            QHash<int, CSurface::tags_t> tags;
+            db.readTags(tags);
+            const QRectF area = areaOf(db.boundingBox());
+            exportAll(db, tags, area);
+            draw(db, area);
+            profile(db);
+        } else if (db.errorString().isEmpty()) {
+            fuzzViolation("invalid database without an error text");
+        }
+    }
+    // Every input is a new file at the same path; its classification must
+    // not come from the cache of an earlier input.
+    CSurfaceDb::releaseShared({});
+    return 0;
+}
