@@ -10,8 +10,8 @@
 // The chunks of the tiles a way network let go of, packed into bytes and
 // kept up to a fixed number of bytes, so that a track coming back to a
 // street finds its tile here rather than in the file. When a tile more
-// would pass the capacity, the tiles kept longest ago go first; memory
-// stays bounded however long the track.
+// would pass the capacity, the tiles kept or refreshed longest ago go
+// first; memory stays bounded however long the track.
 //
 // A tile is packed chunk by chunk (begin, add, keep) and read back the same
 // way (read, next), in the order it was packed. A tile read stays kept, so
