@@ -19,6 +19,7 @@
 //   heap is counted by wrapping malloc and its kin of the C library, so
 //   that Qt's and SQLite's allocations count as well; the matched profile's
 //   figure beyond the cell profile's is its memory beyond the reader's own.
+// Times are processor time, the median of 7 runs of each side.
 // Every timed run starts with a fresh reader and empty shared cells, and the
 // sides take turns, so that none finds another's cells cached.
 
@@ -33,11 +34,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <vector>
 
 #include <malloc.h>
+#include <time.h>
 
 // ---- the heap, counted -----------------------------------------------------------
 
@@ -133,7 +134,6 @@ void free(void* pointer)
 
 namespace {
 
-using clock_type = std::chrono::steady_clock;
 using polyline_t = CSurfaceProfile::polyline_t;
 using point_t = CSurfaceProfile::point_t;
 
@@ -142,9 +142,13 @@ constexpr double kJoinMetres = 20.0; // a next chunk passes this near the end
 constexpr int kRounds = 7; // timed runs of each side, the median counts
 constexpr int kMaxTries = 200; // random chunks tried for a new polyline start
 
-double seconds(clock_type::time_point from, clock_type::time_point to)
+// Processor time rather than wall time: on a machine shared with other work
+// the time a run waits for its turn is not its own.
+double processorSeconds()
 {
-    return std::chrono::duration<double>(to - from).count();
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 double median(std::vector<double> values)
@@ -325,22 +329,22 @@ int main(int argc, char** argv)
             CSurfaceDb db(path);
             if (side == eSideLoop) {
                 qint64 found = 0;
-                const auto t0 = clock_type::now();
+                const double t0 = processorSeconds();
                 for (const point_t& p : std::as_const(positions)) {
                     std::optional<CSurface::info_t> info = db.lookupCell(p.lat, p.lon);
                     if (!info)
                         info = db.lookupNearest(p.lat, p.lon, cellOptions.radius);
                     found += info.has_value();
                 }
-                times[side].push_back(seconds(t0, clock_type::now()));
+                times[side].push_back(processorSeconds() - t0);
                 answered = found;
                 continue;
             }
             CSurfaceProfile profile;
             const qint64 before = startPeak();
-            const auto t0 = clock_type::now();
+            const double t0 = processorSeconds();
             const bool ok = profile.compute(db, track, side == eSideCell ? cellOptions : matchedOptions);
-            times[side].push_back(seconds(t0, clock_type::now()));
+            times[side].push_back(processorSeconds() - t0);
             peaks[side] = std::max(peaks[side], heapPeak.load() - before);
             if (!ok) {
                 QTextStream(stderr) << "error: " << profile.errorString() << "\n";

@@ -37,8 +37,12 @@ constexpr double kCandidateBeam = 12.0;
 // Observations a run keeps before it fixes its best path by force, should
 // the paths not agree by then.
 constexpr qsizetype kMaxWindow = 200;
-// Tiles stay loaded this many observations after their last use.
+// Tiles stay loaded this many observations after their last use: routes
+// between the window's observations may run over the ways just behind.
 constexpr qint64 kKeepTiles = 20;
+// A route's bound is widened by this many metres, so that rounding cannot
+// leave out a route that would tie with the best.
+constexpr double kTieMetres = 1e-6;
 
 double shortDeltaLon(double from, double to)
 {
@@ -118,7 +122,9 @@ bool CRouteMatcher::observe(const observation_t& observation)
         return false;
     }
     peak = std::max(peak, network.loadedChunks());
-    network.candidates(observation.lat, observation.lon, options.matchRadius, found);
+    // What keepLikely leaves, as square metres beyond the nearest place.
+    const double spread = 2.0 * kCandidateBeam * options.gpsAccuracy * options.gpsAccuracy;
+    network.candidates(observation.lat, observation.lon, options.matchRadius, spread, found);
     keepLikely();
     if (found.isEmpty()) {
         finishRun();
@@ -174,19 +180,53 @@ bool CRouteMatcher::extend(const observation_t& observation)
     const qsizetype first = states.size();
     for (const CWayNetwork::candidate_t& candidate : std::as_const(found))
         states.append({candidate.position, -kInfinity, -1});
+    // The likeliest states first: the scores they leave bound how long a
+    // route from a weaker one may be and still win, so its search ends
+    // sooner.
     const double floor = states[previous.first + bestState(previous)].score - kBeam;
+    order.clear();
     for (qsizetype i = 0; i < previous.count; ++i) {
+        if (states[previous.first + i].score >= floor)
+            order.append(qint32(i));
+    }
+    std::sort(order.begin(), order.end(), [&](qint32 a, qint32 b) {
+        const double sa = states[previous.first + a].score;
+        const double sb = states[previous.first + b].score;
+        return sa > sb || (sa == sb && a < b);
+    });
+    limits.resize(found.size());
+    emissions.resize(found.size());
+    for (qsizetype j = 0; j < found.size(); ++j)
+        emissions[j] = emission(found[j].distance);
+    // The best score of the step so far: a state that ends more than kBeam
+    // below it is never followed, whatever comes after.
+    double leader = -kInfinity;
+    for (qint32 i : std::as_const(order)) {
         const state_t from = states[previous.first + i];
-        if (from.score < floor)
+        bool any = false;
+        for (qsizetype j = 0; j < found.size(); ++j) {
+            // A route of m metres matters only while its loss |m - straight|
+            // / kBeta leaves the target at least the score it has, and
+            // within kBeam of the leader.
+            const double spare = std::min(from.score - states[first + j].score, from.score + emissions[j] - (leader - kBeam)) * kBeta
+                                 + kTieMetres;
+            limits[j] = spare < 0.0 ? -1.0 : std::min(limit, straight + spare);
+            any = any || limits[j] >= 0.0;
+        }
+        if (!any)
             continue;
-        router.distances(from.position, targets, limit, metres);
+        router.distances(from.position, targets, limits, metres);
         for (qsizetype j = 0; j < found.size(); ++j) {
             if (std::isinf(metres[j]))
                 continue;
+            // Of equal scores the state listed first wins, whatever the
+            // order they are tried in.
             const double score = from.score - std::abs(metres[j] - straight) / kBeta;
-            if (score > states[first + j].score) {
-                states[first + j].score = score;
-                states[first + j].back = qint32(i);
+            state_t& to = states[first + j];
+            if (score > to.score || (score == to.score && i < to.back)) {
+                to.score = score;
+                to.back = i;
+                leader = std::max(leader, score + emissions[j]);
             }
         }
     }
@@ -196,7 +236,7 @@ bool CRouteMatcher::extend(const observation_t& observation)
         if (states[first + j].back < 0)
             continue;
         state_t state = states[first + j];
-        state.score += emission(found[j].distance);
+        state.score += emissions[j];
         states[kept++] = state;
     }
     states.resize(kept);

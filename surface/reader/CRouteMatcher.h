@@ -91,6 +91,9 @@ private:
     QList<CWayNetwork::candidate_t> found;
     QList<CWayNetwork::position_t> targets;
     QList<double> metres;
+    QList<double> limits; // of extend, per target
+    QList<double> emissions; // of extend, per target
+    QList<qint32> order; // of extend, the states tried
     QList<CWayRouter::span_t> spans;
     QList<qint32> alive; // of fixAgreed
     QList<qint32> chain; // of fixUpTo

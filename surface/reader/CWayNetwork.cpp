@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -16,8 +17,20 @@ using SurfaceDbFormat::kE7;
 constexpr double kTileMetres = 150.0;
 constexpr double kTileLat = kTileMetres / kMetresPerDegree; // degrees
 constexpr qint32 kTileRows = qint32(180.0 / kTileLat) + 1;
+// The tiles released are kept packed up to this many bytes: packed, a tile
+// takes far less than loaded, so that a track that comes back to its streets
+// finds many of them here, while the cache costs less than the corridor's
+// own network.
+constexpr qsizetype kCacheBytes = 48 * 1024;
 // A place this near an end of its segment is that end.
 constexpr double kAtEnd = 0.01; // metres
+// The nearest place to a point lies at most this much farther than the
+// nearest point of any edge: it is that point, or the end of its edge
+// within kAtEnd.
+constexpr double kNearestSlack = 1.0; // metres
+// Most points of a track lie at most this far from the nearest way.
+constexpr double kLikelyNearest = 10.0; // metres
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 double metresPerDegreeLon(double lat)
 {
@@ -70,6 +83,7 @@ planar_t planar(const CWayNetwork::vertex_t& vertex, const CWayNetwork::plane_t&
 CWayNetwork::CWayNetwork(CSurfaceLookup& lookup, CSurfaceProfile::travel_e travel)
     : lookup(lookup)
     , travel(travel)
+    , cache(kCacheBytes)
 {}
 
 template <typename F>
@@ -115,6 +129,20 @@ bool CWayNetwork::cover(double lat, double lon, double radius, qint64 stamp)
 
 bool CWayNetwork::loadTile(qint64 key, qint32 row, qint32 column)
 {
+    tile_t tile;
+    if (cache.read(key)) {
+        CWayTileCache::chunk_t chunk;
+        while (cache.next(chunk, nodeBuffer))
+            takeChunk(chunk, nodeBuffer, tile);
+    } else if (!readTile(row, column, tile)) {
+        return false;
+    }
+    tiles.insert(key, tile);
+    return true;
+}
+
+bool CWayNetwork::readTile(qint32 row, qint32 column, tile_t& tile)
+{
     const double width = 360.0 / tileColumns(row);
     const double south = row * kTileLat - 90.0;
     const double west = column * width - 180.0;
@@ -123,18 +151,21 @@ bool CWayNetwork::loadTile(qint64 key, qint32 row, qint32 column)
         error = lookup.errorString();
         return false;
     }
-    tile_t tile;
     for (const CSurfaceLookup::wayChunk_t& chunk : std::as_const(read)) {
-        if (!chunk.info || !CSurfaceProfile::admits(travel, chunk.highway))
-            continue;
-        const QPair<qint64, qint64> chunkKey(chunk.source, chunk.order);
-        auto known = chunkAt.constFind(chunkKey);
-        const qint32 id = known != chunkAt.constEnd() ? *known : addChunk(chunk);
-        ++chunks[id].tiles;
-        tile.chunks.append(id);
+        if (chunk.info && CSurfaceProfile::admits(travel, chunk.highway))
+            takeChunk({chunk.way, chunk.order, chunk.source, *chunk.info}, chunk.nodes, tile);
     }
-    tiles.insert(key, tile);
     return true;
+}
+
+// Adds the chunk to the tile, and to the network unless another tile holds
+// it already.
+void CWayNetwork::takeChunk(const CWayTileCache::chunk_t& chunk, const QList<qint32>& nodes, tile_t& tile)
+{
+    const auto known = chunkAt.constFind({chunk.source, chunk.order});
+    const qint32 id = known != chunkAt.constEnd() ? *known : addChunk(chunk, nodes);
+    ++chunks[id].tiles;
+    tile.chunks.append(id);
 }
 
 void CWayNetwork::release(qint64 stamp)
@@ -144,6 +175,10 @@ void CWayNetwork::release(qint64 stamp)
             ++tile;
             continue;
         }
+        if (!cache.refresh(tile.key())) {
+            packTile(*tile);
+            cache.keep(tile.key());
+        }
         for (qint32 id : std::as_const(tile->chunks)) {
             if (--chunks[id].tiles == 0)
                 removeChunk(id);
@@ -152,7 +187,34 @@ void CWayNetwork::release(qint64 stamp)
     }
 }
 
-qint32 CWayNetwork::addChunk(const CSurfaceLookup::wayChunk_t& source)
+// Packs the tile's chunks into the cache as the file gave them: each chunk's
+// nodes come back from its edges, less only repeated nodes, which make no
+// edge and leave the chunk's box as it is. A chunk without edges adds
+// nothing to the network and is left out.
+void CWayNetwork::packTile(const tile_t& tile)
+{
+    cache.begin();
+    for (qint32 id : tile.chunks) {
+        const chunk_t& chunk = chunks[id];
+        edgeBuffer.clear();
+        for (qint32 e = chunk.firstEdge; e != -1; e = edges[e].nextInChunk)
+            edgeBuffer.append(e);
+        if (edgeBuffer.isEmpty())
+            continue;
+        const edge_t& firstEdge = edges[edgeBuffer.last()];
+        nodeBuffer.clear();
+        nodeBuffer.append(vertices[firstEdge.a].lat);
+        nodeBuffer.append(vertices[firstEdge.a].lon);
+        for (qsizetype k = edgeBuffer.size() - 1; k >= 0; --k) {
+            const vertex_t& to = vertices[edges[edgeBuffer[k]].b];
+            nodeBuffer.append(to.lat);
+            nodeBuffer.append(to.lon);
+        }
+        cache.add({firstEdge.way, chunk.key.second, int(chunk.key.first), firstEdge.info}, nodeBuffer.constData(), nodeBuffer.size() / 2);
+    }
+}
+
+qint32 CWayNetwork::addChunk(const CWayTileCache::chunk_t& source, const QList<qint32>& nodes)
 {
     qint32 id = 0;
     if (freeChunks.isEmpty()) {
@@ -166,8 +228,8 @@ qint32 CWayNetwork::addChunk(const CSurfaceLookup::wayChunk_t& source)
     chunk.key = {source.source, source.order};
     chunkAt.insert(chunk.key, id);
 
-    const qint32* n = source.nodes.constData();
-    const qsizetype count = source.nodes.size() / 2;
+    const qint32* n = nodes.constData();
+    const qsizetype count = nodes.size() / 2;
     if (count > 0) {
         chunk.minLat = chunk.maxLat = n[0];
         chunk.minLon = chunk.maxLon = n[1];
@@ -192,7 +254,7 @@ qint32 CWayNetwork::addChunk(const CSurfaceLookup::wayChunk_t& source)
         edge.length = float(
             std::hypot(degreesBetween(from[0], to[0]) * kMetresPerDegree, shortDegrees(degreesBetween(from[1], to[1])) * kx));
         edge.way = source.way;
-        edge.info = *source.info;
+        edge.info = source.info;
         const qint32 e = freeEdges.isEmpty() ? qint32(edges.size()) : freeEdges.takeLast();
         edge.nextAtA = vertices[edge.a].firstHalf;
         vertices[edge.a].firstHalf = 2 * e;
@@ -286,61 +348,133 @@ bool CWayNetwork::isLocalMinimum(qint32 id, const plane_t& plane) const
         const double dy = w.y - v.y;
         // The point lies ahead of the vertex along this segment, by more than
         // what counts as the vertex itself: a place on the segment is nearer.
-        if (-v.x * dx - v.y * dy > kAtEnd * std::hypot(dx, dy))
+        const double ahead = -v.x * dx - v.y * dy;
+        if (ahead > 0.0 && ahead * ahead > kAtEnd * kAtEnd * (dx * dx + dy * dy))
             return false;
     }
     return true;
 }
 
-void CWayNetwork::candidates(double lat, double lon, double radius, QList<candidate_t>& found)
+void CWayNetwork::candidates(double lat, double lon, double radius, double spread, QList<candidate_t>& found)
 {
     found.clear();
-    ++visit;
     const plane_t plane = planeAt(lat, lon);
-    const double kx = plane.kx;
-    const qint32 south = qint32(std::floor((lat - radius / kMetresPerDegree) * kE7));
-    const qint32 north = qint32(std::ceil((lat + radius / kMetresPerDegree) * kE7));
-    const double halfWidth = kx > 0.0 ? radius / kx : 360.0;
-    const double squaredRadius = radius * radius;
+    chunksInReach(plane, radius);
+    // The square of the reach that the spread asks for when the nearest
+    // place lies at a squared distance: it lies at most kNearestSlack
+    // farther than the nearest point of any edge.
+    auto squaredReachFor = [spread](double squared) {
+        const double within = std::sqrt(squared) + kNearestSlack;
+        return within * within + spread;
+    };
+    // Most points lie near a way: the edges within the reach of a near one
+    // are measured first, and those farther only when the nearest is not
+    // that near.
+    const double firstReach = std::min(radius, std::sqrt(squaredReachFor(kLikelyNearest * kLikelyNearest)));
+    edgesWithin(plane, firstReach);
+    double nearest = kInfinity;
+    for (const near_t& near : std::as_const(nearby))
+        nearest = std::min(nearest, near.squared);
+    const double squaredReach = squaredReachFor(nearest);
+    // A hair wider than the reach, which the test below then holds to.
+    const double reach = std::min(radius, std::sqrt(squaredReach) * (1.0 + 1e-9));
+    if (reach > firstReach) {
+        edgesWithin(plane, reach);
+        for (const near_t& near : std::as_const(nearby))
+            nearest = std::min(nearest, near.squared);
+    }
+    const double squaredWithin = squaredReachFor(nearest);
     judged.clear();
-    forTiles(lat, lon, radius, [&](qint32 row, qint32 column) {
+    for (const near_t& near : std::as_const(nearby)) {
+        if (!(near.squared <= squaredWithin))
+            continue;
+        const qint32 e = near.edge;
+        const double length = edges[e].length;
+        const double offset = near.t * length;
+        if (offset > kAtEnd && offset < length - kAtEnd) {
+            found.append({{e, offset}, std::sqrt(near.squared)});
+            continue;
+        }
+        const bool atA = offset <= kAtEnd;
+        const qint32 v = atA ? edges[e].a : edges[e].b;
+        if (judged.contains(v))
+            continue;
+        judged.append(v);
+        if (isLocalMinimum(v, plane)) {
+            const planar_t p = planar(vertices[v], plane);
+            found.append({{e, atA ? 0.0 : length}, std::hypot(p.x, p.y)});
+        }
+    }
+}
+
+// A box of 1e-7 degree around the plane's point, radius metres each way.
+CWayNetwork::box_t CWayNetwork::boxAround(const plane_t& plane, double radius)
+{
+    box_t box;
+    box.south = qint32(std::floor((plane.lat - radius / kMetresPerDegree) * kE7));
+    box.north = qint32(std::ceil((plane.lat + radius / kMetresPerDegree) * kE7));
+    box.halfWidth = plane.kx > 0.0 ? radius / plane.kx : 360.0;
+    return box;
+}
+
+// Whether the box of 1e-7 degree from (minLat, minLon) to (maxLat, maxLon)
+// meets the box around a point at longitude lon.
+bool CWayNetwork::meets(qint32 minLat, qint32 maxLat, qint32 minLon, qint32 maxLon, const box_t& box, double lon)
+{
+    if (maxLat < box.south || minLat > box.north)
+        return false;
+    // A box over the 180th meridian spans most longitudes; it is not
+    // filtered.
+    const double span = degreesBetween(minLon, maxLon);
+    const double west = shortDegrees(minLon / kE7 - lon);
+    return !(span < 180.0 && (west > box.halfWidth || west + span < -box.halfWidth));
+}
+
+// Fills reachable with the loaded chunks whose box meets the radius around
+// the plane's point, each once, in the order of the tiles and their chunks.
+void CWayNetwork::chunksInReach(const plane_t& plane, double radius)
+{
+    reachable.clear();
+    ++visit;
+    const box_t box = boxAround(plane, radius);
+    forTiles(plane.lat, plane.lon, radius, [&](qint32 row, qint32 column) {
         const auto tile = tiles.constFind(tileKey(row, column));
         if (tile == tiles.constEnd())
             return true;
         for (qint32 id : tile->chunks) {
             chunk_t& chunk = chunks[id];
-            if (chunk.visit == visit || chunk.maxLat < south || chunk.minLat > north)
+            if (chunk.visit == visit)
                 continue;
             chunk.visit = visit;
-            // A chunk over the 180th meridian spans most longitudes; it is
-            // not filtered.
-            const double span = degreesBetween(chunk.minLon, chunk.maxLon);
-            const double west = shortDegrees(chunk.minLon / kE7 - lon);
-            if (span < 180.0 && (west > halfWidth || west + span < -halfWidth))
-                continue;
-            for (qint32 e = chunk.firstEdge; e != -1; e = edges[e].nextInChunk) {
-                double t = 0.0;
-                const double squared = squaredToEdge(plane, e, 0.0, 1.0, t);
-                if (!(squared <= squaredRadius))
-                    continue;
-                const double distance = std::sqrt(squared);
-                const double length = edges[e].length;
-                const double offset = t * length;
-                if (offset > kAtEnd && offset < length - kAtEnd) {
-                    found.append({{e, offset}, distance});
-                    continue;
-                }
-                const bool atA = offset <= kAtEnd;
-                const qint32 v = atA ? edges[e].a : edges[e].b;
-                if (judged.contains(v))
-                    continue;
-                judged.append(v);
-                if (isLocalMinimum(v, plane)) {
-                    const planar_t p = planar(vertices[v], plane);
-                    found.append({{e, atA ? 0.0 : length}, std::hypot(p.x, p.y)});
-                }
-            }
+            if (meets(chunk.minLat, chunk.maxLat, chunk.minLon, chunk.maxLon, box, plane.lon))
+                reachable.append(id);
         }
         return true;
     });
+}
+
+// Fills nearby with the edges of the reachable chunks that pass within
+// radius metres of the plane's point, in the order of the chunks and their
+// edges.
+void CWayNetwork::edgesWithin(const plane_t& plane, double radius)
+{
+    nearby.clear();
+    const box_t box = boxAround(plane, radius);
+    const double squaredRadius = radius * radius;
+    for (qint32 id : std::as_const(reachable)) {
+        const chunk_t& chunk = chunks[id];
+        if (!meets(chunk.minLat, chunk.maxLat, chunk.minLon, chunk.maxLon, box, plane.lon))
+            continue;
+        for (qint32 e = chunk.firstEdge; e != -1; e = edges[e].nextInChunk) {
+            // The edge's latitudes first, which cost less than its distance.
+            const qint32 latA = vertices[edges[e].a].lat;
+            const qint32 latB = vertices[edges[e].b].lat;
+            if (std::max(latA, latB) < box.south || std::min(latA, latB) > box.north)
+                continue;
+            double t = 0.0;
+            const double squared = squaredToEdge(plane, e, 0.0, 1.0, t);
+            if (squared <= squaredRadius)
+                nearby.append({e, t, squared});
+        }
+    }
 }

@@ -4,6 +4,7 @@
 #include "CSurface.h"
 #include "CSurfaceLookup.h"
 #include "CSurfaceProfile.h"
+#include "CWayTileCache.h"
 
 #include <QHash>
 #include <QList>
@@ -19,8 +20,10 @@
 // The network holds only the tiles of a fixed grid that the track has asked
 // for lately: cover() reads a tile's chunks through the lookup the first
 // time it is needed, release() forgets the tiles not used since, so that
-// memory follows the corridor along the track, not the file. Only ways the
-// travel mode admits and that the file classifies become edges.
+// memory follows the corridor along the track, not the file. A tile
+// released is kept packed in a cache of fixed size, from which it comes back
+// without a query should the track return to it before it is dropped. Only
+// ways the travel mode admits and that the file classifies become edges.
 //
 // Vertex and edge ids stay valid while the tiles that hold them are loaded;
 // a released id may be given again to another vertex or edge.
@@ -73,8 +76,12 @@ public:
     // The local minima of the distance from the point to the loaded network
     // within radius metres: the inner points of segments where the point's
     // perpendicular meets them, and the vertices that lie nearer than every
-    // segment leaving them. Each place once, in no particular order.
-    void candidates(double lat, double lon, double radius, QList<candidate_t>& found);
+    // segment leaving them. Each place once, in no particular order. Only
+    // places whose squared distance exceeds the nearest one's by at most
+    // about spread square metres are listed (at least those; the nearest
+    // is taken a little farther than it is), so that places too far to
+    // matter are not judged.
+    void candidates(double lat, double lon, double radius, double spread, QList<candidate_t>& found);
 
     // A flat plane in metres around a point, x east and y north, on which
     // distances to nearby edges are measured.
@@ -106,7 +113,7 @@ public:
 private:
     struct chunk_t
     {
-        qint32 firstEdge = -1;
+        qint32 firstEdge = -1; // the edges in the chunk's order backwards
         qint32 tiles = 0; // loaded tiles that hold the chunk
         qint32 minLat = 0, maxLat = 0, minLon = 0, maxLon = 0; // 1e-7 degree
         quint32 visit = 0;
@@ -120,17 +127,35 @@ private:
     };
 
     bool loadTile(qint64 key, qint32 row, qint32 column);
-    qint32 addChunk(const CSurfaceLookup::wayChunk_t& chunk);
+    bool readTile(qint32 row, qint32 column, tile_t& tile);
+    void takeChunk(const CWayTileCache::chunk_t& chunk, const QList<qint32>& nodes, tile_t& tile);
+    void packTile(const tile_t& tile);
+    qint32 addChunk(const CWayTileCache::chunk_t& chunk, const QList<qint32>& nodes);
     void removeChunk(qint32 id);
     qint32 vertexAtPosition(qint32 lat, qint32 lon);
     void unlinkHalf(qint32 vertex, qint32 half);
     bool isLocalMinimum(qint32 vertex, const plane_t& plane) const;
+    // A box around a point: 1e-7 degree of latitude, degrees of longitude
+    // either side.
+    struct box_t
+    {
+        qint32 south = 0;
+        qint32 north = 0;
+        double halfWidth = 0.0;
+    };
+    static box_t boxAround(const plane_t& plane, double radius);
+    static bool meets(qint32 minLat, qint32 maxLat, qint32 minLon, qint32 maxLon, const box_t& box, double lon);
+    void chunksInReach(const plane_t& plane, double radius);
+    void edgesWithin(const plane_t& plane, double radius);
     double squaredToEdge(const plane_t& plane, qint32 edge, double from, double to, double& t) const;
     template <typename F>
     void forTiles(double lat, double lon, double radius, F&& f);
 
     CSurfaceLookup& lookup;
     CSurfaceProfile::travel_e travel;
+    CWayTileCache cache; // the tiles released, and those loaded from it
+    QList<qint32> nodeBuffer;
+    QList<qint32> edgeBuffer;
     QHash<qint64, tile_t> tiles;
     QList<chunk_t> chunks;
     QList<qint32> freeChunks;
@@ -141,6 +166,16 @@ private:
     QList<qint32> freeVertices;
     QHash<qint64, qint32> vertexAt;
     quint32 visit = 0;
+    // An edge within the radius of a search for candidates, and its place
+    // nearest to the point.
+    struct near_t
+    {
+        qint32 edge = -1;
+        double t = 0.0; // the fraction of its length
+        double squared = 0.0; // square metres from the point
+    };
+    QList<near_t> nearby;
+    QList<qint32> reachable; // the chunks a search for candidates looks at
     QList<qint32> judged; // the vertices a search for candidates looked at
     QString error;
 };

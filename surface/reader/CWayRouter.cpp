@@ -34,15 +34,21 @@ void CWayRouter::addEnd(qint32 vertex, qint32 target, double metres)
     ends.push_back({target, metres, next});
 }
 
-// Whether no vertex at least this far can bring a target nearer.
-bool CWayRouter::settledAll(double metres) const
+// The distance from which on no vertex can bring a target nearer within its
+// limit: a target is done once the search has come as far as its best
+// route, or past its limit.
+double CWayRouter::doneFrom() const
 {
-    return std::all_of(best.begin(), best.end(), [metres](double b) { return b <= metres; });
+    double from = -kInfinity;
+    for (size_t j = 0; j < best.size(); ++j)
+        from = std::max(from, std::min(best[j], past[j]));
+    return from;
 }
 
-// Dijkstra's search from a place, until no target can come nearer or
-// nothing within limit is left; best and via then hold the routes found.
-void CWayRouter::search(const CWayNetwork::position_t& from, const QList<CWayNetwork::position_t>& targets, double limit)
+// Dijkstra's search from a place, until no target can come nearer within its
+// limit or nothing within the largest limit is left; best and via then hold
+// the routes found.
+void CWayRouter::search(const CWayNetwork::position_t& from, const QList<CWayNetwork::position_t>& targets, const QList<double>& limits)
 {
     const size_t capacity = size_t(network.vertexCapacity());
     if (dist.size() < capacity) {
@@ -61,6 +67,10 @@ void CWayRouter::search(const CWayNetwork::position_t& from, const QList<CWayNet
     ends.clear();
     best.assign(size_t(targets.size()), kInfinity);
     via.assign(size_t(targets.size()), -1);
+    bound.assign(limits.begin(), limits.end());
+    past.resize(bound.size());
+    for (size_t j = 0; j < bound.size(); ++j)
+        past[j] = std::nextafter(bound[j], kInfinity);
     for (qsizetype j = 0; j < targets.size(); ++j) {
         const CWayNetwork::edge_t& edge = network.edge(targets[j].edge);
         if (targets[j].edge == from.edge)
@@ -68,6 +78,7 @@ void CWayRouter::search(const CWayNetwork::position_t& from, const QList<CWayNet
         addEnd(edge.a, qint32(j), targets[j].offset);
         addEnd(edge.b, qint32(j), edge.length - targets[j].offset);
     }
+    double done = doneFrom();
     heap.clear();
     const CWayNetwork::edge_t& start = network.edge(from.edge);
     reach(start.a, from.offset, -1);
@@ -78,33 +89,38 @@ void CWayRouter::search(const CWayNetwork::position_t& from, const QList<CWayNet
         heap.pop_back();
         if (metres > dist[v])
             continue; // a stale entry of a vertex reached again more cheaply
-        if (settledAll(metres))
+        if (metres >= done)
             break;
         if (hasEnds[v] == stamp) {
+            bool nearer = false;
             for (qint32 k = firstEnd[v]; k != -1; k = ends[k].next) {
                 const end_t& end = ends[k];
                 if (metres + end.metres < best[end.target]) {
                     best[end.target] = metres + end.metres;
                     via[end.target] = v;
+                    nearer = true;
                 }
             }
+            if (nearer)
+                done = doneFrom();
         }
         for (qint32 half = network.vertex(v).firstHalf; half != -1; half = network.nextHalf(half)) {
             const double next = metres + network.edge(half >> 1).length;
-            if (next <= limit)
+            // A vertex at done or beyond would never be searched from.
+            if (next < done)
                 reach(network.farVertex(half), next, half);
         }
     }
-    for (double& b : best) {
-        if (b > limit)
-            b = kInfinity;
+    for (size_t j = 0; j < best.size(); ++j) {
+        if (best[j] > bound[j])
+            best[j] = kInfinity;
     }
 }
 
-void CWayRouter::distances(const CWayNetwork::position_t& from, const QList<CWayNetwork::position_t>& targets, double limit,
+void CWayRouter::distances(const CWayNetwork::position_t& from, const QList<CWayNetwork::position_t>& targets, const QList<double>& limits,
                            QList<double>& metres)
 {
-    search(from, targets, limit);
+    search(from, targets, limits);
     metres.resize(targets.size());
     std::copy(best.begin(), best.end(), metres.begin());
 }
@@ -112,7 +128,7 @@ void CWayRouter::distances(const CWayNetwork::position_t& from, const QList<CWay
 bool CWayRouter::route(const CWayNetwork::position_t& from, const CWayNetwork::position_t& to, double limit, QList<span_t>& spans)
 {
     spans.clear();
-    search(from, {to}, limit);
+    search(from, {to}, {limit});
     if (std::isinf(best[0]))
         return false;
     if (via[0] == -1) {

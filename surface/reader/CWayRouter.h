@@ -27,8 +27,12 @@ public:
     explicit CWayRouter(const CWayNetwork& network);
 
     // The length of the shortest route from `from` to each target, or
-    // infinity where every route is longer than limit metres.
-    void distances(const CWayNetwork::position_t& from, const QList<CWayNetwork::position_t>& targets, double limit, QList<double>& metres);
+    // infinity where every route is longer than that target's limit in
+    // metres. The search ends as soon as no target can come nearer within
+    // its own limit, so that targets already reached well enough by other
+    // routes cost nothing; a limit below 0 leaves its target out.
+    void distances(const CWayNetwork::position_t& from, const QList<CWayNetwork::position_t>& targets, const QList<double>& limits,
+                   QList<double>& metres);
     // The shortest route from `from` to `to` in order, its spans of no length
     // left out unless it has no length at all. False when every route is
     // longer than limit metres.
@@ -44,10 +48,10 @@ private:
         qint32 next = -1; // the next end at the same vertex
     };
 
-    void search(const CWayNetwork::position_t& from, const QList<CWayNetwork::position_t>& targets, double limit);
+    void search(const CWayNetwork::position_t& from, const QList<CWayNetwork::position_t>& targets, const QList<double>& limits);
     void addEnd(qint32 vertex, qint32 target, double metres);
     void reach(qint32 vertex, double metres, qint32 arrivedBy);
-    bool settledAll(double metres) const;
+    double doneFrom() const;
 
     const CWayNetwork& network;
     // Per vertex id, valid where reached (firstEnd) equals the search's
@@ -60,6 +64,8 @@ private:
     std::vector<end_t> ends;
     // Per target of the search.
     std::vector<double> best;
+    std::vector<double> bound; // the target's limit
+    std::vector<double> past; // the least distance beyond it
     std::vector<qint32> via; // the vertex the best route enters the target's edge by, -1 from the start's edge
     std::vector<std::pair<double, qint32>> heap;
     quint32 stamp = 0;

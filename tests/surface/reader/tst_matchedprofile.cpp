@@ -2,8 +2,9 @@
 // on the way it runs along, not on a way beside or across it; it breaks where
 // no way is near or none joins on; the travel mode leaves ways out; sparse
 // routes are matched along their whole length; the network is read along the
-// track only, from one database or several read as one. The sample walk of
-// the README is matched on its real database.
+// track only, from one database or several read as one, and a corridor the
+// track comes back to is not read again but answers as before. The sample
+// walk of the README is matched on its real database.
 
 #include "CRouteMatcher.h"
 #include "CSurfaceDb.h"
@@ -103,6 +104,34 @@ wayMetres_t metresByWay(const CSurfaceProfile& profile)
         metres[sample.lookup == CSurfaceProfile::eLookupNone ? 0 : sample.way] += sample.length;
     return metres;
 }
+
+// Passes every call on to a reader and counts the reads of way chunks, the
+// queries a matcher makes for its network.
+class CCountingLookup : public CSurfaceLookup
+{
+public:
+    explicit CCountingLookup(CSurfaceLookup& inner)
+        : inner(inner)
+    {}
+
+    bool isValid() const override { return inner.isValid(); }
+    QString errorString() const override { return inner.errorString(); }
+    bool cellAnswer(double lat, double lon, std::optional<answer_t>& answer) override { return inner.cellAnswer(lat, lon, answer); }
+    bool nearestAnswer(double lat, double lon, double radius, std::optional<answer_t>& answer) override
+    {
+        return inner.nearestAnswer(lat, lon, radius, answer);
+    }
+    bool wayChunks(double minLat, double maxLat, double minLon, double maxLon, QList<wayChunk_t>& chunks) override
+    {
+        ++reads;
+        return inner.wayChunks(minLat, maxLat, minLon, maxLon, chunks);
+    }
+
+    int reads = 0;
+
+private:
+    CSurfaceLookup& inner;
+};
 
 } // namespace
 
@@ -417,6 +446,42 @@ private slots:
         QVERIFY(matcher.match(track, 0.0, samples, 0));
         QCOMPARE_GT(matcher.peakChunks(), 0);
         QCOMPARE_LT(matcher.peakChunks(), 10);
+    }
+
+    void revisitedCorridor()
+    {
+        // Two laps of a square of four ways, a sidewalk beside the first: the
+        // second lap finds the tiles the first let go of in the cache, reads
+        // nothing more, and answers as the first did.
+        QList<chunk_t> chunks;
+        addWay(chunks, 10, kStreet.id, eastward(0, 0, 1000));
+        addWay(chunks, 15, kSidewalk.id, eastward(8, 0, 1000));
+        addWay(chunks, 20, kTrack.id, northward(1000, 0, 1000));
+        addWay(chunks, 30, kStreet.id, eastward(1000, 0, 1000));
+        addWay(chunks, 40, kPath.id, northward(0, 0, 1000));
+        const QString path = database("square", chunks);
+        QVERIFY(!path.isEmpty());
+        CSurfaceDb db(path);
+        const polyline_t lap{at(0, 0), at(0, 1000), at(1000, 1000), at(1000, 0), at(0, 0)};
+        polyline_t twice = lap;
+        twice.append(lap.mid(1));
+
+        CCountingLookup once(db);
+        CSurfaceProfile one;
+        QVERIFY2(one.compute(once, {lap}, matched()), qPrintable(one.errorString()));
+        CCountingLookup again(db);
+        CSurfaceProfile two;
+        QVERIFY2(two.compute(again, {twice}, matched()), qPrintable(two.errorString()));
+
+        QCOMPARE_GT(once.reads, 20);
+        QCOMPARE(again.reads, once.reads);
+        const wayMetres_t oneLap = metresByWay(one);
+        const wayMetres_t twoLaps = metresByWay(two);
+        QCOMPARE(oneLap.keys(), (QList<qint64>{10, 20, 30, 40}));
+        QCOMPARE(twoLaps.keys(), oneLap.keys());
+        for (auto it = oneLap.cbegin(); it != oneLap.cend(); ++it)
+            QVERIFY2(std::abs(twoLaps.value(it.key()) - 2 * it.value()) < 1.0,
+                     qPrintable(QString("way %1: %2 m, one lap %3 m").arg(it.key()).arg(twoLaps.value(it.key())).arg(it.value())));
     }
 
     void sampleWalk_data()
