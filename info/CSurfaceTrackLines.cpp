@@ -10,27 +10,6 @@ using line_t = CSurfaceTrackLines::line_t;
 
 namespace {
 
-// Longitude difference the short way round, from -180 to 180, as the
-// profile steps along a segment.
-double shortDeltaLon(double from, double to)
-{
-    double delta = to - from;
-    if (delta > 180.0)
-        delta -= 360.0;
-    else if (delta < -180.0)
-        delta += 360.0;
-    return delta;
-}
-
-double wrapLon(double lon)
-{
-    if (lon > 180.0)
-        return lon - 360.0;
-    if (lon < -180.0)
-        return lon + 360.0;
-    return lon;
-}
-
 // One polyline with the metres along the track at each of its points.
 class CPolylineWalk
 {
@@ -75,7 +54,7 @@ private:
         const point_t& b = points[to];
         const double length = along[to] - along[to - 1];
         const double t = length > 0.0 ? std::clamp((metres - along[to - 1]) / length, 0.0, 1.0) : 0.0;
-        return {a.lat + t * (b.lat - a.lat), wrapLon(a.lon + t * shortDeltaLon(a.lon, b.lon))};
+        return CSurfaceProfile::pointAlong(a, b, t);
     }
 
     const CSurfaceProfile::polyline_t& points;

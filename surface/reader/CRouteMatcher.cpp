@@ -44,11 +44,6 @@ constexpr qint64 kKeepTiles = 20;
 // leave out a route that would tie with the best.
 constexpr double kTieMetres = 1e-6;
 
-double shortDeltaLon(double from, double to)
-{
-    return std::remainder(to - from, 360.0);
-}
-
 } // namespace
 
 CRouteMatcher::CRouteMatcher(CSurfaceLookup& lookup, const CSurfaceProfile::options_t& options)
@@ -101,10 +96,10 @@ bool CRouteMatcher::match(const CSurfaceProfile::polyline_t& polyline, double st
         const CSurfaceProfile::point_t& b = polyline[i];
         const double length = CSurfaceDb::distance(a.lat, a.lon, b.lat, b.lon);
         const qint64 parts = qint64(std::ceil(length / kSpacing));
-        const double deltaLon = shortDeltaLon(a.lon, b.lon);
         for (qint64 k = 1; k < parts; ++k) {
             const double f = double(k) / double(parts);
-            if (!offer(a.lat + f * (b.lat - a.lat), std::remainder(a.lon + f * deltaLon, 360.0), along + f * length, false))
+            const CSurfaceProfile::point_t p = CSurfaceProfile::pointAlong(a, b, f);
+            if (!offer(p.lat, p.lon, along + f * length, false))
                 return false;
         }
         along += length;

@@ -55,26 +55,6 @@ double pieceCount(double length, double step)
     return std::max(1.0, std::ceil(length / step));
 }
 
-// Longitude difference the short way round, from -180 to 180.
-double shortDeltaLon(double from, double to)
-{
-    double delta = to - from;
-    if (delta > 180.0)
-        delta -= 360.0;
-    else if (delta < -180.0)
-        delta += 360.0;
-    return delta;
-}
-
-double wrapLon(double lon)
-{
-    if (lon > 180.0)
-        return lon - 360.0;
-    if (lon < -180.0)
-        return lon + 360.0;
-    return lon;
-}
-
 // Metres per value of a qint8 enumeration, indexed by its byte: every value
 // the reader may give has a slot, without a look-up per sample.
 template <typename E>
@@ -206,19 +186,34 @@ bool CSurfaceProfile::checkInput(const QList<polyline_t>& polylines, const optio
     return true;
 }
 
+CSurfaceProfile::point_t CSurfaceProfile::pointAlong(const point_t& from, const point_t& to, double t)
+{
+    // The difference the short way, and a longitude stepped across the
+    // meridian brought back within ±180: both exact, as each moves a value
+    // of 180 to 360 degrees from zero by 360.
+    double deltaLon = to.lon - from.lon;
+    if (deltaLon > 180.0)
+        deltaLon -= 360.0;
+    else if (deltaLon < -180.0)
+        deltaLon += 360.0;
+    double lon = from.lon + t * deltaLon;
+    if (lon > 180.0)
+        lon -= 360.0;
+    else if (lon < -180.0)
+        lon += 360.0;
+    return {from.lat + t * (to.lat - from.lat), lon};
+}
+
 void CSurfaceProfile::sampleSegment(const point_t& from, const point_t& to, double step)
 {
     const double length = CSurfaceDb::distance(from.lat, from.lon, to.lat, to.lon);
     const qint64 n = qint64(pieceCount(length, step));
     const double piece = length / double(n);
-    const double deltaLat = to.lat - from.lat;
-    const double deltaLon = shortDeltaLon(from.lon, to.lon);
     for (qint64 i = 0; i < n; ++i) {
-        const double t = (double(i) + 0.5) / double(n);
         sample_t sample;
         sample.distance = total + (double(i) + 0.5) * piece;
         sample.length = piece;
-        sample.position = {from.lat + t * deltaLat, wrapLon(from.lon + t * deltaLon)};
+        sample.position = pointAlong(from, to, (double(i) + 0.5) / double(n));
         sampleList.append(sample);
     }
     total += length;

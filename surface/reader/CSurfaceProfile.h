@@ -116,6 +116,10 @@ public:
 
     // Whether a way of this raw highway value is open to the travel mode.
     static bool admits(travel_e travel, const QString& highway);
+    // The point at fraction t (0 to 1) of the segment from one point to the
+    // next, the short way round at the 180th meridian: where the profile
+    // puts its samples, and where a host cuts the track at their bounds.
+    static point_t pointAlong(const point_t& from, const point_t& to, double t);
 
     const QList<sample_t>& samples() const { return sampleList; }
     // In order along the route; pieces of length 0 start none.
