@@ -1,8 +1,10 @@
 // A surface database file as brv_surfaceinfo writes it out: the GeoJSON
 // export per chunk and per way, whole and in a box, as a collection and as a
 // sequence; the picture; the profile along a track through the file's own
-// chunks, with its chart and the map under it. An export that succeeds must
-// be the GeoJSON it claims, with as many features as it counts.
+// chunks, matched to the network the file's chunks make and by the cells,
+// with its chart and the map under it. An export that succeeds must be the
+// GeoJSON it claims, with as many features as it counts; whatever fails
+// says why.
 
 #include "CCheckedLookup.h"
 #include "CSurfaceDbTables.h"
@@ -30,6 +32,10 @@ namespace {
 constexpr int kWidth = CSurfaceMap::kMinWidth;
 constexpr int kTrackPoints = 8;
 constexpr double kSamples = 64.0;
+// Matching looks at the track every 15 m whatever the step, so a track of
+// hostile nodes across the globe would cost seconds; the file's own ways
+// lie within a few kilometres of such a track's start.
+constexpr double kMaxMatchedMetres = 20000.0;
 
 double clampLat(double lat)
 {
@@ -115,22 +121,46 @@ CSurfaceProfile::polyline_t trackOf(CSurfaceDbTables& db)
     return line;
 }
 
+bool computed(CSurfaceDbTables& db, const QList<CSurfaceProfile::polyline_t>& polylines, const CSurfaceProfile::options_t& options,
+              CSurfaceProfile& profile)
+{
+    CCheckedLookup lookup(db, nullptr);
+    if (profile.compute(lookup, polylines, options))
+        return true;
+    if (profile.errorString().isEmpty())
+        fuzzViolation("a profile failed without an error text");
+    return false;
+}
+
 void profile(CSurfaceDbTables& db)
 {
     const QList<CSurfaceProfile::polyline_t> polylines{trackOf(db)};
     double length = 0.0;
     for (qsizetype i = 1; i < polylines[0].size(); ++i)
         length += CSurfaceDb::distance(polylines[0][i - 1].lat, polylines[0][i - 1].lon, polylines[0][i].lat, polylines[0][i].lon);
-    // The lookup the info tool's profile takes.
-    const CSurfaceProfile::options_t options{std::max(1.0, length / kSamples), 25.0, CSurfaceProfile::eLookupCell};
-    CCheckedLookup lookup(db, nullptr);
-    CSurfaceProfile computed;
-    if (!computed.compute(lookup, polylines, options))
+    // The info tool's default, matched to the file's own network; a track
+    // too long to be matched fast takes the cell lookup of a map cursor.
+    CSurfaceProfile::options_t options;
+    options.step = std::max(1.0, length / kSamples);
+    const bool matched = length <= kMaxMatchedMetres;
+    if (!matched)
+        options.lookup = CSurfaceProfile::eLookupCell;
+    CSurfaceProfile profile;
+    if (!computed(db, polylines, options, profile))
         return;
     CSurfaceProfileChart chart;
     const CSurfaceProfileChart::map_t map{&db, db.boundingBox(), db.classifiedTags(), polylines};
-    if (!chart.render(computed, QStringLiteral("fuzz"), kWidth * 4, &map) && chart.errorString().isEmpty())
+    if (!chart.render(profile, QStringLiteral("fuzz"), kWidth * 4, &map) && chart.errorString().isEmpty())
         fuzzViolation("a chart failed without an error text");
+    if (!matched)
+        return;
+    // On foot, whose ways differ, and by the cells.
+    CSurfaceProfile other;
+    options.travel = CSurfaceProfile::eTravelFoot;
+    computed(db, polylines, options, other);
+    options.travel = CSurfaceProfile::eTravelAny;
+    options.lookup = CSurfaceProfile::eLookupCell;
+    computed(db, polylines, options, other);
 }
 
 } // namespace
