@@ -14,6 +14,7 @@
 // well: its lines run far outside the picture, which must cost about nothing.
 
 #include "SurfaceDbFormat.h"
+#include "ToolRun.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -27,15 +28,8 @@
 #include <QVariant>
 #include <QtEndian>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -98,38 +92,6 @@ bool writeDamagedCopy(const QString& path, const QString& copy)
     return ok;
 }
 
-// Runs the tool and returns its exit status; seconds and peak resident
-// kilobytes of that one child come from wait4.
-int runTool(const QStringList& arguments, double& seconds, long& peakKb)
-{
-    std::vector<QByteArray> storage;
-    for (const QString& a : arguments)
-        storage.push_back(a.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& a : storage)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    QElapsedTimer timer;
-    timer.start();
-    // The tool's report lines would only clutter the figures.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return -1;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid)
-        return -1;
-    seconds = timer.nsecsElapsed() / 1e9;
-    peakKb = usage.ru_maxrss;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -159,26 +121,22 @@ int main(int argc, char* argv[])
         readAllChunks(database, read);
         bestRead = qMin(bestRead, timer.nsecsElapsed() / 1e9);
 
-        double seconds = 0;
-        long kb = 0;
-        const int status = runTool({QStringLiteral(BRV_SURFACEINFO), database, QStringLiteral("--png"),
-                                    dir.filePath(QStringLiteral("bench.png")), QStringLiteral("--width"), width},
-                                   seconds, kb);
-        if (status != 0) {
-            std::fprintf(stderr, "brv_surfaceinfo failed with status %d\n", status);
+        const toolRun_t png = runTool({QStringLiteral(BRV_SURFACEINFO), database, QStringLiteral("--png"),
+                                       dir.filePath(QStringLiteral("bench.png")), QStringLiteral("--width"), width});
+        if (png.status != 0) {
+            std::fprintf(stderr, "brv_surfaceinfo failed with status %d\n", png.status);
             return 1;
         }
-        bestPng = qMin(bestPng, seconds);
-        peakKb = qMax(peakKb, kb);
+        bestPng = qMin(bestPng, png.seconds);
+        peakKb = qMax(peakKb, png.peakKb);
 
-        if (runTool({QStringLiteral(BRV_SURFACEINFO), damaged, QStringLiteral("--png"), dir.filePath(QStringLiteral("damaged.png")),
-                     QStringLiteral("--width"), width},
-                    seconds, kb)
-            != 0) {
+        const toolRun_t damagedPng = runTool({QStringLiteral(BRV_SURFACEINFO), damaged, QStringLiteral("--png"),
+                                              dir.filePath(QStringLiteral("damaged.png")), QStringLiteral("--width"), width});
+        if (damagedPng.status != 0) {
             std::fprintf(stderr, "brv_surfaceinfo failed on the damaged copy\n");
             return 1;
         }
-        bestDamaged = qMin(bestDamaged, seconds);
+        bestDamaged = qMin(bestDamaged, damagedPng.seconds);
     }
 
     std::printf("chunk rows:            %lld (%lld blob bytes)\n", read.rows, read.bytes);

@@ -22,23 +22,17 @@
 // stay about 1: the track's points must cost next to nothing beside them.
 
 #include "CSurfaceDb.h"
+#include "ToolRun.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -70,33 +64,12 @@ bool writeTrack(const QString& path, const QRectF& area, qint64 points)
     return file.write(text) == text.size();
 }
 
-// Runs the tool with its report lines sent away; the processor seconds of
-// that process, or a negative number when it failed.
-double runTool(const QStringList& arguments)
+// The processor seconds of the tool's process, or a negative number when it
+// failed.
+double processorSeconds(const QStringList& arguments)
 {
-    std::vector<QByteArray> storage;
-    for (const QString& a : arguments)
-        storage.push_back(a.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& a : storage)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return -1.0;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1.0;
-    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    const toolRun_t run = runTool(arguments);
+    return run.status == 0 ? run.processorSeconds : -1.0;
 }
 
 double median(std::vector<double> values)
@@ -146,9 +119,9 @@ int main(int argc, char** argv)
         for (int round = 1; round <= rounds; ++round) {
             const QStringList withTrack{
                 tool, database, QStringLiteral("--track"), track, QStringLiteral("--step"), step, QStringLiteral("--png"), png};
-            const double bands = runTool(withTrack);
-            const double map = runTool(withTrack + QStringList{QStringLiteral("--map")});
-            const double alone = runTool({tool, database, QStringLiteral("--png"), png});
+            const double bands = processorSeconds(withTrack);
+            const double map = processorSeconds(withTrack + QStringList{QStringLiteral("--map")});
+            const double alone = processorSeconds({tool, database, QStringLiteral("--png"), png});
             if (bands < 0 || map < 0 || alone < 0) {
                 QTextStream(stderr) << "error: the tool failed\n";
                 return 1;
