@@ -8,7 +8,6 @@
 #include <QHash>
 #include <QRectF>
 #include <QString>
-#include <QtEndian>
 
 #include <functional>
 
@@ -29,8 +28,8 @@ public:
         QByteArray nodes;
 
         int nodeCount() const { return int(nodes.size() / SurfaceDbFormat::kNodeBytes); }
-        qint32 lat(int k) const { return value(k, 0); }
-        qint32 lon(int k) const { return value(k, 4); }
+        qint32 lat(int k) const { return value(k, SurfaceDbFormat::eNodeLat); }
+        qint32 lon(int k) const { return value(k, SurfaceDbFormat::eNodeLon); }
         // The pairs without the trailing bytes; the blob itself when it has none.
         QByteArray wholeNodes() const
         {
@@ -39,13 +38,10 @@ public:
         }
 
     private:
-        qint32 value(int k, int offset) const
+        qint32 value(int k, SurfaceDbFormat::nodeValue_e which) const
         {
             Q_ASSERT(k >= 0 && k < nodeCount());
-            // Through a view, whose data is null for a null blob rather than
-            // Qt's shared empty byte, which GCC's bounds check takes for an
-            // array read past its end.
-            return qFromLittleEndian<qint32>(QByteArrayView(nodes).data() + SurfaceDbFormat::kNodeBytes * k + offset);
+            return SurfaceDbFormat::nodeValue(nodes, k, which);
         }
     };
 

@@ -6,7 +6,6 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QList>
-#include <QtEndian>
 
 using SurfaceDbFormat::kE7;
 using SurfaceDbFormat::kNodeBytes;
@@ -30,11 +29,11 @@ bool meets(const CChunkRows::row_t& row, const QRectF& area)
 void appendLine(QByteArray& out, const QByteArray& nodes)
 {
     out += '[';
-    for (qsizetype k = 0; k + kNodeBytes <= nodes.size(); k += kNodeBytes) {
+    for (qsizetype k = 0; k < nodes.size() / kNodeBytes; ++k) {
         if (k)
             out += ',';
-        CGeoJsonWriter::appendPosition(out, qFromLittleEndian<qint32>(nodes.constData() + k),
-                                       qFromLittleEndian<qint32>(nodes.constData() + k + 4));
+        CGeoJsonWriter::appendPosition(out, SurfaceDbFormat::nodeValue(nodes, k, SurfaceDbFormat::eNodeLat),
+                                       SurfaceDbFormat::nodeValue(nodes, k, SurfaceDbFormat::eNodeLon));
     }
     out += ']';
 }

@@ -1,9 +1,11 @@
 #ifndef SURFACEDBFORMAT_H
 #define SURFACEDBFORMAT_H
 
+#include <QByteArrayView>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
+#include <QtEndian>
 
 #include <limits>
 #include <optional>
@@ -46,6 +48,17 @@ constexpr int kSchemaVersion = 1;
 
 constexpr double kE7 = 1e7; // E7 units per degree
 constexpr int kNodeBytes = 8; // latitude and longitude in a chunk blob
+
+enum nodeValue_e { eNodeLat = 0, eNodeLon = 4 }; // byte offsets within a node
+
+// The latitude or longitude of node k of a chunk blob that holds it whole,
+// in E7 units. Read through a view, whose data is null for a null blob rather
+// than Qt's shared empty byte, which GCC's bounds check takes for an array
+// read past its end.
+inline qint32 nodeValue(QByteArrayView nodes, qsizetype k, nodeValue_e value)
+{
+    return qFromLittleEndian<qint32>(nodes.data() + kNodeBytes * k + value);
+}
 
 // The meta keys in the order the rows are written.
 enum metaKey_e {
