@@ -30,6 +30,7 @@ install(FILES
         ${PROJECT_SOURCE_DIR}/surface/reader/CSurfaceLookup.h
         ${PROJECT_SOURCE_DIR}/surface/reader/CSurfaceProfile.h
         ${PROJECT_SOURCE_DIR}/surface/reader/CTrackFile.h
+        ${PROJECT_SOURCE_DIR}/surface/reader/GeoPoint.h
     DESTINATION ${BRV_SURFACE_INCLUDE_DIR}
     COMPONENT brv_surface)
 install(EXPORT brv_surfaceTargets

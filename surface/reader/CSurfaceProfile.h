@@ -2,6 +2,7 @@
 #define CSURFACEPROFILE_H
 
 #include "CSurface.h"
+#include "GeoPoint.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -62,16 +63,9 @@ public:
     // bridleway a path): a mode is decided by the raw value.
     enum travel_e : qint8 { eTravelAny = 0, eTravelCar = 1, eTravelBike = 2, eTravelFoot = 3 };
 
-    struct point_t
-    {
-        double lat = 0.0;
-        double lon = 0.0;
-
-        // On the globe: latitude within ±90, longitude within ±180 degrees;
-        // false for NaN, where every comparison is false.
-        bool isValid() const { return lat >= -90.0 && lat <= 90.0 && lon >= -180.0 && lon <= 180.0; }
-    };
-    using polyline_t = QList<point_t>;
+    // Aliases kept for hosts that name the points through the profile.
+    using point_t = geo_point_t;
+    using polyline_t = geo_polyline_t;
 
     // Each lookup has a radius of its own, as each is best at another
     // figure: a host's one setting goes to the field of the lookup it uses.

@@ -41,7 +41,7 @@ PACKAGES = {
     "libbrv-surface-dev": {
         "files": ["usr/include/brv_surface/CSurface.h", "usr/include/brv_surface/CSurfaceDb.h", "usr/include/brv_surface/CSurfaceDbSet.h",
                   "usr/include/brv_surface/CSurfaceLookup.h", "usr/include/brv_surface/CSurfaceProfile.h",
-                  "usr/include/brv_surface/CTrackFile.h",
+                  "usr/include/brv_surface/CTrackFile.h", "usr/include/brv_surface/GeoPoint.h",
                   "usr/lib/{multiarch}/libbrv_surface.a", "usr/lib/{multiarch}/cmake/brv_surface/brv_surfaceConfig.cmake",
                   "usr/lib/{multiarch}/cmake/brv_surface/brv_surfaceConfigVersion.cmake",
                   "usr/lib/{multiarch}/cmake/brv_surface/brv_surfaceTargets.cmake",
