@@ -2,6 +2,7 @@
 
 #include "CChunkInsert.h"
 #include "CDurableFile.h"
+#include "CDurableReplace.h"
 #include "CEchoedText.h"
 #include "CMemoryBudget.h"
 #include "CNodeIndex.h"
@@ -297,7 +298,7 @@ bool CBuild::writeAndReplace()
 
     // The rename below makes the new file the only copy once the old target
     // is gone, so its data must be on disk first.
-    if (error.isEmpty() && !CDurableFile::sync(part.handle())) {
+    if (error.isEmpty() && !CDurableReplace::sync(part.handle())) {
         error = tr("Failed to write %1: %2").arg(echoed(part.path()), qt_error_string(errno));
     }
     // Only the file this build made and still holds goes over the target.
@@ -347,7 +348,7 @@ bool CBuild::checkPaths()
     }
     // The target itself, its ".part" file and its ".old" backup are all
     // deleted on the way.
-    for (const QString& path : {options.target, options.target + QStringLiteral(".part"), options.target + QStringLiteral(".old")}) {
+    for (const QString& path : {options.target, options.target + QStringLiteral(".part"), CDurableReplace::backupOf(options.target)}) {
         if (isSameFile(path, options.source)) {
             error = tr("The target %1 would overwrite the source extract %2.").arg(echoed(options.target), echoed(options.source));
             return false;
@@ -386,7 +387,7 @@ bool CBuild::checkTarget()
 // target leaves when it is killed at its end.
 bool CBuild::checkBackup()
 {
-    const QString backup = options.target + QStringLiteral(".old");
+    const QString backup = CDurableReplace::backupOf(options.target);
     struct stat info;
     if (::lstat(QFile::encodeName(backup).constData(), &info) != 0 || S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) {
         return true;
@@ -615,7 +616,7 @@ void CBuild::writeContent()
     // build; the packed tree answers every query the same.
     if (error.isEmpty()) {
         // The disk writes the chunk rows while the tree is packed.
-        CDurableFile::startWriteback(part.handle());
+        CDurableReplace::startWriteback(part.handle());
         chunkIndex.write(db, QString::fromLatin1(SurfaceDbFormat::kIndexTable), error);
     }
     if (error.isEmpty() && builder.chunksWritten == 0) {

@@ -1625,7 +1625,7 @@ private slots:
                                                       << "old"
                                                       << "dir"
                                                       << "new";
-        QTest::newRow("no tmp, no target") << false << false << false << false << false << "Failed to write %1: Source file does not exist."
+        QTest::newRow("no tmp, no target") << false << false << false << false << false << "Failed to write %1: No such file or directory"
                                            << "-"
                                            << "-"
                                            << "-";
