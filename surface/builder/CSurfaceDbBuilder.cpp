@@ -56,6 +56,44 @@
 
 namespace {
 
+// While it lives, what Qt says is kept here instead of being printed: the
+// driver's loading alone runs meanwhile, and its loaders' words are the
+// cause a user needs, in the tool's own error line.
+class CLoaderMessages
+{
+public:
+    CLoaderMessages()
+    {
+        heard().clear();
+        previous() = qInstallMessageHandler(&CLoaderMessages::take);
+    }
+    ~CLoaderMessages() { qInstallMessageHandler(previous()); }
+    CLoaderMessages(const CLoaderMessages&) = delete;
+    CLoaderMessages& operator=(const CLoaderMessages&) = delete;
+
+    QString last() const { return heard(); }
+
+private:
+    static QString& heard()
+    {
+        static QString text;
+        return text;
+    }
+    static QtMessageHandler& previous()
+    {
+        static QtMessageHandler handler = nullptr;
+        return handler;
+    }
+    static void take(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        const QLatin1String category(context.category ? context.category : "");
+        Q_UNUSED(type);
+        if (category.startsWith(QLatin1String("qt.core.plugin")) || category.startsWith(QLatin1String("qt.core.library"))) {
+            heard() = message;
+        }
+    }
+};
+
 constexpr qint32 kUnknownLat = std::numeric_limits<qint32>::min(); // marks a node without location
 constexpr qsizetype kWaysPerCheck = 16384; // ways written between cancel checks and progress reports
 using SurfaceDbFormat::kE7;
@@ -408,23 +446,29 @@ bool CBuild::checkTargetFolder()
 }
 
 // The driver's plugin is loaded first, while the most descriptors are
-// free, and only once it is known to be there, so that Qt has no warning of
-// its own to print.
+// free, and its loader's own words are kept rather than printed: a plugin
+// that exists but cannot be loaded (no memory to map it, a library it needs
+// missing) tells why instead of looking as if it were not installed.
 bool CBuild::addConnection()
 {
-    if (!QSqlDatabase::isDriverAvailable(QLatin1String(kDriver))) {
+    CLoaderMessages loader;
+    bool loaded = QSqlDatabase::isDriverAvailable(QLatin1String(kDriver));
+    if (loaded) {
+        connectionName = QStringLiteral("surface-build-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        db = QSqlDatabase::addDatabase(QLatin1String(kDriver), connectionName);
+        loaded = db.isValid();
+    }
+    if (!loaded) {
         // The plugin's files are opened one at a time: when not even one
         // descriptor is left, that is why it could not be found.
         const int probe = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const QString cause = probe < 0 ? qt_error_string(errno) : tr("it is not installed");
+        const QString cause = probe < 0 ? qt_error_string(errno) : !loader.last().isEmpty() ? loader.last() : tr("it is not installed");
         if (probe >= 0) {
             ::close(probe);
         }
         error = tr("Cannot load Qt's SQLite driver %1: %2").arg(QLatin1String(kDriver), cause);
         return false;
     }
-    connectionName = QStringLiteral("surface-build-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    db = QSqlDatabase::addDatabase(QLatin1String(kDriver), connectionName);
     return true;
 }
 

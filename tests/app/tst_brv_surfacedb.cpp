@@ -505,7 +505,8 @@ private slots:
 
         const QRegularExpression outOfMemory("^error: (Out of memory reading the PBF file at offset \\d+\\."
                                              "|Out of memory while building .+\\."
-                                             "|Not enough memory to build .+: it needs about \\d+ MB more, \\d+ MB are available\\.)\n$");
+                                             "|Not enough memory to build .+: it needs about \\d+ MB more, \\d+ MB are available\\."
+                                             "|Cannot load Qt's SQLite driver QSQLITE: .+: Cannot allocate memory)\n$");
         QSet<QString> seen;
         qint64 megabytes = 16;
         for (;; megabytes += 2) {
@@ -524,7 +525,11 @@ private slots:
             QCOMPARE(r.exitCode, 1);
             const QRegularExpressionMatch match = outOfMemory.match(QString::fromUtf8(r.err));
             QVERIFY2(match.hasMatch(), r.err.constData());
-            seen.insert(match.captured(1).section(' ', 0, 3));
+            // The driver's plugin not mapped is a start that failed, before
+            // any phase.
+            if (!match.captured(1).startsWith("Cannot load Qt's SQLite driver")) {
+                seen.insert(match.captured(1).section(' ', 0, 3));
+            }
         }
         QCOMPARE(seen, (QSet<QString>{"Out of memory reading", "Out of memory while", "Not enough memory to"}));
         QVERIFY(fileBytes(target).startsWith("SQLite format 3"));
