@@ -3,6 +3,7 @@
 
 #include "PbfWriter.h"
 #include "SkipUnlessCi.h"
+#include "ToolProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,31 +83,19 @@ class TestBrvSurfacedb : public QObject
 
     result_t run(const QStringList& arguments, const QStringList& wrapper = {})
     {
-        QProcess p;
-        p.setWorkingDirectory(dir.path());
+        ToolProcess::setup_t setup;
+        setup.workingDirectory = dir.path();
+        setup.timeoutMs = 60000;
+        QStringList command = QStringList{QStringLiteral(BRV_TOOL)} + arguments;
         if (!wrapper.isEmpty()) {
-            // A traced process cannot be stopped by the leak checker of a
-            // sanitizer build, which would then fail the run at its exit.
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
-            p.setProcessEnvironment(environment);
-        }
-        if (wrapper.isEmpty()) {
-            p.start(QStringLiteral(BRV_TOOL), arguments);
-        } else {
             // LeakSanitizer needs ptrace to check a process at its exit, which a
             // traced process cannot give it; the untraced runs check for leaks.
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                               environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
-            p.setProcessEnvironment(environment);
-            p.start(wrapper.first(), wrapper.mid(1) + QStringList{QStringLiteral(BRV_TOOL)} + arguments);
+            setup.environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                                     setup.environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+            command = wrapper + command;
         }
-        p.closeWriteChannel();
-        if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
-            return {};
-        }
-        return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+        const ToolProcess::result_t r = ToolProcess::run(command.first(), command.mid(1), setup);
+        return {r.status, r.out, r.err};
     }
 
 private slots:

@@ -5,6 +5,7 @@
 #include "CPbfReader.h"
 #include "PbfWriter.h"
 #include "SkipUnlessCi.h"
+#include "ToolProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,11 +47,8 @@ struct run_t
 
 run_t tile(const QStringList& arguments)
 {
-    QProcess p;
-    p.start(QStringLiteral(BRV_TILE_EXTRACT), arguments);
-    if (!p.waitForFinished(60000))
-        return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
+    const ToolProcess::result_t r = ToolProcess::run(QStringLiteral(BRV_TILE_EXTRACT), arguments);
+    return {r.status, r.errText()};
 }
 
 bool readTiled(const QString& path, tiled_t& out)

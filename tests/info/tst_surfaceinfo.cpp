@@ -7,6 +7,7 @@
 #include "CTrackFile.h"
 #include "SkipUnlessCi.h"
 #include "SurfaceDbFixture.h"
+#include "ToolProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,26 +42,12 @@ struct run_t
     QString err;
 };
 
+// No session at all: the tool picks the offscreen platform and keeps Qt's
+// remarks about the missing session off standard error.
 run_t runTool(const QString& program, const QStringList& arguments)
 {
-    QProcess process;
-    // No session at all: no runtime directory, no display, no platform
-    // chosen. The tool picks the offscreen platform and keeps Qt's remarks
-    // about the missing session off standard error.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    run_t result;
-    if (!process.waitForFinished(120000))
-        return result;
-    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    const ToolProcess::result_t r = ToolProcess::run(program, arguments, ToolProcess::withoutSession());
+    return {r.status, r.outText(), r.errText()};
 }
 
 run_t info(const QStringList& arguments)
