@@ -2,8 +2,8 @@
 
 #include "CChunkRows.h"
 #include "CEchoedText.h"
-#include "CInfoSource.h"
 #include "CInfoPictureJob.h"
+#include "CInfoSource.h"
 #include "CInfoTrack.h"
 #include "COutputFiles.h"
 #include "CSurfaceProfileChart.h"

@@ -706,13 +706,12 @@ void TestToolSignals::infoOutputsOfAnEarlierRun_data()
     QTest::newRow("a chart with its map removes it too") << chart + QStringList{"--map"} << QStringList() << outputs;
     QTest::newRow("a picture writes its own") << QStringList{"--png", "OUT.png"} << QStringList() << kOutputs;
     QTest::newRow("a killed run's file goes") << chart << QStringList{"OUT.png.brv-part-DEAD-0a1b2c"} << outputs;
-    QTest::newRow("a live run's file stays")
-        << chart << QStringList{"OUT.png.brv-part-LIVE-0a1b2c"} << outputs + QStringList{"OUT.png.brv-part-LIVE-0a1b2c"};
+    QTest::newRow("a live run's file stays") << chart << QStringList{"OUT.png.brv-part-LIVE-0a1b2c"}
+                                             << outputs + QStringList{"OUT.png.brv-part-LIVE-0a1b2c"};
     QTest::newRow("another target's file stays")
         << chart << QStringList{"OUT.gpx.brv-part-DEAD-0a1b2c"} << outputs + QStringList{"OUT.gpx.brv-part-DEAD-0a1b2c"};
-    QTest::newRow("a file of another name stays")
-        << chart << QStringList{"OUT.png.brv-part-x-0a1b2c", "OUT.png.DEAD"}
-        << outputs + QStringList{"OUT.png.DEAD", "OUT.png.brv-part-x-0a1b2c"};
+    QTest::newRow("a file of another name stays") << chart << QStringList{"OUT.png.brv-part-x-0a1b2c", "OUT.png.DEAD"}
+                                                  << outputs + QStringList{"OUT.png.DEAD", "OUT.png.brv-part-x-0a1b2c"};
 }
 
 void TestToolSignals::infoOutputsOfAnEarlierRun()

@@ -5,12 +5,12 @@
 
 #include "CSurfaceDb.h"
 #include "LookupFixture.h"
+#include "SurfaceDbFormat.h"
 #include "TestThreads.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
 
 using namespace LookupFixture;
 
@@ -87,8 +87,8 @@ void TestSurfaceDbLookupThreads::initTestCase()
     for (int i = 0; i < 1500; ++i) {
         const QByteArray& nodes = chunks[random.bounded(int(chunks.size()))].nodes;
         const qsizetype k = random.bounded(int(nodes.size() / 8));
-        points.append(
-            {qFromLittleEndian<qint32>(nodes.constData() + 8 * k) / 1e7, qFromLittleEndian<qint32>(nodes.constData() + 8 * k + 4) / 1e7});
+        points.append({SurfaceDbFormat::nodeValue(nodes, k, SurfaceDbFormat::eNodeLat) / 1e7,
+                       SurfaceDbFormat::nodeValue(nodes, k, SurfaceDbFormat::eNodeLon) / 1e7});
         points.append(kPlane.at(random.bounded(1000.0), random.bounded(1000.0)));
     }
 

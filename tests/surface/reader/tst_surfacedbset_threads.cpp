@@ -6,13 +6,13 @@
 #include "CSurfaceDb.h"
 #include "CSurfaceDbSet.h"
 #include "LookupFixture.h"
+#include "SurfaceDbFormat.h"
 #include "TestThreads.h"
 
 #include <QMutexLocker>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
 
 using namespace LookupFixture;
 
@@ -119,8 +119,8 @@ void TestSurfaceDbSetThreads::initTestCase()
     for (int i = 0; i < 1500; ++i) {
         const chunk_t& chunk = chunks[0][random.bounded(600)];
         const qsizetype k = random.bounded(int(chunk.nodes.size() / 8));
-        points.append({qFromLittleEndian<qint32>(chunk.nodes.constData() + 8 * k) / 1e7,
-                       qFromLittleEndian<qint32>(chunk.nodes.constData() + 8 * k + 4) / 1e7});
+        points.append({SurfaceDbFormat::nodeValue(chunk.nodes, k, SurfaceDbFormat::eNodeLat) / 1e7,
+                       SurfaceDbFormat::nodeValue(chunk.nodes, k, SurfaceDbFormat::eNodeLon) / 1e7});
         points.append(kPlane.at(random.bounded(1000.0), random.bounded(1000.0)));
     }
 
