@@ -15,6 +15,7 @@
 #include "SurfaceDbFormat.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -41,6 +42,7 @@
 #include <utility>
 #include <vector>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -87,12 +89,32 @@ private:
     static void take(QtMsgType type, const QMessageLogContext& context, const QString& message)
     {
         const QLatin1String category(context.category ? context.category : "");
-        Q_UNUSED(type);
-        if (category.startsWith(QLatin1String("qt.core.plugin")) || category.startsWith(QLatin1String("qt.core.library"))) {
+        // A loader's debug lines (QT_DEBUG_PLUGINS) tell what it tried, not why it failed.
+        const bool cause = type != QtDebugMsg && type != QtInfoMsg;
+        if (cause && (category.startsWith(QLatin1String("qt.core.plugin")) || category.startsWith(QLatin1String("qt.core.library")))) {
             heard() = message;
         }
     }
 };
+
+// Why the SQLite driver's plugin, found among Qt's plugins, cannot be
+// loaded, in the dynamic loader's words (a library it needs missing, say);
+// none when no plugin is there or it loads.
+std::optional<QString> driverLoadFailure()
+{
+    for (const QString& path : QCoreApplication::libraryPaths()) {
+        const QDir drivers(path + QStringLiteral("/sqldrivers"));
+        for (const QString& name : drivers.entryList({QStringLiteral("*qsqlite*")}, QDir::Files)) {
+            const QString file = drivers.filePath(name);
+            void* handle = ::dlopen(QFile::encodeName(file).constData(), RTLD_LAZY | RTLD_LOCAL);
+            if (!handle) {
+                return QStringLiteral("%1: %2").arg(file, QString::fromLocal8Bit(::dlerror()));
+            }
+            ::dlclose(handle);
+        }
+    }
+    return std::nullopt;
+}
 
 constexpr qint32 kUnknownLat = std::numeric_limits<qint32>::min(); // marks a node without location
 constexpr qsizetype kWaysPerCheck = 16384; // ways written between cancel checks and progress reports
@@ -340,7 +362,9 @@ bool CBuild::addConnection()
         // The plugin's files are opened one at a time: when not even one
         // descriptor is left, that is why it could not be found.
         const int probe = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const QString cause = probe < 0 ? qt_error_string(errno) : !loader.last().isEmpty() ? loader.last() : tr("it is not installed");
+        const QString cause = probe < 0                  ? qt_error_string(errno)
+                              : !loader.last().isEmpty() ? loader.last()
+                                                         : driverLoadFailure().value_or(tr("it is not installed"));
         if (probe >= 0) {
             ::close(probe);
         }

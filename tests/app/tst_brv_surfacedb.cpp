@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -423,15 +424,40 @@ private slots:
         QCOMPARE(QString::fromUtf8(lines.at(lines.size() - 2)), QString(lastLine).replace("%1", QFileInfo(dir.path()).absoluteFilePath()));
     }
 
-    // A tool whose Qt finds no SQLite driver says so before it reads the
-    // extract, in one line of its own and without Qt's warnings. A qt.conf
-    // beside the tool points Qt's plugins elsewhere.
+    // A tool whose Qt finds no SQLite driver, or one it cannot load, says so
+    // and why before it reads the extract, in one line of its own and without
+    // Qt's warnings. A qt.conf beside the tool points Qt's plugins elsewhere;
+    // the plugin that cannot be loaded is a copy of the installed one that
+    // needs a library of another name.
+    void missingDriver_data()
+    {
+        QTest::addColumn<bool>("withPlugin");
+        QTest::addColumn<QString>("cause"); // %1: the plugin's path
+        QTest::newRow("no plugin") << false << "it is not installed";
+        QTest::newRow("a library the plugin needs is missing")
+            << true << "%1: libsqlitX.so.0: cannot open shared object file: No such file or directory";
+    }
+
     void missingDriver()
     {
+        QFETCH(bool, withPlugin);
+        QFETCH(QString, cause);
         const QString tool = dir.filePath("bin/brv_surfacedb");
-        QVERIFY(QDir(dir.path()).mkpath("bin") && QFile::copy(QStringLiteral(BRV_TOOL), tool));
+        QVERIFY(QDir(dir.path()).mkpath("bin") && (QFileInfo::exists(tool) || QFile::copy(QStringLiteral(BRV_TOOL), tool)));
+        const QString plugins = dir.filePath(withPlugin ? "plugins" : "none");
+        const QString plugin = plugins + "/sqldrivers/libqsqlite.so";
+        if (withPlugin) {
+            QFile installed(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/sqldrivers/libqsqlite.so");
+            QVERIFY2(installed.open(QIODevice::ReadOnly), qPrintable(installed.fileName()));
+            QByteArray bytes = installed.readAll();
+            const QByteArray needed("libsqlite3.so.0\0", 16);
+            QVERIFY(bytes.contains(needed));
+            bytes.replace(needed, QByteArray("libsqlitX.so.0\0\0", 16));
+            QFile copy(plugin);
+            QVERIFY(QDir().mkpath(plugins + "/sqldrivers") && copy.open(QIODevice::WriteOnly) && copy.write(bytes) == bytes.size());
+        }
         QFile conf(dir.filePath("bin/qt.conf"));
-        QVERIFY(conf.open(QIODevice::WriteOnly) && conf.write("[Paths]\nPlugins=" + QFile::encodeName(dir.filePath("none")) + "\n") > 0);
+        QVERIFY(conf.open(QIODevice::WriteOnly) && conf.write("[Paths]\nPlugins=" + QFile::encodeName(plugins) + "\n") > 0);
         conf.close();
         QFile old(target);
         QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old database") > 0);
@@ -443,7 +469,8 @@ private slots:
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 1);
-        QCOMPARE(p.readAllStandardError(), QByteArray("\nerror: Cannot load Qt's SQLite driver QSQLITE: it is not installed\n"));
+        QCOMPARE(QString::fromUtf8(p.readAllStandardError()),
+                 "\nerror: Cannot load Qt's SQLite driver QSQLITE: " + cause.arg(plugin) + "\n");
         QCOMPARE(fileBytes(target), QByteArray("old database"));
         QVERIFY(!QFileInfo::exists(target + ".part"));
     }
