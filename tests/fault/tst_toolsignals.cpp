@@ -21,6 +21,7 @@
 
 #include "PbfWriter.h"
 #include "SkipUnlessCi.h"
+#include "ToolProcess.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -107,23 +108,34 @@ run_t interrupt(const QString& source, const QString& target, const QByteArray& 
     return run;
 }
 
-// Runs a quiet build of source to target under a soft limit of the process.
-run_t limited(const QString& source, const QString& target, int resource, rlim_t limit)
+// Runs a tool under a soft limit of the process, or a soft and hard one as
+// ulimit sets it; a negative resource for none.
+run_t limitedRun(const QString& program, const QStringList& arguments, int resource, rlim_t limit, bool hard)
 {
-    run_t run;
-    QProcess tool;
-    tool.setChildProcessModifier([resource, limit] {
+    ToolProcess::setup_t setup;
+    setup.timeoutMs = 120000;
+    setup.inChild = [resource, limit, hard] {
+        if (resource < 0)
+            return;
         struct rlimit limits;
         ::getrlimit(resource, &limits);
         limits.rlim_cur = limit;
+        if (hard)
+            limits.rlim_max = limit;
         ::setrlimit(resource, &limits);
-    });
-    tool.start(QStringLiteral(BRV_SURFACEDB), {"-q", source, target});
-    tool.waitForFinished(60000);
-    run.err = tool.readAllStandardError();
-    run.status = tool.exitStatus();
-    run.exitCode = tool.exitCode();
+    };
+    const ToolProcess::result_t r = ToolProcess::run(program, arguments, setup);
+    run_t run;
+    run.status = r.status < 0 ? QProcess::CrashExit : QProcess::NormalExit;
+    run.exitCode = r.status;
+    run.err = r.err;
     return run;
+}
+
+// Runs a quiet build of source to target under a soft limit of the process.
+run_t limited(const QString& source, const QString& target, int resource, rlim_t limit)
+{
+    return limitedRun(QStringLiteral(BRV_SURFACEDB), {"-q", source, target}, resource, limit, false);
 }
 
 bool writeOldDatabase(const QString& path)
@@ -217,28 +229,9 @@ run_t interruptInfo(const QStringList& arguments, const QString& database, const
     return run;
 }
 
-// Runs brv_surfaceinfo under a soft and hard limit of the process, as
-// ulimit sets it, or under a soft limit only; a negative resource for none.
 run_t limitedInfo(const QStringList& arguments, int resource, rlim_t limit, bool hard)
 {
-    run_t run;
-    QProcess tool;
-    tool.setChildProcessModifier([resource, limit, hard] {
-        if (resource < 0)
-            return;
-        struct rlimit limits;
-        ::getrlimit(resource, &limits);
-        limits.rlim_cur = limit;
-        if (hard)
-            limits.rlim_max = limit;
-        ::setrlimit(resource, &limits);
-    });
-    tool.start(QStringLiteral(BRV_SURFACEINFO), arguments);
-    tool.waitForFinished(120000);
-    run.err = tool.readAllStandardError();
-    run.status = tool.exitStatus();
-    run.exitCode = tool.exitCode();
-    return run;
+    return limitedRun(QStringLiteral(BRV_SURFACEINFO), arguments, resource, limit, hard);
 }
 
 // A mount that is undone when the case ends, passed or not.
