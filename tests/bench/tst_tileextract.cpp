@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRectF>
 #include <QSet>
 #include <QStandardPaths>
@@ -221,16 +220,15 @@ private slots:
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
 
         const auto lines = [&](const QString& path) {
-            QProcess p;
-            p.start(ogrinfo, {QStringLiteral("-ro"), QStringLiteral("-q"), path, QStringLiteral("lines")});
-            if (!p.waitForFinished(60000) || p.exitCode() != 0)
+            const ToolProcess::result_t r = ToolProcess::run(ogrinfo,
+                                                             {QStringLiteral("-ro"), QStringLiteral("-q"), path, QStringLiteral("lines")});
+            if (r.status != 0)
                 return -1;
-            const QByteArray err = p.readAllStandardError();
-            if (!err.isEmpty()) {
-                qWarning() << path << err;
+            if (!r.err.isEmpty()) {
+                qWarning() << path << r.err;
                 return -1;
             }
-            return int(p.readAllStandardOutput().count("LINESTRING ("));
+            return int(r.out.count("LINESTRING ("));
         };
         const int inputLines = lines(source);
         QVERIFY(inputLines > 0);

@@ -957,15 +957,11 @@ private slots:
             BRV_SKIP_UNLESS_CI("osmium-tool, which turns the sample's text into an extract, is not installed");
         QTemporaryDir work;
         const QString extract = work.filePath("kvernvik.osm.pbf"), sample = work.filePath("Kvernvik.surface.sqlite");
-        QProcess cat;
-        cat.start(osmium, {"cat", QString(BRV_SAMPLE_DIR) + "/kvernvik.opl", "-o", extract,
-                           "--output-header=osmosis_replication_timestamp=2026-06-01T12:00:00Z"});
-        QVERIFY(cat.waitForFinished(60000));
-        QCOMPARE(cat.exitCode(), 0);
-        QProcess build;
-        build.start(BRV_SURFACEDB, {"-q", extract, sample});
-        QVERIFY(build.waitForFinished(60000));
-        QCOMPARE(build.exitCode(), 0);
+        QCOMPARE(ToolProcess::run(osmium, {"cat", QString(BRV_SAMPLE_DIR) + "/kvernvik.opl", "-o", extract,
+                                           "--output-header=osmosis_replication_timestamp=2026-06-01T12:00:00Z"})
+                     .status,
+                 0);
+        QCOMPARE(ToolProcess::run(BRV_SURFACEDB, {"-q", extract, sample}).status, 0);
         const QString walk = QString(BRV_SAMPLE_DIR) + "/kvernvik-walk.gpx";
 
         const QString cellCsv = work.filePath("cell.csv"), matchedCsv = work.filePath("matched.csv");
