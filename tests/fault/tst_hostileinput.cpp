@@ -7,12 +7,12 @@
 
 #include "CSurfaceDb.h"
 #include "SurfaceDbFixture.h"
+#include "ToolProcess.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -501,10 +501,9 @@ QImage picture(const QString& dir, const QString& name, const points_t& nodes, c
     QStringList arguments{db, "--png", png, "--width", "800"};
     if (!track.isEmpty())
         arguments << "--track" << gpx << "--map";
-    QProcess tool;
-    tool.start(QStringLiteral(BRV_SURFACEINFO), arguments);
-    if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
-        qWarning("%s", tool.readAllStandardError().constData());
+    const ToolProcess::result_t run = ToolProcess::run(QStringLiteral(BRV_SURFACEINFO), arguments);
+    if (run.status != 0) {
+        qWarning("%s", run.err.constData());
         return QImage();
     }
     return QImage(png);
@@ -606,15 +605,8 @@ struct info_t
 
 info_t runInfo(const QStringList& arguments)
 {
-    QProcess tool;
-    tool.start(QStringLiteral(BRV_SURFACEINFO), arguments);
-    info_t run;
-    if (!tool.waitForFinished(60000))
-        return run;
-    run.status = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
-    run.out = tool.readAllStandardOutput();
-    run.err = tool.readAllStandardError();
-    return run;
+    const ToolProcess::result_t r = ToolProcess::run(QStringLiteral(BRV_SURFACEINFO), arguments);
+    return {r.status, r.out, r.err};
 }
 
 // A small network near 47 N, 8 E: ways of a few chunks, each chunk a few

@@ -7,6 +7,8 @@
 #include "CTrackFile.h"
 #include "SkipUnlessCi.h"
 #include "SurfaceDbFixture.h"
+#include "SurfaceDbFormat.h"
+#include "ToolProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +26,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
-#include <QtEndian>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -34,6 +35,10 @@
 
 namespace {
 
+using SurfaceDbFormat::eNodeLat;
+using SurfaceDbFormat::eNodeLon;
+using SurfaceDbFormat::nodeValue;
+
 struct run_t
 {
     int status = -1;
@@ -41,26 +46,12 @@ struct run_t
     QString err;
 };
 
+// No session at all: the tool picks the offscreen platform and keeps Qt's
+// remarks about the missing session off standard error.
 run_t runTool(const QString& program, const QStringList& arguments)
 {
-    QProcess process;
-    // No session at all: no runtime directory, no display, no platform
-    // chosen. The tool picks the offscreen platform and keeps Qt's remarks
-    // about the missing session off standard error.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    run_t result;
-    if (!process.waitForFinished(120000))
-        return result;
-    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    const ToolProcess::result_t r = ToolProcess::run(program, arguments, ToolProcess::withoutSession());
+    return {r.status, r.outText(), r.errText()};
 }
 
 run_t info(const QStringList& arguments)
@@ -217,9 +208,8 @@ contents_t readContents(const QString& path)
                 const QByteArray blob = q.value(1).toByteArray();
                 double length = 0;
                 for (qsizetype k = 1; k < blob.size() / 8; ++k) {
-                    const char* a = blob.constData() + 8 * (k - 1);
-                    length += haversine(qFromLittleEndian<qint32>(a) / 1e7, qFromLittleEndian<qint32>(a + 4) / 1e7,
-                                        qFromLittleEndian<qint32>(a + 8) / 1e7, qFromLittleEndian<qint32>(a + 12) / 1e7);
+                    length += haversine(nodeValue(blob, k - 1, eNodeLat) / 1e7, nodeValue(blob, k - 1, eNodeLon) / 1e7,
+                                        nodeValue(blob, k, eNodeLat) / 1e7, nodeValue(blob, k, eNodeLon) / 1e7);
                 }
                 const auto info = c.infoByTag.constFind(tag);
                 c.classLength[info == c.infoByTag.cend() ? -1 : int(info->surfaceClass)] += length;
@@ -737,8 +727,8 @@ private slots:
                 QList<QPair<qint32, qint32>> nodes;
                 double a = 90, b = -90, cc = 180, d = -180;
                 for (qsizetype k = 0; k < blob.size() / 8; ++k) {
-                    const qint32 lat = qFromLittleEndian<qint32>(blob.constData() + 8 * k);
-                    const qint32 lon = qFromLittleEndian<qint32>(blob.constData() + 8 * k + 4);
+                    const qint32 lat = nodeValue(blob, k, eNodeLat);
+                    const qint32 lon = nodeValue(blob, k, eNodeLon);
                     nodes.append({lon, lat});
                     a = qMin(a, lat / 1e7), b = qMax(b, lat / 1e7), cc = qMin(cc, lon / 1e7), d = qMax(d, lon / 1e7);
                 }

@@ -5,6 +5,7 @@
 
 #include "SkipUnlessCi.h"
 #include "SurfaceDbFixture.h"
+#include "ToolProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
 #include <QSet>
@@ -34,18 +34,10 @@ struct run_t
 
 run_t runTool(const QString& program, const QStringList& arguments)
 {
-    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    run_t result;
-    if (!process.waitForFinished(300000))
-        return result;
-    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    const ToolProcess::result_t r = ToolProcess::run(program, arguments, environment);
+    return {r.status, r.outText(), r.errText()};
 }
 
 run_t info(const QStringList& arguments)

@@ -8,6 +8,7 @@
 #include "CTrackFile.h"
 #include "LookupFixture.h"
 #include "SkipUnlessCi.h"
+#include "ToolProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,23 +38,15 @@ struct run_t
     QString err;
 };
 
+// The tool finds its platform and keeps Qt's remarks off standard error by
+// itself, with or without a session.
 run_t info(const QStringList& arguments)
 {
-    QProcess process;
-    // The tool finds its platform and keeps Qt's remarks off standard error
-    // by itself, with or without a session.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(BRV_SURFACEINFO), arguments);
-    run_t result;
-    if (!process.waitForFinished(120000))
-        return result;
-    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    const ToolProcess::result_t r = ToolProcess::run(QStringLiteral(BRV_SURFACEINFO), arguments, environment);
+    return {r.status, r.outText(), r.errText()};
 }
 
 const QList<tag_t> kTags = {
@@ -964,15 +957,11 @@ private slots:
             BRV_SKIP_UNLESS_CI("osmium-tool, which turns the sample's text into an extract, is not installed");
         QTemporaryDir work;
         const QString extract = work.filePath("kvernvik.osm.pbf"), sample = work.filePath("Kvernvik.surface.sqlite");
-        QProcess cat;
-        cat.start(osmium, {"cat", QString(BRV_SAMPLE_DIR) + "/kvernvik.opl", "-o", extract,
-                           "--output-header=osmosis_replication_timestamp=2026-06-01T12:00:00Z"});
-        QVERIFY(cat.waitForFinished(60000));
-        QCOMPARE(cat.exitCode(), 0);
-        QProcess build;
-        build.start(BRV_SURFACEDB, {"-q", extract, sample});
-        QVERIFY(build.waitForFinished(60000));
-        QCOMPARE(build.exitCode(), 0);
+        QCOMPARE(ToolProcess::run(osmium, {"cat", QString(BRV_SAMPLE_DIR) + "/kvernvik.opl", "-o", extract,
+                                           "--output-header=osmosis_replication_timestamp=2026-06-01T12:00:00Z"})
+                     .status,
+                 0);
+        QCOMPARE(ToolProcess::run(BRV_SURFACEDB, {"-q", extract, sample}).status, 0);
         const QString walk = QString(BRV_SAMPLE_DIR) + "/kvernvik-walk.gpx";
 
         const QString cellCsv = work.filePath("cell.csv"), matchedCsv = work.filePath("matched.csv");

@@ -4,12 +4,13 @@
 // catalogues, and plain English under C; a few texts are checked against
 // the words themselves. Machine outputs are the same bytes in every locale.
 
+#include "ToolProcess.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
@@ -33,16 +34,8 @@ run_t runTool(const QString& program, const QStringList& arguments, const QStrin
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
         environment.remove(QLatin1String(name));
     environment.insert(QStringLiteral("LANG"), lang);
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    run_t result;
-    if (!process.waitForFinished(60000))
-        return result;
-    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
+    const ToolProcess::result_t r = ToolProcess::run(program, arguments, environment);
+    return {r.status, r.out, r.err};
 }
 
 // The catalogues a tool loads for a locale, installed in this process for
