@@ -97,12 +97,12 @@ QIODevice* COutputFiles::create(const QString& target)
             break;
     }
     if (!created) {
-        error = tr("cannot write %1: %2").arg(CEchoedText::of(target), systemError());
+        error = tr("Failed to write %1: %2").arg(CEchoedText::of(target), systemError());
         return nullptr;
     }
     files.push_back({target, final, std::move(file), QString(), false, false});
     if (exists && !files.back().file->setMode(old.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO))) {
-        error = tr("cannot write %1: %2").arg(CEchoedText::of(target), files.back().file->errorString());
+        error = tr("Failed to write %1: %2").arg(CEchoedText::of(target), files.back().file->errorString());
         return nullptr;
     }
     return files.back().file.get();
@@ -114,7 +114,7 @@ bool COutputFiles::write(const QString& target, const QByteArray& data)
     if (!file)
         return false;
     if (file->write(data) != data.size()) {
-        error = tr("cannot write %1: %2").arg(CEchoedText::of(target), file->errorString());
+        error = tr("Failed to write %1: %2").arg(CEchoedText::of(target), file->errorString());
         return false;
     }
     return true;
@@ -124,7 +124,7 @@ bool COutputFiles::commit()
 {
     for (file_t& f : files) {
         if (!f.file->finish()) {
-            error = tr("cannot write %1: %2").arg(CEchoedText::of(f.target), f.file->errorString());
+            error = tr("Failed to write %1: %2").arg(CEchoedText::of(f.target), f.file->errorString());
             removeAll();
             return false;
         }
@@ -156,11 +156,11 @@ bool COutputFiles::commit()
 bool COutputFiles::place(file_t& f)
 {
     if (QFileInfo::exists(f.final) && !keepAside(f.final, f.backup, f.linked)) {
-        error = tr("cannot write %1: %2").arg(CEchoedText::of(f.target), systemError());
+        error = tr("Failed to write %1: %2").arg(CEchoedText::of(f.target), systemError());
         return false;
     }
     if (!rename(f.file->fileName(), f.final)) {
-        error = tr("cannot write %1: %2").arg(CEchoedText::of(f.target), systemError());
+        error = tr("Failed to write %1: %2").arg(CEchoedText::of(f.target), systemError());
         return false;
     }
     f.placed = true;

@@ -938,9 +938,9 @@ private slots:
         QTest::addColumn<QStringList>("arguments"); // file names in a fresh directory
         QTest::addColumn<QString>("message");
         QTest::newRow("GeoJSON's directory missing")
-            << QStringList{"--png", "map.png", "--geojson", "missing/ways.geojson"} << "cannot write ";
+            << QStringList{"--png", "map.png", "--geojson", "missing/ways.geojson"} << "Failed to write ";
         QTest::newRow("picture's directory missing")
-            << QStringList{"--png", "missing/map.png", "--geojson", "ways.geojson"} << "cannot write ";
+            << QStringList{"--png", "missing/map.png", "--geojson", "ways.geojson"} << "Failed to write ";
         QTest::newRow("picture too high") << QStringList{"--png",   "map.png", "--geojson", "ways.geojson",
                                                          "--width", "10000",   "--bbox",    "40,8,60,8.5"}
                                           << "a side may have at most 10000";
@@ -1537,7 +1537,7 @@ private slots:
         const QString out = work.filePath(QStringLiteral("missing-dir/map.png"));
         const run_t r = info({fixture, QStringLiteral("--png"), out});
         QCOMPARE(r.status, 1);
-        QVERIFY2(r.err.startsWith(QStringLiteral("error: cannot write ") + out), qPrintable(r.err));
+        QVERIFY2(r.err.startsWith(QStringLiteral("error: Failed to write ") + out), qPrintable(r.err));
         QVERIFY(filesIn(work.path()).isEmpty());
     }
 
@@ -1559,7 +1559,7 @@ private slots:
         // An argument error: what is wrong, then how the arguments go, on
         // standard error alone.
         const QString usage = QRegularExpression::escape(
-            "\nusage: brv_surfaceinfo DATABASE [DATABASE ...] [LAT LON] [options]; --help lists the options\n");
+            "\nusage: brv_surfaceinfo [options] database [database ...] [lat lon]; --help lists the options\n");
         QTest::newRow("no argument") << QStringList{} << 1 << "^$"
                                      << "^error: no surface database given" + usage + "$";
         QTest::newRow("a point without a database") << QStringList{"47", "8"} << 1 << "^$"

@@ -1041,9 +1041,9 @@ private slots:
         // be made, the others made before it go too.
         QTest::newRow("gpx directory missing") << QStringList{"DB",        "--track",     "TRACK", "--csv",           "OUT",
                                                               "--geojson", "OUT.geojson", "--gpx", "missing/ride.gpx"}
-                                               << "cannot write " << good;
+                                               << "Failed to write " << good;
         QTest::newRow("lines directory missing")
-            << QStringList{"DB", "--track", "TRACK", "--csv", "OUT", "--geojsonseq", "missing/ride.geojsons"} << "cannot write " << good;
+            << QStringList{"DB", "--track", "TRACK", "--csv", "OUT", "--geojsonseq", "missing/ride.geojsons"} << "Failed to write " << good;
         QTest::newRow("gpx is the csv") << QStringList{"DB", "--track", "TRACK", "--csv", "OUT", "--gpx", "OUT"} << "would be written twice"
                                         << good;
         QTest::newRow("too many samples") << QStringList{"DB", "--track", "TRACK", "--png", "OUT", "--step", "0.00001"}

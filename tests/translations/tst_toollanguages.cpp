@@ -5,6 +5,7 @@
 // the words themselves. Machine outputs are the same bytes in every locale.
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLibraryInfo>
@@ -157,15 +158,14 @@ private slots:
                                "brv_surfacedb|OSM extract (.osm.pbf)|"};
             QTest::addRow("%s info error", l.constData())
                 << lang << "info" << QStringList{"$DB", "95", "9.5"} << 1 << true
-                << QStringList{"CSurfaceInfo|error: |", "CSurfaceInfo|invalid latitude %1: give degrees from -90 to 90||95"};
+                << QStringList{"CToolCommandLine|error: %1||", "CSurfaceInfo|invalid latitude %1: give degrees from -90 to 90||95"};
             QTest::addRow("%s info argument error", l.constData())
                 << lang << "info" << QStringList{"$DB", "42.5"} << 1 << true
                 << QStringList{
-                       "CSurfaceInfo|a lone coordinate %1: give a latitude and a longitude||42.5",
-                       "CSurfaceInfo|usage: brv_surfaceinfo DATABASE [DATABASE ...] [LAT LON] [options]; --help lists the options|"};
+                       "CSurfaceInfo|a lone coordinate %1: give a latitude and a longitude||42.5"};
             QTest::addRow("%s db error", l.constData())
                 << lang << "db" << QStringList{"-q", BRV_DATA_DIR "/liechtenstein-2013-08-03.osm.pbf", "$DIR"} << 1 << true
-                << QStringList{"brv_surfacedb|error: %1||", "CSurfaceDbBuilder|The target %1 is a directory.||$DIR"};
+                << QStringList{"CToolCommandLine|error: %1||", "CSurfaceDbBuilder|The target %1 is a directory.||$DIR"};
         }
     }
 
@@ -233,6 +233,69 @@ private slots:
         arguments.replaceInStrings(QStringLiteral("$DB"), db).replaceInStrings(QStringLiteral("$COPY"), copy);
         const run_t r = runTool(tool(which), arguments, QStringLiteral("de_DE.UTF-8"));
         QVERIFY2(QString::fromUtf8(r.out + r.err).contains(text), r.out.constData());
+    }
+
+    // A catalogue changed or cut short after it was installed is left out
+    // with one warning line, and the run is the English one; the tool runs
+    // from a copy beside a copy of its catalogue.
+    void damagedCatalogue_data()
+    {
+        QTest::addColumn<int>("at"); // the byte changed, from the end when negative; none when 0
+        QTest::addColumn<int>("keep"); // bytes kept, all when 0
+        QTest::addColumn<bool>("sumFitted"); // the checksum made anew for the damaged file
+        QTest::addColumn<bool>("sumKept"); // else its file is removed
+
+        QTest::newRow("one byte of a text changed") << -200 << 0 << false << true;
+        QTest::newRow("the first byte changed") << 1 << 0 << false << true;
+        QTest::newRow("cut short") << 0 << 20000 << false << true;
+        QTest::newRow("empty") << 0 << -1 << false << true;
+        QTest::newRow("cut short, with its checksum") << 0 << 20000 << true << true;
+        // The length of the first section, the language's.
+        QTest::newRow("a length changed, with its checksum") << 19 << 0 << true << true;
+        QTest::newRow("without its checksum") << 0 << 0 << false << false;
+    }
+
+    void damagedCatalogue()
+    {
+        QFETCH(int, at);
+        QFETCH(int, keep);
+        QFETCH(bool, sumFitted);
+        QFETCH(bool, sumKept);
+
+        QTemporaryDir install;
+        const QString copied = install.filePath(QStringLiteral("bin/brv_surfaceinfo"));
+        const QString folder = QDir::cleanPath(install.filePath(QStringLiteral("bin/" BRV_TRANSLATIONS_FROM_BIN)));
+        QVERIFY(QDir().mkpath(folder) && QDir().mkpath(install.filePath(QStringLiteral("bin"))) && QFile::copy(tool(QStringLiteral("info")), copied));
+        const QString qm = folder + QStringLiteral("/brv_surfaceinfo_de.qm");
+        QFile source(QStringLiteral(BRV_QM_DIR "/brv_surfaceinfo_de.qm"));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QByteArray bytes = source.readAll();
+        if (at != 0) {
+            const qsizetype offset = at > 0 ? at : bytes.size() + at;
+            bytes[offset] = char(bytes[offset] ^ 0x21);
+        }
+        if (keep != 0)
+            bytes.truncate(qMax(keep, 0));
+        QFile damaged(qm);
+        QVERIFY(damaged.open(QIODevice::WriteOnly) && damaged.write(bytes) == bytes.size());
+        damaged.close();
+        if (sumKept) {
+            QFile sum(qm + QStringLiteral(".sha256"));
+            QVERIFY(sum.open(QIODevice::WriteOnly));
+            QFile original(QStringLiteral(BRV_QM_DIR "/brv_surfaceinfo_de.qm.sha256"));
+            QVERIFY(original.open(QIODevice::ReadOnly));
+            sum.write(sumFitted ? QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() + '\n' : original.readAll());
+        }
+
+        const run_t english = runTool(copied, {db}, QStringLiteral("C"));
+        const run_t r = runTool(copied, {db}, QStringLiteral("de_DE.UTF-8"));
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, english.out);
+        const QList<QByteArray> lines = r.err.split('\n');
+        QCOMPARE(lines.size(), 2);
+        // The folder's name may be cut; the file's stays.
+        QVERIFY2(lines[0].startsWith("warning: the catalogue ") && lines[0].contains("/brv_surfaceinfo_de.qm is damaged ("),
+                 r.err.constData());
     }
 
     // JSON, CSV, GeoJSON and GPX are for programs: numbers in C format and the
