@@ -63,12 +63,12 @@
         <translation>%1 ist keine reguläre Datei; sie bleibt, wie sie ist</translation>
     </message>
     <message>
-        <source>cannot write %1: %2</source>
-        <translation>%1 kann nicht geschrieben werden: %2</translation>
-    </message>
-    <message>
         <source>%1 could not be put back: %2; its earlier contents are in %3</source>
         <translation>%1 ließ sich nicht zurücklegen: %2; sein früherer Inhalt liegt in %3</translation>
+    </message>
+    <message>
+        <source>Failed to write %1: %2</source>
+        <translation>Fehler beim Schreiben von %1: %2</translation>
     </message>
 </context>
 <context>
@@ -225,10 +225,6 @@
         <translation>%1 würde zweimal geschrieben</translation>
     </message>
     <message>
-        <source>error: </source>
-        <translation>Fehler: </translation>
-    </message>
-    <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
@@ -267,10 +263,6 @@
     <message>
         <source>%1, OpenStreetMap data of %2</source>
         <translation>%1, OpenStreetMap-Daten vom %2</translation>
-    </message>
-    <message>
-        <source>cannot write %1: %2</source>
-        <translation>%1 kann nicht geschrieben werden: %2</translation>
     </message>
     <message>
         <source>%1: %2 x %3 pixels, %4 chunks</source>
@@ -325,10 +317,6 @@
         <translation>%1 nach den Datenbanken: geben Sie eine Breite und eine Länge an oder nichts</translation>
     </message>
     <message>
-        <source>usage: brv_surfaceinfo DATABASE [DATABASE ...] [LAT LON] [options]; --help lists the options</source>
-        <translation>Aufruf: brv_surfaceinfo DATENBANK [DATENBANK ...] [BREITE LÄNGE] [Optionen]; --help listet die Optionen auf</translation>
-    </message>
-    <message>
         <source>export the chunks as GeoJSON, or with --track the profile as lines</source>
         <translation>die Abschnitte als GeoJSON exportieren, oder mit --track das Profil als Linien</translation>
     </message>
@@ -355,10 +343,6 @@
     <message>
         <source>%1: %2 lines</source>
         <translation>%1: %2 Linien</translation>
-    </message>
-    <message>
-        <source>warning: </source>
-        <translation>Warnung: </translation>
     </message>
     <message>
         <source>invalid --lookup value %1: give matched, cell or nearest</source>
@@ -401,12 +385,28 @@
         <translation>Abgebrochen.</translation>
     </message>
     <message>
-        <source>cannot write %1: the picture could not be encoded</source>
-        <translation>%1 kann nicht geschrieben werden: das Bild ließ sich nicht kodieren</translation>
-    </message>
-    <message>
         <source>too few file descriptors: %1 may be open, a run needs %2 (ulimit -n)</source>
         <translation>zu wenige Dateideskriptoren: %1 dürfen offen sein, ein Lauf braucht %2 (ulimit -n)</translation>
+    </message>
+    <message>
+        <source>Failed to write %1: the picture could not be encoded</source>
+        <translation>Fehler beim Schreiben von %1: das Bild ließ sich nicht kodieren</translation>
+    </message>
+    <message>
+        <source>Failed to write %1: %2</source>
+        <translation>Fehler beim Schreiben von %1: %2</translation>
+    </message>
+    <message>
+        <source>database</source>
+        <translation>datenbank</translation>
+    </message>
+    <message>
+        <source>lat</source>
+        <translation>breite</translation>
+    </message>
+    <message>
+        <source>lon</source>
+        <translation>länge</translation>
     </message>
 </context>
 <context>
@@ -635,23 +635,12 @@
 <context>
     <name>CSurfaceTrackRun</name>
     <message>
-        <source>cannot write %1: the picture could not be encoded</source>
-        <translation>%1 kann nicht geschrieben werden: das Bild ließ sich nicht kodieren</translation>
-    </message>
-    <message>
         <source>%1: %2 bytes</source>
         <translation>%1: %2 Bytes</translation>
     </message>
-</context>
-<context>
-    <name>QCommandLineParser</name>
     <message>
-        <source>Unknown option &apos;%1&apos;.</source>
-        <translation>Unbekannte Option &apos;%1&apos;.</translation>
-    </message>
-    <message>
-        <source>Unknown options: %1.</source>
-        <translation>Unbekannte Optionen: %1.</translation>
+        <source>Failed to write %1: the picture could not be encoded</source>
+        <translation>Fehler beim Schreiben von %1: das Bild ließ sich nicht kodieren</translation>
     </message>
 </context>
 </TS>

@@ -63,12 +63,12 @@
         <translation>%1 no es un archivo normal; se deja como está</translation>
     </message>
     <message>
-        <source>cannot write %1: %2</source>
-        <translation>no se puede escribir %1: %2</translation>
-    </message>
-    <message>
         <source>%1 could not be put back: %2; its earlier contents are in %3</source>
         <translation>no se pudo restituir %1: %2; su contenido anterior está en %3</translation>
+    </message>
+    <message>
+        <source>Failed to write %1: %2</source>
+        <translation>No se pudo escribir %1: %2</translation>
     </message>
 </context>
 <context>
@@ -225,10 +225,6 @@
         <translation>%1 se escribiría dos veces</translation>
     </message>
     <message>
-        <source>error: </source>
-        <translation>error: </translation>
-    </message>
-    <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
@@ -267,10 +263,6 @@
     <message>
         <source>%1, OpenStreetMap data of %2</source>
         <translation>%1, datos de OpenStreetMap del %2</translation>
-    </message>
-    <message>
-        <source>cannot write %1: %2</source>
-        <translation>no se puede escribir %1: %2</translation>
     </message>
     <message>
         <source>%1: %2 x %3 pixels, %4 chunks</source>
@@ -325,10 +317,6 @@
         <translation>%1 tras las bases de datos: indique una latitud y una longitud, o nada</translation>
     </message>
     <message>
-        <source>usage: brv_surfaceinfo DATABASE [DATABASE ...] [LAT LON] [options]; --help lists the options</source>
-        <translation>uso: brv_surfaceinfo BASE [BASE ...] [LAT LON] [opciones]; --help enumera las opciones</translation>
-    </message>
-    <message>
         <source>export the chunks as GeoJSON, or with --track the profile as lines</source>
         <translation>exportar los tramos como GeoJSON, o con --track el perfil como líneas</translation>
     </message>
@@ -355,10 +343,6 @@
     <message>
         <source>%1: %2 lines</source>
         <translation>%1: %2 líneas</translation>
-    </message>
-    <message>
-        <source>warning: </source>
-        <translation>aviso: </translation>
     </message>
     <message>
         <source>invalid --lookup value %1: give matched, cell or nearest</source>
@@ -401,12 +385,28 @@
         <translation>Cancelado.</translation>
     </message>
     <message>
-        <source>cannot write %1: the picture could not be encoded</source>
-        <translation>no se puede escribir %1: no se pudo codificar la imagen</translation>
-    </message>
-    <message>
         <source>too few file descriptors: %1 may be open, a run needs %2 (ulimit -n)</source>
         <translation>demasiado pocos descriptores de archivo: se permiten %1 abiertos, una ejecución necesita %2 (ulimit -n)</translation>
+    </message>
+    <message>
+        <source>Failed to write %1: the picture could not be encoded</source>
+        <translation>No se pudo escribir %1: la imagen no se pudo codificar</translation>
+    </message>
+    <message>
+        <source>Failed to write %1: %2</source>
+        <translation>No se pudo escribir %1: %2</translation>
+    </message>
+    <message>
+        <source>database</source>
+        <translation>base</translation>
+    </message>
+    <message>
+        <source>lat</source>
+        <translation>lat</translation>
+    </message>
+    <message>
+        <source>lon</source>
+        <translation>lon</translation>
     </message>
 </context>
 <context>
@@ -635,23 +635,12 @@
 <context>
     <name>CSurfaceTrackRun</name>
     <message>
-        <source>cannot write %1: the picture could not be encoded</source>
-        <translation>no se puede escribir %1: no se pudo codificar la imagen</translation>
-    </message>
-    <message>
         <source>%1: %2 bytes</source>
         <translation>%1: %2 bytes</translation>
     </message>
-</context>
-<context>
-    <name>QCommandLineParser</name>
     <message>
-        <source>Unknown option &apos;%1&apos;.</source>
-        <translation>Opción desconocida «%1».</translation>
-    </message>
-    <message>
-        <source>Unknown options: %1.</source>
-        <translation>Opciones desconocidas: %1.</translation>
+        <source>Failed to write %1: the picture could not be encoded</source>
+        <translation>No se pudo escribir %1: la imagen no se pudo codificar</translation>
     </message>
 </context>
 </TS>

@@ -63,12 +63,12 @@
         <translation>%1 n&apos;est pas un fichier ordinaire ; il est laissé tel quel</translation>
     </message>
     <message>
-        <source>cannot write %1: %2</source>
-        <translation>impossible d&apos;écrire %1 : %2</translation>
-    </message>
-    <message>
         <source>%1 could not be put back: %2; its earlier contents are in %3</source>
         <translation>impossible de remettre %1 en place : %2 ; son contenu précédent est dans %3</translation>
+    </message>
+    <message>
+        <source>Failed to write %1: %2</source>
+        <translation>Échec de l’écriture de %1 : %2</translation>
     </message>
 </context>
 <context>
@@ -225,10 +225,6 @@
         <translation>%1 serait écrit deux fois</translation>
     </message>
     <message>
-        <source>error: </source>
-        <translation>erreur : </translation>
-    </message>
-    <message>
         <source>%1: %2</source>
         <translation>%1 : %2</translation>
     </message>
@@ -267,10 +263,6 @@
     <message>
         <source>%1, OpenStreetMap data of %2</source>
         <translation>%1, données OpenStreetMap du %2</translation>
-    </message>
-    <message>
-        <source>cannot write %1: %2</source>
-        <translation>impossible d&apos;écrire %1 : %2</translation>
     </message>
     <message>
         <source>%1: %2 x %3 pixels, %4 chunks</source>
@@ -325,10 +317,6 @@
         <translation>%1 après les bases : indiquez une latitude et une longitude, ou rien</translation>
     </message>
     <message>
-        <source>usage: brv_surfaceinfo DATABASE [DATABASE ...] [LAT LON] [options]; --help lists the options</source>
-        <translation>usage : brv_surfaceinfo BASE [BASE ...] [LAT LON] [options] ; --help liste les options</translation>
-    </message>
-    <message>
         <source>export the chunks as GeoJSON, or with --track the profile as lines</source>
         <translation>exporter les tronçons en GeoJSON, ou avec --track le profil en lignes</translation>
     </message>
@@ -355,10 +343,6 @@
     <message>
         <source>%1: %2 lines</source>
         <translation>%1 : %2 lignes</translation>
-    </message>
-    <message>
-        <source>warning: </source>
-        <translation>avertissement : </translation>
     </message>
     <message>
         <source>invalid --lookup value %1: give matched, cell or nearest</source>
@@ -401,12 +385,28 @@
         <translation>Annulé.</translation>
     </message>
     <message>
-        <source>cannot write %1: the picture could not be encoded</source>
-        <translation>impossible d&apos;écrire %1 : l&apos;image n&apos;a pas pu être encodée</translation>
-    </message>
-    <message>
         <source>too few file descriptors: %1 may be open, a run needs %2 (ulimit -n)</source>
         <translation>trop peu de descripteurs de fichier : %1 peuvent être ouverts, une exécution en demande %2 (ulimit -n)</translation>
+    </message>
+    <message>
+        <source>Failed to write %1: the picture could not be encoded</source>
+        <translation>Échec de l’écriture de %1 : l’image n’a pas pu être encodée</translation>
+    </message>
+    <message>
+        <source>Failed to write %1: %2</source>
+        <translation>Échec de l’écriture de %1 : %2</translation>
+    </message>
+    <message>
+        <source>database</source>
+        <translation>base</translation>
+    </message>
+    <message>
+        <source>lat</source>
+        <translation>lat</translation>
+    </message>
+    <message>
+        <source>lon</source>
+        <translation>lon</translation>
     </message>
 </context>
 <context>
@@ -635,23 +635,12 @@
 <context>
     <name>CSurfaceTrackRun</name>
     <message>
-        <source>cannot write %1: the picture could not be encoded</source>
-        <translation>impossible d&apos;écrire %1 : l&apos;image n&apos;a pas pu être encodée</translation>
-    </message>
-    <message>
         <source>%1: %2 bytes</source>
         <translation>%1 : %2 octets</translation>
     </message>
-</context>
-<context>
-    <name>QCommandLineParser</name>
     <message>
-        <source>Unknown option &apos;%1&apos;.</source>
-        <translation>Option inconnue &quot;%1&quot;.</translation>
-    </message>
-    <message>
-        <source>Unknown options: %1.</source>
-        <translation>Options inconnues : %1.</translation>
+        <source>Failed to write %1: the picture could not be encoded</source>
+        <translation>Échec de l’écriture de %1 : l’image n’a pas pu être encodée</translation>
     </message>
 </context>
 </TS>

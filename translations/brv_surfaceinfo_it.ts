@@ -63,12 +63,12 @@
         <translation>%1 non è un file normale; viene lasciato com&apos;è</translation>
     </message>
     <message>
-        <source>cannot write %1: %2</source>
-        <translation>impossibile scrivere %1: %2</translation>
-    </message>
-    <message>
         <source>%1 could not be put back: %2; its earlier contents are in %3</source>
         <translation>impossibile rimettere a posto %1: %2; il suo contenuto precedente è in %3</translation>
+    </message>
+    <message>
+        <source>Failed to write %1: %2</source>
+        <translation>Impossibile scrivere %1: %2</translation>
     </message>
 </context>
 <context>
@@ -225,10 +225,6 @@
         <translation>%1 verrebbe scritto due volte</translation>
     </message>
     <message>
-        <source>error: </source>
-        <translation>errore: </translation>
-    </message>
-    <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
@@ -267,10 +263,6 @@
     <message>
         <source>%1, OpenStreetMap data of %2</source>
         <translation>%1, dati OpenStreetMap del %2</translation>
-    </message>
-    <message>
-        <source>cannot write %1: %2</source>
-        <translation>impossibile scrivere %1: %2</translation>
     </message>
     <message>
         <source>%1: %2 x %3 pixels, %4 chunks</source>
@@ -325,10 +317,6 @@
         <translation>%1 dopo i database: indica una latitudine e una longitudine, oppure niente</translation>
     </message>
     <message>
-        <source>usage: brv_surfaceinfo DATABASE [DATABASE ...] [LAT LON] [options]; --help lists the options</source>
-        <translation>uso: brv_surfaceinfo DATABASE [DATABASE ...] [LAT LON] [opzioni]; --help elenca le opzioni</translation>
-    </message>
-    <message>
         <source>export the chunks as GeoJSON, or with --track the profile as lines</source>
         <translation>esportare i tratti come GeoJSON, o con --track il profilo come linee</translation>
     </message>
@@ -355,10 +343,6 @@
     <message>
         <source>%1: %2 lines</source>
         <translation>%1: %2 linee</translation>
-    </message>
-    <message>
-        <source>warning: </source>
-        <translation>avviso: </translation>
     </message>
     <message>
         <source>invalid --lookup value %1: give matched, cell or nearest</source>
@@ -401,12 +385,28 @@
         <translation>Annullato.</translation>
     </message>
     <message>
-        <source>cannot write %1: the picture could not be encoded</source>
-        <translation>impossibile scrivere %1: non è stato possibile codificare l&apos;immagine</translation>
-    </message>
-    <message>
         <source>too few file descriptors: %1 may be open, a run needs %2 (ulimit -n)</source>
         <translation>troppo pochi descrittori di file: ne possono essere aperti %1, un&apos;esecuzione ne richiede %2 (ulimit -n)</translation>
+    </message>
+    <message>
+        <source>Failed to write %1: the picture could not be encoded</source>
+        <translation>Impossibile scrivere %1: non è stato possibile codificare l’immagine</translation>
+    </message>
+    <message>
+        <source>Failed to write %1: %2</source>
+        <translation>Impossibile scrivere %1: %2</translation>
+    </message>
+    <message>
+        <source>database</source>
+        <translation>database</translation>
+    </message>
+    <message>
+        <source>lat</source>
+        <translation>lat</translation>
+    </message>
+    <message>
+        <source>lon</source>
+        <translation>lon</translation>
     </message>
 </context>
 <context>
@@ -635,23 +635,12 @@
 <context>
     <name>CSurfaceTrackRun</name>
     <message>
-        <source>cannot write %1: the picture could not be encoded</source>
-        <translation>impossibile scrivere %1: non è stato possibile codificare l&apos;immagine</translation>
-    </message>
-    <message>
         <source>%1: %2 bytes</source>
         <translation>%1: %2 byte</translation>
     </message>
-</context>
-<context>
-    <name>QCommandLineParser</name>
     <message>
-        <source>Unknown option &apos;%1&apos;.</source>
-        <translation>Opzione sconosciuta &apos;%1&apos;.</translation>
-    </message>
-    <message>
-        <source>Unknown options: %1.</source>
-        <translation>Opzioni sconosciute: %1.</translation>
+        <source>Failed to write %1: the picture could not be encoded</source>
+        <translation>Impossibile scrivere %1: non è stato possibile codificare l’immagine</translation>
     </message>
 </context>
 </TS>

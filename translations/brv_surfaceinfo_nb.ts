@@ -63,12 +63,12 @@
         <translation>%1 er ikke en vanlig fil; den blir stående som den er</translation>
     </message>
     <message>
-        <source>cannot write %1: %2</source>
-        <translation>kan ikke skrive %1: %2</translation>
-    </message>
-    <message>
         <source>%1 could not be put back: %2; its earlier contents are in %3</source>
         <translation>kunne ikke legge %1 tilbake: %2; det tidligere innholdet ligger i %3</translation>
+    </message>
+    <message>
+        <source>Failed to write %1: %2</source>
+        <translation>Kunne ikke skrive %1: %2</translation>
     </message>
 </context>
 <context>
@@ -225,10 +225,6 @@
         <translation>%1 ville blitt skrevet to ganger</translation>
     </message>
     <message>
-        <source>error: </source>
-        <translation>feil: </translation>
-    </message>
-    <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
@@ -267,10 +263,6 @@
     <message>
         <source>%1, OpenStreetMap data of %2</source>
         <translation>%1, OpenStreetMap-data fra %2</translation>
-    </message>
-    <message>
-        <source>cannot write %1: %2</source>
-        <translation>kan ikke skrive %1: %2</translation>
     </message>
     <message>
         <source>%1: %2 x %3 pixels, %4 chunks</source>
@@ -325,10 +317,6 @@
         <translation>%1 etter databasene: oppgi en breddegrad og en lengdegrad, eller ingenting</translation>
     </message>
     <message>
-        <source>usage: brv_surfaceinfo DATABASE [DATABASE ...] [LAT LON] [options]; --help lists the options</source>
-        <translation>bruk: brv_surfaceinfo DATABASE [DATABASE ...] [BREDDE LENGDE] [valg]; --help viser valgene</translation>
-    </message>
-    <message>
         <source>export the chunks as GeoJSON, or with --track the profile as lines</source>
         <translation>eksporter bitene som GeoJSON, eller med --track profilen som linjer</translation>
     </message>
@@ -355,10 +343,6 @@
     <message>
         <source>%1: %2 lines</source>
         <translation>%1: %2 linjer</translation>
-    </message>
-    <message>
-        <source>warning: </source>
-        <translation>advarsel: </translation>
     </message>
     <message>
         <source>invalid --lookup value %1: give matched, cell or nearest</source>
@@ -401,12 +385,28 @@
         <translation>Avbrutt.</translation>
     </message>
     <message>
-        <source>cannot write %1: the picture could not be encoded</source>
-        <translation>kan ikke skrive %1: bildet kunne ikke kodes</translation>
-    </message>
-    <message>
         <source>too few file descriptors: %1 may be open, a run needs %2 (ulimit -n)</source>
         <translation>for få filbeskrivere: %1 kan være åpne, en kjøring trenger %2 (ulimit -n)</translation>
+    </message>
+    <message>
+        <source>Failed to write %1: the picture could not be encoded</source>
+        <translation>Kunne ikke skrive %1: bildet kunne ikke kodes</translation>
+    </message>
+    <message>
+        <source>Failed to write %1: %2</source>
+        <translation>Kunne ikke skrive %1: %2</translation>
+    </message>
+    <message>
+        <source>database</source>
+        <translation>database</translation>
+    </message>
+    <message>
+        <source>lat</source>
+        <translation>bredde</translation>
+    </message>
+    <message>
+        <source>lon</source>
+        <translation>lengde</translation>
     </message>
 </context>
 <context>
@@ -635,23 +635,12 @@
 <context>
     <name>CSurfaceTrackRun</name>
     <message>
-        <source>cannot write %1: the picture could not be encoded</source>
-        <translation>kan ikke skrive %1: bildet kunne ikke kodes</translation>
-    </message>
-    <message>
         <source>%1: %2 bytes</source>
         <translation>%1: %2 byte</translation>
     </message>
-</context>
-<context>
-    <name>QCommandLineParser</name>
     <message>
-        <source>Unknown option &apos;%1&apos;.</source>
-        <translation>Ukjent valg «%1».</translation>
-    </message>
-    <message>
-        <source>Unknown options: %1.</source>
-        <translation>Ukjente valg: %1.</translation>
+        <source>Failed to write %1: the picture could not be encoded</source>
+        <translation>Kunne ikke skrive %1: bildet kunne ikke kodes</translation>
     </message>
 </context>
 </TS>
