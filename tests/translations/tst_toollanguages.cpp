@@ -14,6 +14,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
+#include <QRegularExpression>
+#include <QSet>
+#include <QXmlStreamReader>
 
 #include <memory>
 #include <vector>
@@ -86,6 +89,58 @@ QString expected(const QString& entry, const QString& dir)
     const QString text = QCoreApplication::translate(context, source, comment.isEmpty() ? nullptr : comment.constData());
     return parts.size() > 3 ? text.arg(QString(parts[3]).replace(QStringLiteral("$DIR"), dir)) : text;
 }
+
+
+// The English texts of a tool's catalogues that the language translates
+// otherwise: none of them may stand as a cell of the language's output.
+QSet<QString> translatedAway(const QString& which, const QString& language)
+{
+    const QStringList catalogues = which == u"info" ? QStringList{"brv_surfaceinfo", "brv_surface", "brv_tools"}
+                                                    : QStringList{"brv_surfacedb", "brv_surface_builder", "brv_tools"};
+    QSet<QString> texts;
+    for (const QString& catalogue : catalogues) {
+        QFile file(QStringLiteral(BRV_TS_DIR "/") + catalogue + u'_' + language + QStringLiteral(".ts"));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QXmlStreamReader xml(&file);
+        QString source;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == u"source") {
+                source = xml.readElementText();
+            } else if (xml.name() == u"translation") {
+                const QString translation = xml.readElementText();
+                if (!translation.isEmpty() && translation != source)
+                    texts.insert(source);
+            }
+        }
+    }
+    return texts;
+}
+
+struct cell_t
+{
+    qsizetype start;
+    qsizetype end;
+    QString text;
+};
+
+// The cells of a line of a table: words apart by single spaces, two or more
+// between cells.
+QList<cell_t> cellsOf(const QString& line)
+{
+    static const QRegularExpression cell(QStringLiteral("\\S+(?: \\S+)*"));
+    QList<cell_t> cells;
+    for (auto it = cell.globalMatch(line); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        cells.append({m.capturedStart(), m.capturedEnd(), m.captured()});
+    }
+    return cells;
+}
+
+// A number as the C run writes it in a table cell, with its unit.
+const QRegularExpression kNumberCell(QStringLiteral("^(-?\\d+)(?:\\.(\\d+))?( km| %)?$"));
 
 const QStringList kLocales{"de_DE.UTF-8", "fr_FR.UTF-8", "es_ES.UTF-8", "it_IT.UTF-8", "nb_NO.UTF-8", "C"};
 
@@ -203,6 +258,119 @@ private slots:
             QVERIFY2(translated > 0, qPrintable(shown));
     }
 
+    // What a user reads, in every language: no cell left English where the
+    // catalogue translates it, the numbers of the tables written with the
+    // locale's decimal point and in the same places as in C, every column
+    // of a table aligned (its cells beginning or ending at one place), and a
+    // usage line of one language.
+    void rendered_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<QStringList>("arguments");
+
+        for (const QString& lang : kLocales) {
+            if (lang == u"C")
+                continue;
+            const QByteArray l = lang.left(2).toUtf8();
+            QTest::addRow("%s summary", l.constData()) << lang << "info" << QStringList{"$DB"};
+            QTest::addRow("%s summary of two", l.constData()) << lang << "info" << QStringList{"$DB", "$COPY"};
+            QTest::addRow("%s point", l.constData()) << lang << "info" << QStringList{"$DB", "47.1410", "9.5209", "-r", "12.5"};
+            QTest::addRow("%s point without data", l.constData()) << lang << "info" << QStringList{"$DB", "47.1410", "9.6", "-r", "2.5"};
+            QTest::addRow("%s track", l.constData()) << lang << "info" << QStringList{"$DB", "--track", "$TRACK"};
+            QTest::addRow("%s track by cell", l.constData())
+                << lang << "info" << QStringList{"$DB", "--track", "$TRACK", "--lookup", "cell", "--step", "2.5"};
+            QTest::addRow("%s info help", l.constData()) << lang << "info" << QStringList{"--help"};
+            QTest::addRow("%s db help", l.constData()) << lang << "db" << QStringList{"--help"};
+        }
+    }
+
+    void rendered()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, which);
+        QFETCH(QStringList, arguments);
+
+        arguments.replaceInStrings(QStringLiteral("$DB"), db).replaceInStrings(QStringLiteral("$COPY"), copy);
+        arguments.replaceInStrings(QStringLiteral("$TRACK"), track);
+        const run_t shown = runTool(tool(which), arguments, lang);
+        const run_t c = runTool(tool(which), arguments, QStringLiteral("C"));
+        QCOMPARE(shown.status, 0);
+        QCOMPARE(c.status, 0);
+        const QStringList lines = QString::fromUtf8(shown.out).split(u'\n');
+        const QStringList cLines = QString::fromUtf8(c.out).split(u'\n');
+        const QSet<QString> english = translatedAway(which, lang.left(2));
+        QVERIFY(english.size() > 20);
+        const bool help = arguments.contains(QStringLiteral("--help"));
+
+        for (const QString& line : lines) {
+            for (const cell_t& cell : cellsOf(line))
+                QVERIFY2(!english.contains(cell.text), qPrintable(QStringLiteral("English cell \"%1\" in:\n%2").arg(cell.text, shown.out)));
+        }
+        if (help) {
+            // Qt's words and ours, the arguments' names, in one language.
+            static const QRegularExpression word(QStringLiteral("[^\\s\\[\\]]+"));
+            for (auto it = word.globalMatch(lines.value(0)); it.hasNext();) {
+                const QString w = it.next().captured();
+                QVERIFY2(!english.contains(w), qPrintable(QStringLiteral("English \"%1\" in: %2").arg(w, lines.value(0))));
+            }
+            return;
+        }
+
+        // The same lines as in C, each number in its place.
+        QCOMPARE(lines.size(), cLines.size());
+        QLocale locale(lang.section(u'.', 0, 0));
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        int numbers = 0;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QList<cell_t> cells = cellsOf(lines[i]), cCells = cellsOf(cLines[i]);
+            QCOMPARE(cells.size(), cCells.size());
+            for (qsizetype k = 0; k < cCells.size(); ++k) {
+                const QRegularExpressionMatch m = kNumberCell.match(cCells[k].text);
+                if (!m.hasMatch())
+                    continue;
+                const int decimals = int(m.capturedLength(2));
+                const double value = cCells[k].text.section(u' ', 0, 0).toDouble();
+                const QString number = decimals > 0 ? locale.toString(value, 'f', decimals) : locale.toString(qint64(value));
+                QCOMPARE(cells[k].text, number + m.captured(3));
+                ++numbers;
+            }
+        }
+        // The point's answers have their number in a title: the radius.
+        const qsizetype radius = arguments.indexOf(QStringLiteral("-r"));
+        if (radius >= 0)
+            QVERIFY2(shown.out.contains(locale.toString(arguments.value(radius + 1).toDouble()).toUtf8() + " m"), shown.out.constData());
+        else
+            QVERIFY(numbers > 0);
+
+        // The tables: lines apart from the others by blank lines; the head of
+        // a track or a point's answers are tables too.
+        QList<QList<cell_t>> block;
+        const auto checkBlock = [&]() {
+            for (qsizetype column = 1;; ++column) {
+                QSet<qsizetype> starts, ends;
+                for (const QList<cell_t>& row : block) {
+                    if (row.size() > column) {
+                        starts.insert(row[column].start);
+                        ends.insert(row[column].end);
+                    }
+                }
+                if (starts.isEmpty())
+                    return true;
+                if (starts.size() > 1 && ends.size() > 1)
+                    return false;
+            }
+        };
+        for (const QString& line : lines + QStringList{QString()}) {
+            if (!line.isEmpty()) {
+                block.append(cellsOf(line));
+                continue;
+            }
+            QVERIFY2(checkBlock(), qPrintable(QStringLiteral("a table out of line:\n%1").arg(shown.out)));
+            block.clear();
+        }
+    }
+
     // A few words, as written: the catalogue entries themselves are right,
     // and Qt's own text comes from Qt's German catalogue.
     void german_data()
@@ -236,8 +404,8 @@ private slots:
     }
 
     // A catalogue changed or cut short after it was installed is left out
-    // with one warning line, and the run is the English one; the tool runs
-    // from a copy beside a copy of its catalogue.
+    // with one warning line, and the run is the one without a catalogue; the
+    // tool runs from a copy beside a copy of its catalogue.
     void damagedCatalogue_data()
     {
         QTest::addColumn<int>("at"); // the byte changed, from the end when negative; none when 0
@@ -266,6 +434,10 @@ private slots:
         const QString copied = install.filePath(QStringLiteral("bin/brv_surfaceinfo"));
         const QString folder = QDir::cleanPath(install.filePath(QStringLiteral("bin/" BRV_TRANSLATIONS_FROM_BIN)));
         QVERIFY(QDir().mkpath(folder) && QDir().mkpath(install.filePath(QStringLiteral("bin"))) && QFile::copy(tool(QStringLiteral("info")), copied));
+        // What the tool says without a catalogue: English, with the
+        // locale's numbers.
+        const run_t without = runTool(copied, {db}, QStringLiteral("de_DE.UTF-8"));
+        QCOMPARE(without.err, QByteArray());
         const QString qm = folder + QStringLiteral("/brv_surfaceinfo_de.qm");
         QFile source(QStringLiteral(BRV_QM_DIR "/brv_surfaceinfo_de.qm"));
         QVERIFY(source.open(QIODevice::ReadOnly));
@@ -287,10 +459,9 @@ private slots:
             sum.write(sumFitted ? QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() + '\n' : original.readAll());
         }
 
-        const run_t english = runTool(copied, {db}, QStringLiteral("C"));
         const run_t r = runTool(copied, {db}, QStringLiteral("de_DE.UTF-8"));
         QCOMPARE(r.status, 0);
-        QCOMPARE(r.out, english.out);
+        QCOMPARE(r.out, without.out);
         const QList<QByteArray> lines = r.err.split('\n');
         QCOMPARE(lines.size(), 2);
         // The folder's name may be cut; the file's stays.
