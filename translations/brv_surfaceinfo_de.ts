@@ -193,10 +193,6 @@
         <translation>--png und --geojson brauchen einen Dateinamen</translation>
     </message>
     <message>
-        <source>invalid radius %1: give metres above 0</source>
-        <translation>ungültiger Radius %1: Meter über 0 angeben</translation>
-    </message>
-    <message>
         <source>invalid --by value %1: give class or waytype</source>
         <translation>ungültiger Wert %1 für --by: class oder waytype angeben</translation>
     </message>
@@ -211,10 +207,6 @@
     <message>
         <source>invalid box %1: latitudes lie from -90 to 90, longitudes from -180 to 180</source>
         <translation>ungültiges Rechteck %1: Breiten liegen zwischen -90 und 90, Längen zwischen -180 und 180</translation>
-    </message>
-    <message>
-        <source>invalid box %1: each minimum must lie below its maximum</source>
-        <translation>ungültiges Rechteck %1: jedes Minimum muss unter seinem Maximum liegen</translation>
     </message>
     <message>
         <source>%1 is the database itself</source>
@@ -289,10 +281,6 @@
         <translation>--map braucht --png</translation>
     </message>
     <message>
-        <source>invalid step %1: give metres above 0</source>
-        <translation>ungültige Schrittweite %1: Meter über 0 angeben</translation>
-    </message>
-    <message>
         <source>%1 is the track itself</source>
         <translation>%1 ist der Track selbst</translation>
     </message>
@@ -353,10 +341,6 @@
         <translation>ungültiger Wert %1 für --travel: any, car, bike oder foot angeben</translation>
     </message>
     <message>
-        <source>invalid GPS accuracy %1: give metres above 0</source>
-        <translation>ungültige GPS-Genauigkeit %1: Meter über 0 angeben</translation>
-    </message>
-    <message>
         <source>search radius in metres: of the nearest-way lookup at a point and along a track with --lookup cell or nearest (default: 25), of the matched lookup (default: 50)</source>
         <translation>Suchradius in Metern: für den nächstgelegenen Weg an einem Punkt und entlang eines Tracks mit --lookup cell oder nearest (Vorgabe: 25), für die Zuordnung zu den Wegen (Vorgabe: 50)</translation>
     </message>
@@ -407,6 +391,30 @@
     <message>
         <source>lon</source>
         <translation>länge</translation>
+    </message>
+    <message>
+        <source>invalid radius %1: give metres above 0, at most %2</source>
+        <translation>ungültiger Radius %1: Meter über 0 angeben, höchstens %2</translation>
+    </message>
+    <message>
+        <source>invalid --png file %1: the picture is a PNG, give a name that ends in .png</source>
+        <translation>ungültige --png-Datei %1: das Bild ist ein PNG, geben Sie einen Namen an, der auf .png endet</translation>
+    </message>
+    <message>
+        <source>invalid box %1: its south edge %2 does not lie south of its north edge %3; give minlat,minlon,maxlat,maxlon</source>
+        <translation>ungültiger Ausschnitt %1: sein Südrand %2 liegt nicht südlich seines Nordrands %3; minlat,minlon,maxlat,maxlon angeben</translation>
+    </message>
+    <message>
+        <source>invalid box %1: its west edge %2 does not lie west of its east edge %3; give minlat,minlon,maxlat,maxlon</source>
+        <translation>ungültiger Ausschnitt %1: sein Westrand %2 liegt nicht westlich seines Ostrands %3; minlat,minlon,maxlat,maxlon angeben</translation>
+    </message>
+    <message>
+        <source>invalid step %1: give metres from %2 on</source>
+        <translation>ungültiger Abstand %1: Meter ab %2 angeben</translation>
+    </message>
+    <message>
+        <source>invalid GPS accuracy %1: give metres from %2 to %3</source>
+        <translation>ungültige GPS-Genauigkeit %1: Meter von %2 bis %3 angeben</translation>
     </message>
 </context>
 <context>

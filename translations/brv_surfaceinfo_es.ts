@@ -193,10 +193,6 @@
         <translation>--png y --geojson necesitan un nombre de archivo</translation>
     </message>
     <message>
-        <source>invalid radius %1: give metres above 0</source>
-        <translation>radio %1 no válido: indique metros mayores que 0</translation>
-    </message>
-    <message>
         <source>invalid --by value %1: give class or waytype</source>
         <translation>valor %1 de --by no válido: indique class o waytype</translation>
     </message>
@@ -211,10 +207,6 @@
     <message>
         <source>invalid box %1: latitudes lie from -90 to 90, longitudes from -180 to 180</source>
         <translation>rectángulo %1 no válido: las latitudes van de -90 a 90 y las longitudes de -180 a 180</translation>
-    </message>
-    <message>
-        <source>invalid box %1: each minimum must lie below its maximum</source>
-        <translation>rectángulo %1 no válido: cada mínimo debe ser menor que su máximo</translation>
     </message>
     <message>
         <source>%1 is the database itself</source>
@@ -289,10 +281,6 @@
         <translation>--map necesita --png</translation>
     </message>
     <message>
-        <source>invalid step %1: give metres above 0</source>
-        <translation>paso %1 no válido: indique metros mayores que 0</translation>
-    </message>
-    <message>
         <source>%1 is the track itself</source>
         <translation>%1 es el propio track</translation>
     </message>
@@ -353,10 +341,6 @@
         <translation>valor %1 de --travel no válido: indique any, car, bike o foot</translation>
     </message>
     <message>
-        <source>invalid GPS accuracy %1: give metres above 0</source>
-        <translation>precisión GPS %1 no válida: indique metros mayores que 0</translation>
-    </message>
-    <message>
         <source>search radius in metres: of the nearest-way lookup at a point and along a track with --lookup cell or nearest (default: 25), of the matched lookup (default: 50)</source>
         <translation>radio de búsqueda en metros: de la vía más cercana en un punto y a lo largo de un track con --lookup cell o nearest (predeterminado: 25), del ajuste a las vías (predeterminado: 50)</translation>
     </message>
@@ -407,6 +391,30 @@
     <message>
         <source>lon</source>
         <translation>lon</translation>
+    </message>
+    <message>
+        <source>invalid radius %1: give metres above 0, at most %2</source>
+        <translation>radio %1 no válido: indique metros por encima de 0, como máximo %2</translation>
+    </message>
+    <message>
+        <source>invalid --png file %1: the picture is a PNG, give a name that ends in .png</source>
+        <translation>archivo --png %1 no válido: la imagen es un PNG, indique un nombre que termine en .png</translation>
+    </message>
+    <message>
+        <source>invalid box %1: its south edge %2 does not lie south of its north edge %3; give minlat,minlon,maxlat,maxlon</source>
+        <translation>recuadro %1 no válido: su borde sur %2 no está al sur de su borde norte %3; indique minlat,minlon,maxlat,maxlon</translation>
+    </message>
+    <message>
+        <source>invalid box %1: its west edge %2 does not lie west of its east edge %3; give minlat,minlon,maxlat,maxlon</source>
+        <translation>recuadro %1 no válido: su borde oeste %2 no está al oeste de su borde este %3; indique minlat,minlon,maxlat,maxlon</translation>
+    </message>
+    <message>
+        <source>invalid step %1: give metres from %2 on</source>
+        <translation>paso %1 no válido: indique metros a partir de %2</translation>
+    </message>
+    <message>
+        <source>invalid GPS accuracy %1: give metres from %2 to %3</source>
+        <translation>precisión GPS %1 no válida: indique metros de %2 a %3</translation>
     </message>
 </context>
 <context>

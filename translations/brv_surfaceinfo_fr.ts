@@ -193,10 +193,6 @@
         <translation>--png et --geojson nécessitent un nom de fichier</translation>
     </message>
     <message>
-        <source>invalid radius %1: give metres above 0</source>
-        <translation>rayon %1 non valide : indiquez des mètres supérieurs à 0</translation>
-    </message>
-    <message>
         <source>invalid --by value %1: give class or waytype</source>
         <translation>valeur %1 de --by non valide : indiquez class ou waytype</translation>
     </message>
@@ -211,10 +207,6 @@
     <message>
         <source>invalid box %1: latitudes lie from -90 to 90, longitudes from -180 to 180</source>
         <translation>rectangle %1 non valide : les latitudes vont de -90 à 90, les longitudes de -180 à 180</translation>
-    </message>
-    <message>
-        <source>invalid box %1: each minimum must lie below its maximum</source>
-        <translation>rectangle %1 non valide : chaque minimum doit être inférieur à son maximum</translation>
     </message>
     <message>
         <source>%1 is the database itself</source>
@@ -289,10 +281,6 @@
         <translation>--map nécessite --png</translation>
     </message>
     <message>
-        <source>invalid step %1: give metres above 0</source>
-        <translation>pas %1 non valide : indiquez des mètres supérieurs à 0</translation>
-    </message>
-    <message>
         <source>%1 is the track itself</source>
         <translation>%1 est la trace elle-même</translation>
     </message>
@@ -353,10 +341,6 @@
         <translation>valeur %1 de --travel non valide : indiquez any, car, bike ou foot</translation>
     </message>
     <message>
-        <source>invalid GPS accuracy %1: give metres above 0</source>
-        <translation>précision GPS %1 non valide : indiquez des mètres supérieurs à 0</translation>
-    </message>
-    <message>
         <source>search radius in metres: of the nearest-way lookup at a point and along a track with --lookup cell or nearest (default: 25), of the matched lookup (default: 50)</source>
         <translation>rayon de recherche en mètres : du chemin le plus proche en un point et le long d&apos;une trace avec --lookup cell ou nearest (par défaut : 25), de la mise en correspondance avec les chemins (par défaut : 50)</translation>
     </message>
@@ -407,6 +391,30 @@
     <message>
         <source>lon</source>
         <translation>lon</translation>
+    </message>
+    <message>
+        <source>invalid radius %1: give metres above 0, at most %2</source>
+        <translation>rayon %1 invalide : donnez des mètres au-dessus de 0, au plus %2</translation>
+    </message>
+    <message>
+        <source>invalid --png file %1: the picture is a PNG, give a name that ends in .png</source>
+        <translation>fichier --png %1 invalide : l’image est un PNG, donnez un nom qui se termine par .png</translation>
+    </message>
+    <message>
+        <source>invalid box %1: its south edge %2 does not lie south of its north edge %3; give minlat,minlon,maxlat,maxlon</source>
+        <translation>zone %1 invalide : son bord sud %2 n’est pas au sud de son bord nord %3 ; donnez minlat,minlon,maxlat,maxlon</translation>
+    </message>
+    <message>
+        <source>invalid box %1: its west edge %2 does not lie west of its east edge %3; give minlat,minlon,maxlat,maxlon</source>
+        <translation>zone %1 invalide : son bord ouest %2 n’est pas à l’ouest de son bord est %3 ; donnez minlat,minlon,maxlat,maxlon</translation>
+    </message>
+    <message>
+        <source>invalid step %1: give metres from %2 on</source>
+        <translation>pas %1 invalide : donnez des mètres à partir de %2</translation>
+    </message>
+    <message>
+        <source>invalid GPS accuracy %1: give metres from %2 to %3</source>
+        <translation>précision GPS %1 invalide : donnez des mètres de %2 à %3</translation>
     </message>
 </context>
 <context>

@@ -193,10 +193,6 @@
         <translation>--png e --geojson richiedono un nome di file</translation>
     </message>
     <message>
-        <source>invalid radius %1: give metres above 0</source>
-        <translation>raggio %1 non valido: indicare metri maggiori di 0</translation>
-    </message>
-    <message>
         <source>invalid --by value %1: give class or waytype</source>
         <translation>valore %1 di --by non valido: indicare class o waytype</translation>
     </message>
@@ -211,10 +207,6 @@
     <message>
         <source>invalid box %1: latitudes lie from -90 to 90, longitudes from -180 to 180</source>
         <translation>rettangolo %1 non valido: le latitudini vanno da -90 a 90, le longitudini da -180 a 180</translation>
-    </message>
-    <message>
-        <source>invalid box %1: each minimum must lie below its maximum</source>
-        <translation>rettangolo %1 non valido: ogni minimo deve essere inferiore al suo massimo</translation>
     </message>
     <message>
         <source>%1 is the database itself</source>
@@ -289,10 +281,6 @@
         <translation>--map richiede --png</translation>
     </message>
     <message>
-        <source>invalid step %1: give metres above 0</source>
-        <translation>passo %1 non valido: indicare metri maggiori di 0</translation>
-    </message>
-    <message>
         <source>%1 is the track itself</source>
         <translation>%1 è la traccia stessa</translation>
     </message>
@@ -353,10 +341,6 @@
         <translation>valore %1 di --travel non valido: indicare any, car, bike o foot</translation>
     </message>
     <message>
-        <source>invalid GPS accuracy %1: give metres above 0</source>
-        <translation>precisione GPS %1 non valida: indicare metri maggiori di 0</translation>
-    </message>
-    <message>
         <source>search radius in metres: of the nearest-way lookup at a point and along a track with --lookup cell or nearest (default: 25), of the matched lookup (default: 50)</source>
         <translation>raggio di ricerca in metri: del percorso più vicino in un punto e lungo una traccia con --lookup cell o nearest (predefinito: 25), dell&apos;abbinamento ai percorsi (predefinito: 50)</translation>
     </message>
@@ -407,6 +391,30 @@
     <message>
         <source>lon</source>
         <translation>lon</translation>
+    </message>
+    <message>
+        <source>invalid radius %1: give metres above 0, at most %2</source>
+        <translation>raggio %1 non valido: indicare metri sopra 0, al massimo %2</translation>
+    </message>
+    <message>
+        <source>invalid --png file %1: the picture is a PNG, give a name that ends in .png</source>
+        <translation>file --png %1 non valido: l’immagine è un PNG, indicare un nome che finisce con .png</translation>
+    </message>
+    <message>
+        <source>invalid box %1: its south edge %2 does not lie south of its north edge %3; give minlat,minlon,maxlat,maxlon</source>
+        <translation>riquadro %1 non valido: il suo bordo sud %2 non è a sud del suo bordo nord %3; indicare minlat,minlon,maxlat,maxlon</translation>
+    </message>
+    <message>
+        <source>invalid box %1: its west edge %2 does not lie west of its east edge %3; give minlat,minlon,maxlat,maxlon</source>
+        <translation>riquadro %1 non valido: il suo bordo ovest %2 non è a ovest del suo bordo est %3; indicare minlat,minlon,maxlat,maxlon</translation>
+    </message>
+    <message>
+        <source>invalid step %1: give metres from %2 on</source>
+        <translation>passo %1 non valido: indicare metri a partire da %2</translation>
+    </message>
+    <message>
+        <source>invalid GPS accuracy %1: give metres from %2 to %3</source>
+        <translation>precisione GPS %1 non valida: indicare metri da %2 a %3</translation>
     </message>
 </context>
 <context>

@@ -193,10 +193,6 @@
         <translation>--png og --geojson krever et filnavn</translation>
     </message>
     <message>
-        <source>invalid radius %1: give metres above 0</source>
-        <translation>ugyldig radius %1: oppgi meter over 0</translation>
-    </message>
-    <message>
         <source>invalid --by value %1: give class or waytype</source>
         <translation>ugyldig verdi %1 for --by: oppgi class eller waytype</translation>
     </message>
@@ -211,10 +207,6 @@
     <message>
         <source>invalid box %1: latitudes lie from -90 to 90, longitudes from -180 to 180</source>
         <translation>ugyldig rektangel %1: breddegrader går fra -90 til 90, lengdegrader fra -180 til 180</translation>
-    </message>
-    <message>
-        <source>invalid box %1: each minimum must lie below its maximum</source>
-        <translation>ugyldig rektangel %1: hvert minimum må ligge under sitt maksimum</translation>
     </message>
     <message>
         <source>%1 is the database itself</source>
@@ -289,10 +281,6 @@
         <translation>--map krever --png</translation>
     </message>
     <message>
-        <source>invalid step %1: give metres above 0</source>
-        <translation>ugyldig steglengde %1: oppgi meter over 0</translation>
-    </message>
-    <message>
         <source>%1 is the track itself</source>
         <translation>%1 er selve sporet</translation>
     </message>
@@ -353,10 +341,6 @@
         <translation>ugyldig verdi %1 for --travel: oppgi any, car, bike eller foot</translation>
     </message>
     <message>
-        <source>invalid GPS accuracy %1: give metres above 0</source>
-        <translation>ugyldig GPS-nøyaktighet %1: oppgi meter over 0</translation>
-    </message>
-    <message>
         <source>search radius in metres: of the nearest-way lookup at a point and along a track with --lookup cell or nearest (default: 25), of the matched lookup (default: 50)</source>
         <translation>søkeradius i meter: for nærmeste vei i et punkt og langs et spor med --lookup cell eller nearest (standard: 25), for tilpasningen til veiene (standard: 50)</translation>
     </message>
@@ -407,6 +391,30 @@
     <message>
         <source>lon</source>
         <translation>lengde</translation>
+    </message>
+    <message>
+        <source>invalid radius %1: give metres above 0, at most %2</source>
+        <translation>ugyldig radius %1: oppgi meter over 0, høyst %2</translation>
+    </message>
+    <message>
+        <source>invalid --png file %1: the picture is a PNG, give a name that ends in .png</source>
+        <translation>ugyldig --png-fil %1: bildet er en PNG, oppgi et navn som slutter på .png</translation>
+    </message>
+    <message>
+        <source>invalid box %1: its south edge %2 does not lie south of its north edge %3; give minlat,minlon,maxlat,maxlon</source>
+        <translation>ugyldig utsnitt %1: sørkanten %2 ligger ikke sør for nordkanten %3; oppgi minlat,minlon,maxlat,maxlon</translation>
+    </message>
+    <message>
+        <source>invalid box %1: its west edge %2 does not lie west of its east edge %3; give minlat,minlon,maxlat,maxlon</source>
+        <translation>ugyldig utsnitt %1: vestkanten %2 ligger ikke vest for østkanten %3; oppgi minlat,minlon,maxlat,maxlon</translation>
+    </message>
+    <message>
+        <source>invalid step %1: give metres from %2 on</source>
+        <translation>ugyldig avstand %1: oppgi meter fra %2</translation>
+    </message>
+    <message>
+        <source>invalid GPS accuracy %1: give metres from %2 to %3</source>
+        <translation>ugyldig GPS-nøyaktighet %1: oppgi meter fra %2 til %3</translation>
     </message>
 </context>
 <context>
