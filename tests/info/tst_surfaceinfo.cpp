@@ -985,22 +985,23 @@ private slots:
             const QString o = QLatin1String(option);
             QTest::addRow("%s, two chunks joined", option)
                 << o << QString() << qint64(100)
-                << R"({"type":"LineString","coordinates":[[8,47.001],[8.001,47.001],[8.002,47.001],[8.003,47.001],[8.004,47.001],[8.006,47.001]]})"
+                << R"({"type":"MultiLineString","coordinates":[[[8,47.001],[8.001,47.001],[8.002,47.001],[8.003,47.001],[8.004,47.001],[8.006,47.001]]]})"
                 << 7;
             QTest::addRow("%s, one chunk", option)
-                << o << QString() << qint64(200) << R"({"type":"LineString","coordinates":[[8.01,47],[8.01,47.002],[8.01,47.004]]})" << 7;
+                << o << QString() << qint64(200) << R"({"type":"MultiLineString","coordinates":[[[8.01,47],[8.01,47.002],[8.01,47.004]]]})" << 7;
             QTest::addRow("%s, a gap", option)
                 << o << QString() << qint64(800)
                 << R"({"type":"MultiLineString","coordinates":[[[8,47.006],[8.001,47.006],[8.002,47.006],[8.003,47.006]],[[8.005,47.006],[8.006,47.006]]]})"
                 << 7;
             QTest::addRow("%s, part in a box", option)
                 << o << QStringLiteral("47.0055,7.9995,47.0065,8.0015") << qint64(800)
-                << R"({"type":"LineString","coordinates":[[8,47.006],[8.001,47.006],[8.002,47.006]]})" << 1;
+                << R"({"type":"MultiLineString","coordinates":[[[8,47.006],[8.001,47.006],[8.002,47.006]]]})" << 1;
         }
     }
 
     // One feature per way with a line: its chunks joined where they share a
-    // node, apart where the way has a gap; GDAL reads both forms.
+    // node, apart where the way has a gap; a MultiLineString either way, so
+    // that GDAL finds one geometry type in the file.
     void geojsonPerWay()
     {
         QFETCH(QString, option);
@@ -1059,6 +1060,7 @@ private slots:
         QVERIFY2(summary.contains(sequence ? QStringLiteral("using driver `GeoJSONSeq'") : QStringLiteral("using driver `GeoJSON'")),
                  qPrintable(summary));
         QVERIFY2(summary.contains(QStringLiteral("Feature Count: %1\n").arg(features)), qPrintable(summary));
+        QVERIFY2(summary.contains(QStringLiteral("\nGeometry: Multi Line String\n")), qPrintable(summary));
     }
 
     void geojsonPerWayWhole_data() { summary_data(); }
@@ -1097,14 +1099,24 @@ private slots:
             const QJsonObject feature = value.toObject();
             const QJsonObject geometry = feature.value(QStringLiteral("geometry")).toObject();
             const QJsonArray coordinates = geometry.value(QStringLiteral("coordinates")).toArray();
-            const bool multi = geometry.value(QStringLiteral("type")).toString() == QLatin1String("MultiLineString");
+            QCOMPARE(geometry.value(QStringLiteral("type")).toString(), QStringLiteral("MultiLineString"));
             qint64& segments = written[feature.value(QStringLiteral("id")).toInteger()];
-            for (const QJsonValue& line : multi ? coordinates : QJsonArray{coordinates}) {
+            for (const QJsonValue& line : coordinates) {
                 QVERIFY(line.toArray().size() >= 2);
                 segments += line.toArray().size() - 1;
             }
         }
         QCOMPARE(written, segmentsOfWay);
+
+        // One layer of one type for GDAL, ways with gaps and without alike.
+        QProcess ogr;
+        ogr.start(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), QStringLiteral("-so"), out});
+        if (!ogr.waitForStarted())
+            BRV_SKIP_UNLESS_CI("ogrinfo (gdal-bin) is not installed");
+        QVERIFY(ogr.waitForFinished(60000));
+        const QString summary = QString::fromUtf8(ogr.readAllStandardOutput());
+        QCOMPARE(ogr.exitCode(), 0);
+        QVERIFY2(summary.contains(QStringLiteral("\nGeometry: Multi Line String\n")), qPrintable(summary));
     }
 
     // The style QGIS loads for the GeoJSON gives each class the colour of

@@ -739,6 +739,7 @@ private slots:
         const QString text = QString::fromUtf8(ogr.readAllStandardOutput());
         QVERIFY2(text.contains(QStringLiteral("using driver `%1'").arg(driver)), qPrintable(text));
         QVERIFY2(text.contains("Feature Count: 16\n"), qPrintable(text));
+        QVERIFY2(text.contains("\nGeometry: Line String\n"), qPrintable(text));
         for (const char* field :
              {"way: Integer", "label: String", "class: String", "waytype: String", "color: String", "from: Real", "to: Real"})
             QVERIFY2(text.contains(QStringLiteral("\n") + QLatin1String(field)), field);
