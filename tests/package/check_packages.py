@@ -95,8 +95,11 @@ def check_files(package, names, expected):
 
 
 def check_relations(package, field, relations, expected):
-    names = {d.split()[0] for d in relations}
-    faults = []
+    """Each expected entry is there (a bare name in any version), and no
+    package is named twice."""
+    names = [d.split()[0] for d in relations]
+    faults = [f"{package}: {field} names {name} more than once ({', '.join(relations)})"
+              for name in sorted(set(names)) if names.count(name) > 1]
     for entry in expected:
         if (entry not in relations) if " " in entry else (entry not in names):
             faults.append(f"{package}: {field} lacks {entry} (has {', '.join(relations)})")
