@@ -386,6 +386,15 @@ private slots:
         QTest::newRow("Qt's help") << "db" << QStringList{"--help"} << "Zeigt Hilfe zu den";
         QTest::newRow("usage") << "db" << QStringList{"--help"} << "Aufruf: ";
         QTest::newRow("error") << "info" << QStringList{"$DB", "95", "9.5"} << "Fehler: ungültige Breite 95: Grad von -90 bis 90 angeben\n";
+        // The usage line names the arguments as the help does, in German.
+        QTest::newRow("usage after an error") << "info" << QStringList{"$DB", "42.5"}
+                                              << "\nAufruf: brv_surfaceinfo [Optionen] datenbank [datenbank ...] [breite länge]; "
+                                                 "--help listet die Optionen auf\n";
+        QTest::newRow("the builder's parser error") << "db" << QStringList{"--bogus", "a", "b"}
+                                                    << "Fehler: Unbekannte Option 'bogus'.\nAufruf: brv_surfacedb [Optionen] quelle ziel; "
+                                                       "--help listet die Optionen auf\n";
+        QTest::newRow("help's usage") << "info" << QStringList{"--help"}
+                                      << "Aufruf: " BRV_SURFACEINFO " [Optionen] datenbank [datenbank ...] [breite länge]\n";
         QTest::newRow("warning") << "info" << QStringList{"$DB", "-33.9", "-70.6"}
                                  << "Warnung: der Punkt -33.9, -70.6 liegt außerhalb des Gebiets der Datenbank ";
         QTest::newRow("warning of two databases") << "info" << QStringList{"$DB", "$COPY", "-33.9", "-70.6"}
