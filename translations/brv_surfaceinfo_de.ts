@@ -402,15 +402,15 @@
     </message>
     <message>
         <source>invalid box %1: its south edge %2 does not lie south of its north edge %3; give minlat,minlon,maxlat,maxlon</source>
-        <translation>ungültiger Ausschnitt %1: sein Südrand %2 liegt nicht südlich seines Nordrands %3; minlat,minlon,maxlat,maxlon angeben</translation>
+        <translation>ungültiges Rechteck %1: sein Südrand %2 liegt nicht südlich seines Nordrands %3; minlat,minlon,maxlat,maxlon angeben</translation>
     </message>
     <message>
         <source>invalid box %1: its west edge %2 does not lie west of its east edge %3; give minlat,minlon,maxlat,maxlon</source>
-        <translation>ungültiger Ausschnitt %1: sein Westrand %2 liegt nicht westlich seines Ostrands %3; minlat,minlon,maxlat,maxlon angeben</translation>
+        <translation>ungültiges Rechteck %1: sein Westrand %2 liegt nicht westlich seines Ostrands %3; minlat,minlon,maxlat,maxlon angeben</translation>
     </message>
     <message>
         <source>invalid step %1: give metres from %2 on</source>
-        <translation>ungültiger Abstand %1: Meter ab %2 angeben</translation>
+        <translation>ungültige Schrittweite %1: Meter ab %2 angeben</translation>
     </message>
     <message>
         <source>invalid GPS accuracy %1: give metres from %2 to %3</source>

@@ -394,7 +394,7 @@
     </message>
     <message>
         <source>invalid radius %1: give metres above 0, at most %2</source>
-        <translation>radio %1 no válido: indique metros por encima de 0, como máximo %2</translation>
+        <translation>radio %1 no válido: indique metros mayores que 0, como máximo %2</translation>
     </message>
     <message>
         <source>invalid --png file %1: the picture is a PNG, give a name that ends in .png</source>
@@ -402,11 +402,11 @@
     </message>
     <message>
         <source>invalid box %1: its south edge %2 does not lie south of its north edge %3; give minlat,minlon,maxlat,maxlon</source>
-        <translation>recuadro %1 no válido: su borde sur %2 no está al sur de su borde norte %3; indique minlat,minlon,maxlat,maxlon</translation>
+        <translation>rectángulo %1 no válido: su borde sur %2 no está al sur de su borde norte %3; indique minlat,minlon,maxlat,maxlon</translation>
     </message>
     <message>
         <source>invalid box %1: its west edge %2 does not lie west of its east edge %3; give minlat,minlon,maxlat,maxlon</source>
-        <translation>recuadro %1 no válido: su borde oeste %2 no está al oeste de su borde este %3; indique minlat,minlon,maxlat,maxlon</translation>
+        <translation>rectángulo %1 no válido: su borde oeste %2 no está al oeste de su borde este %3; indique minlat,minlon,maxlat,maxlon</translation>
     </message>
     <message>
         <source>invalid step %1: give metres from %2 on</source>

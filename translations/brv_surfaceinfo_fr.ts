@@ -394,27 +394,27 @@
     </message>
     <message>
         <source>invalid radius %1: give metres above 0, at most %2</source>
-        <translation>rayon %1 invalide : donnez des mètres au-dessus de 0, au plus %2</translation>
+        <translation>rayon %1 non valide : indiquez des mètres supérieurs à 0, au plus %2</translation>
     </message>
     <message>
         <source>invalid --png file %1: the picture is a PNG, give a name that ends in .png</source>
-        <translation>fichier --png %1 invalide : l’image est un PNG, donnez un nom qui se termine par .png</translation>
+        <translation>fichier --png %1 non valide : l’image est un PNG, indiquez un nom qui se termine par .png</translation>
     </message>
     <message>
         <source>invalid box %1: its south edge %2 does not lie south of its north edge %3; give minlat,minlon,maxlat,maxlon</source>
-        <translation>zone %1 invalide : son bord sud %2 n’est pas au sud de son bord nord %3 ; donnez minlat,minlon,maxlat,maxlon</translation>
+        <translation>rectangle %1 non valide : son bord sud %2 n’est pas au sud de son bord nord %3 ; indiquez minlat,minlon,maxlat,maxlon</translation>
     </message>
     <message>
         <source>invalid box %1: its west edge %2 does not lie west of its east edge %3; give minlat,minlon,maxlat,maxlon</source>
-        <translation>zone %1 invalide : son bord ouest %2 n’est pas à l’ouest de son bord est %3 ; donnez minlat,minlon,maxlat,maxlon</translation>
+        <translation>rectangle %1 non valide : son bord ouest %2 n’est pas à l’ouest de son bord est %3 ; indiquez minlat,minlon,maxlat,maxlon</translation>
     </message>
     <message>
         <source>invalid step %1: give metres from %2 on</source>
-        <translation>pas %1 invalide : donnez des mètres à partir de %2</translation>
+        <translation>pas %1 non valide : indiquez des mètres à partir de %2</translation>
     </message>
     <message>
         <source>invalid GPS accuracy %1: give metres from %2 to %3</source>
-        <translation>précision GPS %1 invalide : donnez des mètres de %2 à %3</translation>
+        <translation>précision GPS %1 non valide : indiquez des mètres de %2 à %3</translation>
     </message>
 </context>
 <context>

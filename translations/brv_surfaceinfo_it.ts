@@ -394,7 +394,7 @@
     </message>
     <message>
         <source>invalid radius %1: give metres above 0, at most %2</source>
-        <translation>raggio %1 non valido: indicare metri sopra 0, al massimo %2</translation>
+        <translation>raggio %1 non valido: indicare metri maggiori di 0, al massimo %2</translation>
     </message>
     <message>
         <source>invalid --png file %1: the picture is a PNG, give a name that ends in .png</source>
@@ -402,11 +402,11 @@
     </message>
     <message>
         <source>invalid box %1: its south edge %2 does not lie south of its north edge %3; give minlat,minlon,maxlat,maxlon</source>
-        <translation>riquadro %1 non valido: il suo bordo sud %2 non è a sud del suo bordo nord %3; indicare minlat,minlon,maxlat,maxlon</translation>
+        <translation>rettangolo %1 non valido: il suo bordo sud %2 non è a sud del suo bordo nord %3; indicare minlat,minlon,maxlat,maxlon</translation>
     </message>
     <message>
         <source>invalid box %1: its west edge %2 does not lie west of its east edge %3; give minlat,minlon,maxlat,maxlon</source>
-        <translation>riquadro %1 non valido: il suo bordo ovest %2 non è a ovest del suo bordo est %3; indicare minlat,minlon,maxlat,maxlon</translation>
+        <translation>rettangolo %1 non valido: il suo bordo ovest %2 non è a ovest del suo bordo est %3; indicare minlat,minlon,maxlat,maxlon</translation>
     </message>
     <message>
         <source>invalid step %1: give metres from %2 on</source>

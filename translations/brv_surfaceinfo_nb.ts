@@ -402,15 +402,15 @@
     </message>
     <message>
         <source>invalid box %1: its south edge %2 does not lie south of its north edge %3; give minlat,minlon,maxlat,maxlon</source>
-        <translation>ugyldig utsnitt %1: sørkanten %2 ligger ikke sør for nordkanten %3; oppgi minlat,minlon,maxlat,maxlon</translation>
+        <translation>ugyldig rektangel %1: sørkanten %2 ligger ikke sør for nordkanten %3; oppgi minlat,minlon,maxlat,maxlon</translation>
     </message>
     <message>
         <source>invalid box %1: its west edge %2 does not lie west of its east edge %3; give minlat,minlon,maxlat,maxlon</source>
-        <translation>ugyldig utsnitt %1: vestkanten %2 ligger ikke vest for østkanten %3; oppgi minlat,minlon,maxlat,maxlon</translation>
+        <translation>ugyldig rektangel %1: vestkanten %2 ligger ikke vest for østkanten %3; oppgi minlat,minlon,maxlat,maxlon</translation>
     </message>
     <message>
         <source>invalid step %1: give metres from %2 on</source>
-        <translation>ugyldig avstand %1: oppgi meter fra %2</translation>
+        <translation>ugyldig steglengde %1: oppgi meter fra %2</translation>
     </message>
     <message>
         <source>invalid GPS accuracy %1: give metres from %2 to %3</source>
