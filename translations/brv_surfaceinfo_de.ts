@@ -68,7 +68,7 @@
     </message>
     <message>
         <source>Failed to write %1: %2</source>
-        <translation>Fehler beim Schreiben von %1: %2</translation>
+        <translation>%1 konnte nicht geschrieben werden: %2</translation>
     </message>
 </context>
 <context>
@@ -374,11 +374,11 @@
     </message>
     <message>
         <source>Failed to write %1: the picture could not be encoded</source>
-        <translation>Fehler beim Schreiben von %1: das Bild ließ sich nicht kodieren</translation>
+        <translation>%1 konnte nicht geschrieben werden: das Bild ließ sich nicht kodieren</translation>
     </message>
     <message>
         <source>Failed to write %1: %2</source>
-        <translation>Fehler beim Schreiben von %1: %2</translation>
+        <translation>%1 konnte nicht geschrieben werden: %2</translation>
     </message>
     <message>
         <source>database</source>
@@ -648,7 +648,7 @@
     </message>
     <message>
         <source>Failed to write %1: the picture could not be encoded</source>
-        <translation>Fehler beim Schreiben von %1: das Bild ließ sich nicht kodieren</translation>
+        <translation>%1 konnte nicht geschrieben werden: das Bild ließ sich nicht kodieren</translation>
     </message>
 </context>
 </TS>

@@ -68,7 +68,7 @@
     </message>
     <message>
         <source>Failed to write %1: %2</source>
-        <translation>Échec de l’écriture de %1 : %2</translation>
+        <translation>Impossible d&apos;écrire %1 : %2</translation>
     </message>
 </context>
 <context>
@@ -374,11 +374,11 @@
     </message>
     <message>
         <source>Failed to write %1: the picture could not be encoded</source>
-        <translation>Échec de l’écriture de %1 : l’image n’a pas pu être encodée</translation>
+        <translation>Impossible d&apos;écrire %1 : l’image n’a pas pu être encodée</translation>
     </message>
     <message>
         <source>Failed to write %1: %2</source>
-        <translation>Échec de l’écriture de %1 : %2</translation>
+        <translation>Impossible d&apos;écrire %1 : %2</translation>
     </message>
     <message>
         <source>database</source>
@@ -648,7 +648,7 @@
     </message>
     <message>
         <source>Failed to write %1: the picture could not be encoded</source>
-        <translation>Échec de l’écriture de %1 : l’image n’a pas pu être encodée</translation>
+        <translation>Impossible d&apos;écrire %1 : l’image n’a pas pu être encodée</translation>
     </message>
 </context>
 </TS>
