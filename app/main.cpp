@@ -26,6 +26,17 @@ struct arguments_t
 
 enum parse_e { eParseRun, eParseUsage };
 
+// The arguments' names, as the help and the usage line show them.
+QString sourceName()
+{
+    return QCoreApplication::translate("brv_surfacedb", "source", "an argument's name");
+}
+
+QString targetName()
+{
+    return QCoreApplication::translate("brv_surfacedb", "target", "an argument's name");
+}
+
 void setUpParser(QCommandLineParser& parser, const QCommandLineOption& nameOption, const QCommandLineOption& quietOption)
 {
     const QString suffix = QLatin1String(CSurfaceDbBuilder::fileSuffix);
@@ -36,9 +47,8 @@ void setUpParser(QCommandLineParser& parser, const QCommandLineOption& nameOptio
     parser.addHelpOption();
     parser.addVersionOption();
     // The names are only shown, in the help's own language.
-    parser.addPositionalArgument(QCoreApplication::translate("brv_surfacedb", "source"),
-                                 QCoreApplication::translate("brv_surfacedb", "OSM extract (.osm.pbf)"), QString());
-    parser.addPositionalArgument(QCoreApplication::translate("brv_surfacedb", "target"),
+    parser.addPositionalArgument(sourceName(), QCoreApplication::translate("brv_surfacedb", "OSM extract (.osm.pbf)"), QString());
+    parser.addPositionalArgument(targetName(),
                                  QCoreApplication::translate("brv_surfacedb", "database file to write, e.g. Belgium.") + suffix, QString());
     parser.addOption(nameOption);
     parser.addOption(quietOption);
@@ -114,9 +124,7 @@ int main(int argc, char* argv[])
     if (!parser.parse(QCoreApplication::arguments())) {
         QTextStream err(stderr);
         CToolCommandLine::printError(err, CToolCommandLine::parseError(parser));
-        err << CToolCommandLine::usage(QCoreApplication::applicationName(), QCoreApplication::translate("brv_surfacedb", "source") + u' '
-                                                                                  + QCoreApplication::translate("brv_surfacedb", "target"))
-            << '\n';
+        err << CToolCommandLine::usage(QCoreApplication::applicationName(), sourceName() + u' ' + targetName()) << '\n';
         return 1;
     }
     // Help and version are answered by the parser, which ends the process.

@@ -105,6 +105,19 @@ bool isNumber(const QString& text)
     return ok;
 }
 
+struct argumentNames_t
+{
+    QString database;
+    QString lat;
+    QString lon;
+};
+
+argumentNames_t argumentNames()
+{
+    return {CSurfaceInfo::tr("database", "an argument's name"), CSurfaceInfo::tr("lat", "an argument's name"),
+            CSurfaceInfo::tr("lon", "an argument's name")};
+}
+
 QCommandLineOption commandLineOption(const CInfoOptionTable::row_t& row)
 {
     QStringList names{QString::fromLatin1(row.longName)};
@@ -132,10 +145,11 @@ bool CSurfaceInfo::parse(const QStringList& arguments)
     parser.addVersionOption();
     // The names are only shown, in the help's own language, and the usage
     // line after an error names them alike.
-    parser.addPositionalArgument(tr("database"), tr("surface database (.surface.sqlite) or a folder of them; several are read as one"),
-                                 tr("database") + QStringLiteral(" [") + tr("database") + QStringLiteral(" ...]"));
-    parser.addPositionalArgument(tr("lat"), tr("latitude of a point to look up, in degrees"), u'[' + tr("lat"));
-    parser.addPositionalArgument(tr("lon"), tr("longitude of that point, in degrees"), tr("lon") + u']');
+    const argumentNames_t names = argumentNames();
+    parser.addPositionalArgument(names.database, tr("surface database (.surface.sqlite) or a folder of them; several are read as one"),
+                                 names.database + QStringLiteral(" [") + names.database + QStringLiteral(" ...]"));
+    parser.addPositionalArgument(names.lat, tr("latitude of a point to look up, in degrees"), u'[' + names.lat);
+    parser.addPositionalArgument(names.lon, tr("longitude of that point, in degrees"), names.lon + u']');
 
     QList<QCommandLineOption> commandLine;
     QStringList valueOptions;
@@ -221,8 +235,9 @@ QString CSurfaceInfo::usage() const
 {
     if (!argumentError)
         return QString();
-    return CToolCommandLine::usage(QCoreApplication::applicationName(), tr("database") + QStringLiteral(" [") + tr("database")
-                                                                            + QStringLiteral(" ...] [") + tr("lat") + u' ' + tr("lon") + u']');
+    const argumentNames_t names = argumentNames();
+    return CToolCommandLine::usage(QCoreApplication::applicationName(),
+                                   QStringLiteral("%1 [%1 ...] [%2 %3]").arg(names.database, names.lat, names.lon));
 }
 
 void CSurfaceInfo::pickJobs(const CInfoOptionTable::optionSet_t& given)
