@@ -33,10 +33,12 @@
     </message>
     <message>
         <source>source</source>
+        <comment>an argument&apos;s name</comment>
         <translation>quelle</translation>
     </message>
     <message>
         <source>target</source>
+        <comment>an argument&apos;s name</comment>
         <translation>ziel</translation>
     </message>
 </context>

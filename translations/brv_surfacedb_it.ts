@@ -33,10 +33,12 @@
     </message>
     <message>
         <source>source</source>
-        <translation>origine</translation>
+        <comment>an argument&apos;s name</comment>
+        <translation>sorgente</translation>
     </message>
     <message>
         <source>target</source>
+        <comment>an argument&apos;s name</comment>
         <translation>destinazione</translation>
     </message>
 </context>

@@ -33,10 +33,12 @@
     </message>
     <message>
         <source>source</source>
+        <comment>an argument&apos;s name</comment>
         <translation>kilde</translation>
     </message>
     <message>
         <source>target</source>
+        <comment>an argument&apos;s name</comment>
         <translation>mål</translation>
     </message>
 </context>

@@ -381,18 +381,6 @@
         <translation>%1 konnte nicht geschrieben werden: %2</translation>
     </message>
     <message>
-        <source>database</source>
-        <translation>datenbank</translation>
-    </message>
-    <message>
-        <source>lat</source>
-        <translation>breite</translation>
-    </message>
-    <message>
-        <source>lon</source>
-        <translation>länge</translation>
-    </message>
-    <message>
         <source>invalid radius %1: give metres above 0, at most %2</source>
         <translation>ungültiger Radius %1: Meter über 0 angeben, höchstens %2</translation>
     </message>
@@ -415,6 +403,21 @@
     <message>
         <source>invalid GPS accuracy %1: give metres from %2 to %3</source>
         <translation>ungültige GPS-Genauigkeit %1: Meter von %2 bis %3 angeben</translation>
+    </message>
+    <message>
+        <source>database</source>
+        <comment>an argument&apos;s name</comment>
+        <translation>datenbank</translation>
+    </message>
+    <message>
+        <source>lat</source>
+        <comment>an argument&apos;s name</comment>
+        <translation>breite</translation>
+    </message>
+    <message>
+        <source>lon</source>
+        <comment>an argument&apos;s name</comment>
+        <translation>länge</translation>
     </message>
 </context>
 <context>

@@ -381,18 +381,6 @@
         <translation>No se pudo escribir %1: %2</translation>
     </message>
     <message>
-        <source>database</source>
-        <translation>base</translation>
-    </message>
-    <message>
-        <source>lat</source>
-        <translation>lat</translation>
-    </message>
-    <message>
-        <source>lon</source>
-        <translation>lon</translation>
-    </message>
-    <message>
         <source>invalid radius %1: give metres above 0, at most %2</source>
         <translation>radio %1 no válido: indique metros mayores que 0, como máximo %2</translation>
     </message>
@@ -415,6 +403,21 @@
     <message>
         <source>invalid GPS accuracy %1: give metres from %2 to %3</source>
         <translation>precisión GPS %1 no válida: indique metros de %2 a %3</translation>
+    </message>
+    <message>
+        <source>database</source>
+        <comment>an argument&apos;s name</comment>
+        <translation>base</translation>
+    </message>
+    <message>
+        <source>lat</source>
+        <comment>an argument&apos;s name</comment>
+        <translation>lat</translation>
+    </message>
+    <message>
+        <source>lon</source>
+        <comment>an argument&apos;s name</comment>
+        <translation>lon</translation>
     </message>
 </context>
 <context>

@@ -381,18 +381,6 @@
         <translation>Impossible d&apos;écrire %1 : %2</translation>
     </message>
     <message>
-        <source>database</source>
-        <translation>base</translation>
-    </message>
-    <message>
-        <source>lat</source>
-        <translation>lat</translation>
-    </message>
-    <message>
-        <source>lon</source>
-        <translation>lon</translation>
-    </message>
-    <message>
         <source>invalid radius %1: give metres above 0, at most %2</source>
         <translation>rayon %1 non valide : indiquez des mètres supérieurs à 0, au plus %2</translation>
     </message>
@@ -415,6 +403,21 @@
     <message>
         <source>invalid GPS accuracy %1: give metres from %2 to %3</source>
         <translation>précision GPS %1 non valide : indiquez des mètres de %2 à %3</translation>
+    </message>
+    <message>
+        <source>database</source>
+        <comment>an argument&apos;s name</comment>
+        <translation>base</translation>
+    </message>
+    <message>
+        <source>lat</source>
+        <comment>an argument&apos;s name</comment>
+        <translation>lat</translation>
+    </message>
+    <message>
+        <source>lon</source>
+        <comment>an argument&apos;s name</comment>
+        <translation>lon</translation>
     </message>
 </context>
 <context>

@@ -381,18 +381,6 @@
         <translation>Kunne ikke skrive %1: %2</translation>
     </message>
     <message>
-        <source>database</source>
-        <translation>database</translation>
-    </message>
-    <message>
-        <source>lat</source>
-        <translation>bredde</translation>
-    </message>
-    <message>
-        <source>lon</source>
-        <translation>lengde</translation>
-    </message>
-    <message>
         <source>invalid radius %1: give metres above 0, at most %2</source>
         <translation>ugyldig radius %1: oppgi meter over 0, høyst %2</translation>
     </message>
@@ -415,6 +403,21 @@
     <message>
         <source>invalid GPS accuracy %1: give metres from %2 to %3</source>
         <translation>ugyldig GPS-nøyaktighet %1: oppgi meter fra %2 til %3</translation>
+    </message>
+    <message>
+        <source>database</source>
+        <comment>an argument&apos;s name</comment>
+        <translation>database</translation>
+    </message>
+    <message>
+        <source>lat</source>
+        <comment>an argument&apos;s name</comment>
+        <translation>bredde</translation>
+    </message>
+    <message>
+        <source>lon</source>
+        <comment>an argument&apos;s name</comment>
+        <translation>lengde</translation>
     </message>
 </context>
 <context>
