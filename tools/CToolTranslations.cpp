@@ -101,7 +101,8 @@ bool installCatalogue(const QString& name, const QString& folder, check_e check)
     }
     QTextStream err(stderr);
     CToolCommandLine::printWarning(
-        err, CToolTranslations::tr("the catalogue %1 is damaged (%2) and left out; its texts stay English").arg(CEchoedText::of(path), fault));
+        err,
+        CToolTranslations::tr("the catalogue %1 is damaged (%2) and left out; its texts stay English").arg(CEchoedText::of(path), fault));
     return false;
 }
 

@@ -97,7 +97,8 @@ bool parseBox(const QString& text, options_t& options, QString& error)
         return false;
     }
     if (minLat >= maxLat) {
-        error = CSurfaceInfo::tr("invalid box %1: its south edge %2 does not lie south of its north edge %3; give minlat,minlon,maxlat,maxlon")
+        error = CSurfaceInfo::tr(
+                    "invalid box %1: its south edge %2 does not lie south of its north edge %3; give minlat,minlon,maxlat,maxlon")
                     .arg(CEchoedText::of(text))
                     .arg(minLat)
                     .arg(maxLat);

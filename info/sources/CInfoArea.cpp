@@ -171,5 +171,6 @@ QString CInfoArea::trackWarning(const QString& trackFile, const CSurfaceProfile&
         return QCoreApplication::translate("CInfoArea", texts.track).arg(trackFile, areasText(kMinDecimals));
     if (outsideLength <= 0.0)
         return {};
-    return QCoreApplication::translate("CInfoArea", texts.trackPart).arg(km(outsideLength), km(profile.length()), trackFile, areasText(kMinDecimals));
+    return QCoreApplication::translate("CInfoArea", texts.trackPart)
+        .arg(km(outsideLength), km(profile.length()), trackFile, areasText(kMinDecimals));
 }

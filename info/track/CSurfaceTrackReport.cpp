@@ -171,7 +171,8 @@ QString CSurfaceTrackReport::samplesText() const
         return tr("%1, every %2 m at most; matched to the ways (travel: %3, GPS accuracy %4 m, radius %5 m)")
             .arg(number(count), number(options.step), travelKey(options.travel), number(options.gpsAccuracy), number(options.matchRadius));
     case CSurfaceProfile::eLookupNearest:
-        return tr("%1, every %2 m at most; the nearest way alone, within %3 m").arg(number(count), number(options.step), number(options.radius));
+        return tr("%1, every %2 m at most; the nearest way alone, within %3 m")
+            .arg(number(count), number(options.step), number(options.radius));
     case CSurfaceProfile::eLookupCell:
     case CSurfaceProfile::eLookupNone: break;
     }

@@ -414,8 +414,8 @@ private slots:
         const QString cut = QString(40, 'z') + "..." + QString(37, 'z');
         QTest::newRow("unknown option with a terminal escape")
             << QStringList{"--\x1b[2Jx", "town.osm.pbf", "T.sqlite"} << 1 << "error: Unknown option '\\x1b[2Jx'.";
-        QTest::newRow("unknown options, one long") << QStringList{"--" + longName, "--a\nb", "town.osm.pbf", "T.sqlite"} << 1
-                                                   << "error: Unknown options: " + cut + ", a\\nb.";
+        QTest::newRow("unknown options, one long")
+            << QStringList{"--" + longName, "--a\nb", "town.osm.pbf", "T.sqlite"} << 1 << "error: Unknown options: " + cut + ", a\\nb.";
         QTest::newRow("a tab in the target's missing folder")
             << QStringList{"-q", "town.osm.pbf", "mis\tsing/T.sqlite"} << 1
             << "error: Cannot write into the folder %1/mis\\tsing of the target: No such file or directory";

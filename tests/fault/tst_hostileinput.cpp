@@ -806,8 +806,9 @@ void TestHostileInput::infoEchoedText_data()
         << "region              " + shown + QByteArray(30, 'x') + "..." + QByteArray(37, 'x') + "\n";
     QTest::newRow("source with a line break") << meta_t{{"source", "a.osm.pbf\nerror: fake"}} << QByteArray() << QStringList{}
                                               << QByteArray("source              a.osm.pbf\\nerror: fake\n");
-    QTest::newRow("option value with a terminal escape") << meta_t{} << QByteArray() << QStringList{"--png", "OUT.png", "--width", "\x1b[2J5"}
-                                                         << QByteArray("error: invalid width \\x1b[2J5: give pixels from 64 to 10000\n");
+    QTest::newRow("option value with a terminal escape")
+        << meta_t{} << QByteArray() << QStringList{"--png", "OUT.png", "--width", "\x1b[2J5"}
+        << QByteArray("error: invalid width \\x1b[2J5: give pixels from 64 to 10000\n");
     QTest::newRow("unknown option with a terminal escape")
         << meta_t{} << QByteArray() << QStringList{"--x\x1b[2Jy"} << QByteArray("error: Unknown option 'x\\x1b[2Jy'.\n");
     QTest::newRow("a long option value, cut") << meta_t{} << QByteArray() << QStringList{"--png", "OUT.png", "--by", QString(100, 'b')}

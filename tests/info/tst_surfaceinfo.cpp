@@ -988,7 +988,8 @@ private slots:
                 << R"({"type":"MultiLineString","coordinates":[[[8,47.001],[8.001,47.001],[8.002,47.001],[8.003,47.001],[8.004,47.001],[8.006,47.001]]]})"
                 << 7;
             QTest::addRow("%s, one chunk", option)
-                << o << QString() << qint64(200) << R"({"type":"MultiLineString","coordinates":[[[8.01,47],[8.01,47.002],[8.01,47.004]]]})" << 7;
+                << o << QString() << qint64(200) << R"({"type":"MultiLineString","coordinates":[[[8.01,47],[8.01,47.002],[8.01,47.004]]]})"
+                << 7;
             QTest::addRow("%s, a gap", option)
                 << o << QString() << qint64(800)
                 << R"({"type":"MultiLineString","coordinates":[[[8,47.006],[8.001,47.006],[8.002,47.006],[8.003,47.006]],[[8.005,47.006],[8.006,47.006]]]})"
@@ -1258,14 +1259,14 @@ private slots:
         QTest::newRow("endless chunks, png") << QStringList{"ENDLESS", "--png", "OUT.png"} << endless;
         QTest::newRow("endless chunks, geojson") << QStringList{"ENDLESS", "--geojson", "OUT"} << endless;
         QTest::newRow("endless chunks, point") << QStringList{"ENDLESS", "47", "8"} << endless;
-        QTest::newRow("bbox min lat above max")
-            << QStringList{"DB", "--png", "OUT.png", "--bbox", "47.1,8,47,8.1"} << "its south edge 47.1 does not lie south of its north edge 47;";
-        QTest::newRow("bbox min lon above max")
-            << QStringList{"DB", "--geojson", "OUT", "--bbox", "47,8.2,47.1,8.1"} << "its west edge 8.2 does not lie west of its east edge 8.1;";
-        QTest::newRow("bbox of no height")
-            << QStringList{"DB", "--geojson", "OUT", "--bbox", "47,8,47,8.1"} << "its south edge 47 does not lie south of its north edge 47;";
-        QTest::newRow("picture not named .png") << QStringList{"DB", "--png", "OUT.jpg"}
-                                                << "OUT.jpg: the picture is a PNG, give a name that ends in .png";
+        QTest::newRow("bbox min lat above max") << QStringList{"DB", "--png", "OUT.png", "--bbox", "47.1,8,47,8.1"}
+                                                << "its south edge 47.1 does not lie south of its north edge 47;";
+        QTest::newRow("bbox min lon above max") << QStringList{"DB", "--geojson", "OUT", "--bbox", "47,8.2,47.1,8.1"}
+                                                << "its west edge 8.2 does not lie west of its east edge 8.1;";
+        QTest::newRow("bbox of no height") << QStringList{"DB", "--geojson", "OUT", "--bbox", "47,8,47,8.1"}
+                                           << "its south edge 47 does not lie south of its north edge 47;";
+        QTest::newRow("picture not named .png")
+            << QStringList{"DB", "--png", "OUT.jpg"} << "OUT.jpg: the picture is a PNG, give a name that ends in .png";
         QTest::newRow("picture without a suffix") << QStringList{"DB", "--png", "OUT"} << "give a name that ends in .png";
         QTest::newRow("bbox outside the world")
             << QStringList{"DB", "--png", "OUT.png", "--bbox", "47,8,95,9"} << "latitudes lie from -90 to 90";
@@ -1460,20 +1461,21 @@ private slots:
         // Values out of their range, one past each limit.
         QTest::newRow("radius past 2 km") << QStringList{"DB", "47", "9", "--radius", "2000.5"}
                                           << "invalid radius 2000.5: give metres above 0, at most 2000";
-        QTest::newRow("matching radius past 2 km") << QStringList{"DB", "--track", "TRACK", "--radius", "1e9"}
-                                                   << "invalid radius 1e9: give metres above 0, at most 2000";
-        QTest::newRow("gps accuracy below half a metre") << QStringList{"DB", "--track", "TRACK", "--gps-accuracy", "0.49"}
-                                                         << "invalid GPS accuracy 0.49: give metres from 0.5 to 500";
+        QTest::newRow("matching radius past 2 km")
+            << QStringList{"DB", "--track", "TRACK", "--radius", "1e9"} << "invalid radius 1e9: give metres above 0, at most 2000";
+        QTest::newRow("gps accuracy below half a metre")
+            << QStringList{"DB", "--track", "TRACK", "--gps-accuracy", "0.49"} << "invalid GPS accuracy 0.49: give metres from 0.5 to 500";
         QTest::newRow("gps accuracy of no size") << QStringList{"DB", "--track", "TRACK", "--gps-accuracy", "1e-300"}
                                                  << "invalid GPS accuracy 1e-300: give metres from 0.5 to 500";
         QTest::newRow("gps accuracy past 500 m") << QStringList{"DB", "--track", "TRACK", "--gps-accuracy", "500.01"}
                                                  << "invalid GPS accuracy 500.01: give metres from 0.5 to 500";
         QTest::newRow("step below 10 cm") << QStringList{"DB", "--track", "TRACK", "--step", "0.099"}
                                           << "invalid step 0.099: give metres from 0.1 on";
-        QTest::newRow("picture of another type") << QStringList{"DB", "--png", "a.jpg"}
-                                                 << "invalid --png file a.jpg: the picture is a PNG, give a name that ends in .png";
-        QTest::newRow("picture of a track, of another type") << QStringList{"DB", "--track", "TRACK", "--png", "a.png.tmp"}
-                                                 << "invalid --png file a.png.tmp: the picture is a PNG, give a name that ends in .png";
+        QTest::newRow("picture of another type")
+            << QStringList{"DB", "--png", "a.jpg"} << "invalid --png file a.jpg: the picture is a PNG, give a name that ends in .png";
+        QTest::newRow("picture of a track, of another type")
+            << QStringList{"DB", "--track", "TRACK", "--png", "a.png.tmp"}
+            << "invalid --png file a.png.tmp: the picture is a PNG, give a name that ends in .png";
         // Every output is made before one is written; the last that cannot
         // be made is told.
         QTest::newRow("picture and export not files")

@@ -385,9 +385,9 @@ private slots:
         QTest::newRow("nearest") << QStringList{"--lookup", "nearest", "--step", "5"} << "nearest"
                                  << "any" << 25.0 << "samples   340, every 5 m at most; the nearest way alone, within 25 m";
         // Each value at the limits of its range is taken.
-        QTest::newRow("the widest radius, the worst accuracy") << QStringList{"--radius", "2000", "--gps-accuracy", "500"} << "matched"
-                                                               << "any" << 2000.0
-                                                               << line + "matched to the ways (travel: any, GPS accuracy 500 m, radius 2000 m)";
+        QTest::newRow("the widest radius, the worst accuracy")
+            << QStringList{"--radius", "2000", "--gps-accuracy", "500"} << "matched"
+            << "any" << 2000.0 << line + "matched to the ways (travel: any, GPS accuracy 500 m, radius 2000 m)";
         QTest::newRow("the best accuracy") << QStringList{"--gps-accuracy", "0.5"} << "matched"
                                            << "any" << 50.0 << line + "matched to the ways (travel: any, GPS accuracy 0.5 m, radius 50 m)";
         QTest::newRow("the least step") << QStringList{"--lookup", "cell", "--step", "0.1"} << "cell"

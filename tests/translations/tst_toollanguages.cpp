@@ -11,11 +11,11 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
-#include <QRegularExpression>
-#include <QSet>
 #include <QXmlStreamReader>
 
 #include <memory>
@@ -89,7 +89,6 @@ QString expected(const QString& entry, const QString& dir)
     const QString text = QCoreApplication::translate(context, source, comment.isEmpty() ? nullptr : comment.constData());
     return parts.size() > 3 ? text.arg(QString(parts[3]).replace(QStringLiteral("$DIR"), dir)) : text;
 }
-
 
 // The English texts of a tool's catalogues that the language translates
 // otherwise: none of them may stand as a cell of the language's output.
@@ -216,8 +215,7 @@ private slots:
                 << QStringList{"CToolCommandLine|error: %1||", "CSurfaceInfo|invalid latitude %1: give degrees from -90 to 90||95"};
             QTest::addRow("%s info argument error", l.constData())
                 << lang << "info" << QStringList{"$DB", "42.5"} << 1 << true
-                << QStringList{
-                       "CSurfaceInfo|a lone coordinate %1: give a latitude and a longitude||42.5"};
+                << QStringList{"CSurfaceInfo|a lone coordinate %1: give a latitude and a longitude||42.5"};
             QTest::addRow("%s db error", l.constData())
                 << lang << "db" << QStringList{"-q", BRV_DATA_DIR "/liechtenstein-2013-08-03.osm.pbf", "$DIR"} << 1 << true
                 << QStringList{"CToolCommandLine|error: %1||", "CSurfaceDbBuilder|The target %1 is a directory.||$DIR"};
@@ -442,7 +440,8 @@ private slots:
         QTemporaryDir install;
         const QString copied = install.filePath(QStringLiteral("bin/brv_surfaceinfo"));
         const QString folder = QDir::cleanPath(install.filePath(QStringLiteral("bin/" BRV_TRANSLATIONS_FROM_BIN)));
-        QVERIFY(QDir().mkpath(folder) && QDir().mkpath(install.filePath(QStringLiteral("bin"))) && QFile::copy(tool(QStringLiteral("info")), copied));
+        QVERIFY(QDir().mkpath(folder) && QDir().mkpath(install.filePath(QStringLiteral("bin")))
+                && QFile::copy(tool(QStringLiteral("info")), copied));
         // What the tool says without a catalogue: English, with the
         // locale's numbers.
         const run_t without = runTool(copied, {db}, QStringLiteral("de_DE.UTF-8"));
