@@ -115,15 +115,15 @@ QString CInfoArea::areasText(int decimals) const
     return named.join(QStringLiteral("; "));
 }
 
-// The fewest places at which the point, rounded as the areas are, lies off
-// every area, or the most there are.
-int CInfoArea::decimalsApart(double lat, double lon) const
+// The fewest places at which the box (a point is one of no size), rounded
+// as the areas are, lies off every area, or the most there are.
+int CInfoArea::decimalsApart(const QRectF& box) const
 {
     for (int decimals = kMinDecimals; decimals < kMaxDecimals; ++decimals) {
         const auto r = [decimals](double degrees) { return roundedTo(degrees, decimals); };
         const bool apart = std::all_of(areas.cbegin(), areas.cend(), [&](const area_t& area) {
-            return r(lat) < r(area.box.top()) || r(lat) > r(area.box.bottom()) || r(lon) < r(area.box.left())
-                   || r(lon) > r(area.box.right());
+            return r(box.bottom()) < r(area.box.top()) || r(box.top()) > r(area.box.bottom()) || r(box.right()) < r(area.box.left())
+                   || r(box.left()) > r(area.box.right());
         });
         if (apart)
             return decimals;
@@ -136,15 +136,16 @@ QString CInfoArea::pointWarning(double lat, double lon) const
     if (!isOutside(lat, lon))
         return {};
     return QCoreApplication::translate("CInfoArea", textsFor(areas.size()).point)
-        .arg(number(lat), number(lon), areasText(decimalsApart(lat, lon)));
+        .arg(number(lat), number(lon), areasText(decimalsApart(QRectF(lon, lat, 0.0, 0.0))));
 }
 
 QString CInfoArea::boxWarning(const QRectF& box) const
 {
     if (meets(box))
         return {};
+    const int decimals = decimalsApart(box);
     const QString warning =
-        QCoreApplication::translate("CInfoArea", textsFor(areas.size()).box).arg(areaText(box, kMinDecimals), areasText(kMinDecimals));
+        QCoreApplication::translate("CInfoArea", textsFor(areas.size()).box).arg(areaText(box, decimals), areasText(decimals));
     // The box read the other way round, as a user who gave longitude first
     // meant it; it must still lie on the globe.
     const QRectF swapped(box.top(), box.left(), box.height(), box.width());

@@ -49,7 +49,7 @@ private:
     bool meets(const QRectF& box) const;
     // Each area with its edges to the places given.
     QString areasText(int decimals) const;
-    int decimalsApart(double lat, double lon) const;
+    int decimalsApart(const QRectF& box) const;
 
     QList<area_t> areas;
     double radius;

@@ -1190,6 +1190,11 @@ private slots:
                                               << QStringList{};
         QTest::newRow("box on the area's edge")
             << QStringList{"DB", "--geojson", "OUT", "--bbox", "47.006,8.015,47.1,8.1"} << QStringList{};
+        // 40 m north of the area: at two or three places it would seem to
+        // touch the northern edge.
+        QTest::newRow("box just beside") << QStringList{"DB", "--geojson", "OUT", "--bbox", "47.0064,8,47.0094,8.01"}
+                                         << QStringList{"the box 47.0064 N..47.0094 N, 8.0000 E..8.0100 E lies outside the database's "
+                                                        "area 47.0000 N..47.0060 N, 8.0000 E..8.0150 E"};
         QTest::newRow("box elsewhere") << QStringList{"DB", "--geojson", "OUT", "--bbox", "40,8,41,9"}
                                        << QStringList{"the box 40.00 N..41.00 N, 8.00 E..9.00 E" + outside};
         QTest::newRow("box longitude first") << QStringList{"DB", "--geojson", "OUT", "--bbox", "8.001,47.001,8.01,47.005"}
