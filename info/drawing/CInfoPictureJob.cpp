@@ -83,16 +83,16 @@ bool CInfoPictureJob::write()
     QByteArray encoded;
     QBuffer buffer(&encoded);
     if (!buffer.open(QIODevice::WriteOnly) || !map.image().save(&buffer, "PNG")) {
-        error = CSurfaceInfo::tr("cannot write %1: the picture could not be encoded").arg(CEchoedText::of(options.png));
+        error = CSurfaceInfo::tr("Failed to write %1: the picture could not be encoded").arg(CEchoedText::of(options.png));
         return false;
     }
     if (png->write(encoded) != encoded.size()) {
-        error = CSurfaceInfo::tr("cannot write %1: %2").arg(CEchoedText::of(options.png), png->errorString());
+        error = CSurfaceInfo::tr("Failed to write %1: %2").arg(CEchoedText::of(options.png), png->errorString());
         return false;
     }
     const QByteArray world = map.worldFile();
     if (pgw->write(world) != world.size()) {
-        error = CSurfaceInfo::tr("cannot write %1: %2").arg(CEchoedText::of(worldFileOf(options.png)), pgw->errorString());
+        error = CSurfaceInfo::tr("Failed to write %1: %2").arg(CEchoedText::of(worldFileOf(options.png)), pgw->errorString());
         return false;
     }
     return true;

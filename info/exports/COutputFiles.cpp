@@ -49,12 +49,12 @@ QIODevice* COutputFiles::create(const QString& target)
     const bool exists = ::stat(QFile::encodeName(final).constData(), &old) == 0;
     auto file = std::make_unique<COutputFile>();
     if (!file->createBeside(final, 0666)) {
-        error = tr("cannot write %1: %2").arg(CEchoedText::of(target), systemError());
+        error = tr("Failed to write %1: %2").arg(CEchoedText::of(target), systemError());
         return nullptr;
     }
     files.push_back({target, final, std::move(file), CDurableReplace(final)});
     if (exists && !files.back().file->setMode(old.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO))) {
-        error = tr("cannot write %1: %2").arg(CEchoedText::of(target), files.back().file->errorString());
+        error = tr("Failed to write %1: %2").arg(CEchoedText::of(target), files.back().file->errorString());
         return nullptr;
     }
     return files.back().file.get();
@@ -66,7 +66,7 @@ bool COutputFiles::write(const QString& target, const QByteArray& data)
     if (!file)
         return false;
     if (file->write(data) != data.size()) {
-        error = tr("cannot write %1: %2").arg(CEchoedText::of(target), file->errorString());
+        error = tr("Failed to write %1: %2").arg(CEchoedText::of(target), file->errorString());
         return false;
     }
     return true;
@@ -87,7 +87,7 @@ bool COutputFiles::commit()
 {
     for (file_t& f : files) {
         if (f.file && !f.file->finish()) {
-            error = tr("cannot write %1: %2").arg(CEchoedText::of(f.target), f.file->errorString());
+            error = tr("Failed to write %1: %2").arg(CEchoedText::of(f.target), f.file->errorString());
             removeAll();
             return false;
         }
@@ -117,7 +117,7 @@ bool COutputFiles::commit()
 bool COutputFiles::place(file_t& f)
 {
     if (!f.step.keepBackup() || !(f.file ? f.step.place(f.file->fileName()) : f.step.removeTarget())) {
-        error = tr("cannot write %1: %2").arg(CEchoedText::of(f.target), systemError());
+        error = tr("Failed to write %1: %2").arg(CEchoedText::of(f.target), systemError());
         return false;
     }
     return true;

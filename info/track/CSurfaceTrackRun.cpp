@@ -56,7 +56,7 @@ bool CSurfaceTrackRun::draw(CInfoSource& source)
     }
     QBuffer buffer(&png);
     if (!buffer.open(QIODevice::WriteOnly) || !chart.image().save(&buffer, "PNG")) {
-        error = tr("cannot write %1: the picture could not be encoded").arg(CEchoedText::of(options.png));
+        error = tr("Failed to write %1: the picture could not be encoded").arg(CEchoedText::of(options.png));
         return false;
     }
     return true;

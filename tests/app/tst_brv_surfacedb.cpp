@@ -155,7 +155,12 @@ private slots:
             QCOMPARE(r.err, QByteArray());
         } else {
             QCOMPARE(r.out, QByteArray());
-            QVERIFY(r.err.startsWith("brv_surfacedb: "));
+            // The parser's complaint as every error is told, then how the
+            // arguments go.
+            QVERIFY2(QRegularExpression("^error: [^\n]+\nusage: brv_surfacedb \\[options\\] source target; --help lists the options\n$")
+                         .match(QString::fromUtf8(r.err))
+                         .hasMatch(),
+                     r.err.constData());
         }
         QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"town.osm.pbf"});
     }
@@ -393,14 +398,14 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
-        QTest::addColumn<QString>("lastLine"); // of standard error; %1 the working directory
+        QTest::addColumn<QString>("line"); // a whole line of standard error; %1 the working directory
 
         const QString longName(100, 'z');
         const QString cut = QString(40, 'z') + "..." + QString(37, 'z');
         QTest::newRow("unknown option with a terminal escape")
-            << QStringList{"--\x1b[2Jx", "town.osm.pbf", "T.sqlite"} << 1 << "brv_surfacedb: Unknown option '\\x1b[2Jx'.";
-        QTest::newRow("unknown options, one long") << QStringList{"--" + longName, "--a\nb", "town.osm.pbf", "T.sqlite"} << 1
-                                                   << "brv_surfacedb: Unknown options: " + cut + ", a\\nb.";
+            << QStringList{"--\x1b[2Jx", "town.osm.pbf", "T.sqlite"} << 1 << "error: Unknown option '\\x1b[2Jx'.";
+        QTest::newRow("unknown options, one long")
+            << QStringList{"--" + longName, "--a\nb", "town.osm.pbf", "T.sqlite"} << 1 << "error: Unknown options: " + cut + ", a\\nb.";
         QTest::newRow("a tab in the target's missing folder")
             << QStringList{"-q", "town.osm.pbf", "mis\tsing/T.sqlite"} << 1
             << "error: Cannot write into the folder %1/mis\\tsing of the target: No such file or directory";
@@ -414,14 +419,13 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(int, exitCode);
-        QFETCH(QString, lastLine);
+        QFETCH(QString, line);
 
         const result_t r = run(arguments);
         QCOMPARE(r.exitCode, exitCode);
         QCOMPARE(r.out, QByteArray());
-        const QList<QByteArray> lines = r.err.split('\n');
-        QVERIFY2(lines.size() >= 2 && lines.last().isEmpty(), r.err.constData());
-        QCOMPARE(QString::fromUtf8(lines.at(lines.size() - 2)), QString(lastLine).replace("%1", QFileInfo(dir.path()).absoluteFilePath()));
+        const QString expected = QString(line).replace("%1", QFileInfo(dir.path()).absoluteFilePath());
+        QVERIFY2(QString::fromUtf8(r.err).split('\n').contains(expected), r.err.constData());
     }
 
     // A tool whose Qt finds no SQLite driver, or one it cannot load, says so

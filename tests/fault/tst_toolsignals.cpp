@@ -613,25 +613,25 @@ void TestToolSignals::infoSystemFault_data()
     const QStringList picture{"--png", "OUT.png"};
     const QStringList both{"--png", "OUT.png", "--geojson", "OUT.geojson"};
     QTest::newRow("file-size limit, export") << QStringList{"--geojson", "OUT.geojson"} << "fsize 4096"
-                                             << "cannot write OUT.geojson: File too large";
+                                             << "Failed to write OUT.geojson: File too large";
     QTest::newRow("file-size limit, picture") << picture << "fsize 4096"
-                                              << "cannot write OUT.png: File too large";
+                                              << "Failed to write OUT.png: File too large";
     QTest::newRow("file-size limit, profile") << QStringList{"--track", "TRACK", "--step", "1", "--csv", "OUT.csv"} << "fsize 4096"
-                                              << "cannot write OUT.csv: File too large";
+                                              << "Failed to write OUT.csv: File too large";
     QTest::newRow("full disk, export") << QStringList{"--geojson", "OUT.geojson"} << "tmpfs"
-                                       << "cannot write OUT.geojson: No space left on device";
+                                       << "Failed to write OUT.geojson: No space left on device";
     QTest::newRow("full disk, picture") << picture << "tmpfs"
-                                        << "cannot write OUT.png: No space left on device";
+                                        << "Failed to write OUT.png: No space left on device";
     // The renames go in the order of the outputs: the picture, its world
     // file, the export. One that fails puts back what went before it.
     QTest::newRow("the export a busy mount point") << both << "busy OUT.geojson"
-                                                   << "cannot write OUT.geojson: Device or resource busy";
+                                                   << "Failed to write OUT.geojson: Device or resource busy";
     QTest::newRow("the world file a busy mount point") << both << "busy OUT.pgw"
-                                                       << "cannot write OUT.pgw: Device or resource busy";
+                                                       << "Failed to write OUT.pgw: Device or resource busy";
     // A chart removes the world file of an earlier picture in the same step.
     QTest::newRow("the chart's world file a busy mount point")
         << QStringList{"--track", "TRACK", "--png", "OUT.png", "--csv", "OUT.csv"} << "busy OUT.pgw"
-        << "cannot write OUT.pgw: Device or resource busy";
+        << "Failed to write OUT.pgw: Device or resource busy";
     for (const int descriptors : {8, 10, 12})
         QTest::addRow("%d descriptors", descriptors)
             << both << QStringLiteral("nofile %1").arg(descriptors)

@@ -377,6 +377,14 @@ private slots:
                                       << "any" << 40.0 << line + "nearest way within 40 m";
         QTest::newRow("nearest") << QStringList{"--lookup", "nearest", "--step", "5"} << "nearest"
                                  << "any" << 25.0 << "samples   340, every 5 m at most; the nearest way alone, within 25 m";
+        // Each value at the limits of its range is taken.
+        QTest::newRow("the widest radius, the worst accuracy")
+            << QStringList{"--radius", "2000", "--gps-accuracy", "500"} << "matched"
+            << "any" << 2000.0 << line + "matched to the ways (travel: any, GPS accuracy 500 m, radius 2000 m)";
+        QTest::newRow("the best accuracy") << QStringList{"--gps-accuracy", "0.5"} << "matched"
+                                           << "any" << 50.0 << line + "matched to the ways (travel: any, GPS accuracy 0.5 m, radius 50 m)";
+        QTest::newRow("the least step") << QStringList{"--lookup", "cell", "--step", "0.1"} << "cell"
+                                        << "any" << 25.0 << "samples   17000, every 0.1 m at most; nearest way within 25 m";
     }
 
     // The JSON object and the table's head say which lookup answered, with
@@ -724,6 +732,7 @@ private slots:
         const QString text = QString::fromUtf8(ogr.readAllStandardOutput());
         QVERIFY2(text.contains(QStringLiteral("using driver `%1'").arg(driver)), qPrintable(text));
         QVERIFY2(text.contains("Feature Count: 16\n"), qPrintable(text));
+        QVERIFY2(text.contains("\nGeometry: Line String\n"), qPrintable(text));
         for (const char* field :
              {"way: Integer", "label: String", "class: String", "waytype: String", "color: String", "from: Real", "to: Real"})
             QVERIFY2(text.contains(QStringLiteral("\n") + QLatin1String(field)), field);
@@ -1020,7 +1029,7 @@ private slots:
         QTest::newRow("track and bbox") << QStringList{"DB", "--track", "TRACK", "--geojson", "OUT", "--bbox", "59,9,61,11"}
                                         << "do not go with --track" << good;
         QTest::newRow("output is the track") << QStringList{"DB", "--track", "TRACK", "--csv", "TRACK"} << "is the track itself" << good;
-        QTest::newRow("png and csv one file") << QStringList{"DB", "--track", "TRACK", "--png", "OUT", "--csv", "OUT"}
+        QTest::newRow("png and csv one file") << QStringList{"DB", "--track", "TRACK", "--png", "OUT.png", "--csv", "OUT.png"}
                                               << "would be written twice" << good;
         QTest::newRow("missing track") << QStringList{"DB", "--track", "missing.gpx", "--csv", "OUT"} << "cannot read " << good;
         QTest::newRow("broken track") << QStringList{"DB", "--track", "TRACK", "--csv", "OUT"}
@@ -1030,16 +1039,16 @@ private slots:
         // be made, the others made before it go too.
         QTest::newRow("gpx directory missing") << QStringList{"DB",        "--track",     "TRACK", "--csv",           "OUT",
                                                               "--geojson", "OUT.geojson", "--gpx", "missing/ride.gpx"}
-                                               << "cannot write " << good;
+                                               << "Failed to write " << good;
         QTest::newRow("lines directory missing")
-            << QStringList{"DB", "--track", "TRACK", "--csv", "OUT", "--geojsonseq", "missing/ride.geojsons"} << "cannot write " << good;
+            << QStringList{"DB", "--track", "TRACK", "--csv", "OUT", "--geojsonseq", "missing/ride.geojsons"} << "Failed to write " << good;
         QTest::newRow("gpx is the csv") << QStringList{"DB", "--track", "TRACK", "--csv", "OUT", "--gpx", "OUT"} << "would be written twice"
                                         << good;
-        QTest::newRow("too many samples") << QStringList{"DB", "--track", "TRACK", "--png", "OUT", "--step", "0.00001"}
-                                          << "at most 10000000" << good;
+        QTest::newRow("a step below the least") << QStringList{"DB", "--track", "TRACK", "--png", "OUT.png", "--step", "0.00001"}
+                                                << "invalid step 0.00001: give metres from 0.1 on" << good;
         // A track from south to north gets a square map: with the bands
         // below it, the picture would be higher than allowed.
-        QTest::newRow("map too high") << QStringList{"DB",    "--track", "TRACK", "--png", "OUT",
+        QTest::newRow("map too high") << QStringList{"DB",    "--track", "TRACK", "--png", "OUT.png",
                                                      "--map", "--width", "10000", "--gpx", "OUT.gpx"}
                                       << "a side may have at most 10000"
                                       << QByteArray(
