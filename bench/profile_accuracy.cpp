@@ -67,15 +67,9 @@ constexpr double kRho = 0.9; // AR(1) correlation from one second to the next
 const travel_e kModes[] = {CSurfaceProfile::eTravelCar, CSurfaceProfile::eTravelBike, CSurfaceProfile::eTravelFoot};
 constexpr int kModeCount = 3;
 
-const char* modeName(travel_e travel)
+QString modeName(travel_e travel)
 {
-    switch (travel) {
-    case CSurfaceProfile::eTravelCar: return "car";
-    case CSurfaceProfile::eTravelBike: return "bike";
-    case CSurfaceProfile::eTravelFoot: return "foot";
-    case CSurfaceProfile::eTravelAny: break;
-    }
-    return "any";
+    return CSurfaceProfile::travelKey(travel);
 }
 
 double speedOf(travel_e travel) // metres per second

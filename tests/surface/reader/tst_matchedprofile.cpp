@@ -86,6 +86,7 @@ CSurfaceProfile::options_t matched(CSurfaceProfile::travel_e travel = CSurfacePr
     CSurfaceProfile::options_t options;
     options.lookup = CSurfaceProfile::eLookupMatched;
     options.travel = travel;
+    options.gpsAccuracy = 5.0;
     return options;
 }
 
@@ -272,7 +273,8 @@ private slots:
         // Two streets end 5 m apart without a shared node: no route joins
         // them, so the match breaks between them and starts again on the
         // second. An observation or two behind the gap may still hold on to
-        // the end of the first.
+        // the end of the first. The pieces across the break take the nearest
+        // way, and the break is listed as one without a route.
         QList<chunk_t> chunks;
         addWay(chunks, 10, kStreet.id, eastward(0, 0, 200));
         addWay(chunks, 20, kStreet.id, eastward(0, 205, 400));
@@ -283,20 +285,28 @@ private slots:
         QVERIFY2(profile.compute(db, {{at(0, 0), at(0, 400)}}, matched()), qPrintable(profile.errorString()));
 
         const double holdOn = 3 * 16.0;
-        double none = 0.0;
+        double nearest = 0.0;
         for (const CSurfaceProfile::sample_t& sample : profile.samples()) {
             const double east = metresAt(sample.position).y();
-            const qint64 way = sample.lookup == CSurfaceProfile::eLookupNone ? 0 : sample.way;
-            if (way == 0)
-                none += sample.length;
-            if (east < 200.0)
-                QCOMPARE(way, 10);
-            else if (east > 205.0 + holdOn)
-                QCOMPARE(way, 20);
+            QVERIFY2(sample.lookup != CSurfaceProfile::eLookupNone, qPrintable(QString::number(east)));
+            if (sample.lookup == CSurfaceProfile::eLookupNearest)
+                nearest += sample.length;
+            const qint64 expected = east < 202.5 ? 10 : 20;
+            if (sample.lookup == CSurfaceProfile::eLookupNearest || east < 200.0 || east > 205.0 + holdOn)
+                QCOMPARE(sample.way, expected);
             else
-                QVERIFY2(way != 20 || east > 205.0, qPrintable(QString::number(east)));
+                QVERIFY2(sample.way != 20 || east > 205.0, qPrintable(QString::number(east)));
         }
-        QCOMPARE_GT(none, 0.0);
+        QCOMPARE_GT(nearest, 0.0);
+        QCOMPARE(profile.noDataLength(), 0.0);
+        QCOMPARE(profile.breaks().size(), 1);
+        const CSurfaceProfile::break_t gap = profile.breaks().first();
+        QCOMPARE(gap.reason, CSurfaceProfile::eBreakNoRoute);
+        QCOMPARE_GT(gap.from, 200.0 - 16.0);
+        QCOMPARE_LT(gap.from, 205.0 + holdOn);
+        QCOMPARE_GT(gap.to, 200.0);
+        QCOMPARE_LT(gap.to, 205.0 + holdOn + 16.0);
+        QCOMPARE_LT(std::abs(gap.to - gap.from - nearest), 1e-6);
     }
 
     void travelMode_data()
@@ -441,7 +451,7 @@ private slots:
         QVERIFY2(profile.compute(db, {track}, matched()), qPrintable(profile.errorString()));
         QCOMPARE(metresByWay(profile).keys(), QList<qint64>{10});
 
-        CRouteMatcher matcher(db, matched());
+        CRouteMatcher matcher(db, CSurfaceProfile::eTravelAny, 5.0, 50.0);
         QList<CSurfaceProfile::sample_t> samples = profile.samples();
         QVERIFY(matcher.match(track, 0.0, samples, 0));
         QCOMPARE_GT(matcher.peakChunks(), 0);
