@@ -1,6 +1,6 @@
 #include "CSurfaceProfile.h"
 
-#include "CRouteMatcher.h"
+#include "match/CRouteMatcher.h"
 #include "CSurfaceDb.h"
 #include "CSurfaceLookup.h"
 

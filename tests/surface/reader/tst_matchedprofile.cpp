@@ -6,7 +6,7 @@
 // track comes back to is not read again but answers as before. The sample
 // walk of the README is matched on its real database.
 
-#include "CRouteMatcher.h"
+#include "match/CRouteMatcher.h"
 #include "CSurfaceDb.h"
 #include "CSurfaceDbSet.h"
 #include "CSurfaceProfile.h"
