@@ -1,10 +1,10 @@
 #include "CSurfaceProfile.h"
 
 #include "match/CRouteMatcher.h"
+#include "match/TravelModes.h"
 #include "CSurfaceDb.h"
 #include "CSurfaceLookup.h"
 
-#include <QHash>
 
 #include <algorithm>
 #include <array>
@@ -14,41 +14,38 @@
 
 namespace {
 
-// The travel modes a highway value is open to, one bit per mode.
-constexpr quint8 kCar = 1 << CSurfaceProfile::eTravelCar;
-constexpr quint8 kBike = 1 << CSurfaceProfile::eTravelBike;
-constexpr quint8 kFoot = 1 << CSurfaceProfile::eTravelFoot;
+static_assert(int(CSurfaceProfile::eTravelAny) == TravelModes::eAny && int(CSurfaceProfile::eTravelCar) == TravelModes::eCar
+              && int(CSurfaceProfile::eTravelBike) == TravelModes::eBike && int(CSurfaceProfile::eTravelFoot) == TravelModes::eFoot);
 
-// Built on first use under the thread-safe initialisation of a function-local
-// static, only read afterwards.
-const QHash<QString, quint8>& travelModes()
+// The matcher's mode of a travel mode; eTravelAuto, undecided, uses every
+// way.
+TravelModes::mode_e modeOf(CSurfaceProfile::travel_e travel)
 {
-    static const QHash<QString, quint8> table{
-        {QStringLiteral("motorway"), kCar},
-        {QStringLiteral("motorway_link"), kCar},
-        {QStringLiteral("trunk"), kCar},
-        {QStringLiteral("trunk_link"), kCar},
-        {QStringLiteral("primary"), kCar | kBike | kFoot},
-        {QStringLiteral("primary_link"), kCar | kBike | kFoot},
-        {QStringLiteral("secondary"), kCar | kBike | kFoot},
-        {QStringLiteral("secondary_link"), kCar | kBike | kFoot},
-        {QStringLiteral("tertiary"), kCar | kBike | kFoot},
-        {QStringLiteral("tertiary_link"), kCar | kBike | kFoot},
-        {QStringLiteral("unclassified"), kCar | kBike | kFoot},
-        {QStringLiteral("residential"), kCar | kBike | kFoot},
-        {QStringLiteral("living_street"), kCar | kBike | kFoot},
-        {QStringLiteral("service"), kCar | kBike | kFoot},
-        {QStringLiteral("road"), kCar | kBike | kFoot},
-        {QStringLiteral("cycleway"), kBike | kFoot},
-        {QStringLiteral("track"), kBike | kFoot},
-        {QStringLiteral("path"), kBike | kFoot},
-        {QStringLiteral("footway"), kFoot},
-        {QStringLiteral("steps"), kFoot},
-        {QStringLiteral("pedestrian"), kFoot},
-        {QStringLiteral("bridleway"), kFoot},
-    };
-    return table;
+    return travel == CSurfaceProfile::eTravelAuto ? TravelModes::eAny : TravelModes::mode_e(travel);
 }
+
+// The samples as the matcher sees them, and the answers it gives them.
+class CSamplePieces : public CRouteMatcher::pieces_t
+{
+public:
+    explicit CSamplePieces(QList<CSurfaceProfile::sample_t>& samples)
+        : samples(samples)
+    {}
+
+    qsizetype count() const override { return samples.size(); }
+    double distance(qsizetype piece) const override { return samples[piece].distance; }
+    geo_point_t position(qsizetype piece) const override { return samples[piece].position; }
+    void answer(qsizetype piece, qint64 way, const CSurface::info_t& info) override
+    {
+        CSurfaceProfile::sample_t& sample = samples[piece];
+        sample.lookup = CSurfaceProfile::eLookupMatched;
+        sample.info = info;
+        sample.way = way;
+    }
+
+private:
+    QList<CSurfaceProfile::sample_t>& samples;
+};
 
 // The names of the lookups and travel modes, indexed by their value: one
 // table for the keys a command line takes and the names people read.
@@ -184,9 +181,7 @@ void CSurfaceProfile::clear()
 
 bool CSurfaceProfile::admits(travel_e travel, const QString& highway)
 {
-    if (travel == eTravelAny || travel == eTravelAuto)
-        return true;
-    return travelModes().value(highway) & (1 << travel);
+    return TravelModes::admits(modeOf(travel), highway);
 }
 
 QString CSurfaceProfile::lookupKey(lookup_e lookup)
@@ -305,13 +300,14 @@ bool CSurfaceProfile::match(CSurfaceLookup& lookup, const QList<polyline_t>& pol
     sampleList.resize(0);
     breakList.clear();
     total = 0.0;
-    CRouteMatcher matcher(lookup, travelMode, accuracyUsed, options.matchRadius);
+    CRouteMatcher matcher(lookup, modeOf(travelMode), accuracyUsed, options.matchRadius);
+    CSamplePieces pieces(sampleList);
     for (const polyline_t& polyline : polylines) {
         const qsizetype first = sampleList.size();
         const double start = total;
         for (qsizetype i = 1; i < polyline.size(); ++i)
             sampleSegment(polyline[i - 1], polyline[i], options.step);
-        if (!matcher.match(polyline, start, sampleList, first)) {
+        if (!matcher.match(polyline, start, pieces, first)) {
             error = matcher.errorString();
             return false;
         }
@@ -412,20 +408,7 @@ bool CSurfaceProfile::checkInput(const QList<polyline_t>& polylines, const optio
 
 CSurfaceProfile::point_t CSurfaceProfile::pointAlong(const point_t& from, const point_t& to, double t)
 {
-    // The difference the short way, and a longitude stepped across the
-    // meridian brought back within ±180: both exact, as each moves a value
-    // of 180 to 360 degrees from zero by 360.
-    double deltaLon = to.lon - from.lon;
-    if (deltaLon > 180.0)
-        deltaLon -= 360.0;
-    else if (deltaLon < -180.0)
-        deltaLon += 360.0;
-    double lon = from.lon + t * deltaLon;
-    if (lon > 180.0)
-        lon -= 360.0;
-    else if (lon < -180.0)
-        lon += 360.0;
-    return {from.lat + t * (to.lat - from.lat), lon};
+    return geoPointAlong(from, to, t);
 }
 
 void CSurfaceProfile::sampleSegment(const point_t& from, const point_t& to, double step)

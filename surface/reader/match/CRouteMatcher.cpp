@@ -40,24 +40,16 @@ constexpr qsizetype kMaxWindow = 200;
 // Tiles stay loaded this many observations after their last use: routes
 // between the window's observations may run over the ways just behind.
 constexpr qint64 kKeepTiles = 20;
-// The fastest a travel mode goes, in metres per second: a route longer than
-// this speed allows in the time between two observations (plus kDetour, for
-// the noise of their places) is no transition.
-constexpr double kMaxSpeedCar = 70.0;
-constexpr double kMaxSpeedBike = 25.0;
-constexpr double kMaxSpeedFoot = 10.0;
 // A route's bound is widened by this many metres, so that rounding cannot
 // leave out a route that would tie with the best.
 constexpr double kTieMetres = 1e-6;
 
 } // namespace
 
-CRouteMatcher::CRouteMatcher(CSurfaceLookup& lookup, CSurfaceProfile::travel_e travel, double gpsAccuracy, double matchRadius)
+CRouteMatcher::CRouteMatcher(CSurfaceLookup& lookup, TravelModes::mode_e travel, double gpsAccuracy, double matchRadius)
     : gpsAccuracy(gpsAccuracy)
     , matchRadius(matchRadius)
-    , maxSpeed(travel == CSurfaceProfile::eTravelFoot   ? kMaxSpeedFoot
-               : travel == CSurfaceProfile::eTravelBike ? kMaxSpeedBike
-                                                        : kMaxSpeedCar)
+    , maxSpeed(TravelModes::maxSpeed(travel))
     , network(lookup, travel)
     , router(network)
 {}
@@ -68,8 +60,10 @@ double CRouteMatcher::emission(double metres) const
     return -0.5 * z * z;
 }
 
-// Without times (the comparison is false for NaN) the bound is the detour
-// alone.
+// A route longer than the travel mode's speed allows in the time between the
+// two observations (plus kDetour, for the noise of their places) is no
+// transition. Without times (the comparison is false for NaN) the bound is
+// the detour alone.
 double CRouteMatcher::routeLimit(const observation_t& a, const observation_t& b) const
 {
     const double straight = CSurfaceDb::distance(a.lat, a.lon, b.lat, b.lon);
@@ -78,10 +72,9 @@ double CRouteMatcher::routeLimit(const observation_t& a, const observation_t& b)
     return std::min(straight, reach) + kDetour;
 }
 
-bool CRouteMatcher::match(const CSurfaceProfile::polyline_t& polyline, double start, QList<CSurfaceProfile::sample_t>& list,
-                          qsizetype first)
+bool CRouteMatcher::match(const geo_polyline_t& polyline, double start, pieces_t& list, qsizetype first)
 {
-    samples = &list;
+    pieces = &list;
     next = first;
     steps.clear();
     states.clear();
@@ -107,13 +100,13 @@ bool CRouteMatcher::match(const CSurfaceProfile::polyline_t& polyline, double st
     if (!offer(polyline[0].lat, polyline[0].lon, along, polyline[0].time, false))
         return false;
     for (qsizetype i = 1; i < polyline.size(); ++i) {
-        const CSurfaceProfile::point_t& a = polyline[i - 1];
-        const CSurfaceProfile::point_t& b = polyline[i];
+        const geo_point_t& a = polyline[i - 1];
+        const geo_point_t& b = polyline[i];
         const double length = CSurfaceDb::distance(a.lat, a.lon, b.lat, b.lon);
         const qint64 parts = qint64(std::ceil(length / kSpacing));
         for (qint64 k = 1; k < parts; ++k) {
             const double f = double(k) / double(parts);
-            const CSurfaceProfile::point_t p = CSurfaceProfile::pointAlong(a, b, f);
+            const geo_point_t p = geoPointAlong(a, b, f);
             if (!offer(p.lat, p.lon, along + f * length, a.time + f * (b.time - a.time), false))
                 return false;
         }
@@ -339,19 +332,20 @@ void CRouteMatcher::finishRun()
 // stretch nearest to it.
 void CRouteMatcher::answerBetween(const step_t& from, const state_t& a, const step_t& to, const state_t& b)
 {
-    QList<CSurfaceProfile::sample_t>& list = *samples;
-    while (next < list.size() && list[next].distance < from.observation.distance)
+    pieces_t& list = *pieces;
+    const qsizetype count = list.count();
+    while (next < count && list.distance(next) < from.observation.distance)
         ++next;
     if (!router.route(a.position, b.position, routeLimit(from.observation, to.observation), spans))
         spans.clear();
     const bool moved = spans.size() > 1 || (spans.size() == 1 && spans[0].from != spans[0].to);
-    for (; next < list.size() && list[next].distance < to.observation.distance; ++next) {
+    for (; next < count && list.distance(next) < to.observation.distance; ++next) {
         if (spans.isEmpty())
             continue;
-        CSurfaceProfile::sample_t& sample = list[next];
         qint32 edge = spans[0].edge;
         if (moved) {
-            const CWayNetwork::plane_t plane = CWayNetwork::planeAt(sample.position.lat, sample.position.lon);
+            const geo_point_t position = list.position(next);
+            const CWayNetwork::plane_t plane = CWayNetwork::planeAt(position.lat, position.lon);
             double best = kInfinity;
             for (const CWayRouter::span_t& span : std::as_const(spans)) {
                 const double length = network.edge(span.edge).length;
@@ -369,9 +363,7 @@ void CRouteMatcher::answerBetween(const step_t& from, const state_t& a, const st
             edge = lastEdge;
         }
         const CWayNetwork::edge_t& e = network.edge(edge);
-        sample.lookup = CSurfaceProfile::eLookupMatched;
-        sample.info = e.info;
-        sample.way = e.way;
+        list.answer(next, e.way, e.info);
     }
     if (moved)
         lastEdge = spans.last().edge;

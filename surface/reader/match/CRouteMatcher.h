@@ -1,9 +1,11 @@
 #ifndef CROUTEMATCHER_H
 #define CROUTEMATCHER_H
 
-#include "CSurfaceProfile.h"
+#include "CSurface.h"
 #include "CWayNetwork.h"
 #include "CWayRouter.h"
+#include "GeoPoint.h"
+#include "TravelModes.h"
 
 #include <QList>
 #include <QString>
@@ -12,8 +14,7 @@ class CSurfaceLookup;
 
 // Puts a track on the ways it most likely follows, by the hidden Markov model
 // of Newson and Krumm ("Hidden Markov Map Matching Through Noise and
-// Sparseness", 2009), and gives each piece of a profile the answer of the way
-// it lies on.
+// Sparseness", 2009), and tells each piece of the track the way it lies on.
 //
 // The figures named here are set in CRouteMatcher.cpp. The track is observed
 // at its points, thinned where they lie closer than kMinGap to the last one
@@ -33,18 +34,31 @@ class CSurfaceLookup;
 // kDetour longer than the straight line joins any of its states to the last
 // ones, and starts again behind: the pieces between two observations take
 // the ways of the route joining their fixed states, the pieces across a
-// break keep no data.
+// break are left unanswered.
 class CRouteMatcher
 {
 public:
+    // The pieces of a track the matcher answers, in order along it: where
+    // each lies, and what it is told.
+    class pieces_t
+    {
+    public:
+        virtual ~pieces_t() = default;
+        virtual qsizetype count() const = 0;
+        // Metres along the track, at the piece's midpoint.
+        virtual double distance(qsizetype piece) const = 0;
+        virtual geo_point_t position(qsizetype piece) const = 0;
+        virtual void answer(qsizetype piece, qint64 way, const CSurface::info_t& info) = 0;
+    };
+
     // The ways of the travel mode within matchRadius metres of the track,
     // whose points stray from them by gpsAccuracy metres (sigma).
-    CRouteMatcher(CSurfaceLookup& lookup, CSurfaceProfile::travel_e travel, double gpsAccuracy, double matchRadius);
+    CRouteMatcher(CSurfaceLookup& lookup, TravelModes::mode_e travel, double gpsAccuracy, double matchRadius);
 
-    // Answers the samples from first on, the pieces of one polyline that
-    // starts `start` metres along the profile. False when a query failed,
-    // with the lookup's error text.
-    bool match(const CSurfaceProfile::polyline_t& polyline, double start, QList<CSurfaceProfile::sample_t>& samples, qsizetype first);
+    // Answers the pieces from first on, those of one polyline that starts
+    // `start` metres along the track. False when a query failed, with the
+    // lookup's error text.
+    bool match(const geo_polyline_t& polyline, double start, pieces_t& pieces, qsizetype first);
     QString errorString() const { return error; }
 
     // The metres from each observation on the matched path to its place on
@@ -113,8 +127,8 @@ private:
     QList<qint32> chain; // of fixUpTo
     QList<double> matched;
     QList<double> strays;
-    QList<CSurfaceProfile::sample_t>* samples = nullptr;
-    qsizetype next = 0; // the first sample not answered yet
+    pieces_t* pieces = nullptr;
+    qsizetype next = 0; // the first piece not answered yet
     qint32 lastEdge = -1; // where the fixed path arrived last
     qint64 observed = 0;
     qint64 peak = 0;

@@ -126,6 +126,25 @@ polyline_t alongStreet(double length, double every, double speed, double sigma)
     return track;
 }
 
+// The samples of a profile as the matcher's pieces, and the ways it answers
+// them with (0 where it does not).
+class CPieces : public CRouteMatcher::pieces_t
+{
+public:
+    explicit CPieces(const QList<CSurfaceProfile::sample_t>& samples)
+        : samples(samples)
+        , ways(samples.size(), 0)
+    {}
+
+    qsizetype count() const override { return samples.size(); }
+    double distance(qsizetype piece) const override { return samples[piece].distance; }
+    geo_point_t position(qsizetype piece) const override { return samples[piece].position; }
+    void answer(qsizetype piece, qint64 way, const CSurface::info_t&) override { ways[piece] = way; }
+
+    QList<CSurfaceProfile::sample_t> samples;
+    QList<qint64> ways;
+};
+
 // Passes every call on to a reader and counts the reads of way chunks, the
 // queries a matcher makes for its network.
 class CCountingLookup : public CSurfaceLookup
@@ -643,9 +662,10 @@ private slots:
         QVERIFY2(profile.compute(db, {track}, matched()), qPrintable(profile.errorString()));
         QCOMPARE(metresByWay(profile).keys(), QList<qint64>{10});
 
-        CRouteMatcher matcher(db, CSurfaceProfile::eTravelAny, 5.0, 50.0);
-        QList<CSurfaceProfile::sample_t> samples = profile.samples();
-        QVERIFY(matcher.match(track, 0.0, samples, 0));
+        CRouteMatcher matcher(db, TravelModes::eAny, 5.0, 50.0);
+        CPieces pieces(profile.samples());
+        QVERIFY(matcher.match(track, 0.0, pieces, 0));
+        QCOMPARE(pieces.ways, QList<qint64>(profile.samples().size(), 10));
         QCOMPARE_GT(matcher.peakChunks(), 0);
         QCOMPARE_LT(matcher.peakChunks(), 10);
     }
