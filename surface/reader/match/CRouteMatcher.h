@@ -1,7 +1,9 @@
 #ifndef CROUTEMATCHER_H
 #define CROUTEMATCHER_H
 
+#include "CMatchModel.h"
 #include "CSurface.h"
+#include "CViterbiWindow.h"
 #include "CWayNetwork.h"
 #include "CWayRouter.h"
 #include "GeoPoint.h"
@@ -16,25 +18,21 @@ class CSurfaceLookup;
 // of Newson and Krumm ("Hidden Markov Map Matching Through Noise and
 // Sparseness", 2009), and tells each piece of the track the way it lies on.
 //
-// The figures named here are set in CRouteMatcher.cpp. The track is observed
-// at its points, thinned where they lie closer than kMinGap to the last one
-// kept and filled in where a segment is longer than kSpacing, so that a route
-// planner's long straight segment is matched along its length. The states of
-// an observation are the places of the network nearest to it along each
-// stretch within the match radius (CWayNetwork::candidates). A state's
-// emission falls as a Gaussian of its distance with the GPS accuracy as
-// sigma; a transition falls exponentially with the difference between the
-// route distance of the two places and the straight distance of the two
-// observations, with scale kBeta. Viterbi's algorithm finds the most likely
-// sequence of states; the part of it on which every surviving path agrees is
-// fixed as soon as they agree, so that memory follows that stretch, not the
-// track.
+// The track is observed at its points, thinned where they lie closer than
+// kMinGap to the last one kept and filled in where a segment is longer than
+// kSpacing (figures set in CRouteMatcher.cpp), so that a route planner's long
+// straight segment is matched along its length. The states of an
+// observation are the places of the network nearest to it along each
+// stretch within the match radius (CWayNetwork::candidates) that the model
+// (CMatchModel) keeps; the routes between them come from CWayRouter, and a
+// window of Viterbi's algorithm (CViterbiWindow) fixes the likeliest path
+// as soon as every path worth following agrees on it, so that memory
+// follows that stretch, not the track.
 //
-// The match breaks where an observation has no state, or no route at most
-// kDetour longer than the straight line joins any of its states to the last
-// ones, and starts again behind: the pieces between two observations take
-// the ways of the route joining their fixed states, the pieces across a
-// break are left unanswered.
+// The match breaks where an observation has no state, or no route the model
+// admits joins any of its states to the last ones, and starts again behind:
+// the pieces between two observations take the ways of the route joining
+// their fixed states, the pieces across a break are left unanswered.
 class CRouteMatcher
 {
 public:
@@ -75,56 +73,34 @@ public:
 private:
     struct observation_t
     {
-        double lat = 0.0;
-        double lon = 0.0;
-        double distance = 0.0; // metres along the profile
-        double time = 0.0; // seconds, NaN where the track has none
-        qint64 index = 0; // counts the observations of the whole profile
+        CMatchModel::observation_t at;
+        double distance = 0.0; // metres along the track
+        qint64 index = 0; // counts the observations of the whole track
     };
 
     struct state_t
     {
         CWayNetwork::position_t position;
         double distance = 0.0; // metres from the observation
-        double score = 0.0; // log-likelihood of the best path ending here
-        qint32 back = -1; // the state of the step before on that path
-    };
-
-    struct step_t
-    {
-        observation_t observation;
-        qsizetype first = 0; // in states
-        qsizetype count = 0;
     };
 
     bool observe(const observation_t& observation);
     void keepLikely();
     void startRun(const observation_t& observation);
     bool extend(const observation_t& observation);
-    void fixAgreed();
     void finishRun();
-    void fixUpTo(qsizetype step, qint32 state);
-    void answerBetween(const step_t& from, const state_t& a, const step_t& to, const state_t& b);
-    double emission(double metres) const;
-    double routeLimit(const observation_t& a, const observation_t& b) const;
-    qint32 bestState(const step_t& step) const;
+    void answerBetween(const observation_t& from, const state_t& a, const observation_t& to, const state_t& b);
 
-    double gpsAccuracy = 0.0;
+    CMatchModel model;
     double matchRadius = 0.0;
-    double maxSpeed = 0.0; // metres per second the travel mode may reach
     CWayNetwork network;
     CWayRouter router;
-    QList<step_t> steps; // from the last fixed step on
-    QList<state_t> states;
+    CViterbiWindow<observation_t, state_t> window;
     QList<CWayNetwork::candidate_t> found;
     QList<CWayNetwork::position_t> targets;
     QList<double> metres;
     QList<double> limits; // of extend, per target
-    QList<double> emissions; // of extend, per target
-    QList<qint32> order; // of extend, the states tried
     QList<CWayRouter::span_t> spans;
-    QList<qint32> alive; // of fixAgreed
-    QList<qint32> chain; // of fixUpTo
     QList<double> matched;
     QList<double> strays;
     pieces_t* pieces = nullptr;
