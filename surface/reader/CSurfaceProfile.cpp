@@ -21,7 +21,15 @@ static_assert(int(CSurfaceProfile::eTravelAny) == TravelModes::eAny && int(CSurf
 // way.
 TravelModes::mode_e modeOf(CSurfaceProfile::travel_e travel)
 {
-    return travel == CSurfaceProfile::eTravelAuto ? TravelModes::eAny : TravelModes::mode_e(travel);
+    switch (travel) {
+    case CSurfaceProfile::eTravelRide: return TravelModes::eRide;
+    case CSurfaceProfile::eTravelAuto: return TravelModes::eAny;
+    case CSurfaceProfile::eTravelAny:
+    case CSurfaceProfile::eTravelCar:
+    case CSurfaceProfile::eTravelBike:
+    case CSurfaceProfile::eTravelFoot: break;
+    }
+    return TravelModes::mode_e(travel);
 }
 
 // The samples as the matcher sees them, and the answers it gives them.
@@ -68,6 +76,7 @@ const name_t kTravelNames[] = {
     {"bike", QT_TRANSLATE_NOOP("CSurfaceProfile", "bike")},
     {"foot", QT_TRANSLATE_NOOP("CSurfaceProfile", "foot")},
     {"auto", QT_TRANSLATE_NOOP("CSurfaceProfile", "chosen from the track")},
+    {"ride", QT_TRANSLATE_NOOP("CSurfaceProfile", "car or bike")},
 };
 
 const char* const kBreakNames[] = {
@@ -88,8 +97,14 @@ bool fromKey(const name_t (&names)[N], const QString& key, E& value)
 }
 
 // The first guess of the GPS accuracy in metres, matched with to find the
-// spread of the points; the second match uses what that spread says.
-constexpr double kFirstGuess = 5.0;
+// spread of the points; the second match uses what that spread says. A
+// guess on the wide side lets the first match follow the track's course
+// rather than the nearest of parallel ways, which would make the spread look
+// smaller than it is.
+constexpr double kFirstGuess = 10.0;
+// Metres at the start of the track that the first match looks at: enough
+// points for a median, a fraction of the work on a long track.
+constexpr double kEstimateMetres = 3000.0;
 // Newson and Krumm's factor from the median absolute deviation to sigma.
 constexpr double kMadToSigma = 1.4826;
 // Windows slower than this many metres per second stand still (a red light,
@@ -254,7 +269,7 @@ bool CSurfaceProfile::compute(CSurfaceLookup& lookup, const QList<polyline_t>& p
         }
     } else if (accuracyEstimated) {
         QList<double> distances;
-        ok = match(lookup, polylines, options, &distances);
+        ok = match(lookup, head(polylines, kEstimateMetres), options, &distances);
         const double spread = kMadToSigma * median(distances);
         if (ok && std::isfinite(spread)) {
             accuracyUsed = std::clamp(spread, kMinGpsAccuracy, kMaxGpsAccuracy);
@@ -273,6 +288,25 @@ bool CSurfaceProfile::compute(CSurfaceLookup& lookup, const QList<polyline_t>& p
     return true;
 }
 
+// The polylines up to the point where they reach that many metres in all.
+QList<CSurfaceProfile::polyline_t> CSurfaceProfile::head(const QList<polyline_t>& polylines, double metres)
+{
+    QList<polyline_t> part;
+    double length = 0.0;
+    for (const polyline_t& polyline : polylines) {
+        if (polyline.isEmpty())
+            continue;
+        part.append({polyline[0]});
+        for (qsizetype i = 1; i < polyline.size() && length < metres; ++i) {
+            length += CSurfaceDb::distance(polyline[i - 1].lat, polyline[i - 1].lon, polyline[i].lat, polyline[i].lon);
+            part.last().append(polyline[i]);
+        }
+        if (length >= metres)
+            break;
+    }
+    return part;
+}
+
 // The travel mode as told, or by the rule of eTravelAuto.
 void CSurfaceProfile::chooseTravel(const QList<polyline_t>& polylines, const options_t& options)
 {
@@ -288,7 +322,7 @@ void CSurfaceProfile::chooseTravel(const QList<polyline_t>& polylines, const opt
     if (!std::isfinite(speed))
         travelMode = eTravelAny;
     else
-        travelMode = speed < kFootSpeed ? eTravelFoot : speed < kBikeSpeed ? eTravelBike : eTravelCar;
+        travelMode = speed < kFootSpeed ? eTravelFoot : speed < kBikeSpeed ? eTravelBike : speed < kCarSpeed ? eTravelRide : eTravelCar;
 }
 
 // Samples the polylines afresh and answers them by the matched path with the
@@ -374,7 +408,7 @@ bool CSurfaceProfile::checkInput(const QList<polyline_t>& polylines, const optio
         error = tr("invalid GPS accuracy %1: give metres above 0").arg(*options.gpsAccuracy);
         return false;
     }
-    if (options.travel < eTravelAny || options.travel > eTravelAuto) {
+    if (options.travel < eTravelAny || options.travel > eTravelRide) {
         error = tr("invalid travel mode %1").arg(int(options.travel));
         return false;
     }

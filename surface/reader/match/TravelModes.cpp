@@ -44,9 +44,14 @@ const QHash<QString, quint8>& modesOf()
 
 bool TravelModes::admits(mode_e mode, const QString& highway)
 {
-    if (mode < eCar || mode > eFoot)
-        return true;
-    return modesOf().value(highway) & (1 << mode);
+    switch (mode) {
+    case eCar:
+    case eBike:
+    case eFoot: return modesOf().value(highway) & (1 << mode);
+    case eRide: return modesOf().value(highway) & (kCar | kBike);
+    case eAny: break;
+    }
+    return true;
 }
 
 double TravelModes::maxSpeed(mode_e mode)
@@ -56,6 +61,7 @@ double TravelModes::maxSpeed(mode_e mode)
     case eFoot: return 10.0;
     case eBike: return 25.0;
     case eCar:
+    case eRide:
     case eAny: break;
     }
     return 70.0;

@@ -8,7 +8,7 @@
 // travel_e names the same modes by the same values.
 namespace TravelModes {
 
-enum mode_e : qint8 { eAny = 0, eCar = 1, eBike = 2, eFoot = 3 };
+enum mode_e : qint8 { eAny = 0, eCar = 1, eBike = 2, eFoot = 3, eRide = 4 };
 
 // - eAny: every way.
 // - eCar: motorway, trunk, primary, secondary, tertiary (each also as _link),
@@ -16,6 +16,7 @@ enum mode_e : qint8 { eAny = 0, eCar = 1, eBike = 2, eFoot = 3 };
 // - eBike: the car's roads without motorway, motorway_link, trunk and
 //   trunk_link, and cycleway, track and path.
 // - eFoot: the bike's ways and footway, steps, pedestrian and bridleway.
+// - eRide: the ways of car or bike.
 bool admits(mode_e mode, const QString& highway);
 
 // Metres per second that the mode does not exceed: eAny goes as fast as a
