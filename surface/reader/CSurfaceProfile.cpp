@@ -348,14 +348,14 @@ bool CSurfaceProfile::match(CSurfaceLookup& lookup, const QList<polyline_t>& pol
     }
     if (distances)
         *distances = matcher.matchedDistances();
-    return answerBreaks(lookup, options, matcher.strayDistances());
+    return answerBreaks(lookup, matcher.radius(), matcher.strayDistances());
 }
 
 // Each run of samples the matched path left without an answer is a break,
-// answered by the nearest way within the matching radius; its reason is no
+// answered by the nearest way within the radius the matcher looked; its reason is no
 // way where an observation without any way near lies in it. strays holds
 // the distances along of those observations, in order.
-bool CSurfaceProfile::answerBreaks(CSurfaceLookup& lookup, const options_t& options, const QList<double>& strays)
+bool CSurfaceProfile::answerBreaks(CSurfaceLookup& lookup, double radius, const QList<double>& strays)
 {
     qsizetype stray = 0;
     for (qsizetype i = 0; i < sampleList.size();) {
@@ -368,7 +368,7 @@ bool CSurfaceProfile::answerBreaks(CSurfaceLookup& lookup, const options_t& opti
             sample_t& sample = sampleList[i];
             gap.to = sample.distance + sample.length / 2.0;
             std::optional<CSurfaceLookup::answer_t> answer;
-            if (!lookup.nearestAnswer(sample.position.lat, sample.position.lon, options.matchRadius, answer))
+            if (!lookup.nearestAnswer(sample.position.lat, sample.position.lon, radius, answer))
                 return false;
             if (answer) {
                 sample.lookup = eLookupNearest;

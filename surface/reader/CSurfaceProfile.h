@@ -35,7 +35,9 @@ class CSurfaceLookup;
 //   Where the match breaks (no way near a stretch, or no route on the ways
 //   joining two stretches), the pieces across the break take the nearest
 //   way within matchRadius (eLookupNearest), and only pieces with no way
-//   that near have no data; breaks() lists them. A track of one repeated
+//   that near have no data; breaks() lists them. A matchRadius beyond 2 km
+//   is taken as 2 km, and the network is read only as far around each
+//   point as its nearest ways ask. A track of one repeated
 //   point is answered at that point.
 //   Told nothing, the matched lookup finds the travel mode and the GPS
 //   accuracy from the track itself (see travel_e and options_t), and the
@@ -208,7 +210,7 @@ private:
     static QList<polyline_t> head(const QList<polyline_t>& polylines, double metres);
     void chooseTravel(const QList<polyline_t>& polylines, const options_t& options);
     bool match(CSurfaceLookup& lookup, const QList<polyline_t>& polylines, const options_t& options, QList<double>* distances);
-    bool answerBreaks(CSurfaceLookup& lookup, const options_t& options, const QList<double>& strays);
+    bool answerBreaks(CSurfaceLookup& lookup, double radius, const QList<double>& strays);
     void addTotals();
 
     QList<sample_t> sampleList;

@@ -16,9 +16,19 @@ constexpr double kSpacing = 15.0;
 // receiver standing still) adds nothing the next one would not tell. Exact
 // routes need all their points: a way's bend skipped lets a shortcut win.
 constexpr double kMinGap = 1.0;
-// The network is read this far around each observation beyond the match
-// radius, so that the routes between observations run on loaded ways.
+// The network is read this far around each observation beyond the reach of
+// its search for places, so that the routes between observations run on
+// loaded ways.
 constexpr double kCoverMargin = 25.0;
+// The search for places starts within this many metres (or the match
+// radius, if smaller) and widens only where the nearest way lies farther, so
+// that the network read follows the ways near the track, not the radius.
+constexpr double kNearReach = 100.0;
+// A match radius beyond this many metres is taken as this: a way farther
+// from every point tells nothing of the track, and the network around each
+// point grows with the square of the radius.
+constexpr double kMaxMatchRadius = 2000.0;
+
 // Observations a run keeps before it fixes its best path by force, should
 // the paths not agree by then.
 constexpr qsizetype kMaxWindow = 200;
@@ -30,7 +40,7 @@ constexpr qint64 kKeepTiles = 20;
 
 CRouteMatcher::CRouteMatcher(CSurfaceLookup& lookup, TravelModes::mode_e travel, double gpsAccuracy, double matchRadius)
     : model(gpsAccuracy, travel)
-    , matchRadius(matchRadius)
+    , matchRadius(std::min(matchRadius, kMaxMatchRadius))
     , network(lookup, travel)
     , router(network)
     , window(CMatchModel::kBeam, kMaxWindow)
@@ -82,12 +92,8 @@ bool CRouteMatcher::match(const geo_polyline_t& polyline, double start, pieces_t
 
 bool CRouteMatcher::observe(const observation_t& observation)
 {
-    if (!network.cover(observation.at.lat, observation.at.lon, matchRadius + kCoverMargin, observation.index)) {
-        error = network.errorString();
+    if (!findCandidates(observation))
         return false;
-    }
-    peak = std::max(peak, network.loadedChunks());
-    network.candidates(observation.at.lat, observation.at.lon, matchRadius, model.candidateSpread(), found);
     keepLikely();
     if (found.isEmpty()) {
         strays.append(observation.distance);
@@ -105,6 +111,32 @@ bool CRouteMatcher::observe(const observation_t& observation)
     }
     network.release((window.isEmpty() ? observation.index : window.firstStep().index) - kKeepTiles);
     return true;
+}
+
+// The places near the observation, from a network read as far as they
+// need: the nearest place and those within the model's spread of it.
+bool CRouteMatcher::findCandidates(const observation_t& observation)
+{
+    const double spread = model.candidateSpread();
+    double reach = std::min(matchRadius, kNearReach);
+    for (;;) {
+        if (!network.cover(observation.at.lat, observation.at.lon, reach + kCoverMargin, observation.index)) {
+            error = network.errorString();
+            return false;
+        }
+        peak = std::max(peak, network.loadedChunks());
+        network.candidates(observation.at.lat, observation.at.lon, reach, spread, found);
+        if (reach >= matchRadius)
+            return true;
+        double nearest = kInfinity;
+        for (const CWayNetwork::candidate_t& candidate : std::as_const(found))
+            nearest = std::min(nearest, candidate.distance);
+        const double within = nearest + CWayNetwork::kNearestSlack;
+        const double needed = std::sqrt(within * within + spread);
+        if (needed <= reach)
+            return true;
+        reach = std::min(matchRadius, std::max(2.0 * reach, needed));
+    }
 }
 
 void CRouteMatcher::keepLikely()

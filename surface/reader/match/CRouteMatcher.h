@@ -58,6 +58,8 @@ public:
     // lookup's error text.
     bool match(const geo_polyline_t& polyline, double start, pieces_t& pieces, qsizetype first);
     QString errorString() const { return error; }
+    // How far the matcher looks for ways: the match radius, at most 2 km.
+    double radius() const { return matchRadius; }
 
     // The metres from each observation on the matched path to its place on
     // the ways, in no particular order: the spread the GPS accuracy is
@@ -85,6 +87,7 @@ private:
     };
 
     bool observe(const observation_t& observation);
+    bool findCandidates(const observation_t& observation);
     void keepLikely();
     void startRun(const observation_t& observation);
     bool extend(const observation_t& observation);

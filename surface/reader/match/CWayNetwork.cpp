@@ -26,10 +26,6 @@ constexpr qint32 kTileRows = qint32(180.0 / kTileLat) + 1;
 constexpr qsizetype kCacheBytes = 48 * 1024;
 // A place this near an end of its segment is that end.
 constexpr double kAtEnd = 0.01; // metres
-// The nearest place to a point lies at most this much farther than the
-// nearest point of any edge: it is that point, or the end of its edge
-// within kAtEnd.
-constexpr double kNearestSlack = 1.0; // metres
 // Most points of a track lie at most this far from the nearest way.
 constexpr double kLikelyNearest = 10.0; // metres
 constexpr double kInfinity = std::numeric_limits<double>::infinity();

@@ -65,6 +65,11 @@ public:
         double distance = 0.0; // metres from the point
     };
 
+    // The nearest place to a point lies at most this many metres farther
+    // than the nearest point of any edge: it is that point, or the end of
+    // its edge within a centimetre.
+    static constexpr double kNearestSlack = 1.0;
+
     CWayNetwork(CSurfaceLookup& lookup, TravelModes::mode_e travel);
 
     // Loads the tiles that the circle of radius metres around the point

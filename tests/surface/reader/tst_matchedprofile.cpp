@@ -673,6 +673,52 @@ private slots:
         QCOMPARE_LT(matcher.peakChunks(), 10);
     }
 
+    void largeRadius_data()
+    {
+        QTest::addColumn<double>("north"); // metres of the track from the street
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<qint64>("way"); // the answer, 0 for none
+
+        QTest::newRow("on the street, 100 m") << 2.0 << 100.0 << qint64(10);
+        QTest::newRow("on the street, 200 km") << 2.0 << 200000.0 << qint64(10);
+        QTest::newRow("1.5 km off, 200 km") << 1500.0 << 200000.0 << qint64(10);
+        QTest::newRow("5 km off, 200 km: beyond the 2 km the matcher looks") << 5000.0 << 200000.0 << qint64(0);
+    }
+
+    // However large the matching radius, the network read follows the ways
+    // near the track: on the street it reads what a radius of 100 m reads,
+    // and off it no more than a corridor of 2 km around it.
+    void largeRadius()
+    {
+        QFETCH(double, north);
+        QFETCH(double, radius);
+        QFETCH(qint64, way);
+        QList<chunk_t> chunks;
+        addWay(chunks, 10, kStreet.id, eastward(0, 0, 1000));
+        const QString path = database("radius", chunks);
+        QVERIFY(!path.isEmpty());
+        CSurfaceDb db(path);
+        const polyline_t track{at(north, 100), at(north, 900)};
+        auto readsWith = [&](double metres, CSurfaceProfile& profile) {
+            CCountingLookup counting(db);
+            CSurfaceProfile::options_t options = matched();
+            options.matchRadius = metres;
+            return profile.compute(counting, {track}, options) ? counting.reads : -1;
+        };
+        CSurfaceProfile profile;
+        const int reads = readsWith(radius, profile);
+        QCOMPARE_GT(reads, 0);
+        // Tiles of 150 m over a square of 2 km plus a margin either side of
+        // an 800 m track.
+        QCOMPARE_LT(reads, (2 * 2025 / 150 + 2) * ((2 * 2025 + 800) / 150 + 2));
+        if (north < 100.0) {
+            CSurfaceProfile near;
+            QCOMPARE(readsWith(100.0, near), reads);
+        }
+        for (const CSurfaceProfile::sample_t& sample : profile.samples())
+            QCOMPARE(sample.lookup == CSurfaceProfile::eLookupNone ? 0 : sample.way, way);
+    }
+
     void revisitedCorridor()
     {
         // Two laps of a square of four ways, a sidewalk beside the first: the
