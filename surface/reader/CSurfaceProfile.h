@@ -124,8 +124,9 @@ public:
         // Metres, the sigma of the track's points, for the matched lookup;
         // empty: estimated from the track, as Newson and Krumm do (1.4826
         // times the median distance of the points from the ways they are
-        // matched to on the first 3 km, matched again with it), within
-        // kMinGpsAccuracy to kMaxGpsAccuracy.
+        // matched to on the first 3 km, matched again with it), larger by
+        // up to 40 % where the distances wander as a receiver's error does,
+        // within kMinGpsAccuracy to kMaxGpsAccuracy.
         std::optional<double> gpsAccuracy;
         double matchRadius = 50.0; // metres, how far the matched lookup looks for ways
     };
