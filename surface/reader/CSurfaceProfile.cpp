@@ -362,6 +362,8 @@ bool CSurfaceProfile::match(CSurfaceLookup& lookup, const QList<polyline_t>& pol
     breakList.clear();
     total = 0.0;
     CRouteMatcher matcher(lookup, modeOf(travelMode), accuracyUsed, options.matchRadius);
+    if (distances)
+        matcher.keepDistances();
     CSamplePieces pieces(sampleList);
     for (const polyline_t& polyline : polylines) {
         const qsizetype first = sampleList.size();
