@@ -28,8 +28,9 @@
 // place. Printed per track kind, lookup and settings: the shares of route
 // length with the right class, the right way type and no data, pooled over
 // all routes and by the routes' travel mode; per route, the error of the
-// paved share of its length (what a user reads as "82 % paved"), mean and
-// 95th percentile, in points; and each lookup's time as a ratio to the cell
+// paved share of its length (what a user reads as "82 % paved") and of its
+// way types' shares (half the sum of their differences), mean and 95th
+// percentile, in points; and each lookup's time as a ratio to the cell
 // lookup's over the same tracks. The matched lookup runs three ways: as
 // told nothing (its defaults, which find the travel mode and the accuracy
 // from the track), with every way and 5 m (the defaults before they were
@@ -362,7 +363,19 @@ struct score_t
     double noData = 0;
     double paved = 0; // metres the profile calls paved
     double truePaved = 0; // metres that are
+    std::array<double, 256> wayTypes{}; // metres the profile gives each way type, by its byte
+    std::array<double, 256> trueWayTypes{}; // metres of each
 };
+
+// Points of route length whose way type a user reads wrong: half the sum of
+// the differences of the way types' shares.
+double wayTypeShareError(const score_t& one)
+{
+    double off = 0;
+    for (size_t i = 0; i < one.wayTypes.size(); ++i)
+        off += std::abs(one.wayTypes[i] - one.trueWayTypes[i]);
+    return one.metres > 0 ? 50.0 * off / one.metres : 0.0;
+}
 
 // Adds the profile's samples to the scores.
 void score(const network_t& network, const route_t& route, const track_t& track, const CSurfaceProfile& profile, score_t& total)
@@ -391,11 +404,13 @@ void score(const network_t& network, const route_t& route, const track_t& track,
         const CSurface::info_t truth = network.edges[route.edges[e]].info;
         total.metres += metres;
         total.truePaved += truth.surfaceClass == CSurface::eClassPaved ? metres : 0.0;
+        total.trueWayTypes[quint8(truth.waytype)] += metres;
         if (sample.lookup == CSurfaceProfile::eLookupNone) {
             total.noData += metres;
             continue;
         }
         total.paved += sample.info.surfaceClass == CSurface::eClassPaved ? metres : 0.0;
+        total.wayTypes[quint8(sample.info.waytype)] += metres;
         total.rightClass += sample.info.surfaceClass == truth.surfaceClass ? metres : 0.0;
         total.rightWayType += sample.info.waytype == truth.waytype ? metres : 0.0;
     }
@@ -452,6 +467,7 @@ struct cell_t
 {
     std::array<score_t, kModeCount> byMode;
     QList<double> pavedErrors; // points, per route
+    QList<double> wayTypeErrors; // points, per route
     double seconds = 0;
 };
 
@@ -544,8 +560,10 @@ int main(int argc, char** argv)
                 all.rightClass += one.rightClass;
                 all.rightWayType += one.rightWayType;
                 all.noData += one.noData;
-                if (one.metres > 0)
+                if (one.metres > 0) {
                     table[k][c].pavedErrors.append(100.0 * std::abs(one.paved - one.truePaved) / one.metres);
+                    table[k][c].wayTypeErrors.append(wayTypeShareError(one));
+                }
             }
         }
     }
@@ -559,7 +577,7 @@ int main(int argc, char** argv)
                .arg("no data %", 9);
     for (int mode = 0; mode < kModeCount; ++mode)
         out << QString("  %1").arg(QString(modeName(kModes[mode])) + " class/way", 17);
-    out << "  paved error mean/p95  time / cell\n";
+    out << "  paved error mean/p95  way type error mean/p95  time / cell\n";
     for (int k = 0; k < kKindCount; ++k) {
         for (int c = 0; c < kConfigCount; ++c) {
             const cell_t& cell = table[k][c];
@@ -579,11 +597,14 @@ int main(int argc, char** argv)
                        .arg(percent(all.noData, all.metres), 9);
             for (const score_t& s : cell.byMode)
                 out << QString("  %1").arg(percent(s.rightClass, s.metres) + " / " + percent(s.rightWayType, s.metres), 17);
-            double mean = 0;
-            for (double e : cell.pavedErrors)
-                mean += e;
-            mean = cell.pavedErrors.isEmpty() ? 0.0 : mean / double(cell.pavedErrors.size());
-            out << QString("  %1").arg(QString::number(mean, 'f', 2) + " / " + QString::number(percentile(cell.pavedErrors, 0.95), 'f', 2), 20);
+            for (const QList<double>* errors : {&cell.pavedErrors, &cell.wayTypeErrors}) {
+                double mean = 0;
+                for (double e : *errors)
+                    mean += e;
+                mean = errors->isEmpty() ? 0.0 : mean / double(errors->size());
+                out << QString("  %1").arg(QString::number(mean, 'f', 2) + " / " + QString::number(percentile(*errors, 0.95), 'f', 2),
+                                           errors == &cell.pavedErrors ? 20 : 24);
+            }
             out << QString("  %1").arg(QString::number(cell.seconds / table[k][0].seconds, 'f', 2), 11) << "\n";
         }
     }
