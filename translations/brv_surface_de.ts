@@ -328,6 +328,54 @@
         <source>invalid travel mode %1</source>
         <translation>ungültige Fortbewegungsart %1</translation>
     </message>
+    <message>
+        <source>no data</source>
+        <translation>keine Daten</translation>
+    </message>
+    <message>
+        <source>grid cell</source>
+        <translation>Rasterzelle</translation>
+    </message>
+    <message>
+        <source>nearest way</source>
+        <translation>nächster Weg</translation>
+    </message>
+    <message>
+        <source>matched way</source>
+        <translation>zugeordneter Weg</translation>
+    </message>
+    <message>
+        <source>every way</source>
+        <translation>alle Wege</translation>
+    </message>
+    <message>
+        <source>car</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>bike</source>
+        <translation>Fahrrad</translation>
+    </message>
+    <message>
+        <source>foot</source>
+        <translation>zu Fuß</translation>
+    </message>
+    <message>
+        <source>chosen from the track</source>
+        <translation>aus dem Track bestimmt</translation>
+    </message>
+    <message>
+        <source>no way near the track</source>
+        <translation>kein Weg nahe am Track</translation>
+    </message>
+    <message>
+        <source>no route between the ways</source>
+        <translation>keine Route zwischen den Wegen</translation>
+    </message>
+    <message>
+        <source>car or bike</source>
+        <translation>Auto oder Fahrrad</translation>
+    </message>
 </context>
 <context>
     <name>CTrackFile</name>

@@ -328,6 +328,54 @@
         <source>invalid travel mode %1</source>
         <translation>modo de desplazamiento %1 no válido</translation>
     </message>
+    <message>
+        <source>no data</source>
+        <translation>sin datos</translation>
+    </message>
+    <message>
+        <source>grid cell</source>
+        <translation>celda de la cuadrícula</translation>
+    </message>
+    <message>
+        <source>nearest way</source>
+        <translation>vía más cercana</translation>
+    </message>
+    <message>
+        <source>matched way</source>
+        <translation>vía ajustada</translation>
+    </message>
+    <message>
+        <source>every way</source>
+        <translation>todas las vías</translation>
+    </message>
+    <message>
+        <source>car</source>
+        <translation>coche</translation>
+    </message>
+    <message>
+        <source>bike</source>
+        <translation>bicicleta</translation>
+    </message>
+    <message>
+        <source>foot</source>
+        <translation>a pie</translation>
+    </message>
+    <message>
+        <source>chosen from the track</source>
+        <translation>elegido a partir del track</translation>
+    </message>
+    <message>
+        <source>no way near the track</source>
+        <translation>ninguna vía cerca del track</translation>
+    </message>
+    <message>
+        <source>no route between the ways</source>
+        <translation>ninguna ruta entre las vías</translation>
+    </message>
+    <message>
+        <source>car or bike</source>
+        <translation>coche o bicicleta</translation>
+    </message>
 </context>
 <context>
     <name>CTrackFile</name>

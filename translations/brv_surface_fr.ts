@@ -328,6 +328,54 @@
         <source>invalid travel mode %1</source>
         <translation>mode de déplacement %1 non valide</translation>
     </message>
+    <message>
+        <source>no data</source>
+        <translation>aucune donnée</translation>
+    </message>
+    <message>
+        <source>grid cell</source>
+        <translation>cellule de la grille</translation>
+    </message>
+    <message>
+        <source>nearest way</source>
+        <translation>chemin le plus proche</translation>
+    </message>
+    <message>
+        <source>matched way</source>
+        <translation>chemin mis en correspondance</translation>
+    </message>
+    <message>
+        <source>every way</source>
+        <translation>tous les chemins</translation>
+    </message>
+    <message>
+        <source>car</source>
+        <translation>voiture</translation>
+    </message>
+    <message>
+        <source>bike</source>
+        <translation>vélo</translation>
+    </message>
+    <message>
+        <source>foot</source>
+        <translation>à pied</translation>
+    </message>
+    <message>
+        <source>chosen from the track</source>
+        <translation>choisi d&apos;après la trace</translation>
+    </message>
+    <message>
+        <source>no way near the track</source>
+        <translation>aucun chemin près de la trace</translation>
+    </message>
+    <message>
+        <source>no route between the ways</source>
+        <translation>aucun itinéraire entre les chemins</translation>
+    </message>
+    <message>
+        <source>car or bike</source>
+        <translation>voiture ou vélo</translation>
+    </message>
 </context>
 <context>
     <name>CTrackFile</name>

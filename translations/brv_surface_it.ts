@@ -328,6 +328,54 @@
         <source>invalid travel mode %1</source>
         <translation>modo di spostamento %1 non valido</translation>
     </message>
+    <message>
+        <source>no data</source>
+        <translation>nessun dato</translation>
+    </message>
+    <message>
+        <source>grid cell</source>
+        <translation>cella della griglia</translation>
+    </message>
+    <message>
+        <source>nearest way</source>
+        <translation>percorso più vicino</translation>
+    </message>
+    <message>
+        <source>matched way</source>
+        <translation>percorso abbinato</translation>
+    </message>
+    <message>
+        <source>every way</source>
+        <translation>tutti i percorsi</translation>
+    </message>
+    <message>
+        <source>car</source>
+        <translation>auto</translation>
+    </message>
+    <message>
+        <source>bike</source>
+        <translation>bici</translation>
+    </message>
+    <message>
+        <source>foot</source>
+        <translation>a piedi</translation>
+    </message>
+    <message>
+        <source>chosen from the track</source>
+        <translation>scelto in base alla traccia</translation>
+    </message>
+    <message>
+        <source>no way near the track</source>
+        <translation>nessun percorso vicino alla traccia</translation>
+    </message>
+    <message>
+        <source>no route between the ways</source>
+        <translation>nessun itinerario tra i percorsi</translation>
+    </message>
+    <message>
+        <source>car or bike</source>
+        <translation>auto o bici</translation>
+    </message>
 </context>
 <context>
     <name>CTrackFile</name>

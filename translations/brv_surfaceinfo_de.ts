@@ -337,24 +337,12 @@
         <translation>ungültiger Wert %1 für --lookup: matched, cell oder nearest angeben</translation>
     </message>
     <message>
-        <source>invalid --travel value %1: give any, car, bike or foot</source>
-        <translation>ungültiger Wert %1 für --travel: any, car, bike oder foot angeben</translation>
-    </message>
-    <message>
         <source>search radius in metres: of the nearest-way lookup at a point and along a track with --lookup cell or nearest (default: 25), of the matched lookup (default: 50)</source>
         <translation>Suchradius in Metern: für den nächstgelegenen Weg an einem Punkt und entlang eines Tracks mit --lookup cell oder nearest (Vorgabe: 25), für die Zuordnung zu den Wegen (Vorgabe: 50)</translation>
     </message>
     <message>
         <source>answer the track by the ways it is matched to, or at each sample by the grid cell or the nearest way alone, as a map cursor does (default: matched)</source>
         <translation>den Track nach den Wegen beantworten, denen er zugeordnet wird, oder an jedem Messpunkt nach der Rasterzelle oder allein dem nächstgelegenen Weg, wie ein Kartencursor (Vorgabe: matched)</translation>
-    </message>
-    <message>
-        <source>the ways a matched track may follow: every way, or those open to cars, bikes or walkers (default: any)</source>
-        <translation>die Wege, denen ein zugeordneter Track folgen darf: alle Wege oder die für Autos, Fahrräder oder Fußgänger offenen (Vorgabe: any)</translation>
-    </message>
-    <message>
-        <source>how far the track&apos;s points stray from the way in metres, for the matched lookup (default: 5)</source>
-        <translation>wie weit die Punkte des Tracks vom Weg abweichen, in Metern, für die Zuordnung zu den Wegen (Vorgabe: 5)</translation>
     </message>
     <message>
         <source>--lookup, --travel and --gps-accuracy need --track</source>
@@ -418,6 +406,22 @@
         <source>lon</source>
         <comment>an argument&apos;s name</comment>
         <translation>länge</translation>
+    </message>
+    <message>
+        <source>invalid --travel value %1: give auto, any, car, bike or foot</source>
+        <translation>ungültiger Wert %1 für --travel: auto, any, car, bike oder foot angeben</translation>
+    </message>
+    <message>
+        <source>the ways a matched track may follow: chosen by the track&apos;s speed, every way, or those open to cars, bikes or walkers (default: auto; a track without times uses every way)</source>
+        <translation>die Wege, denen ein zugeordneter Track folgen darf: nach der Geschwindigkeit des Tracks bestimmt, alle Wege oder die für Autos, Fahrräder oder Fußgänger offenen (Vorgabe: auto; ein Track ohne Zeiten nutzt alle Wege)</translation>
+    </message>
+    <message>
+        <source>auto|metres</source>
+        <translation>auto|meter</translation>
+    </message>
+    <message>
+        <source>how far the track&apos;s points stray from the way in metres, for the matched lookup (default: auto, estimated from the track)</source>
+        <translation>wie weit die Punkte des Tracks vom Weg abweichen, in Metern, für die Zuordnung zu den Wegen (Vorgabe: auto, aus dem Track geschätzt)</translation>
     </message>
 </context>
 <context>
@@ -635,12 +639,36 @@
         <translation>... und %1 weitere nicht befestigte Abschnitte</translation>
     </message>
     <message>
-        <source>%1, every %2 m at most; matched to the ways (travel: %3, GPS accuracy %4 m, radius %5 m)</source>
-        <translation>%1, höchstens alle %2 m; den Wegen zugeordnet (Fortbewegungsart: %3, GPS-Genauigkeit %4 m, Radius %5 m)</translation>
-    </message>
-    <message>
         <source>%1, every %2 m at most; the nearest way alone, within %3 m</source>
         <translation>%1, höchstens alle %2 m; allein der nächste Weg im Umkreis von %3 m</translation>
+    </message>
+    <message>
+        <source>%1, every %2 m at most; matched to the ways (travel: %3, GPS accuracy %4, radius %5 m)</source>
+        <translation>%1, höchstens alle %2 m; den Wegen zugeordnet (Fortbewegungsart: %3, GPS-Genauigkeit %4, Radius %5 m)</translation>
+    </message>
+    <message>
+        <source>%1, as the track has no times</source>
+        <translation>%1, da der Track keine Zeiten hat</translation>
+    </message>
+    <message>
+        <source>%1, from a median speed of %2 m/s</source>
+        <translation>%1, nach einer mittleren Geschwindigkeit (Median) von %2 m/s</translation>
+    </message>
+    <message>
+        <source>%1 m</source>
+        <translation>%1 m</translation>
+    </message>
+    <message>
+        <source>%1 m, estimated from the track</source>
+        <translation>%1 m, aus dem Track geschätzt</translation>
+    </message>
+    <message>
+        <source>break</source>
+        <translation>Lücke</translation>
+    </message>
+    <message>
+        <source>%1 to %2 km: %3; answered by the nearest way within %4 m</source>
+        <translation>%1 bis %2 km: %3; beantwortet vom nächsten Weg im Umkreis von %4 m</translation>
     </message>
 </context>
 <context>

@@ -337,24 +337,12 @@
         <translation>valor %1 de --lookup no válido: indique matched, cell o nearest</translation>
     </message>
     <message>
-        <source>invalid --travel value %1: give any, car, bike or foot</source>
-        <translation>valor %1 de --travel no válido: indique any, car, bike o foot</translation>
-    </message>
-    <message>
         <source>search radius in metres: of the nearest-way lookup at a point and along a track with --lookup cell or nearest (default: 25), of the matched lookup (default: 50)</source>
         <translation>radio de búsqueda en metros: de la vía más cercana en un punto y a lo largo de un track con --lookup cell o nearest (predeterminado: 25), del ajuste a las vías (predeterminado: 50)</translation>
     </message>
     <message>
         <source>answer the track by the ways it is matched to, or at each sample by the grid cell or the nearest way alone, as a map cursor does (default: matched)</source>
         <translation>responder por el track según las vías a las que se ajusta, o en cada muestra según la celda de la cuadrícula o solo la vía más cercana, como un cursor en el mapa (predeterminado: matched)</translation>
-    </message>
-    <message>
-        <source>the ways a matched track may follow: every way, or those open to cars, bikes or walkers (default: any)</source>
-        <translation>las vías que puede seguir un track ajustado: todas, o las abiertas a coches, bicicletas o peatones (predeterminado: any)</translation>
-    </message>
-    <message>
-        <source>how far the track&apos;s points stray from the way in metres, for the matched lookup (default: 5)</source>
-        <translation>cuánto se apartan de la vía los puntos del track, en metros, para el ajuste a las vías (predeterminado: 5)</translation>
     </message>
     <message>
         <source>--lookup, --travel and --gps-accuracy need --track</source>
@@ -418,6 +406,22 @@
         <source>lon</source>
         <comment>an argument&apos;s name</comment>
         <translation>lon</translation>
+    </message>
+    <message>
+        <source>invalid --travel value %1: give auto, any, car, bike or foot</source>
+        <translation>valor %1 de --travel no válido: indique auto, any, car, bike o foot</translation>
+    </message>
+    <message>
+        <source>the ways a matched track may follow: chosen by the track&apos;s speed, every way, or those open to cars, bikes or walkers (default: auto; a track without times uses every way)</source>
+        <translation>las vías que puede seguir un track ajustado: elegidas según la velocidad del track, todas, o las abiertas a coches, bicicletas o peatones (predeterminado: auto; un track sin horas usa todas las vías)</translation>
+    </message>
+    <message>
+        <source>auto|metres</source>
+        <translation>auto|metros</translation>
+    </message>
+    <message>
+        <source>how far the track&apos;s points stray from the way in metres, for the matched lookup (default: auto, estimated from the track)</source>
+        <translation>cuánto se apartan de la vía los puntos del track, en metros, para el ajuste a las vías (predeterminado: auto, estimado a partir del track)</translation>
     </message>
 </context>
 <context>
@@ -635,12 +639,36 @@
         <translation>... y %1 tramos más sin pavimentar</translation>
     </message>
     <message>
-        <source>%1, every %2 m at most; matched to the ways (travel: %3, GPS accuracy %4 m, radius %5 m)</source>
-        <translation>%1, cada %2 m como máximo; ajustado a las vías (desplazamiento: %3, precisión GPS %4 m, radio %5 m)</translation>
-    </message>
-    <message>
         <source>%1, every %2 m at most; the nearest way alone, within %3 m</source>
         <translation>%1, cada %2 m como máximo; solo la vía más cercana, a menos de %3 m</translation>
+    </message>
+    <message>
+        <source>%1, every %2 m at most; matched to the ways (travel: %3, GPS accuracy %4, radius %5 m)</source>
+        <translation>%1, cada %2 m como máximo; ajustado a las vías (desplazamiento: %3, precisión GPS %4, radio %5 m)</translation>
+    </message>
+    <message>
+        <source>%1, as the track has no times</source>
+        <translation>%1, porque el track no tiene horas</translation>
+    </message>
+    <message>
+        <source>%1, from a median speed of %2 m/s</source>
+        <translation>%1, según una velocidad mediana de %2 m/s</translation>
+    </message>
+    <message>
+        <source>%1 m</source>
+        <translation>%1 m</translation>
+    </message>
+    <message>
+        <source>%1 m, estimated from the track</source>
+        <translation>%1 m, estimado a partir del track</translation>
+    </message>
+    <message>
+        <source>break</source>
+        <translation>corte</translation>
+    </message>
+    <message>
+        <source>%1 to %2 km: %3; answered by the nearest way within %4 m</source>
+        <translation>%1 a %2 km: %3; respondido por la vía más cercana a menos de %4 m</translation>
     </message>
 </context>
 <context>

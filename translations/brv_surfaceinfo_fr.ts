@@ -337,24 +337,12 @@
         <translation>valeur %1 de --lookup non valide : indiquez matched, cell ou nearest</translation>
     </message>
     <message>
-        <source>invalid --travel value %1: give any, car, bike or foot</source>
-        <translation>valeur %1 de --travel non valide : indiquez any, car, bike ou foot</translation>
-    </message>
-    <message>
         <source>search radius in metres: of the nearest-way lookup at a point and along a track with --lookup cell or nearest (default: 25), of the matched lookup (default: 50)</source>
         <translation>rayon de recherche en mètres : du chemin le plus proche en un point et le long d&apos;une trace avec --lookup cell ou nearest (par défaut : 25), de la mise en correspondance avec les chemins (par défaut : 50)</translation>
     </message>
     <message>
         <source>answer the track by the ways it is matched to, or at each sample by the grid cell or the nearest way alone, as a map cursor does (default: matched)</source>
         <translation>répondre pour la trace par les chemins auxquels elle est mise en correspondance, ou à chaque échantillon par la cellule de la grille ou le seul chemin le plus proche, comme un curseur sur la carte (par défaut : matched)</translation>
-    </message>
-    <message>
-        <source>the ways a matched track may follow: every way, or those open to cars, bikes or walkers (default: any)</source>
-        <translation>les chemins qu&apos;une trace mise en correspondance peut suivre : tous, ou ceux ouverts aux voitures, aux vélos ou aux piétons (par défaut : any)</translation>
-    </message>
-    <message>
-        <source>how far the track&apos;s points stray from the way in metres, for the matched lookup (default: 5)</source>
-        <translation>de combien les points de la trace s&apos;écartent du chemin, en mètres, pour la mise en correspondance (par défaut : 5)</translation>
     </message>
     <message>
         <source>--lookup, --travel and --gps-accuracy need --track</source>
@@ -418,6 +406,22 @@
         <source>lon</source>
         <comment>an argument&apos;s name</comment>
         <translation>lon</translation>
+    </message>
+    <message>
+        <source>invalid --travel value %1: give auto, any, car, bike or foot</source>
+        <translation>valeur %1 de --travel non valide : indiquez auto, any, car, bike ou foot</translation>
+    </message>
+    <message>
+        <source>the ways a matched track may follow: chosen by the track&apos;s speed, every way, or those open to cars, bikes or walkers (default: auto; a track without times uses every way)</source>
+        <translation>les chemins qu&apos;une trace mise en correspondance peut suivre : choisis d&apos;après la vitesse de la trace, tous, ou ceux ouverts aux voitures, aux vélos ou aux piétons (par défaut : auto ; une trace sans heures utilise tous les chemins)</translation>
+    </message>
+    <message>
+        <source>auto|metres</source>
+        <translation>auto|mètres</translation>
+    </message>
+    <message>
+        <source>how far the track&apos;s points stray from the way in metres, for the matched lookup (default: auto, estimated from the track)</source>
+        <translation>de combien les points de la trace s&apos;écartent du chemin, en mètres, pour la mise en correspondance (par défaut : auto, estimé d&apos;après la trace)</translation>
     </message>
 </context>
 <context>
@@ -635,12 +639,36 @@
         <translation>... et %1 autres portions non revêtues</translation>
     </message>
     <message>
-        <source>%1, every %2 m at most; matched to the ways (travel: %3, GPS accuracy %4 m, radius %5 m)</source>
-        <translation>%1, tous les %2 m au plus ; mis en correspondance avec les chemins (déplacement : %3, précision GPS %4 m, rayon %5 m)</translation>
-    </message>
-    <message>
         <source>%1, every %2 m at most; the nearest way alone, within %3 m</source>
         <translation>%1, tous les %2 m au plus ; le seul chemin le plus proche, dans un rayon de %3 m</translation>
+    </message>
+    <message>
+        <source>%1, every %2 m at most; matched to the ways (travel: %3, GPS accuracy %4, radius %5 m)</source>
+        <translation>%1, tous les %2 m au plus ; mis en correspondance avec les chemins (déplacement : %3, précision GPS %4, rayon %5 m)</translation>
+    </message>
+    <message>
+        <source>%1, as the track has no times</source>
+        <translation>%1, car la trace n&apos;a pas d&apos;heures</translation>
+    </message>
+    <message>
+        <source>%1, from a median speed of %2 m/s</source>
+        <translation>%1, d&apos;après une vitesse médiane de %2 m/s</translation>
+    </message>
+    <message>
+        <source>%1 m</source>
+        <translation>%1 m</translation>
+    </message>
+    <message>
+        <source>%1 m, estimated from the track</source>
+        <translation>%1 m, estimé d&apos;après la trace</translation>
+    </message>
+    <message>
+        <source>break</source>
+        <translation>coupure</translation>
+    </message>
+    <message>
+        <source>%1 to %2 km: %3; answered by the nearest way within %4 m</source>
+        <translation>%1 à %2 km : %3 ; réponse du chemin le plus proche dans un rayon de %4 m</translation>
     </message>
 </context>
 <context>

@@ -337,24 +337,12 @@
         <translation>valore %1 di --lookup non valido: indicare matched, cell o nearest</translation>
     </message>
     <message>
-        <source>invalid --travel value %1: give any, car, bike or foot</source>
-        <translation>valore %1 di --travel non valido: indicare any, car, bike o foot</translation>
-    </message>
-    <message>
         <source>search radius in metres: of the nearest-way lookup at a point and along a track with --lookup cell or nearest (default: 25), of the matched lookup (default: 50)</source>
         <translation>raggio di ricerca in metri: del percorso più vicino in un punto e lungo una traccia con --lookup cell o nearest (predefinito: 25), dell&apos;abbinamento ai percorsi (predefinito: 50)</translation>
     </message>
     <message>
         <source>answer the track by the ways it is matched to, or at each sample by the grid cell or the nearest way alone, as a map cursor does (default: matched)</source>
         <translation>rispondere per la traccia secondo i percorsi a cui è abbinata, o in ogni campione secondo la cella della griglia o il solo percorso più vicino, come un cursore sulla mappa (predefinito: matched)</translation>
-    </message>
-    <message>
-        <source>the ways a matched track may follow: every way, or those open to cars, bikes or walkers (default: any)</source>
-        <translation>i percorsi che una traccia abbinata può seguire: tutti, o quelli aperti ad auto, bici o pedoni (predefinito: any)</translation>
-    </message>
-    <message>
-        <source>how far the track&apos;s points stray from the way in metres, for the matched lookup (default: 5)</source>
-        <translation>quanto i punti della traccia si discostano dal percorso, in metri, per l&apos;abbinamento ai percorsi (predefinito: 5)</translation>
     </message>
     <message>
         <source>--lookup, --travel and --gps-accuracy need --track</source>
@@ -418,6 +406,22 @@
         <source>lon</source>
         <comment>an argument&apos;s name</comment>
         <translation>lon</translation>
+    </message>
+    <message>
+        <source>invalid --travel value %1: give auto, any, car, bike or foot</source>
+        <translation>valore %1 di --travel non valido: indicare auto, any, car, bike o foot</translation>
+    </message>
+    <message>
+        <source>the ways a matched track may follow: chosen by the track&apos;s speed, every way, or those open to cars, bikes or walkers (default: auto; a track without times uses every way)</source>
+        <translation>i percorsi che una traccia abbinata può seguire: scelti in base alla velocità della traccia, tutti, o quelli aperti ad auto, bici o pedoni (predefinito: auto; una traccia senza orari usa tutti i percorsi)</translation>
+    </message>
+    <message>
+        <source>auto|metres</source>
+        <translation>auto|metri</translation>
+    </message>
+    <message>
+        <source>how far the track&apos;s points stray from the way in metres, for the matched lookup (default: auto, estimated from the track)</source>
+        <translation>quanto i punti della traccia si discostano dal percorso, in metri, per l&apos;abbinamento ai percorsi (predefinito: auto, stimato dalla traccia)</translation>
     </message>
 </context>
 <context>
@@ -635,12 +639,36 @@
         <translation>... e altri %1 tratti non pavimentati</translation>
     </message>
     <message>
-        <source>%1, every %2 m at most; matched to the ways (travel: %3, GPS accuracy %4 m, radius %5 m)</source>
-        <translation>%1, al massimo ogni %2 m; abbinato ai percorsi (spostamento: %3, precisione GPS %4 m, raggio %5 m)</translation>
-    </message>
-    <message>
         <source>%1, every %2 m at most; the nearest way alone, within %3 m</source>
         <translation>%1, al massimo ogni %2 m; solo il percorso più vicino, entro %3 m</translation>
+    </message>
+    <message>
+        <source>%1, every %2 m at most; matched to the ways (travel: %3, GPS accuracy %4, radius %5 m)</source>
+        <translation>%1, al massimo ogni %2 m; abbinato ai percorsi (spostamento: %3, precisione GPS %4, raggio %5 m)</translation>
+    </message>
+    <message>
+        <source>%1, as the track has no times</source>
+        <translation>%1, perché la traccia non ha orari</translation>
+    </message>
+    <message>
+        <source>%1, from a median speed of %2 m/s</source>
+        <translation>%1, in base a una velocità mediana di %2 m/s</translation>
+    </message>
+    <message>
+        <source>%1 m</source>
+        <translation>%1 m</translation>
+    </message>
+    <message>
+        <source>%1 m, estimated from the track</source>
+        <translation>%1 m, stimato dalla traccia</translation>
+    </message>
+    <message>
+        <source>break</source>
+        <translation>interruzione</translation>
+    </message>
+    <message>
+        <source>%1 to %2 km: %3; answered by the nearest way within %4 m</source>
+        <translation>da %1 a %2 km: %3; risposta dal percorso più vicino entro %4 m</translation>
     </message>
 </context>
 <context>

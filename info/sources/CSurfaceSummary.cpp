@@ -53,6 +53,11 @@ QString CSurfaceSummary::numberText(double value)
     return tableLocale().toString(value, 'g', 10);
 }
 
+QString CSurfaceSummary::decimalText(double value, int decimals)
+{
+    return tableLocale().toString(value, 'f', decimals);
+}
+
 void CSurfaceSummary::printTable(QTextStream& out, const QList<QStringList>& rows, qsizetype keyWidth)
 {
     QList<qsizetype> widths{keyWidth};

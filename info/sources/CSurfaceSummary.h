@@ -57,6 +57,7 @@ public:
     static QString shareText(double part, double total);
     static QString countText(qint64 count);
     static QString numberText(double value);
+    static QString decimalText(double value, int decimals);
 
 private:
     static QString lengthName(qsizetype slot, qsizetype named, bool byClass);

@@ -354,6 +354,22 @@ private slots:
         QCOMPARE(stretches[2].toObject().value("class").toString(), "no data");
         QCOMPARE_LT(std::abs(stretches[1].toObject().value("from").toDouble() - 1000.0), kBoundary);
         QCOMPARE(stretches[1].toObject().value("to").toDouble(), stretches[2].toObject().value("from").toDouble());
+
+        // What the match used, found from the track (which has no times),
+        // and the far polyline as a break for want of a way.
+        QCOMPARE(object.value("travelEstimated").toBool(), true);
+        QCOMPARE(object.value("gpsAccuracyEstimated").toBool(), true);
+        QCOMPARE(object.value("gpsAccuracy").toDouble(), 1.0);
+        QVERIFY(!object.contains("medianSpeed"));
+        const QJsonArray breaks = object.value("breaks").toArray();
+        QCOMPARE(breaks.size(), 1);
+        QCOMPARE(breaks[0].toObject().value("reason").toString(), "no way");
+        QCOMPARE_LT(std::abs(breaks[0].toObject().value("from").toDouble() - 1500.0), 0.2);
+        QCOMPARE_LT(std::abs(breaks[0].toObject().value("to").toDouble() - 1700.0), 0.2);
+        const run_t table = info({db, "--track", track, "--step", "5", "--radius", "30"});
+        QCOMPARE(table.status, 0);
+        QVERIFY2(table.out.contains("\nbreak     1.500 to 1.700 km: no way near the track; answered by the nearest way within 30 m\n"),
+                 qPrintable(table.out));
     }
 
     void lookupSettings_data()
@@ -365,12 +381,22 @@ private slots:
         QTest::addColumn<QString>("samples"); // the table's line
 
         const QString line = "samples   170, every 10 m at most; ";
+        // The ride has no times, and lies on the ways: the spread of its
+        // points is the least the estimate gives.
+        const QString estimated = "GPS accuracy 1.0 m, estimated from the track";
         QTest::newRow("matched by default") << QStringList() << "matched"
-                                            << "any" << 50.0 << line + "matched to the ways (travel: any, GPS accuracy 5 m, radius 50 m)";
+                                            << "any" << 50.0
+                                            << line + "matched to the ways (travel: every way, as the track has no times, " + estimated + ", radius 50 m)";
+        QTest::newRow("matched, told auto") << QStringList{"--travel", "auto", "--gps-accuracy", "auto"} << "matched"
+                                            << "any" << 50.0
+                                            << line + "matched to the ways (travel: every way, as the track has no times, " + estimated + ", radius 50 m)";
         QTest::newRow("matched, all set") << QStringList{"--radius", "30", "--travel", "foot", "--gps-accuracy", "8"} << "matched"
                                           << "foot" << 30.0 << line + "matched to the ways (travel: foot, GPS accuracy 8 m, radius 30 m)";
-        QTest::newRow("matched by car") << QStringList{"--lookup", "matched", "--travel", "car"} << "matched"
+        QTest::newRow("matched by car") << QStringList{"--lookup", "matched", "--travel", "car", "--gps-accuracy", "5"} << "matched"
                                         << "car" << 50.0 << line + "matched to the ways (travel: car, GPS accuracy 5 m, radius 50 m)";
+        QTest::newRow("matched by car, accuracy estimated")
+            << QStringList{"--travel", "car"} << "matched"
+            << "car" << 50.0 << line + "matched to the ways (travel: car, " + estimated + ", radius 50 m)";
         QTest::newRow("cell") << QStringList{"--lookup", "cell"} << "cell"
                               << "any" << 25.0 << line + "nearest way within 25 m";
         QTest::newRow("cell, radius") << QStringList{"--lookup", "cell", "-r", "40"} << "cell"
@@ -380,9 +406,9 @@ private slots:
         // Each value at the limits of its range is taken.
         QTest::newRow("the widest radius, the worst accuracy")
             << QStringList{"--radius", "2000", "--gps-accuracy", "500"} << "matched"
-            << "any" << 2000.0 << line + "matched to the ways (travel: any, GPS accuracy 500 m, radius 2000 m)";
+            << "any" << 2000.0 << line + "matched to the ways (travel: every way, as the track has no times, GPS accuracy 500 m, radius 2000 m)";
         QTest::newRow("the best accuracy") << QStringList{"--gps-accuracy", "0.5"} << "matched"
-                                           << "any" << 50.0 << line + "matched to the ways (travel: any, GPS accuracy 0.5 m, radius 50 m)";
+                                           << "any" << 50.0 << line + "matched to the ways (travel: every way, as the track has no times, GPS accuracy 0.5 m, radius 50 m)";
         QTest::newRow("the least step") << QStringList{"--lookup", "cell", "--step", "0.1"} << "cell"
                                         << "any" << 25.0 << "samples   17000, every 0.1 m at most; nearest way within 25 m";
     }
@@ -980,7 +1006,7 @@ private slots:
         const run_t matched = info({sample, "--track", walk, "--csv", matchedCsv});
         QCOMPARE(matched.status, 0);
         QVERIFY2(
-            matched.out.contains("\nsamples   60, every 10 m at most; matched to the ways (travel: any, GPS accuracy 5 m, radius 50 m)\n"),
+            matched.out.contains("\nsamples   60, every 10 m at most; matched to the ways (travel: every way, as the track has no times, GPS accuracy 1.0 m, estimated from the track, radius 50 m)\n"),
             qPrintable(matched.out));
 
         // The walk's ten segments run on Fjordvegen (w1), Skulevegen (w2)

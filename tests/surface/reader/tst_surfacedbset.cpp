@@ -880,8 +880,11 @@ void TestSurfaceDbSet::halves()
     for (const double step : {10.0, 3.0}) {
         CSurfaceProfile fromWhole;
         CSurfaceProfile fromHalves;
-        QVERIFY2(fromWhole.compute(db, tracks, {step, 25}), qPrintable(fromWhole.errorString()));
-        QVERIFY2(fromHalves.compute(set, tracks, {step, 25}), qPrintable(fromHalves.errorString()));
+        CSurfaceProfile::options_t options;
+        options.step = step;
+        options.radius = 25;
+        QVERIFY2(fromWhole.compute(db, tracks, options), qPrintable(fromWhole.errorString()));
+        QVERIFY2(fromHalves.compute(set, tracks, options), qPrintable(fromHalves.errorString()));
         QCOMPARE(fromHalves.samples().size(), fromWhole.samples().size());
         for (qsizetype i = 0; i < fromWhole.samples().size(); ++i) {
             const QString want = describe(fromWhole.samples()[i]);
