@@ -328,6 +328,50 @@
         <source>invalid travel mode %1</source>
         <translation>ugyldig reisemåte %1</translation>
     </message>
+    <message>
+        <source>no data</source>
+        <translation>ingen data</translation>
+    </message>
+    <message>
+        <source>grid cell</source>
+        <translation>rutenettcelle</translation>
+    </message>
+    <message>
+        <source>nearest way</source>
+        <translation>nærmeste vei</translation>
+    </message>
+    <message>
+        <source>matched way</source>
+        <translation>tilpasset vei</translation>
+    </message>
+    <message>
+        <source>every way</source>
+        <translation>alle veier</translation>
+    </message>
+    <message>
+        <source>car</source>
+        <translation>bil</translation>
+    </message>
+    <message>
+        <source>bike</source>
+        <translation>sykkel</translation>
+    </message>
+    <message>
+        <source>foot</source>
+        <translation>til fots</translation>
+    </message>
+    <message>
+        <source>chosen from the track</source>
+        <translation>valgt ut fra sporet</translation>
+    </message>
+    <message>
+        <source>no way near the track</source>
+        <translation>ingen vei nær sporet</translation>
+    </message>
+    <message>
+        <source>no route between the ways</source>
+        <translation>ingen rute mellom veiene</translation>
+    </message>
 </context>
 <context>
     <name>CTrackFile</name>

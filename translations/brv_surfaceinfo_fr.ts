@@ -365,10 +365,6 @@
         <translation>valeur %1 de --lookup non valide : indiquez matched, cell ou nearest</translation>
     </message>
     <message>
-        <source>invalid --travel value %1: give any, car, bike or foot</source>
-        <translation>valeur %1 de --travel non valide : indiquez any, car, bike ou foot</translation>
-    </message>
-    <message>
         <source>invalid GPS accuracy %1: give metres above 0</source>
         <translation>précision GPS %1 non valide : indiquez des mètres supérieurs à 0</translation>
     </message>
@@ -379,14 +375,6 @@
     <message>
         <source>answer the track by the ways it is matched to, or at each sample by the grid cell or the nearest way alone, as a map cursor does (default: matched)</source>
         <translation>répondre pour la trace par les chemins auxquels elle est mise en correspondance, ou à chaque échantillon par la cellule de la grille ou le seul chemin le plus proche, comme un curseur sur la carte (par défaut : matched)</translation>
-    </message>
-    <message>
-        <source>the ways a matched track may follow: every way, or those open to cars, bikes or walkers (default: any)</source>
-        <translation>les chemins qu&apos;une trace mise en correspondance peut suivre : tous, ou ceux ouverts aux voitures, aux vélos ou aux piétons (par défaut : any)</translation>
-    </message>
-    <message>
-        <source>how far the track&apos;s points stray from the way in metres, for the matched lookup (default: 5)</source>
-        <translation>de combien les points de la trace s&apos;écartent du chemin, en mètres, pour la mise en correspondance (par défaut : 5)</translation>
     </message>
     <message>
         <source>--lookup, --travel and --gps-accuracy need --track</source>
@@ -407,6 +395,22 @@
     <message>
         <source>too few file descriptors: %1 may be open, a run needs %2 (ulimit -n)</source>
         <translation>trop peu de descripteurs de fichier : %1 peuvent être ouverts, une exécution en demande %2 (ulimit -n)</translation>
+    </message>
+    <message>
+        <source>invalid --travel value %1: give auto, any, car, bike or foot</source>
+        <translation>ugyldig verdi %1 for --travel: oppgi auto, any, car, bike eller foot</translation>
+    </message>
+    <message>
+        <source>the ways a matched track may follow: chosen by the track&apos;s speed, every way, or those open to cars, bikes or walkers (default: auto; a track without times uses every way)</source>
+        <translation>veiene et tilpasset spor kan følge: valgt ut fra sporets fart, alle veier, eller de som er åpne for biler, sykler eller gående (standard: auto; et spor uten tider bruker alle veier)</translation>
+    </message>
+    <message>
+        <source>auto|metres</source>
+        <translation>auto|meter</translation>
+    </message>
+    <message>
+        <source>how far the track&apos;s points stray from the way in metres, for the matched lookup (default: auto, estimated from the track)</source>
+        <translation>hvor langt sporets punkter avviker fra veien i meter, for tilpasningen til veiene (standard: auto, anslått ut fra sporet)</translation>
     </message>
 </context>
 <context>
@@ -624,12 +628,36 @@
         <translation>... et %1 autres portions non revêtues</translation>
     </message>
     <message>
-        <source>%1, every %2 m at most; matched to the ways (travel: %3, GPS accuracy %4 m, radius %5 m)</source>
-        <translation>%1, tous les %2 m au plus ; mis en correspondance avec les chemins (déplacement : %3, précision GPS %4 m, rayon %5 m)</translation>
-    </message>
-    <message>
         <source>%1, every %2 m at most; the nearest way alone, within %3 m</source>
         <translation>%1, tous les %2 m au plus ; le seul chemin le plus proche, dans un rayon de %3 m</translation>
+    </message>
+    <message>
+        <source>%1, every %2 m at most; matched to the ways (travel: %3, GPS accuracy %4, radius %5 m)</source>
+        <translation>%1, høyst hver %2 m; tilpasset veiene (reisemåte: %3, GPS-nøyaktighet %4, radius %5 m)</translation>
+    </message>
+    <message>
+        <source>%1, as the track has no times</source>
+        <translation>%1, siden sporet ikke har tider</translation>
+    </message>
+    <message>
+        <source>%1, from a median speed of %2 m/s</source>
+        <translation>%1, ut fra en medianfart på %2 m/s</translation>
+    </message>
+    <message>
+        <source>%1 m</source>
+        <translation>%1 m</translation>
+    </message>
+    <message>
+        <source>%1 m, estimated from the track</source>
+        <translation>%1 m, anslått ut fra sporet</translation>
+    </message>
+    <message>
+        <source>break</source>
+        <translation>brudd</translation>
+    </message>
+    <message>
+        <source>%1 to %2 km: %3; answered by the nearest way within %4 m</source>
+        <translation>%1 til %2 km: %3; besvart av nærmeste vei innenfor %4 m</translation>
     </message>
 </context>
 <context>

@@ -365,10 +365,6 @@
         <translation>valore %1 di --lookup non valido: indicare matched, cell o nearest</translation>
     </message>
     <message>
-        <source>invalid --travel value %1: give any, car, bike or foot</source>
-        <translation>valore %1 di --travel non valido: indicare any, car, bike o foot</translation>
-    </message>
-    <message>
         <source>invalid GPS accuracy %1: give metres above 0</source>
         <translation>precisione GPS %1 non valida: indicare metri maggiori di 0</translation>
     </message>
@@ -379,14 +375,6 @@
     <message>
         <source>answer the track by the ways it is matched to, or at each sample by the grid cell or the nearest way alone, as a map cursor does (default: matched)</source>
         <translation>rispondere per la traccia secondo i percorsi a cui è abbinata, o in ogni campione secondo la cella della griglia o il solo percorso più vicino, come un cursore sulla mappa (predefinito: matched)</translation>
-    </message>
-    <message>
-        <source>the ways a matched track may follow: every way, or those open to cars, bikes or walkers (default: any)</source>
-        <translation>i percorsi che una traccia abbinata può seguire: tutti, o quelli aperti ad auto, bici o pedoni (predefinito: any)</translation>
-    </message>
-    <message>
-        <source>how far the track&apos;s points stray from the way in metres, for the matched lookup (default: 5)</source>
-        <translation>quanto i punti della traccia si discostano dal percorso, in metri, per l&apos;abbinamento ai percorsi (predefinito: 5)</translation>
     </message>
     <message>
         <source>--lookup, --travel and --gps-accuracy need --track</source>
@@ -407,6 +395,22 @@
     <message>
         <source>too few file descriptors: %1 may be open, a run needs %2 (ulimit -n)</source>
         <translation>troppo pochi descrittori di file: ne possono essere aperti %1, un&apos;esecuzione ne richiede %2 (ulimit -n)</translation>
+    </message>
+    <message>
+        <source>invalid --travel value %1: give auto, any, car, bike or foot</source>
+        <translation>ugyldig verdi %1 for --travel: oppgi auto, any, car, bike eller foot</translation>
+    </message>
+    <message>
+        <source>the ways a matched track may follow: chosen by the track&apos;s speed, every way, or those open to cars, bikes or walkers (default: auto; a track without times uses every way)</source>
+        <translation>veiene et tilpasset spor kan følge: valgt ut fra sporets fart, alle veier, eller de som er åpne for biler, sykler eller gående (standard: auto; et spor uten tider bruker alle veier)</translation>
+    </message>
+    <message>
+        <source>auto|metres</source>
+        <translation>auto|meter</translation>
+    </message>
+    <message>
+        <source>how far the track&apos;s points stray from the way in metres, for the matched lookup (default: auto, estimated from the track)</source>
+        <translation>hvor langt sporets punkter avviker fra veien i meter, for tilpasningen til veiene (standard: auto, anslått ut fra sporet)</translation>
     </message>
 </context>
 <context>
@@ -624,12 +628,36 @@
         <translation>... e altri %1 tratti non pavimentati</translation>
     </message>
     <message>
-        <source>%1, every %2 m at most; matched to the ways (travel: %3, GPS accuracy %4 m, radius %5 m)</source>
-        <translation>%1, al massimo ogni %2 m; abbinato ai percorsi (spostamento: %3, precisione GPS %4 m, raggio %5 m)</translation>
-    </message>
-    <message>
         <source>%1, every %2 m at most; the nearest way alone, within %3 m</source>
         <translation>%1, al massimo ogni %2 m; solo il percorso più vicino, entro %3 m</translation>
+    </message>
+    <message>
+        <source>%1, every %2 m at most; matched to the ways (travel: %3, GPS accuracy %4, radius %5 m)</source>
+        <translation>%1, høyst hver %2 m; tilpasset veiene (reisemåte: %3, GPS-nøyaktighet %4, radius %5 m)</translation>
+    </message>
+    <message>
+        <source>%1, as the track has no times</source>
+        <translation>%1, siden sporet ikke har tider</translation>
+    </message>
+    <message>
+        <source>%1, from a median speed of %2 m/s</source>
+        <translation>%1, ut fra en medianfart på %2 m/s</translation>
+    </message>
+    <message>
+        <source>%1 m</source>
+        <translation>%1 m</translation>
+    </message>
+    <message>
+        <source>%1 m, estimated from the track</source>
+        <translation>%1 m, anslått ut fra sporet</translation>
+    </message>
+    <message>
+        <source>break</source>
+        <translation>brudd</translation>
+    </message>
+    <message>
+        <source>%1 to %2 km: %3; answered by the nearest way within %4 m</source>
+        <translation>%1 til %2 km: %3; besvart av nærmeste vei innenfor %4 m</translation>
     </message>
 </context>
 <context>

@@ -105,12 +105,10 @@ bool parseStep(const QString& text, options_t& options, QString& error)
 
 bool parseLookup(const QString& text, options_t& options, QString& error)
 {
-    for (const CSurfaceProfile::lookup_e lookup :
-         {CSurfaceProfile::eLookupMatched, CSurfaceProfile::eLookupCell, CSurfaceProfile::eLookupNearest}) {
-        if (text == CSurfaceTrackReport::lookupKey(lookup)) {
-            options.lookup = lookup;
-            return true;
-        }
+    CSurfaceProfile::lookup_e lookup = CSurfaceProfile::eLookupNone;
+    if (CSurfaceProfile::lookupFromKey(text, lookup) && lookup != CSurfaceProfile::eLookupNone) {
+        options.lookup = lookup;
+        return true;
     }
     error = CSurfaceInfo::tr("invalid --lookup value %1: give matched, cell or nearest").arg(CEchoedText::of(text));
     return false;
@@ -118,14 +116,9 @@ bool parseLookup(const QString& text, options_t& options, QString& error)
 
 bool parseTravel(const QString& text, options_t& options, QString& error)
 {
-    for (const CSurfaceProfile::travel_e travel :
-         {CSurfaceProfile::eTravelAny, CSurfaceProfile::eTravelCar, CSurfaceProfile::eTravelBike, CSurfaceProfile::eTravelFoot}) {
-        if (text == CSurfaceTrackReport::travelKey(travel)) {
-            options.travel = travel;
-            return true;
-        }
-    }
-    error = CSurfaceInfo::tr("invalid --travel value %1: give any, car, bike or foot").arg(CEchoedText::of(text));
+    if (CSurfaceProfile::travelFromKey(text, options.travel))
+        return true;
+    error = CSurfaceInfo::tr("invalid --travel value %1: give auto, any, car, bike or foot").arg(CEchoedText::of(text));
     return false;
 }
 
@@ -141,8 +134,15 @@ bool parseJobs(const QString& text, options_t& options, QString& error)
 
 bool parseGpsAccuracy(const QString& text, options_t& options, QString& error)
 {
-    if (parseDouble(text, options.gpsAccuracy) && options.gpsAccuracy > 0.0)
+    if (text == QLatin1String("auto")) {
+        options.gpsAccuracy.reset();
         return true;
+    }
+    double metres = 0.0;
+    if (parseDouble(text, metres) && metres > 0.0) {
+        options.gpsAccuracy = metres;
+        return true;
+    }
     error = CSurfaceInfo::tr("invalid GPS accuracy %1: give metres above 0").arg(CEchoedText::of(text));
     return false;
 }
@@ -192,12 +192,15 @@ constexpr CInfoOptionTable::row_t kRows[] = {
                        "answer the track by the ways it is matched to, or at each sample by the grid cell or the nearest way alone, "
                        "as a map cursor does (default: matched)"),
      nullptr, parseLookup},
-    {eOptionTravel, nullptr, "travel", "any|car|bike|foot",
+    {eOptionTravel, nullptr, "travel", "auto|any|car|bike|foot",
      QT_TRANSLATE_NOOP("CSurfaceInfo",
-                       "the ways a matched track may follow: every way, or those open to cars, bikes or walkers (default: any)"),
+                       "the ways a matched track may follow: chosen by the track's speed, every way, or those open to cars, bikes or "
+                       "walkers (default: auto; a track without times uses every way)"),
      nullptr, parseTravel},
-    {eOptionGpsAccuracy, nullptr, "gps-accuracy", kMetres,
-     QT_TRANSLATE_NOOP("CSurfaceInfo", "how far the track's points stray from the way in metres, for the matched lookup (default: 5)"),
+    {eOptionGpsAccuracy, nullptr, "gps-accuracy", QT_TRANSLATE_NOOP("CSurfaceInfo", "auto|metres"),
+     QT_TRANSLATE_NOOP("CSurfaceInfo",
+                       "how far the track's points stray from the way in metres, for the matched lookup (default: auto, estimated "
+                       "from the track)"),
      nullptr, parseGpsAccuracy},
     {eOptionCsv, nullptr, "csv", kFile, QT_TRANSLATE_NOOP("CSurfaceInfo", "write one CSV row per sample along the track"),
      [](const QString& value, options_t& options) { options.csv = value; }, nullptr},

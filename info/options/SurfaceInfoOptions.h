@@ -40,8 +40,8 @@ struct options_t
     QString track;
     double step = 10.0; // metres
     CSurfaceProfile::lookup_e lookup = CSurfaceProfile::eLookupMatched;
-    CSurfaceProfile::travel_e travel = CSurfaceProfile::eTravelAny;
-    double gpsAccuracy = 5.0; // metres
+    CSurfaceProfile::travel_e travel = CSurfaceProfile::eTravelAuto;
+    std::optional<double> gpsAccuracy; // metres; empty: estimated from the track
     QString csv;
     QString gpx;
     bool map = false;

@@ -16,6 +16,11 @@ namespace {
 // The name of samples without an answer in the machine outputs.
 const QString kNoData = QStringLiteral("no data");
 
+QString breakKey(CSurfaceProfile::break_e reason)
+{
+    return reason == CSurfaceProfile::eBreakNoRoute ? QStringLiteral("no route") : QStringLiteral("no way");
+}
+
 QString km(double metres)
 {
     return QString::number(metres / 1000.0, 'f', 3);
@@ -71,28 +76,6 @@ QString csvField(const QString& text)
 
 } // namespace
 
-QString CSurfaceTrackReport::lookupKey(CSurfaceProfile::lookup_e lookup)
-{
-    switch (lookup) {
-    case CSurfaceProfile::eLookupMatched: return QStringLiteral("matched");
-    case CSurfaceProfile::eLookupCell: return QStringLiteral("cell");
-    case CSurfaceProfile::eLookupNearest: return QStringLiteral("nearest");
-    case CSurfaceProfile::eLookupNone: break;
-    }
-    return QStringLiteral("none");
-}
-
-QString CSurfaceTrackReport::travelKey(CSurfaceProfile::travel_e travel)
-{
-    switch (travel) {
-    case CSurfaceProfile::eTravelAny: break;
-    case CSurfaceProfile::eTravelCar: return QStringLiteral("car");
-    case CSurfaceProfile::eTravelBike: return QStringLiteral("bike");
-    case CSurfaceProfile::eTravelFoot: return QStringLiteral("foot");
-    }
-    return QStringLiteral("any");
-}
-
 double CSurfaceTrackReport::searchRadius(const CSurfaceProfile::options_t& options)
 {
     return options.lookup == CSurfaceProfile::eLookupMatched ? options.matchRadius : options.radius;
@@ -114,6 +97,7 @@ void CSurfaceTrackReport::printTable(QTextStream& out) const
     };
     for (const QStringList& row : head)
         out << row[0].leftJustified(8) << "  " << row[1] << '\n';
+    printBreaks(out);
     out << '\n';
     CSurfaceSummary::printTable(out, lengthRows(tr("surface class"), profile.classLengths(), &CSurface::className, profile));
     out << '\n';
@@ -154,11 +138,10 @@ QString CSurfaceTrackReport::samplesText() const
     const qsizetype count = profile.samples().size();
     switch (options.lookup) {
     case CSurfaceProfile::eLookupMatched:
-        return tr("%1, every %2 m at most; matched to the ways (travel: %3, GPS accuracy %4 m, radius %5 m)")
+        return tr("%1, every %2 m at most; matched to the ways (travel: %3, GPS accuracy %4, radius %5 m)")
             .arg(count)
             .arg(options.step)
-            .arg(travelKey(options.travel))
-            .arg(options.gpsAccuracy)
+            .arg(travelText(), accuracyText())
             .arg(options.matchRadius);
     case CSurfaceProfile::eLookupNearest:
         return tr("%1, every %2 m at most; the nearest way alone, within %3 m").arg(count).arg(options.step).arg(options.radius);
@@ -166,6 +149,35 @@ QString CSurfaceTrackReport::samplesText() const
     case CSurfaceProfile::eLookupNone: break;
     }
     return tr("%1, every %2 m at most; nearest way within %3 m").arg(count).arg(options.step).arg(options.radius);
+}
+
+QString CSurfaceTrackReport::travelText() const
+{
+    const QString key = CSurfaceProfile::travelKey(profile.travelUsed());
+    if (!profile.travelEstimated())
+        return key;
+    if (std::isnan(profile.medianSpeed()))
+        return tr("%1, as the track has no times").arg(key);
+    return tr("%1, from a median speed of %2 m/s").arg(key, QString::number(profile.medianSpeed(), 'f', 1));
+}
+
+QString CSurfaceTrackReport::accuracyText() const
+{
+    if (!profile.gpsAccuracyEstimated())
+        return tr("%1 m").arg(profile.gpsAccuracyUsed());
+    return tr("%1 m, estimated from the track").arg(QString::number(profile.gpsAccuracyUsed(), 'f', 1));
+}
+
+// One line per break of the match: where, why, and what answered it.
+void CSurfaceTrackReport::printBreaks(QTextStream& out) const
+{
+    for (const CSurfaceProfile::break_t& gap : profile.breaks()) {
+        out << tr("break").leftJustified(8) << "  "
+            << tr("%1 to %2 km: %3; answered by the nearest way within %4 m")
+                   .arg(km(gap.from), km(gap.to), CSurfaceProfile::breakName(gap.reason))
+                   .arg(options.matchRadius)
+            << '\n';
+    }
 }
 
 void CSurfaceTrackReport::printJson(QTextStream& out) const
@@ -176,12 +188,18 @@ void CSurfaceTrackReport::printJson(QTextStream& out) const
                                      {QStringLiteral("to"), rounded(stretch.to)},
                                      {QStringLiteral("class"), stretchClass(stretch)}});
     }
+    QJsonArray breaks;
+    for (const CSurfaceProfile::break_t& gap : profile.breaks()) {
+        breaks.append(QJsonObject{{QStringLiteral("from"), rounded(gap.from)},
+                                  {QStringLiteral("to"), rounded(gap.to)},
+                                  {QStringLiteral("reason"), breakKey(gap.reason)}});
+    }
     const double noData = profile.noDataLength();
-    const QJsonObject object{
+    QJsonObject object{
         {QStringLiteral("track"), trackFile},
         {QStringLiteral("step"), options.step},
-        {QStringLiteral("lookup"), lookupKey(options.lookup)},
-        {QStringLiteral("travel"), travelKey(options.travel)},
+        {QStringLiteral("lookup"), CSurfaceProfile::lookupKey(options.lookup)},
+        {QStringLiteral("travel"), CSurfaceProfile::travelKey(profile.travelUsed())},
         {QStringLiteral("radius"), searchRadius(options)},
         {QStringLiteral("length"), rounded(profile.length())},
         {QStringLiteral("classes"), lengthObject(profile.classLengths(), &CSurface::classKey, noData)},
@@ -189,6 +207,16 @@ void CSurfaceTrackReport::printJson(QTextStream& out) const
         {QStringLiteral("labels"), lengthObject(profile.labelLengths(), &CSurface::labelKey, noData)},
         {QStringLiteral("stretches"), stretches},
     };
+    // What the match used, and whether it was found from the track; a
+    // median speed only where the track has times.
+    if (options.lookup == CSurfaceProfile::eLookupMatched) {
+        object.insert(QStringLiteral("travelEstimated"), profile.travelEstimated());
+        object.insert(QStringLiteral("gpsAccuracy"), std::round(profile.gpsAccuracyUsed() * 100.0) / 100.0);
+        object.insert(QStringLiteral("gpsAccuracyEstimated"), profile.gpsAccuracyEstimated());
+        if (!std::isnan(profile.medianSpeed()))
+            object.insert(QStringLiteral("medianSpeed"), std::round(profile.medianSpeed() * 100.0) / 100.0);
+        object.insert(QStringLiteral("breaks"), breaks);
+    }
     out << QJsonDocument(object).toJson(QJsonDocument::Compact) << '\n';
 }
 
@@ -198,7 +226,7 @@ QByteArray CSurfaceTrackReport::csv() const
     for (const CSurfaceProfile::sample_t& sample : profile.samples()) {
         const bool found = sample.lookup != CSurfaceProfile::eLookupNone;
         text += QString::number(sample.distance, 'f', 1) + QLatin1Char(',') + QString::number(sample.position.lat, 'f', 7)
-                + QLatin1Char(',') + QString::number(sample.position.lon, 'f', 7) + QLatin1Char(',') + lookupKey(sample.lookup);
+                + QLatin1Char(',') + QString::number(sample.position.lon, 'f', 7) + QLatin1Char(',') + CSurfaceProfile::lookupKey(sample.lookup);
         if (found) {
             for (const QString& name : {CSurface::labelKey(sample.info.label), CSurface::classKey(sample.info.surfaceClass),
                                         CSurface::wayTypeKey(sample.info.waytype)})

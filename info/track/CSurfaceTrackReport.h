@@ -13,7 +13,9 @@ class QTextStream;
 // lengths and shares per surface class, way type and label with the
 // stretches that are not paved, or the same as one JSON object, and one CSV
 // row per sample. Each says which lookup answered; the machine outputs name
-// lookups and travel modes by the keys the command line takes.
+// lookups and travel modes by the keys the command line takes. The table and
+// the JSON say the travel mode and GPS accuracy the match used, whether they
+// were found from the track, and where the match broke.
 class CSurfaceTrackReport
 {
     Q_DECLARE_TR_FUNCTIONS(CSurfaceTrackReport)
@@ -24,10 +26,6 @@ public:
 
     CSurfaceTrackReport(const CSurfaceProfile& profile, const QString& trackFile, const CSurfaceProfile::options_t& options);
 
-    // "matched", "cell", "nearest"; "none" for a sample without data.
-    static QString lookupKey(CSurfaceProfile::lookup_e lookup);
-    // "any", "car", "bike", "foot".
-    static QString travelKey(CSurfaceProfile::travel_e travel);
     // How far the lookup the options choose looks for ways.
     static double searchRadius(const CSurfaceProfile::options_t& options);
 
@@ -38,6 +36,10 @@ public:
 private:
     // How many samples, how far apart and what answered them.
     QString samplesText() const;
+    // The travel mode and GPS accuracy the match used, and why.
+    QString travelText() const;
+    QString accuracyText() const;
+    void printBreaks(QTextStream& out) const;
 
     const CSurfaceProfile& profile;
     QString trackFile;

@@ -1,13 +1,15 @@
 #include "CSurfaceProfile.h"
 
-#include "CRouteMatcher.h"
+#include "match/CRouteMatcher.h"
 #include "CSurfaceDb.h"
 #include "CSurfaceLookup.h"
 
 #include <QHash>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <new>
 
 namespace {
@@ -48,6 +50,91 @@ const QHash<QString, quint8>& travelModes()
     return table;
 }
 
+// The names of the lookups and travel modes, indexed by their value: one
+// table for the keys a command line takes and the names people read.
+struct name_t
+{
+    const char* key;
+    const char* name;
+};
+
+const name_t kLookupNames[] = {
+    {"none", QT_TRANSLATE_NOOP("CSurfaceProfile", "no data")},
+    {"cell", QT_TRANSLATE_NOOP("CSurfaceProfile", "grid cell")},
+    {"nearest", QT_TRANSLATE_NOOP("CSurfaceProfile", "nearest way")},
+    {"matched", QT_TRANSLATE_NOOP("CSurfaceProfile", "matched way")},
+};
+
+const name_t kTravelNames[] = {
+    {"any", QT_TRANSLATE_NOOP("CSurfaceProfile", "every way")},
+    {"car", QT_TRANSLATE_NOOP("CSurfaceProfile", "car")},
+    {"bike", QT_TRANSLATE_NOOP("CSurfaceProfile", "bike")},
+    {"foot", QT_TRANSLATE_NOOP("CSurfaceProfile", "foot")},
+    {"auto", QT_TRANSLATE_NOOP("CSurfaceProfile", "chosen from the track")},
+};
+
+const char* const kBreakNames[] = {
+    QT_TRANSLATE_NOOP("CSurfaceProfile", "no way near the track"),
+    QT_TRANSLATE_NOOP("CSurfaceProfile", "no route between the ways"),
+};
+
+template <typename E, size_t N>
+bool fromKey(const name_t (&names)[N], const QString& key, E& value)
+{
+    for (size_t i = 0; i < N; ++i) {
+        if (key == QLatin1String(names[i].key)) {
+            value = E(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The first guess of the GPS accuracy in metres, matched with to find the
+// spread of the points; the second match uses what that spread says.
+constexpr double kFirstGuess = 5.0;
+// Newson and Krumm's factor from the median absolute deviation to sigma.
+constexpr double kMadToSigma = 1.4826;
+// Windows slower than this many metres per second stand still (a red light,
+// a pause) and say nothing of how the track travels.
+constexpr double kStandingSpeed = 0.5;
+
+double median(QList<double>& values)
+{
+    if (values.isEmpty())
+        return std::numeric_limits<double>::quiet_NaN();
+    const auto middle = values.begin() + values.size() / 2;
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// The speeds of the windows of at least kSpeedWindow seconds along a
+// polyline, from the straight distance between their ends, which noise
+// lengthens far less than the points' own path. Times that go backwards or
+// repeat (a device's clock set while recording) make no window.
+void windowSpeeds(const geo_polyline_t& polyline, QList<double>& speeds)
+{
+    qsizetype j = 0;
+    for (qsizetype i = 0; i < polyline.size(); ++i) {
+        const geo_point_t& a = polyline[i];
+        if (!a.hasTime())
+            continue;
+        j = std::max(j, i + 1);
+        while (j < polyline.size() && !(polyline[j].time - a.time >= CSurfaceProfile::kSpeedWindow))
+            ++j;
+        if (j == polyline.size())
+            return;
+        const geo_point_t& b = polyline[j];
+        const double seconds = b.time - a.time;
+        // A window far longer than asked for spans a gap in the recording.
+        if (seconds > 4.0 * CSurfaceProfile::kSpeedWindow)
+            continue;
+        const double speed = CSurfaceDb::distance(a.lat, a.lon, b.lat, b.lon) / seconds;
+        if (speed >= kStandingSpeed)
+            speeds.append(speed);
+    }
+}
+
 // The pieces of a segment: n = max(1, ceil(L / step)), as a double so that a
 // tiny step is caught before it becomes an integer.
 double pieceCount(double length, double step)
@@ -79,6 +166,12 @@ struct tally_t
 
 void CSurfaceProfile::clear()
 {
+    breakList.clear();
+    accuracyUsed = 0.0;
+    accuracyEstimated = false;
+    travelMode = eTravelAny;
+    travelGuessed = false;
+    speed = std::numeric_limits<double>::quiet_NaN();
     sampleList.clear();
     stretchList.clear();
     total = 0.0;
@@ -91,9 +184,48 @@ void CSurfaceProfile::clear()
 
 bool CSurfaceProfile::admits(travel_e travel, const QString& highway)
 {
-    if (travel == eTravelAny)
+    if (travel == eTravelAny || travel == eTravelAuto)
         return true;
     return travelModes().value(highway) & (1 << travel);
+}
+
+QString CSurfaceProfile::lookupKey(lookup_e lookup)
+{
+    const size_t i = size_t(quint8(lookup));
+    return QLatin1String(i < std::size(kLookupNames) ? kLookupNames[i].key : kLookupNames[0].key);
+}
+
+QString CSurfaceProfile::travelKey(travel_e travel)
+{
+    const size_t i = size_t(quint8(travel));
+    return QLatin1String(i < std::size(kTravelNames) ? kTravelNames[i].key : kTravelNames[0].key);
+}
+
+bool CSurfaceProfile::lookupFromKey(const QString& key, lookup_e& lookup)
+{
+    return fromKey(kLookupNames, key, lookup);
+}
+
+bool CSurfaceProfile::travelFromKey(const QString& key, travel_e& travel)
+{
+    return fromKey(kTravelNames, key, travel);
+}
+
+QString CSurfaceProfile::lookupName(lookup_e lookup)
+{
+    const size_t i = size_t(quint8(lookup));
+    return tr(i < std::size(kLookupNames) ? kLookupNames[i].name : kLookupNames[0].name);
+}
+
+QString CSurfaceProfile::travelName(travel_e travel)
+{
+    const size_t i = size_t(quint8(travel));
+    return tr(i < std::size(kTravelNames) ? kTravelNames[i].name : kTravelNames[0].name);
+}
+
+QString CSurfaceProfile::breakName(break_e reason)
+{
+    return tr(reason == eBreakNoRoute ? kBreakNames[1] : kBreakNames[0]);
 }
 
 bool CSurfaceProfile::compute(CSurfaceLookup& lookup, const QList<polyline_t>& polylines, const options_t& options)
@@ -114,23 +246,114 @@ bool CSurfaceProfile::compute(CSurfaceLookup& lookup, const QList<polyline_t>& p
         error = tr("not enough memory for %1 samples").arg(sampleCount);
         return false;
     }
-    std::optional<CRouteMatcher> matcher;
-    if (options.lookup == eLookupMatched)
-        matcher.emplace(lookup, options);
+    chooseTravel(polylines, options);
+    accuracyEstimated = options.lookup == eLookupMatched && !options.gpsAccuracy;
+    accuracyUsed = options.gpsAccuracy.value_or(kFirstGuess);
+    bool ok = true;
+    if (options.lookup != eLookupMatched) {
+        for (const polyline_t& polyline : polylines) {
+            const qsizetype first = sampleList.size();
+            for (qsizetype i = 1; i < polyline.size(); ++i)
+                sampleSegment(polyline[i - 1], polyline[i], options.step);
+            ok = ok && answerSamples(lookup, first, options);
+        }
+    } else if (accuracyEstimated) {
+        QList<double> distances;
+        ok = match(lookup, polylines, options, &distances);
+        const double spread = kMadToSigma * median(distances);
+        if (ok && std::isfinite(spread)) {
+            accuracyUsed = std::clamp(spread, kMinGpsAccuracy, kMaxGpsAccuracy);
+            ok = match(lookup, polylines, options, nullptr);
+        }
+    } else {
+        ok = match(lookup, polylines, options, nullptr);
+    }
+    if (!ok) {
+        const QString reason = error.isEmpty() ? lookup.errorString() : error;
+        clear();
+        error = tr("the database could not be read: %1").arg(reason);
+        return false;
+    }
+    addTotals();
+    return true;
+}
+
+// The travel mode as told, or by the rule of eTravelAuto.
+void CSurfaceProfile::chooseTravel(const QList<polyline_t>& polylines, const options_t& options)
+{
+    QList<double> speeds;
+    for (const polyline_t& polyline : polylines)
+        windowSpeeds(polyline, speeds);
+    speed = median(speeds);
+    // The cell and nearest lookups use every way.
+    travelMode = options.lookup == eLookupMatched ? options.travel : eTravelAny;
+    travelGuessed = travelMode == eTravelAuto;
+    if (!travelGuessed)
+        return;
+    if (!std::isfinite(speed))
+        travelMode = eTravelAny;
+    else
+        travelMode = speed < kFootSpeed ? eTravelFoot : speed < kBikeSpeed ? eTravelBike : eTravelCar;
+}
+
+// Samples the polylines afresh and answers them by the matched path with the
+// travel mode and accuracy chosen, the breaks by the nearest way; distances,
+// where given, take how far each observation lies from its matched place.
+bool CSurfaceProfile::match(CSurfaceLookup& lookup, const QList<polyline_t>& polylines, const options_t& options,
+                            QList<double>* distances)
+{
+    sampleList.resize(0);
+    breakList.clear();
+    total = 0.0;
+    CRouteMatcher matcher(lookup, travelMode, accuracyUsed, options.matchRadius);
     for (const polyline_t& polyline : polylines) {
         const qsizetype first = sampleList.size();
         const double start = total;
         for (qsizetype i = 1; i < polyline.size(); ++i)
             sampleSegment(polyline[i - 1], polyline[i], options.step);
-        const bool ok = matcher ? matcher->match(polyline, start, sampleList, first) : answerSamples(lookup, first, options);
-        if (!ok) {
-            const QString reason = matcher ? matcher->errorString() : lookup.errorString();
-            clear();
-            error = tr("the database could not be read: %1").arg(reason);
+        if (!matcher.match(polyline, start, sampleList, first)) {
+            error = matcher.errorString();
             return false;
         }
     }
-    addTotals();
+    if (distances)
+        *distances = matcher.matchedDistances();
+    return answerBreaks(lookup, options, matcher.strayDistances());
+}
+
+// Each run of samples the matched path left without an answer is a break,
+// answered by the nearest way within the matching radius; its reason is no
+// way where an observation without any way near lies in it. strays holds
+// the distances along of those observations, in order.
+bool CSurfaceProfile::answerBreaks(CSurfaceLookup& lookup, const options_t& options, const QList<double>& strays)
+{
+    qsizetype stray = 0;
+    for (qsizetype i = 0; i < sampleList.size();) {
+        if (sampleList[i].lookup != eLookupNone) {
+            ++i;
+            continue;
+        }
+        break_t gap{sampleList[i].distance - sampleList[i].length / 2.0, 0.0, eBreakNoRoute};
+        for (; i < sampleList.size() && sampleList[i].lookup == eLookupNone; ++i) {
+            sample_t& sample = sampleList[i];
+            gap.to = sample.distance + sample.length / 2.0;
+            std::optional<CSurfaceLookup::answer_t> answer;
+            if (!lookup.nearestAnswer(sample.position.lat, sample.position.lon, options.matchRadius, answer))
+                return false;
+            if (answer) {
+                sample.lookup = eLookupNearest;
+                sample.info = answer->info;
+                sample.way = answer->way;
+            }
+        }
+        while (stray < strays.size() && strays[stray] < gap.from)
+            ++stray;
+        if (stray < strays.size() && strays[stray] <= gap.to)
+            gap.reason = eBreakNoWay;
+        // A run of no length (a track of one repeated point) breaks nothing.
+        if (gap.to > gap.from)
+            breakList.append(gap);
+    }
     return true;
 }
 
@@ -150,11 +373,12 @@ bool CSurfaceProfile::checkInput(const QList<polyline_t>& polylines, const optio
         error = tr("invalid radius %1: give metres above 0").arg(radius);
         return false;
     }
-    if (options.lookup == eLookupMatched && (!(options.gpsAccuracy > 0.0) || !std::isfinite(options.gpsAccuracy))) {
-        error = tr("invalid GPS accuracy %1: give metres above 0").arg(options.gpsAccuracy);
+    if (options.lookup == eLookupMatched && options.gpsAccuracy
+        && (!(*options.gpsAccuracy > 0.0) || !std::isfinite(*options.gpsAccuracy))) {
+        error = tr("invalid GPS accuracy %1: give metres above 0").arg(*options.gpsAccuracy);
         return false;
     }
-    if (options.travel < eTravelAny || options.travel > eTravelFoot) {
+    if (options.travel < eTravelAny || options.travel > eTravelAuto) {
         error = tr("invalid travel mode %1").arg(int(options.travel));
         return false;
     }

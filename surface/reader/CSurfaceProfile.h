@@ -9,6 +9,8 @@
 #include <QMap>
 #include <QString>
 
+#include <optional>
+
 class CSurfaceLookup;
 
 // The surface along a route: what a reader answers at evenly spaced points
@@ -30,6 +32,14 @@ class CSurfaceLookup;
 //   ways; a track of sparse points (a planner's route has them only at
 //   bends) is matched along the whole length of its segments. The network
 //   is read along the track's corridor only.
+//   Where the match breaks (no way near a stretch, or no route on the ways
+//   joining two stretches), the pieces across the break take the nearest
+//   way within matchRadius (eLookupNearest), and only pieces with no way
+//   that near have no data; breaks() lists them. A track of one repeated
+//   point is answered at that point.
+//   Told nothing, the matched lookup finds the travel mode and the GPS
+//   accuracy from the track itself (see travel_e and options_t), and the
+//   values it used are given after compute.
 // - eLookupCell: the grid cell's vote, else the nearest way within radius,
 //   else no data; what a map cursor shows at the sample.
 // - eLookupNearest: the nearest way within radius, else no data.
@@ -59,9 +69,36 @@ public:
     //   and trunk_link, and cycleway, track and path.
     // - eTravelFoot: the bike's ways and footway, steps, pedestrian and
     //   bridleway.
+    // - eTravelAuto: chosen from the track's times: the median speed over
+    //   windows of at least kSpeedWindow seconds, foot below kFootSpeed,
+    //   bike below kBikeSpeed, else car; a track without times (or that
+    //   stands still) uses every way. travelUsed() says which.
     // Way types group some of these differently (pedestrian is a street,
     // bridleway a path): a mode is decided by the raw value.
-    enum travel_e : qint8 { eTravelAny = 0, eTravelCar = 1, eTravelBike = 2, eTravelFoot = 3 };
+    enum travel_e : qint8 { eTravelAny = 0, eTravelCar = 1, eTravelBike = 2, eTravelFoot = 3, eTravelAuto = 4 };
+
+    // The speeds of the rule of eTravelAuto, in metres per second and
+    // seconds: a walk stays below 2.5 m/s, a ride below 6.5 m/s.
+    static constexpr double kFootSpeed = 2.5;
+    static constexpr double kBikeSpeed = 6.5;
+    static constexpr double kSpeedWindow = 10.0;
+
+    // The GPS accuracy estimated from the track lies within these metres.
+    static constexpr double kMinGpsAccuracy = 1.0;
+    static constexpr double kMaxGpsAccuracy = 30.0;
+
+    // Why a stretch of a matched track is not on the matched path.
+    enum break_e : qint8 {
+        eBreakNoWay = 0, // no way of the travel mode within matchRadius
+        eBreakNoRoute = 1, // no route on the ways joins the stretches before and after
+    };
+
+    struct break_t
+    {
+        double from = 0.0; // metres along
+        double to = 0.0;
+        break_e reason = eBreakNoWay;
+    };
 
     // Aliases kept for hosts that name the points through the profile.
     using point_t = geo_point_t;
@@ -74,8 +111,13 @@ public:
         double step = 10.0; // metres, the spacing of the samples
         double radius = 25.0; // metres, how far the cell and nearest lookups look for the nearest way
         lookup_e lookup = eLookupMatched;
-        travel_e travel = eTravelAny; // the ways the matched lookup uses
-        double gpsAccuracy = 5.0; // metres, the sigma of the track's points, for the matched lookup
+        travel_e travel = eTravelAuto; // the ways the matched lookup uses
+        // Metres, the sigma of the track's points, for the matched lookup;
+        // empty: estimated from the track, as Newson and Krumm do (1.4826
+        // times the median distance of the points from the ways they are
+        // matched to, matched again with it), within kMinGpsAccuracy to
+        // kMaxGpsAccuracy.
+        std::optional<double> gpsAccuracy;
         double matchRadius = 50.0; // metres, how far the matched lookup looks for ways
     };
 
@@ -108,8 +150,21 @@ public:
     // The lookup is one database or several read as one.
     bool compute(CSurfaceLookup& lookup, const QList<polyline_t>& polylines, const options_t& options);
 
-    // Whether a way of this raw highway value is open to the travel mode.
+    // Whether a way of this raw highway value is open to the travel mode;
+    // eTravelAuto admits every way.
     static bool admits(travel_e travel, const QString& highway);
+
+    // The names a command line or a machine output uses: "matched", "cell",
+    // "nearest", "none"; "auto", "any", "car", "bike", "foot". The reverse
+    // gives false for a name it does not know.
+    static QString lookupKey(lookup_e lookup);
+    static QString travelKey(travel_e travel);
+    static bool lookupFromKey(const QString& key, lookup_e& lookup);
+    static bool travelFromKey(const QString& key, travel_e& travel);
+    // The same for people to read, translated.
+    static QString lookupName(lookup_e lookup);
+    static QString travelName(travel_e travel);
+    static QString breakName(break_e reason);
     // The point at fraction t (0 to 1) of the segment from one point to the
     // next, the short way round at the 180th meridian: where the profile
     // puts its samples, and where a host cuts the track at their bounds.
@@ -126,11 +181,26 @@ public:
     const QMap<CSurface::label_e, double>& labelLengths() const { return byLabel; }
     QString errorString() const { return error; }
 
+    // What the matched lookup used, as told or as found from the track; the
+    // cell and nearest lookups use every way (eTravelAny).
+    double gpsAccuracyUsed() const { return accuracyUsed; }
+    bool gpsAccuracyEstimated() const { return accuracyEstimated; }
+    travel_e travelUsed() const { return travelMode; }
+    bool travelEstimated() const { return travelGuessed; }
+    // Metres per second, the median over the track's timed windows; NaN
+    // without times.
+    double medianSpeed() const { return speed; }
+    // The stretches of the matched lookup off the matched path, in order.
+    const QList<break_t>& breaks() const { return breakList; }
+
 private:
     void clear();
     bool checkInput(const QList<polyline_t>& polylines, const options_t& options, qint64& sampleCount);
     void sampleSegment(const point_t& from, const point_t& to, double step);
     bool answerSamples(CSurfaceLookup& lookup, qsizetype first, const options_t& options);
+    void chooseTravel(const QList<polyline_t>& polylines, const options_t& options);
+    bool match(CSurfaceLookup& lookup, const QList<polyline_t>& polylines, const options_t& options, QList<double>* distances);
+    bool answerBreaks(CSurfaceLookup& lookup, const options_t& options, const QList<double>& strays);
     void addTotals();
 
     QList<sample_t> sampleList;
@@ -140,6 +210,12 @@ private:
     QMap<CSurface::class_e, double> byClass;
     QMap<CSurface::waytype_e, double> byWayType;
     QMap<CSurface::label_e, double> byLabel;
+    QList<break_t> breakList;
+    double accuracyUsed = 0.0;
+    bool accuracyEstimated = false;
+    travel_e travelMode = eTravelAny;
+    bool travelGuessed = false;
+    double speed = 0.0;
     QString error;
 };
 

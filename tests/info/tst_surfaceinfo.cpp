@@ -1376,7 +1376,7 @@ private slots:
         QTest::newRow("a lookup in capitals") << QStringList{"DB", "--track", "TRACK", "--lookup", "Cell"}
                                               << "invalid --lookup value Cell: give matched, cell or nearest";
         QTest::newRow("a bad travel") << QStringList{"DB", "--track", "TRACK", "--travel", "walk"}
-                                      << "invalid --travel value walk: give any, car, bike or foot";
+                                      << "invalid --travel value walk: give auto, any, car, bike or foot";
         QTest::newRow("gps accuracy 0") << QStringList{"DB", "--track", "TRACK", "--gps-accuracy", "0"}
                                         << "invalid GPS accuracy 0: give metres above 0";
         QTest::newRow("gps accuracy not a number")
@@ -1389,7 +1389,7 @@ private slots:
             << QStringList{"DB", "--track", "TRACK", "--lookup", "nearest", "--gps-accuracy", "3"} << matchedOnly;
         QTest::newRow("a bad travel before the lookup it does not go with")
             << QStringList{"DB", "--track", "TRACK", "--lookup", "cell", "--travel", "x"}
-            << "invalid --travel value x: give any, car, bike or foot";
+            << "invalid --travel value x: give auto, any, car, bike or foot";
         QTest::newRow("track at a point") << QStringList{"DB", "47", "9", "--track", "TRACK", "--step", "5"}
                                           << "--track takes no latitude and longitude";
         QTest::newRow("gpx alone") << QStringList{"DB", "--gpx", "g.gpx"} << "--gpx needs --track";

@@ -372,12 +372,22 @@ private slots:
         QTest::addColumn<QString>("samples"); // the table's line
 
         const QString line = "samples   170, every 10 m at most; ";
+        // The ride has no times, and lies on the ways: the spread of its
+        // points is the least the estimate gives.
+        const QString estimated = "GPS accuracy 1.0 m, estimated from the track";
         QTest::newRow("matched by default") << QStringList() << "matched"
-                                            << "any" << 50.0 << line + "matched to the ways (travel: any, GPS accuracy 5 m, radius 50 m)";
+                                            << "any" << 50.0
+                                            << line + "matched to the ways (travel: any, as the track has no times, " + estimated + ", radius 50 m)";
+        QTest::newRow("matched, told auto") << QStringList{"--travel", "auto", "--gps-accuracy", "auto"} << "matched"
+                                            << "any" << 50.0
+                                            << line + "matched to the ways (travel: any, as the track has no times, " + estimated + ", radius 50 m)";
         QTest::newRow("matched, all set") << QStringList{"--radius", "30", "--travel", "foot", "--gps-accuracy", "8"} << "matched"
                                           << "foot" << 30.0 << line + "matched to the ways (travel: foot, GPS accuracy 8 m, radius 30 m)";
-        QTest::newRow("matched by car") << QStringList{"--lookup", "matched", "--travel", "car"} << "matched"
+        QTest::newRow("matched by car") << QStringList{"--lookup", "matched", "--travel", "car", "--gps-accuracy", "5"} << "matched"
                                         << "car" << 50.0 << line + "matched to the ways (travel: car, GPS accuracy 5 m, radius 50 m)";
+        QTest::newRow("matched by car, accuracy estimated")
+            << QStringList{"--travel", "car"} << "matched"
+            << "car" << 50.0 << line + "matched to the ways (travel: car, " + estimated + ", radius 50 m)";
         QTest::newRow("cell") << QStringList{"--lookup", "cell"} << "cell"
                               << "any" << 25.0 << line + "nearest way within 25 m";
         QTest::newRow("cell, radius") << QStringList{"--lookup", "cell", "-r", "40"} << "cell"
@@ -982,7 +992,7 @@ private slots:
         const run_t matched = info({sample, "--track", walk, "--csv", matchedCsv});
         QCOMPARE(matched.status, 0);
         QVERIFY2(
-            matched.out.contains("\nsamples   60, every 10 m at most; matched to the ways (travel: any, GPS accuracy 5 m, radius 50 m)\n"),
+            matched.out.contains("\nsamples   60, every 10 m at most; matched to the ways (travel: any, as the track has no times, GPS accuracy 1.0 m, estimated from the track, radius 50 m)\n"),
             qPrintable(matched.out));
 
         // The walk's ten segments run on Fjordvegen (w1), Skulevegen (w2)

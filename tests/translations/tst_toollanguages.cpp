@@ -148,8 +148,8 @@ private slots:
                 << QStringList{"QCommandLineParser|Displays help on commandline options.|",
                                "CSurfaceInfo|search radius in metres: of the nearest-way lookup at a point and along a track with "
                                "--lookup cell or nearest (default: 25), of the matched lookup (default: 50)|",
-                               "CSurfaceInfo|the ways a matched track may follow: every way, or those open to cars, bikes or walkers "
-                               "(default: any)|",
+                               "CSurfaceInfo|the ways a matched track may follow: chosen by the track's speed, every way, or those "
+                               "open to cars, bikes or walkers (default: auto; a track without times uses every way)|",
                                "CSurfaceInfo|surface database (.surface.sqlite) or a folder of them; several are read as one|"};
             QTest::addRow("%s db help", l.constData())
                 << lang << "db" << QStringList{"--help"} << 0 << false

@@ -6,7 +6,7 @@
 // track comes back to is not read again but answers as before. The sample
 // walk of the README is matched on its real database.
 
-#include "CRouteMatcher.h"
+#include "match/CRouteMatcher.h"
 #include "CSurfaceDb.h"
 #include "CSurfaceDbSet.h"
 #include "CSurfaceProfile.h"
@@ -21,6 +21,8 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
+#include <random>
 
 using namespace LookupFixture;
 
@@ -28,6 +30,7 @@ using polyline_t = CSurfaceProfile::polyline_t;
 using wayMetres_t = QMap<qint64, double>; // metres per OSM way
 Q_DECLARE_METATYPE(wayMetres_t)
 Q_DECLARE_METATYPE(CSurfaceProfile::polyline_t)
+Q_DECLARE_METATYPE(QList<chunk_t>)
 
 #ifndef BRV_SURFACEDB_TOOL
 #define BRV_SURFACEDB_TOOL ""
@@ -86,6 +89,7 @@ CSurfaceProfile::options_t matched(CSurfaceProfile::travel_e travel = CSurfacePr
     CSurfaceProfile::options_t options;
     options.lookup = CSurfaceProfile::eLookupMatched;
     options.travel = travel;
+    options.gpsAccuracy = 5.0;
     return options;
 }
 
@@ -103,6 +107,23 @@ wayMetres_t metresByWay(const CSurfaceProfile& profile)
     for (const CSurfaceProfile::sample_t& sample : profile.samples())
         metres[sample.lookup == CSurfaceProfile::eLookupNone ? 0 : sample.way] += sample.length;
     return metres;
+}
+
+// Points every `every` metres east along the street at north 0, taken once a
+// second at the speed (none without times); their noise across the street
+// has the sigma, drawn with a fixed seed.
+polyline_t alongStreet(double length, double every, double speed, double sigma)
+{
+    std::mt19937_64 random(20270105);
+    std::normal_distribution<double> gauss(0.0, 1.0);
+    polyline_t track;
+    for (double east = 0.0; east <= length; east += every) {
+        CSurfaceProfile::point_t p = at(sigma * gauss(random), east);
+        if (speed > 0.0)
+            p.time = 1.7e9 + east / speed;
+        track.append(p);
+    }
+    return track;
 }
 
 // Passes every call on to a reader and counts the reads of way chunks, the
@@ -265,6 +286,151 @@ private slots:
         QCOMPARE_GT(far, 100.0);
         QCOMPARE_GE(profile.noDataLength(), far);
         QCOMPARE_LT(profile.noDataLength(), far + 2 * 16.0);
+        // One break, for want of a way, over the stretch without data and
+        // the pieces near the street that the nearest way answers.
+        QCOMPARE(profile.breaks().size(), 1);
+        const CSurfaceProfile::break_t gap = profile.breaks().first();
+        QCOMPARE(gap.reason, CSurfaceProfile::eBreakNoWay);
+        QCOMPARE_GE(gap.to - gap.from, profile.noDataLength() - 1e-6);
+        QCOMPARE_GT(gap.from, 200.0);
+        QCOMPARE_LT(gap.to, profile.length() - 200.0);
+    }
+
+    void accuracyEstimate_data()
+    {
+        QTest::addColumn<double>("sigma"); // metres of noise across the street
+        QTest::addColumn<double>("radius"); // the matching radius
+        QTest::addColumn<double>("expected");
+
+        QTest::newRow("on the street: the least") << 0.0 << 50.0 << CSurfaceProfile::kMinGpsAccuracy;
+        QTest::newRow("3 m") << 3.0 << 50.0 << 3.0;
+        QTest::newRow("6 m") << 6.0 << 50.0 << 6.0;
+        QTest::newRow("12 m") << 12.0 << 50.0 << 12.0;
+        QTest::newRow("80 m: the most") << 80.0 << 1000.0 << CSurfaceProfile::kMaxGpsAccuracy;
+    }
+
+    // A street alone: how far the points lie from it is their noise across
+    // it, whose sigma the estimate finds; told a sigma, the match uses it.
+    void accuracyEstimate()
+    {
+        QFETCH(double, sigma);
+        QFETCH(double, radius);
+        QFETCH(double, expected);
+        QList<chunk_t> chunks;
+        addWay(chunks, 10, kStreet.id, eastward(0, -100, 3100));
+        const QString path = database("noise", chunks);
+        QVERIFY(!path.isEmpty());
+        CSurfaceDb db(path);
+        const polyline_t track = alongStreet(3000.0, 5.0, 0.0, sigma);
+
+        CSurfaceProfile::options_t options = matched();
+        options.gpsAccuracy.reset();
+        options.matchRadius = radius;
+        CSurfaceProfile profile;
+        QVERIFY2(profile.compute(db, {track}, options), qPrintable(profile.errorString()));
+        QVERIFY(profile.gpsAccuracyEstimated());
+        QCOMPARE_LT(std::abs(profile.gpsAccuracyUsed() - expected), 0.12 * expected);
+        QCOMPARE(metresByWay(profile).keys(), QList<qint64>{10});
+
+        options.gpsAccuracy = 7.5;
+        QVERIFY2(profile.compute(db, {track}, options), qPrintable(profile.errorString()));
+        QVERIFY(!profile.gpsAccuracyEstimated());
+        QCOMPARE(profile.gpsAccuracyUsed(), 7.5);
+    }
+
+    void travelFromSpeed_data()
+    {
+        QTest::addColumn<double>("speed"); // metres per second, 0 for no times
+        QTest::addColumn<int>("disorder"); // every this many points a time goes back, 0 never
+        QTest::addColumn<int>("stops"); // seconds standing still each minute
+        QTest::addColumn<int>("expected");
+
+        QTest::newRow("walk") << 1.3 << 0 << 0 << int(CSurfaceProfile::eTravelFoot);
+        QTest::newRow("brisk walk") << 2.2 << 0 << 0 << int(CSurfaceProfile::eTravelFoot);
+        QTest::newRow("ride") << 4.5 << 0 << 0 << int(CSurfaceProfile::eTravelBike);
+        QTest::newRow("fast ride") << 6.2 << 0 << 0 << int(CSurfaceProfile::eTravelBike);
+        QTest::newRow("drive") << 14.0 << 0 << 0 << int(CSurfaceProfile::eTravelCar);
+        QTest::newRow("drive, stopping at lights") << 14.0 << 0 << 40 << int(CSurfaceProfile::eTravelCar);
+        QTest::newRow("walk, resting") << 1.3 << 0 << 30 << int(CSurfaceProfile::eTravelFoot);
+        QTest::newRow("ride, clock going back") << 4.5 << 7 << 0 << int(CSurfaceProfile::eTravelBike);
+        QTest::newRow("no times: every way") << 0.0 << 0 << 0 << int(CSurfaceProfile::eTravelAny);
+    }
+
+    // The travel mode follows from the median speed of the moving stretches
+    // of a track; standing still and times out of order do not sway it.
+    void travelFromSpeed()
+    {
+        QFETCH(double, speed);
+        QFETCH(int, disorder);
+        QFETCH(int, stops);
+        QFETCH(int, expected);
+        QList<chunk_t> chunks;
+        addWay(chunks, 10, kStreet.id, eastward(0, -100, 5100));
+        const QString path = database("speed", chunks);
+        QVERIFY(!path.isEmpty());
+        CSurfaceDb db(path);
+        // One point a second; in each minute the last `stops` seconds stand
+        // at the place reached.
+        polyline_t track;
+        double east = 0.0;
+        for (int second = 0; east < 5000.0 && second < 4000; ++second) {
+            const bool standing = second % 60 >= 60 - stops;
+            if (!standing)
+                east += speed > 0.0 ? speed : 2.0;
+            CSurfaceProfile::point_t p = at(0.5, std::min(east, 5000.0));
+            if (speed > 0.0)
+                p.time = 1.7e9 + second - (disorder > 0 && second % disorder == 0 ? 3.0 : 0.0);
+            track.append(p);
+        }
+
+        CSurfaceProfile::options_t options = matched();
+        options.travel = CSurfaceProfile::eTravelAuto;
+        CSurfaceProfile profile;
+        QVERIFY2(profile.compute(db, {track}, options), qPrintable(profile.errorString()));
+        QVERIFY(profile.travelEstimated());
+        QCOMPARE(int(profile.travelUsed()), expected);
+        // Windows that take in part of a stop are slower.
+        if (speed > 0.0 && stops == 0)
+            QCOMPARE_LT(std::abs(profile.medianSpeed() - speed), 0.03 * speed);
+        else if (speed > 0.0)
+            QCOMPARE_LE(profile.medianSpeed(), speed * 1.03);
+        else
+            QVERIFY(std::isnan(profile.medianSpeed()));
+        QCOMPARE(metresByWay(profile).keys(), QList<qint64>{10});
+
+        // Told, the mode is the one told.
+        options.travel = CSurfaceProfile::eTravelFoot;
+        QVERIFY2(profile.compute(db, {track}, options), qPrintable(profile.errorString()));
+        QVERIFY(!profile.travelEstimated());
+        QCOMPARE(profile.travelUsed(), CSurfaceProfile::eTravelFoot);
+    }
+
+    void repeatedPoint_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::newRow("two") << 2;
+        QTest::newRow("five") << 5;
+    }
+
+    // A track of one point repeated is answered at that point, and breaks
+    // nothing.
+    void repeatedPoint()
+    {
+        QFETCH(int, points);
+        QList<chunk_t> chunks;
+        addWay(chunks, 10, kStreet.id, eastward(0, 0, 200));
+        const QString path = database("point", chunks);
+        QVERIFY(!path.isEmpty());
+        CSurfaceDb db(path);
+        const polyline_t track(points, at(3, 120));
+        CSurfaceProfile profile;
+        QVERIFY2(profile.compute(db, {track}, CSurfaceProfile::options_t()), qPrintable(profile.errorString()));
+        QCOMPARE(profile.samples().size(), points - 1);
+        for (const CSurfaceProfile::sample_t& sample : profile.samples()) {
+            QVERIFY(sample.lookup != CSurfaceProfile::eLookupNone);
+            QCOMPARE(sample.way, 10);
+        }
+        QVERIFY(profile.breaks().isEmpty());
     }
 
     void notJoined()
@@ -272,7 +438,8 @@ private slots:
         // Two streets end 5 m apart without a shared node: no route joins
         // them, so the match breaks between them and starts again on the
         // second. An observation or two behind the gap may still hold on to
-        // the end of the first.
+        // the end of the first. The pieces across the break take the nearest
+        // way, and the break is listed as one without a route.
         QList<chunk_t> chunks;
         addWay(chunks, 10, kStreet.id, eastward(0, 0, 200));
         addWay(chunks, 20, kStreet.id, eastward(0, 205, 400));
@@ -283,20 +450,37 @@ private slots:
         QVERIFY2(profile.compute(db, {{at(0, 0), at(0, 400)}}, matched()), qPrintable(profile.errorString()));
 
         const double holdOn = 3 * 16.0;
-        double none = 0.0;
+        double nearest = 0.0;
         for (const CSurfaceProfile::sample_t& sample : profile.samples()) {
             const double east = metresAt(sample.position).y();
-            const qint64 way = sample.lookup == CSurfaceProfile::eLookupNone ? 0 : sample.way;
-            if (way == 0)
-                none += sample.length;
-            if (east < 200.0)
-                QCOMPARE(way, 10);
-            else if (east > 205.0 + holdOn)
-                QCOMPARE(way, 20);
+            QVERIFY2(sample.lookup != CSurfaceProfile::eLookupNone, qPrintable(QString::number(east)));
+            if (sample.lookup == CSurfaceProfile::eLookupNearest)
+                nearest += sample.length;
+            const qint64 expected = east < 202.5 ? 10 : 20;
+            if (sample.lookup == CSurfaceProfile::eLookupNearest || east < 200.0 || east > 205.0 + holdOn)
+                QCOMPARE(sample.way, expected);
             else
-                QVERIFY2(way != 20 || east > 205.0, qPrintable(QString::number(east)));
+                QVERIFY2(sample.way != 20 || east > 205.0, qPrintable(QString::number(east)));
         }
-        QCOMPARE_GT(none, 0.0);
+        QCOMPARE_GT(nearest, 0.0);
+        QCOMPARE(profile.noDataLength(), 0.0);
+        QCOMPARE(profile.breaks().size(), 1);
+        const CSurfaceProfile::break_t gap = profile.breaks().first();
+        QCOMPARE(gap.reason, CSurfaceProfile::eBreakNoRoute);
+        QCOMPARE_GT(gap.from, 200.0 - 16.0);
+        QCOMPARE_LT(gap.from, 205.0 + holdOn);
+        QCOMPARE_GT(gap.to, 200.0);
+        QCOMPARE_LT(gap.to, 205.0 + holdOn + 16.0);
+        QCOMPARE_LT(std::abs(gap.to - gap.from - nearest), 1e-6);
+
+        // No piece goes without data where a map cursor finds a way.
+        CSurfaceProfile cell;
+        CSurfaceProfile::options_t options;
+        options.lookup = CSurfaceProfile::eLookupCell;
+        QVERIFY2(cell.compute(db, {{at(0, 0), at(0, 400)}}, options), qPrintable(cell.errorString()));
+        QCOMPARE(cell.samples().size(), profile.samples().size());
+        for (qsizetype i = 0; i < cell.samples().size(); ++i)
+            QVERIFY(cell.samples()[i].lookup == CSurfaceProfile::eLookupNone || profile.samples()[i].lookup != CSurfaceProfile::eLookupNone);
     }
 
     void travelMode_data()
@@ -392,18 +576,36 @@ private slots:
         QCOMPARE(metresByWay(profile).keys(), QList<qint64>{10});
     }
 
+    void acrossTheAntimeridian_data()
+    {
+        QTest::addColumn<QList<chunk_t>>("chunks");
+        QTest::addColumn<QList<qint64>>("ways");
+        // One chunk whose box spans every longitude.
+        QTest::newRow("one way across") << QList<chunk_t>{{1, kStreet.id, blob({{0, 179.998}, {0, 179.999}, {0, -179.999}, {0, -179.998}}), 10}}
+                                        << QList<qint64>{10};
+        // Split at the meridian as OSM maps it: one way ends at 180, the
+        // next starts at -180, the same place.
+        QTest::newRow("split at 180") << QList<chunk_t>{{1, kStreet.id, blob({{0, 179.998}, {0, 179.999}, {0, 180.0}}), 10},
+                                                        {2, kStreet.id, blob({{0, -180.0}, {0, -179.999}, {0, -179.998}}), 20}}
+                                      << QList<qint64>{10, 20};
+    }
+
+    // A track along a street over the 180th meridian is matched to it all
+    // the way, without a break.
     void acrossTheAntimeridian()
     {
-        // A street on the equator over the 180th meridian, in one chunk
-        // whose box spans every longitude.
-        const QList<chunk_t> chunks{{1, kStreet.id, blob({{0, 179.998}, {0, 179.999}, {0, -179.999}, {0, -179.998}}), 10}};
-        const QString path = database("antimeridian", chunks);
+        QFETCH(QList<chunk_t>, chunks);
+        QFETCH(QList<qint64>, ways);
+        const QString path = database(QString(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')), chunks);
         QVERIFY(!path.isEmpty());
         CSurfaceDb db(path);
         CSurfaceProfile profile;
         QVERIFY2(profile.compute(db, {{{0.0, 179.9985}, {0.0, -179.9985}}}, matched()), qPrintable(profile.errorString()));
         QCOMPARE_LT(std::abs(profile.length() - 0.003 * kMetresPerDegree), 0.01);
-        QCOMPARE(metresByWay(profile).keys(), QList<qint64>{10});
+        QCOMPARE(metresByWay(profile).keys(), ways);
+        for (const CSurfaceProfile::sample_t& sample : profile.samples())
+            QCOMPARE(sample.lookup, CSurfaceProfile::eLookupMatched);
+        QVERIFY(profile.breaks().isEmpty());
     }
 
     void acrossTwoDatabases()
@@ -441,7 +643,7 @@ private slots:
         QVERIFY2(profile.compute(db, {track}, matched()), qPrintable(profile.errorString()));
         QCOMPARE(metresByWay(profile).keys(), QList<qint64>{10});
 
-        CRouteMatcher matcher(db, matched());
+        CRouteMatcher matcher(db, CSurfaceProfile::eTravelAny, 5.0, 50.0);
         QList<CSurfaceProfile::sample_t> samples = profile.samples();
         QVERIFY(matcher.match(track, 0.0, samples, 0));
         QCOMPARE_GT(matcher.peakChunks(), 0);

@@ -37,13 +37,23 @@ class CSurfaceLookup;
 class CRouteMatcher
 {
 public:
-    CRouteMatcher(CSurfaceLookup& lookup, const CSurfaceProfile::options_t& options);
+    // The ways of the travel mode within matchRadius metres of the track,
+    // whose points stray from them by gpsAccuracy metres (sigma).
+    CRouteMatcher(CSurfaceLookup& lookup, CSurfaceProfile::travel_e travel, double gpsAccuracy, double matchRadius);
 
     // Answers the samples from first on, the pieces of one polyline that
     // starts `start` metres along the profile. False when a query failed,
     // with the lookup's error text.
     bool match(const CSurfaceProfile::polyline_t& polyline, double start, QList<CSurfaceProfile::sample_t>& samples, qsizetype first);
     QString errorString() const { return error; }
+
+    // The metres from each observation on the matched path to its place on
+    // the ways, in no particular order: the spread the GPS accuracy is
+    // estimated from; of every polyline matched.
+    const QList<double>& matchedDistances() const { return matched; }
+    // The distances along of the observations without a way within the
+    // match radius, in order.
+    const QList<double>& strayDistances() const { return strays; }
 
     // The most network the match held at once, in loaded chunks.
     qint64 peakChunks() const { return peak; }
@@ -54,12 +64,14 @@ private:
         double lat = 0.0;
         double lon = 0.0;
         double distance = 0.0; // metres along the profile
+        double time = 0.0; // seconds, NaN where the track has none
         qint64 index = 0; // counts the observations of the whole profile
     };
 
     struct state_t
     {
         CWayNetwork::position_t position;
+        double distance = 0.0; // metres from the observation
         double score = 0.0; // log-likelihood of the best path ending here
         qint32 back = -1; // the state of the step before on that path
     };
@@ -83,7 +95,9 @@ private:
     double routeLimit(const observation_t& a, const observation_t& b) const;
     qint32 bestState(const step_t& step) const;
 
-    CSurfaceProfile::options_t options;
+    double gpsAccuracy = 0.0;
+    double matchRadius = 0.0;
+    double maxSpeed = 0.0; // metres per second the travel mode may reach
     CWayNetwork network;
     CWayRouter router;
     QList<step_t> steps; // from the last fixed step on
@@ -97,6 +111,8 @@ private:
     QList<CWayRouter::span_t> spans;
     QList<qint32> alive; // of fixAgreed
     QList<qint32> chain; // of fixUpTo
+    QList<double> matched;
+    QList<double> strays;
     QList<CSurfaceProfile::sample_t>* samples = nullptr;
     qsizetype next = 0; // the first sample not answered yet
     qint32 lastEdge = -1; // where the fixed path arrived last

@@ -40,27 +40,42 @@ constexpr qsizetype kMaxWindow = 200;
 // Tiles stay loaded this many observations after their last use: routes
 // between the window's observations may run over the ways just behind.
 constexpr qint64 kKeepTiles = 20;
+// The fastest a travel mode goes, in metres per second: a route longer than
+// this speed allows in the time between two observations (plus kDetour, for
+// the noise of their places) is no transition.
+constexpr double kMaxSpeedCar = 70.0;
+constexpr double kMaxSpeedBike = 25.0;
+constexpr double kMaxSpeedFoot = 10.0;
 // A route's bound is widened by this many metres, so that rounding cannot
 // leave out a route that would tie with the best.
 constexpr double kTieMetres = 1e-6;
 
 } // namespace
 
-CRouteMatcher::CRouteMatcher(CSurfaceLookup& lookup, const CSurfaceProfile::options_t& options)
-    : options(options)
-    , network(lookup, options.travel)
+CRouteMatcher::CRouteMatcher(CSurfaceLookup& lookup, CSurfaceProfile::travel_e travel, double gpsAccuracy, double matchRadius)
+    : gpsAccuracy(gpsAccuracy)
+    , matchRadius(matchRadius)
+    , maxSpeed(travel == CSurfaceProfile::eTravelFoot   ? kMaxSpeedFoot
+               : travel == CSurfaceProfile::eTravelBike ? kMaxSpeedBike
+                                                        : kMaxSpeedCar)
+    , network(lookup, travel)
     , router(network)
 {}
 
 double CRouteMatcher::emission(double metres) const
 {
-    const double z = metres / options.gpsAccuracy;
+    const double z = metres / gpsAccuracy;
     return -0.5 * z * z;
 }
 
+// Without times (the comparison is false for NaN) the bound is the detour
+// alone.
 double CRouteMatcher::routeLimit(const observation_t& a, const observation_t& b) const
 {
-    return CSurfaceDb::distance(a.lat, a.lon, b.lat, b.lon) + kDetour;
+    const double straight = CSurfaceDb::distance(a.lat, a.lon, b.lat, b.lon);
+    const double seconds = b.time - a.time;
+    const double reach = seconds >= 0.0 ? maxSpeed * seconds : kInfinity;
+    return std::min(straight, reach) + kDetour;
 }
 
 bool CRouteMatcher::match(const CSurfaceProfile::polyline_t& polyline, double start, QList<CSurfaceProfile::sample_t>& list,
@@ -77,19 +92,19 @@ bool CRouteMatcher::match(const CSurfaceProfile::polyline_t& polyline, double st
     observation_t last;
     bool any = false;
     // Offers a place of the track as an observation; false when a query failed.
-    auto offer = [&](double lat, double lon, double distance, bool end) {
+    auto offer = [&](double lat, double lon, double distance, double time, bool end) {
         if (any) {
             const double gap = CSurfaceDb::distance(last.lat, last.lon, lat, lon);
             if (gap < kMinGap && !(end && gap > 0.0))
                 return true;
         }
-        last = {lat, lon, distance, observed++};
+        last = {lat, lon, distance, time, observed++};
         any = true;
         return observe(last);
     };
 
     double along = start;
-    if (!offer(polyline[0].lat, polyline[0].lon, along, false))
+    if (!offer(polyline[0].lat, polyline[0].lon, along, polyline[0].time, false))
         return false;
     for (qsizetype i = 1; i < polyline.size(); ++i) {
         const CSurfaceProfile::point_t& a = polyline[i - 1];
@@ -99,11 +114,11 @@ bool CRouteMatcher::match(const CSurfaceProfile::polyline_t& polyline, double st
         for (qint64 k = 1; k < parts; ++k) {
             const double f = double(k) / double(parts);
             const CSurfaceProfile::point_t p = CSurfaceProfile::pointAlong(a, b, f);
-            if (!offer(p.lat, p.lon, along + f * length, false))
+            if (!offer(p.lat, p.lon, along + f * length, a.time + f * (b.time - a.time), false))
                 return false;
         }
         along += length;
-        if (!offer(b.lat, b.lon, along, i + 1 == polyline.size()))
+        if (!offer(b.lat, b.lon, along, b.time, i + 1 == polyline.size()))
             return false;
     }
     finishRun();
@@ -112,16 +127,17 @@ bool CRouteMatcher::match(const CSurfaceProfile::polyline_t& polyline, double st
 
 bool CRouteMatcher::observe(const observation_t& observation)
 {
-    if (!network.cover(observation.lat, observation.lon, options.matchRadius + kCoverMargin, observation.index)) {
+    if (!network.cover(observation.lat, observation.lon, matchRadius + kCoverMargin, observation.index)) {
         error = network.errorString();
         return false;
     }
     peak = std::max(peak, network.loadedChunks());
     // What keepLikely leaves, as square metres beyond the nearest place.
-    const double spread = 2.0 * kCandidateBeam * options.gpsAccuracy * options.gpsAccuracy;
-    network.candidates(observation.lat, observation.lon, options.matchRadius, spread, found);
+    const double spread = 2.0 * kCandidateBeam * gpsAccuracy * gpsAccuracy;
+    network.candidates(observation.lat, observation.lon, matchRadius, spread, found);
     keepLikely();
     if (found.isEmpty()) {
+        strays.append(observation.distance);
         finishRun();
     } else if (steps.isEmpty()) {
         startRun(observation);
@@ -148,7 +164,7 @@ void CRouteMatcher::startRun(const observation_t& observation)
 {
     steps.append({observation, states.size(), found.size()});
     for (const CWayNetwork::candidate_t& candidate : std::as_const(found))
-        states.append({candidate.position, emission(candidate.distance), -1});
+        states.append({candidate.position, candidate.distance, emission(candidate.distance), -1});
 }
 
 qint32 CRouteMatcher::bestState(const step_t& step) const
@@ -174,7 +190,7 @@ bool CRouteMatcher::extend(const observation_t& observation)
 
     const qsizetype first = states.size();
     for (const CWayNetwork::candidate_t& candidate : std::as_const(found))
-        states.append({candidate.position, -kInfinity, -1});
+        states.append({candidate.position, candidate.distance, -kInfinity, -1});
     // The likeliest states first: the scores they leave bound how long a
     // route from a weaker one may be and still win, so its search ends
     // sooner.
@@ -283,8 +299,11 @@ void CRouteMatcher::fixUpTo(qsizetype step, qint32 state)
     chain[step] = state;
     for (qsizetype m = step; m > 0; --m)
         chain[m - 1] = states[steps[m].first + chain[m]].back;
-    for (qsizetype m = 0; m < step; ++m)
-        answerBetween(steps[m], states[steps[m].first + chain[m]], steps[m + 1], states[steps[m + 1].first + chain[m + 1]]);
+    for (qsizetype m = 0; m < step; ++m) {
+        const state_t& from = states[steps[m].first + chain[m]];
+        matched.append(from.distance);
+        answerBetween(steps[m], from, steps[m + 1], states[steps[m + 1].first + chain[m + 1]]);
+    }
 
     // The fixed state first, then the steps after it moved down in place.
     state_t fixed = states[steps[step].first + state];
@@ -306,8 +325,10 @@ void CRouteMatcher::fixUpTo(qsizetype step, qint32 state)
 
 void CRouteMatcher::finishRun()
 {
-    if (!steps.isEmpty())
+    if (!steps.isEmpty()) {
         fixUpTo(steps.size() - 1, bestState(steps.last()));
+        matched.append(states[0].distance);
+    }
     steps.clear();
     states.clear();
     lastEdge = -1;

@@ -291,6 +291,10 @@ void CWayNetwork::removeChunk(qint32 id)
 
 qint32 CWayNetwork::vertexAtPosition(qint32 lat, qint32 lon)
 {
+    // Longitudes -180 and 180 are one meridian: a way split there, as OSM
+    // maps it, joins on.
+    if (lon == qint32(-180 * kE7))
+        lon = qint32(180 * kE7);
     const qint64 key = (qint64(lat) << 32) | quint32(lon);
     const auto known = vertexAt.constFind(key);
     if (known != vertexAt.constEnd())
