@@ -112,7 +112,9 @@ row_t profileTrack(CWorkerReader& reader, const QString& file, bool withLines, c
     row.noData = profile.noDataLength();
     row.classes = profile.classLengths();
     row.wayTypes = profile.wayTypeLengths();
-    row.settings = track.settings();
+    row.lookup = track.settings().lookup;
+    row.travel = profile.travelUsed();
+    row.gpsAccuracy = profile.gpsAccuracyUsed();
     if (withLines)
         row.lines = track.lines();
     return row;

@@ -38,7 +38,10 @@ public:
         double noData = 0.0;
         QMap<CSurface::class_e, double> classes;
         QMap<CSurface::waytype_e, double> wayTypes;
-        CSurfaceProfile::options_t settings; // what the profile used
+        CSurfaceProfile::lookup_e lookup = CSurfaceProfile::eLookupNone;
+        // What the matched lookup used, as given or found from the track.
+        CSurfaceProfile::travel_e travel = CSurfaceProfile::eTravelAny;
+        double gpsAccuracy = 0.0; // metres
         QList<CSurfaceTrackLines::line_t> lines; // made only when asked for
     };
 
@@ -47,7 +50,7 @@ public:
     {
         qsizetype tracks = 0;
         qsizetype failed = 0;
-        row_t sum; // no file, lines or settings
+        row_t sum; // no file, lines or lookup
 
         void add(const row_t& row);
     };

@@ -1,6 +1,5 @@
 #include "CTrackBatchColumns.h"
 
-#include "CSurfaceTrackReport.h"
 
 #include <cmath>
 
@@ -43,12 +42,12 @@ void appendLengths(QList<field_t>& fields, const row_t& row, bool profiled)
 QList<field_t> CTrackBatchColumns::fields(const row_t& row)
 {
     const bool profiled = row.error.isEmpty();
-    const bool matched = profiled && row.settings.lookup == CSurfaceProfile::eLookupMatched;
+    const bool matched = profiled && row.lookup == CSurfaceProfile::eLookupMatched;
     QList<field_t> fields{{QStringLiteral("file"), row.file}};
     appendLengths(fields, row, profiled);
-    fields.append({QStringLiteral("lookup"), profiled ? QJsonValue(CSurfaceTrackReport::lookupKey(row.settings.lookup)) : QJsonValue()});
-    fields.append({QStringLiteral("travel"), matched ? QJsonValue(CSurfaceTrackReport::travelKey(row.settings.travel)) : QJsonValue()});
-    fields.append({QStringLiteral("gps_accuracy"), matched ? QJsonValue(row.settings.gpsAccuracy) : QJsonValue()});
+    fields.append({QStringLiteral("lookup"), profiled ? QJsonValue(CSurfaceProfile::lookupKey(row.lookup)) : QJsonValue()});
+    fields.append({QStringLiteral("travel"), matched ? QJsonValue(CSurfaceProfile::travelKey(row.travel)) : QJsonValue()});
+    fields.append({QStringLiteral("gps_accuracy"), matched ? QJsonValue(rounded(row.gpsAccuracy, 100.0)) : QJsonValue()});
     fields.append({QStringLiteral("error"), profiled ? QJsonValue() : QJsonValue(row.error)});
     return fields;
 }

@@ -15,8 +15,9 @@
 // ("paved", "busy road"), each followed by its share of the length from 0
 // to 1 ("paved_share"); "no data" and "no data_share"; the "lookup", the
 // "travel" mode and the "gps_accuracy" (metres) that answered, the last two
-// for the matched lookup alone; and "error". Metres are rounded to a tenth
-// as in the report of one track, shares to four places. A track that could
+// for the matched lookup alone, as given or as found from the track; and
+// "error". Metres are rounded to a tenth as in the report of one track, the
+// GPS accuracy to a hundredth, shares to four places. A track that could
 // not be read has its file and its error, and null for the rest; a track
 // that did has null for its error, and for its shares when its length is 0.
 class CTrackBatchColumns

@@ -2,7 +2,6 @@
 
 #include "CEchoedText.h"
 #include "CSurfaceSummary.h"
-#include "CSurfaceTrackReport.h"
 
 #include <QStringList>
 
@@ -51,10 +50,10 @@ QStringList line(const QString& first, const row_t& row, const QList<column_t>& 
 
 QStringList answeredBy(const row_t& row)
 {
-    const bool matched = row.settings.lookup == CSurfaceProfile::eLookupMatched;
+    const bool matched = row.lookup == CSurfaceProfile::eLookupMatched;
     const QString none = QStringLiteral("-");
-    return {CSurfaceTrackReport::lookupKey(row.settings.lookup), matched ? CSurfaceTrackReport::travelKey(row.settings.travel) : none,
-            matched ? QString::number(row.settings.gpsAccuracy) : none};
+    return {CSurfaceProfile::lookupKey(row.lookup), matched ? CSurfaceProfile::travelKey(row.travel) : none,
+            matched ? QString::number(row.gpsAccuracy, 'f', 1) : none};
 }
 
 } // namespace

@@ -339,7 +339,9 @@ private slots:
             QCOMPARE(row.value("lookup").toString(), report.value("lookup").toString());
             if (report.value("lookup") == "matched") {
                 QCOMPARE(row.value("travel").toString(), report.value("travel").toString());
-                QCOMPARE(row.value("gps_accuracy").toDouble(), options.contains("--gps-accuracy") ? 9.0 : 5.0);
+                QCOMPARE(row.value("gps_accuracy").toDouble(), report.value("gpsAccuracy").toDouble());
+                if (options.contains("--gps-accuracy"))
+                    QCOMPARE(row.value("gps_accuracy").toDouble(), 9.0);
             } else {
                 QVERIFY(row.value("travel").isNull());
                 QVERIFY(row.value("gps_accuracy").isNull());
