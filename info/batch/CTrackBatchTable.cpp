@@ -2,6 +2,7 @@
 
 #include "CEchoedText.h"
 #include "CSurfaceSummary.h"
+#include "CSurfaceTrackReport.h"
 
 #include <QStringList>
 
@@ -36,7 +37,7 @@ QList<column_t> shareColumns(const CTrackBatch::totals_t& totals)
         const CSurface::waytype_e key = it.key();
         columns.append({CSurface::wayTypeName(key), [key](const row_t& row) { return row.wayTypes.value(key); }});
     }
-    columns.append({CTrackBatchTable::tr("no data"), [](const row_t& row) { return row.noData; }});
+    columns.append({CSurfaceTrackReport::tr("no data"), [](const row_t& row) { return row.noData; }});
     return columns;
 }
 
@@ -52,7 +53,7 @@ QStringList answeredBy(const row_t& row)
 {
     const bool matched = row.lookup == CSurfaceProfile::eLookupMatched;
     const QString none = QStringLiteral("-");
-    return {CSurfaceProfile::lookupKey(row.lookup), matched ? CSurfaceProfile::travelKey(row.travel) : none,
+    return {CSurfaceProfile::lookupName(row.lookup), matched ? CSurfaceProfile::travelName(row.travel) : none,
             matched ? QString::number(row.gpsAccuracy, 'f', 1) : none};
 }
 
@@ -61,7 +62,7 @@ QStringList answeredBy(const row_t& row)
 void CTrackBatchTable::print(QTextStream& out, const QList<row_t>& rows, const CTrackBatch::totals_t& totals)
 {
     const QList<column_t> columns = shareColumns(totals);
-    QStringList heading{tr("track"), tr("length (km)")};
+    QStringList heading{CSurfaceTrackReport::tr("track"), CSurfaceTrackReport::tr("length (km)")};
     for (const column_t& column : columns)
         heading.append(column.heading);
     heading << tr("lookup") << tr("travel") << tr("GPS accuracy (m)");
