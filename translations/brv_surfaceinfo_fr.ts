@@ -46,6 +46,17 @@
     </message>
 </context>
 <context>
+    <name>CInfoBatchJob</name>
+    <message>
+        <source>no track file in %1</source>
+        <translation>aucun fichier de trace dans %1</translation>
+    </message>
+    <message>
+        <source>tracks: %1, failed: %2</source>
+        <translation>traces : %1, en échec : %2</translation>
+    </message>
+</context>
+<context>
     <name>CInfoTrack</name>
     <message>
         <source>%1: %2</source>
@@ -412,6 +423,54 @@
         <source>how far the track&apos;s points stray from the way in metres, for the matched lookup (default: auto, estimated from the track)</source>
         <translation>hvor langt sporets punkter avviker fra veien i meter, for tilpasningen til veiene (standard: auto, anslått ut fra sporet)</translation>
     </message>
+    <message>
+        <source>invalid --jobs value %1: give threads from 1 to %2</source>
+        <translation>valeur de --jobs %1 invalide : indiquez de 1 à %2 fils d&apos;exécution</translation>
+    </message>
+    <message>
+        <source>path</source>
+        <translation>chemin</translation>
+    </message>
+    <message>
+        <source>report the surface along every track of these files and folders, one row each; the paths run to the next option</source>
+        <translation>indiquer le revêtement le long de chaque trace de ces fichiers et dossiers, une ligne par trace ; les chemins vont jusqu&apos;à l&apos;option suivante</translation>
+    </message>
+    <message>
+        <source>read the track files of the folders&apos; subfolders too</source>
+        <translation>lire aussi les fichiers de trace des sous-dossiers</translation>
+    </message>
+    <message>
+        <source>threads</source>
+        <translation>fils</translation>
+    </message>
+    <message>
+        <source>profile the tracks on this many threads (default: the cores available)</source>
+        <translation>profiler les traces sur autant de fils d&apos;exécution (par défaut : les cœurs disponibles)</translation>
+    </message>
+    <message>
+        <source>no progress line while the tracks are profiled</source>
+        <translation>pas de ligne de progression pendant le profilage des traces</translation>
+    </message>
+    <message>
+        <source>give --track or --tracks, not both</source>
+        <translation>indiquez --track ou --tracks, pas les deux</translation>
+    </message>
+    <message>
+        <source>--png, --gpx, --map, --per, --by and --bbox do not go with --tracks</source>
+        <translation>--png, --gpx, --map, --per, --by et --bbox ne vont pas avec --tracks</translation>
+    </message>
+    <message>
+        <source>--tracks takes no latitude and longitude</source>
+        <translation>--tracks ne prend ni latitude ni longitude</translation>
+    </message>
+    <message>
+        <source>--recursive, --jobs and --quiet need --tracks</source>
+        <translation>--recursive, --jobs et --quiet demandent --tracks</translation>
+    </message>
+    <message>
+        <source>--tracks needs the names of files or folders</source>
+        <translation>--tracks demande des noms de fichiers ou de dossiers</translation>
+    </message>
 </context>
 <context>
     <name>CSurfaceMap</name>
@@ -669,6 +728,43 @@
     <message>
         <source>%1: %2 bytes</source>
         <translation>%1 : %2 octets</translation>
+    </message>
+</context>
+<context>
+    <name>CTrackBatch</name>
+    <message>
+        <source>cannot start a thread: %1</source>
+        <translation>impossible de lancer un fil d&apos;exécution : %1</translation>
+    </message>
+</context>
+<context>
+    <name>CTrackBatchProgress</name>
+    <message>
+        <source>%1 of %2 tracks, %3 failed, %4 tracks/s, %5 left</source>
+        <translation>%1 sur %2 traces, %3 en échec, %4 traces/s, reste %5</translation>
+    </message>
+</context>
+<context>
+    <name>CTrackBatchTable</name>
+    <message>
+        <source>lookup</source>
+        <translation>recherche</translation>
+    </message>
+    <message>
+        <source>travel</source>
+        <translation>déplacement</translation>
+    </message>
+    <message>
+        <source>GPS accuracy (m)</source>
+        <translation>précision GPS (m)</translation>
+    </message>
+    <message>
+        <source>total of %1 read</source>
+        <translation>total de %1 lues</translation>
+    </message>
+    <message>
+        <source>not read: %1</source>
+        <translation>non lues : %1</translation>
     </message>
 </context>
 <context>
