@@ -9,11 +9,15 @@
 // (CTrackChainer, one seed per track) and written as GPX files into a
 // temporary folder; that is set-up, outside the timed runs. Then
 //   brv_surfaceinfo DATABASE --tracks FOLDER -q --csv OUT --jobs N
-// runs with N = 1 and N = THREADS (default 8), by turns, each as a process
-// of its own. Printed, all measured in this run:
-// - for each, the time on the clock (the batch is there to shorten it) and
-//   the processor time, tracks per second, and the peak resident memory;
-// - the speed-up of THREADS threads over one, against the target of 6 on 8;
+// runs with N = 1 and N = THREADS (default 8), three times each by turns,
+// each run a process of its own. Printed, all measured in this run:
+// - for each, the shortest time on the clock of its runs (the batch is
+//   there to shorten it; on a machine shared with other work the shortest
+//   is the one least held up by it) and that run's processor time, tracks
+//   per second, and the highest peak resident memory of its runs;
+// - the speed-up of THREADS threads over one on the clock, against the
+//   target of 6 on 8, and the ratio of their processor times, which tells
+//   what the threads cost beyond the work itself;
 // - the peak of single runs (--track) of the 8 longest tracks, its largest
 //   times THREADS, and the batch's peak on THREADS threads as a share of
 //   that: the target is at most 1.
@@ -43,6 +47,7 @@ constexpr double kMaxMetres = 10000.0;
 constexpr quint32 kLengthSeed = 20270105;
 constexpr int kSingleRuns = 8; // the longest tracks run alone for the memory
 constexpr double kTargetSpeedUp = 6.0; // on 8 threads
+constexpr int kRounds = 3; // runs of each side
 
 QByteArray gpxOf(const QList<polyline_t>& lines)
 {
@@ -122,24 +127,31 @@ int main(int argc, char** argv)
     const QString tool = QStringLiteral(BRV_SURFACEINFO);
     const QString csv = dir.filePath(QStringLiteral("rows.csv"));
     toolRun_t runs[2];
+    long peaks[2] = {};
     const int jobs[2] = {1, threads};
     // By turns, the many threads first, so that neither finds the file in
     // the page cache by the other's work alone.
-    for (const int side : {1, 0}) {
-        runs[side] = runTool({tool, database, QStringLiteral("--tracks"), folder, QStringLiteral("-q"), QStringLiteral("--csv"), csv,
-                              QStringLiteral("--jobs"), QString::number(jobs[side])});
-        if (runs[side].status != 0) {
-            QTextStream(stderr) << "error: the batch on " << jobs[side] << " threads ended with " << runs[side].status << "\n";
-            return 1;
+    for (int round = 0; round < kRounds; ++round) {
+        for (const int side : {1, 0}) {
+            const toolRun_t run = runTool({tool, database, QStringLiteral("--tracks"), folder, QStringLiteral("-q"),
+                                           QStringLiteral("--csv"), csv, QStringLiteral("--jobs"), QString::number(jobs[side])});
+            if (run.status != 0) {
+                QTextStream(stderr) << "error: the batch on " << jobs[side] << " threads ended with " << run.status << "\n";
+                return 1;
+            }
+            if (round == 0 || run.seconds < runs[side].seconds)
+                runs[side] = run;
+            peaks[side] = std::max(peaks[side], run.peakKb);
         }
     }
     for (const int side : {0, 1}) {
         out << "--jobs " << jobs[side] << ": " << QString::number(runs[side].seconds, 'f', 2) << " s on the clock, "
             << QString::number(runs[side].processorSeconds, 'f', 2) << " s of processor, "
-            << QString::number(count / runs[side].seconds, 'f', 1) << " tracks/s, peak " << megabytes(runs[side].peakKb) << "\n";
+            << QString::number(count / runs[side].seconds, 'f', 1) << " tracks/s, peak " << megabytes(peaks[side]) << "\n";
     }
     out << "speed-up on " << threads << " threads: " << QString::number(runs[0].seconds / runs[1].seconds, 'f', 2) << "x (target "
-        << kTargetSpeedUp << "x on 8)\n";
+        << kTargetSpeedUp << "x on 8); processor time " << QString::number(runs[1].processorSeconds / runs[0].processorSeconds, 'f', 2)
+        << " of one thread's\n";
 
     std::vector<track_t> longest = tracks;
     std::sort(longest.begin(), longest.end(), [](const track_t& a, const track_t& b) { return a.metres > b.metres; });
@@ -155,6 +167,6 @@ int main(int argc, char** argv)
     }
     out << "single runs of the " << longest.size() << " longest tracks: peak " << megabytes(singlePeak) << "; " << threads
         << " of them " << megabytes(singlePeak * threads) << "; the batch on " << threads << " threads takes "
-        << QString::number(double(runs[1].peakKb) / double(singlePeak * threads), 'f', 2) << " of that (target at most 1)\n";
+        << QString::number(double(peaks[1]) / double(singlePeak * threads), 'f', 2) << " of that (target at most 1)\n";
     return 0;
 }
