@@ -277,6 +277,7 @@ class TestSurfaceInfoBatch : public QObject
 
     QTemporaryDir dir;
     QString db;
+    QString west, east; // the database in two overlapping halves
     QString folder;
 
 private slots:
@@ -284,7 +285,15 @@ private slots:
     {
         QVERIFY(dir.isValid());
         db = dir.filePath("Batch.surface.sqlite");
-        const QString error = write(db, kTags, fixtureChunks());
+        const QList<chunk_t> chunks = fixtureChunks();
+        QString error = write(db, kTags, chunks);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        // Chunks 1 to 8 and 8 to 15, the one between in both.
+        west = dir.filePath("West.surface.sqlite");
+        east = dir.filePath("East.surface.sqlite");
+        error = write(west, kTags, chunks.first(8));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        error = write(east, kTags, chunks.sliced(7));
         QVERIFY2(error.isEmpty(), qPrintable(error));
         folder = dir.filePath("tracks");
         QVERIFY(QDir().mkpath(folder + "/later"));
@@ -295,15 +304,19 @@ private slots:
 
     void rowsOfSingleRuns_data()
     {
+        QTest::addColumn<bool>("halves"); // the two halves as one, else the whole database
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("jobs");
 
         for (const char* jobs : {"1", "2", "8"}) {
-            QTest::addRow("matched, %s threads", jobs) << QStringList() << jobs;
-            QTest::addRow("cell, %s threads", jobs) << QStringList{"--lookup", "cell", "--step", "7"} << jobs;
+            QTest::addRow("matched, %s threads", jobs) << false << QStringList() << jobs;
+            QTest::addRow("cell, %s threads", jobs) << false << QStringList{"--lookup", "cell", "--step", "7"} << jobs;
         }
-        QTest::newRow("nearest, radius") << QStringList{"--lookup", "nearest", "-r", "40"} << "3";
-        QTest::newRow("matched on foot, accuracy") << QStringList{"--travel", "foot", "--gps-accuracy", "9"} << "4";
+        QTest::newRow("nearest, radius") << false << QStringList{"--lookup", "nearest", "-r", "40"} << "3";
+        QTest::newRow("matched on foot, accuracy") << false << QStringList{"--travel", "foot", "--gps-accuracy", "9"} << "4";
+        // Each thread reads the two files as one set of its own.
+        QTest::newRow("two databases, matched") << true << QStringList() << "3";
+        QTest::newRow("two databases, cell") << true << QStringList{"--lookup", "cell"} << "8";
     }
 
     // Each track's row holds what a run on that track alone reports, the
@@ -311,10 +324,12 @@ private slots:
     // totals sum the rows and the status tells that some failed.
     void rowsOfSingleRuns()
     {
+        QFETCH(bool, halves);
         QFETCH(QStringList, options);
         QFETCH(QString, jobs);
 
-        const run_t batch = info(QStringList{db, "--tracks", folder, "--json", "--jobs", jobs} + options);
+        const QStringList databases = halves ? QStringList{west, east} : QStringList{db};
+        const run_t batch = info(databases + QStringList{"--tracks", folder, "--json", "--jobs", jobs} + options);
         QCOMPARE(batch.status, 1);
         QCOMPARE(batch.err, "tracks: 10, failed: 3\n");
         const QList<QJsonObject> tracks = tracksOf(batch.out);
@@ -324,7 +339,7 @@ private slots:
         for (qsizetype i = 0; i < files.size(); ++i) {
             const QJsonObject& row = tracks[i];
             QCOMPARE(row.value("file").toString(), files[i]);
-            const run_t single = info(QStringList{db, "--track", files[i], "--json"} + options);
+            const run_t single = info(databases + QStringList{"--track", files[i], "--json"} + options);
             if (single.status != 0) {
                 QCOMPARE(row.value("error").toString() + "\n", single.err.mid(QString("error: ").size()));
                 QVERIFY(row.value("length").isNull());
