@@ -165,8 +165,8 @@ int main(int argc, char** argv)
         }
         singlePeak = std::max(singlePeak, single.peakKb);
     }
-    out << "single runs of the " << longest.size() << " longest tracks: peak " << megabytes(singlePeak) << "; " << threads
-        << " of them " << megabytes(singlePeak * threads) << "; the batch on " << threads << " threads takes "
+    out << "single runs of the " << longest.size() << " longest tracks: peak " << megabytes(singlePeak) << "; " << threads << " of them "
+        << megabytes(singlePeak * threads) << "; the batch on " << threads << " threads takes "
         << QString::number(double(peaks[1]) / double(singlePeak * threads), 'f', 2) << " of that (target at most 1)\n";
     return 0;
 }

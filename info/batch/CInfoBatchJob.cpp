@@ -115,7 +115,8 @@ bool CInfoBatchJob::write()
     CTrackBatchProgress progress(stderr, options.quiet);
     const int threads = options.jobs > 0 ? options.jobs : CTrackBatch::availableCores();
     const bool withLines = !options.geojson.isEmpty();
-    if (!batch.run(files, threads, withLines, [this](row_t& row) { return take(row); }, progress)) {
+    if (!batch.run(
+            files, threads, withLines, [this](row_t& row) { return take(row); }, progress)) {
         if (error.isEmpty())
             error = batch.errorString();
         return false;

@@ -120,8 +120,7 @@ row_t profileTrack(CWorkerReader& reader, const QString& file, bool withLines, c
     return row;
 }
 
-void work(queue_t& queue, const QStringList& files, bool withLines, const SurfaceInfo::options_t& options,
-          const std::atomic<bool>* cancel)
+void work(queue_t& queue, const QStringList& files, bool withLines, const SurfaceInfo::options_t& options, const std::atomic<bool>* cancel)
 {
     CWorkerReader reader(options.databases);
     if (!reader.isValid()) {
@@ -132,9 +131,8 @@ void work(queue_t& queue, const QStringList& files, bool withLines, const Surfac
         qsizetype index = 0;
         {
             std::unique_lock lock(queue.mutex);
-            queue.room.wait(lock, [&] {
-                return queue.stop || queue.nextFile >= files.size() || queue.nextFile < queue.handedOn + queue.ahead;
-            });
+            queue.room.wait(lock,
+                            [&] { return queue.stop || queue.nextFile >= files.size() || queue.nextFile < queue.handedOn + queue.ahead; });
             if (queue.stop || queue.nextFile >= files.size())
                 return;
             index = queue.nextFile++;

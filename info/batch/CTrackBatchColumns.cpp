@@ -1,6 +1,5 @@
 #include "CTrackBatchColumns.h"
 
-
 #include <cmath>
 
 using row_t = CTrackBatch::row_t;

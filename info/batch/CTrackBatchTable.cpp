@@ -6,8 +6,8 @@
 
 #include <QStringList>
 
-#include <functional>
 #include <QTextStream>
+#include <functional>
 
 using row_t = CTrackBatch::row_t;
 

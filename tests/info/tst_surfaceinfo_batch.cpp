@@ -530,16 +530,17 @@ private slots:
         QTest::newRow("jobs without tracks") << QStringList{"DB", "--jobs", "2"} << "need --tracks";
         QTest::newRow("recursive without tracks") << QStringList{"DB", "--recursive"} << "need --tracks";
         QTest::newRow("quiet without tracks") << QStringList{"DB", "-q"} << "need --tracks";
-        QTest::newRow("output is a track given") << QStringList{"DB", "--tracks", "DIR/Beside.gpx", "--csv", "DIR/Beside.gpx"}
-                                                 << "is the track itself";
-        QTest::newRow("output is a track of the folder") << QStringList{"DB", "--tracks", "DIR", "--geojson", "DIR/c-walk.kml"}
-                                                         << "is the track itself";
-        QTest::newRow("csv and lines one file") << QStringList{"DB", "--tracks", "DIR", "--csv", "OUT", "--geojsonseq", "OUT"}
-                                                << "would be written twice";
+        QTest::newRow("output is a track given")
+            << QStringList{"DB", "--tracks", "DIR/Beside.gpx", "--csv", "DIR/Beside.gpx"} << "is the track itself";
+        QTest::newRow("output is a track of the folder")
+            << QStringList{"DB", "--tracks", "DIR", "--geojson", "DIR/c-walk.kml"} << "is the track itself";
+        QTest::newRow("csv and lines one file")
+            << QStringList{"DB", "--tracks", "DIR", "--csv", "OUT", "--geojsonseq", "OUT"} << "would be written twice";
         QTest::newRow("no track in the folder") << QStringList{"DB", "--tracks", "DIR/later/../../", "--csv", "OUT"} << "no track file in";
         QTest::newRow("lines' folder missing") << QStringList{"DB", "--tracks", "DIR", "--csv", "OUT", "--geojson", "OUT-missing/l.geojson"}
                                                << "cannot write ";
-        QTest::newRow("a database missing") << QStringList{"DB-missing", "--tracks", "DIR", "--csv", "OUT"} << "Batch.surface.sqlite-missing: ";
+        QTest::newRow("a database missing") << QStringList{"DB-missing", "--tracks", "DIR", "--csv", "OUT"}
+                                            << "Batch.surface.sqlite-missing: ";
     }
 
     // A clear error line, status 1, nothing on standard output and no file
