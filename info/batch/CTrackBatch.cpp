@@ -205,7 +205,10 @@ bool CTrackBatch::run(const QStringList& files, int threads, bool withLines, con
             std::unique_lock lock(queue.mutex);
             while (!queue.rows[std::size_t(i)] && !queue.stop && !raised(cancel)) {
                 queue.finished.wait_for(lock, kPoll);
+                // A terminal that is slow to take the line holds up no worker.
+                lock.unlock();
                 progress.show(i, failed);
+                lock.lock();
             }
             if (!queue.rows[std::size_t(i)] || raised(cancel))
                 break;
