@@ -435,6 +435,9 @@ private slots:
                                               << QStringList{"DIR/later/g-sub.gpx", "DIR/Beside.gpx"} + all;
         QTest::newRow("a missing file") << QStringList{"DIR/missing.gpx", "DIR/Beside.gpx"} << false
                                         << QStringList{"DIR/missing.gpx", "DIR/Beside.gpx"};
+        // "--tracks=PATH" takes the paths after it as well.
+        QTest::newRow("the first path joined to the option")
+            << QStringList{"=DIR/Beside.gpx", "DIR/c-walk.kml"} << false << QStringList{"DIR/Beside.gpx", "DIR/c-walk.kml"};
     }
 
     // The rows come in the order of the paths, a folder's in name order,
@@ -452,6 +455,8 @@ private slots:
         QTemporaryDir work;
         const QString csv = work.filePath("rows.csv");
         QStringList arguments = QStringList{db, "--tracks"} + paths + QStringList{"--csv", csv, "-q"};
+        if (paths.first().startsWith('='))
+            arguments = QStringList{db, "--tracks" + paths.first()} + paths.mid(1) + QStringList{"--csv", csv, "-q"};
         if (recursive)
             arguments.append("--recursive");
         const run_t r = info(arguments);
