@@ -151,6 +151,11 @@ void CInfoBatchJob::report(QTextStream& out, QTextStream& err) const
         if (printed.json == options.json)
             printed.print(out, rows, totals);
     }
+    // Each track outside the area is told as a run of it alone tells it.
+    for (const row_t& row : rows) {
+        if (!row.warning.isEmpty())
+            err << CEchoedText::line(CSurfaceInfo::tr("warning: ") + row.warning) << '\n';
+    }
     if (!options.quiet || totals.failed > 0)
         err << tr("tracks: %1, failed: %2").arg(totals.tracks).arg(totals.failed) << '\n';
 }

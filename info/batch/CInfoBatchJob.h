@@ -23,7 +23,8 @@ class QIODevice;
 // files (--csv, --geojson or --geojsonseq) are written as the rows come and
 // put in place with the run's other outputs, so that a canceled batch leaves
 // none of them; the table or the JSON object goes to standard output once
-// they are. Each output is a row of the job's tables.
+// they are, with a warning on standard error for each track that lies
+// outside the databases' area. Each output is a row of the job's tables.
 class CInfoBatchJob : public CInfoJob
 {
     Q_DECLARE_TR_FUNCTIONS(CInfoBatchJob)

@@ -2,9 +2,11 @@
 
 #include "CCheckedLookup.h"
 #include "CEchoedText.h"
+#include "CInfoArea.h"
 #include "CInfoTrack.h"
 #include "CSurfaceDbSet.h"
 #include "CSurfaceInfo.h"
+#include "CSurfaceTrackReport.h"
 #include "CTrackBatchProgress.h"
 
 #include <QThread>
@@ -46,6 +48,14 @@ public:
     bool isValid() const { return set.isValid(); }
     QString errorString() const { return set.errorString(); }
     CSurfaceLookup& lookup() { return files.size() == 1 ? static_cast<CSurfaceLookup&>(*files[0]) : set; }
+    // The files' own areas, which a track may lie outside of.
+    CInfoArea area(double radius) const
+    {
+        QList<CInfoArea::area_t> areas;
+        for (const CSurfaceDb* db : files)
+            areas.append({db->filePath(), db->boundingBox()});
+        return CInfoArea(areas, radius);
+    }
     // The error of the last failed query, naming the file.
     QString lookupError() const
     {
@@ -112,6 +122,7 @@ row_t profileTrack(CWorkerReader& reader, const QString& file, bool withLines, c
     row.noData = profile.noDataLength();
     row.classes = profile.classLengths();
     row.wayTypes = profile.wayTypeLengths();
+    row.warning = reader.area(CSurfaceTrackReport::searchRadius(track.settings())).trackWarning(CEchoedText::of(file), profile);
     row.lookup = track.settings().lookup;
     row.travel = profile.travelUsed();
     row.gpsAccuracy = profile.gpsAccuracyUsed();

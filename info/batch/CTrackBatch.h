@@ -34,6 +34,9 @@ public:
     {
         QString file;
         QString error; // empty for a track profiled
+        // Without "warning: ": the part of the track outside the databases'
+        // area, as a run of the track alone tells it; empty when none is.
+        QString warning;
         double length = 0.0; // metres
         double noData = 0.0;
         QMap<CSurface::class_e, double> classes;

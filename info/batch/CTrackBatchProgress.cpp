@@ -34,7 +34,7 @@ void CTrackBatchProgress::start(qsizetype tracks)
 QString CTrackBatchProgress::text(qsizetype done, qsizetype failed, qsizetype total, double seconds)
 {
     const double rate = seconds > 0.0 ? double(done) / seconds : 0.0;
-    const QString left = rate > 0.0 ? duration(double(total - done) / rate) : QStringLiteral("-");
+    const QString left = done == total ? duration(0.0) : rate > 0.0 ? duration(double(total - done) / rate) : QStringLiteral("-");
     return tr("%1 of %2 tracks, %3 failed, %4 tracks/s, %5 left")
         .arg(done)
         .arg(total)
@@ -53,7 +53,7 @@ void CTrackBatchProgress::show(qsizetype done, qsizetype failed)
     lastDrawn = now;
     drawn = true;
     // Back to the start of the line, the text, and the rest of the old line cleared.
-    const QByteArray line = "\r" + text(done, failed, total, double(now) / 1000.0).toLocal8Bit() + "\x1b[K";
+    const QByteArray line = "\r" + text(done, failed, total, double(clock.nsecsElapsed()) / 1e9).toLocal8Bit() + "\x1b[K";
     std::fwrite(line.constData(), 1, std::size_t(line.size()), stream);
     std::fflush(stream);
 }

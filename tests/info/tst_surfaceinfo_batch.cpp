@@ -331,11 +331,11 @@ private slots:
         const QStringList databases = halves ? QStringList{west, east} : QStringList{db};
         const run_t batch = info(databases + QStringList{"--tracks", folder, "--json", "--jobs", jobs} + options);
         QCOMPARE(batch.status, 1);
-        QCOMPARE(batch.err, "tracks: 10, failed: 3\n");
         const QList<QJsonObject> tracks = tracksOf(batch.out);
         const QStringList files = batchFiles(folder);
         QCOMPARE(tracks.size(), files.size());
         double totalLength = 0, totalPaved = 0;
+        QString warnings; // of the single runs, in the order of the files
         for (qsizetype i = 0; i < files.size(); ++i) {
             const QJsonObject& row = tracks[i];
             QCOMPARE(row.value("file").toString(), files[i]);
@@ -347,6 +347,7 @@ private slots:
                 continue;
             }
             QVERIFY2(row.value("error").isNull(), qPrintable(row.value("error").toString()));
+            warnings += single.err;
             const QJsonObject report = QJsonDocument::fromJson(single.out.toUtf8()).object();
             const double length = report.value("length").toDouble();
             QCOMPARE_GT(length, 0.0);
@@ -373,6 +374,9 @@ private slots:
             totalLength += length;
             totalPaved += metresOf(report.value("classes").toObject(), "paved");
         }
+        // The track beside the ways lies outside the area.
+        QVERIFY2(warnings.startsWith("warning: the track " + folder + "/Beside.gpx lies outside"), qPrintable(warnings));
+        QCOMPARE(batch.err, warnings + "tracks: 10, failed: 3\n");
         const QJsonObject totals = QJsonDocument::fromJson(batch.out.toUtf8()).object().value("totals").toObject();
         QCOMPARE(totals.value("tracks").toInt(), 10);
         QCOMPARE(totals.value("failed").toInt(), 3);
@@ -635,6 +639,7 @@ private slots:
         QTest::newRow("fast") << 600 << 0 << 20000 << 20.0 << "600 of 20000 tracks, 0 failed, 30 tracks/s, 10:47 left";
         QTest::newRow("hours left") << 10 << 0 << 20000 << 10.0 << "10 of 20000 tracks, 0 failed, 1.0 tracks/s, 5:33:10 left";
         QTest::newRow("done") << 10 << 3 << 10 << 4.0 << "10 of 10 tracks, 3 failed, 2.5 tracks/s, 0:00 left";
+        QTest::newRow("done within the clock's first tick") << 10 << 0 << 10 << 0.0 << "10 of 10 tracks, 0 failed, 0.0 tracks/s, 0:00 left";
     }
 
     // The figures of the progress line: the pace so far, and the time left
@@ -673,11 +678,15 @@ private slots:
         process.start(script, {"-qec", command, "/dev/null"});
         QVERIFY(process.waitForFinished(60000));
         const QString text = QString::fromUtf8(process.readAllStandardOutput());
+        // The terminal ends its lines with a carriage return and a line feed.
+        const QString tail = "warning: the track " + folder
+                             + "/Beside.gpx lies outside the database's area 60.00 N..60.00 N, "
+                               "10.00 E..10.03 E\r\ntracks: 10, failed: 3";
         if (quiet) {
-            QCOMPARE(text.trimmed(), "tracks: 10, failed: 3");
+            QCOMPARE(text.trimmed(), tail);
         } else {
             QVERIFY2(text.contains("\r10 of 10 tracks, 3 failed, "), qPrintable(text));
-            QVERIFY2(text.trimmed().endsWith("left\x1b[K\r\ntracks: 10, failed: 3"), qPrintable(text));
+            QVERIFY2(text.trimmed().endsWith(" 0:00 left\x1b[K\r\n" + tail), qPrintable(text));
         }
     }
 };
