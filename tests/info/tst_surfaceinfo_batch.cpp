@@ -300,6 +300,10 @@ private slots:
         for (const fixtureFile_t& file : folderFiles())
             QVERIFY(writeFile(folder + "/" + file.name, file.data));
         QVERIFY(writeFile(folder + "/later/g-sub.gpx", gpxOf({{{0, 600}, {0, 0}}})));
+        // Left out: a hidden track, and a link back up, which --recursive
+        // would follow round and round.
+        QVERIFY(writeFile(folder + "/.hidden.gpx", gpxOf({{{0, 0}, {0, 100}}})));
+        QVERIFY(QFile::link(folder, folder + "/later/up"));
     }
 
     void rowsOfSingleRuns_data()
