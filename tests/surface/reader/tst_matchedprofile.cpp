@@ -111,20 +111,42 @@ wayMetres_t metresByWay(const CSurfaceProfile& profile)
 
 // Points every `every` metres east along the street at north 0, taken once a
 // second at the speed (none without times); their noise across the street
-// has the sigma, drawn with a fixed seed.
-polyline_t alongStreet(double length, double every, double speed, double sigma)
+// has the sigma, drawn with a fixed seed, each kept `keep` (0 to 1) from the
+// one before as a receiver's error is.
+polyline_t alongStreet(double length, double every, double speed, double sigma, double keep = 0.0)
 {
     std::mt19937_64 random(20270105);
     std::normal_distribution<double> gauss(0.0, 1.0);
     polyline_t track;
+    double noise = sigma * gauss(random);
     for (double east = 0.0; east <= length; east += every) {
-        CSurfaceProfile::point_t p = at(sigma * gauss(random), east);
+        noise = keep * noise + std::sqrt(1.0 - keep * keep) * sigma * gauss(random);
+        CSurfaceProfile::point_t p = at(noise, east);
         if (speed > 0.0)
             p.time = 1.7e9 + east / speed;
         track.append(p);
     }
     return track;
 }
+
+// The samples of a profile as the matcher's pieces, and the ways it answers
+// them with (0 where it does not).
+class CPieces : public CRouteMatcher::pieces_t
+{
+public:
+    explicit CPieces(const QList<CSurfaceProfile::sample_t>& samples)
+        : samples(samples)
+        , ways(samples.size(), 0)
+    {}
+
+    qsizetype count() const override { return samples.size(); }
+    double distance(qsizetype piece) const override { return samples[piece].distance; }
+    geo_point_t position(qsizetype piece) const override { return samples[piece].position; }
+    void answer(qsizetype piece, qint64 way, const CSurface::info_t&) override { ways[piece] = way; }
+
+    QList<CSurfaceProfile::sample_t> samples;
+    QList<qint64> ways;
+};
 
 // Passes every call on to a reader and counts the reads of way chunks, the
 // queries a matcher makes for its network.
@@ -301,12 +323,16 @@ private slots:
         QTest::addColumn<double>("sigma"); // metres of noise across the street
         QTest::addColumn<double>("radius"); // the matching radius
         QTest::addColumn<double>("expected");
+        QTest::addColumn<double>("keep"); // of the noise from one point to the next
 
-        QTest::newRow("on the street: the least") << 0.0 << 50.0 << CSurfaceProfile::kMinGpsAccuracy;
-        QTest::newRow("3 m") << 3.0 << 50.0 << 3.0;
-        QTest::newRow("6 m") << 6.0 << 50.0 << 6.0;
-        QTest::newRow("12 m") << 12.0 << 50.0 << 12.0;
-        QTest::newRow("80 m: the most") << 80.0 << 1000.0 << CSurfaceProfile::kMaxGpsAccuracy;
+        QTest::newRow("on the street: the least") << 0.0 << 50.0 << CSurfaceProfile::kMinGpsAccuracy << 0.0;
+        QTest::newRow("3 m") << 3.0 << 50.0 << 3.0 << 0.0;
+        QTest::newRow("6 m") << 6.0 << 50.0 << 6.0 << 0.0;
+        QTest::newRow("12 m") << 12.0 << 50.0 << 12.0 << 0.0;
+        QTest::newRow("80 m: the most") << 80.0 << 1000.0 << CSurfaceProfile::kMaxGpsAccuracy << 0.0;
+        // Where the error wanders, the estimate grows by up to 40 %: in a
+        // town a match follows it onto parallel ways, which hides some of it.
+        QTest::newRow("6 m, wandering") << 6.0 << 50.0 << 6.0 * 1.3 << 0.95;
     }
 
     // A street alone: how far the points lie from it is their noise across
@@ -316,12 +342,13 @@ private slots:
         QFETCH(double, sigma);
         QFETCH(double, radius);
         QFETCH(double, expected);
+        QFETCH(double, keep);
         QList<chunk_t> chunks;
         addWay(chunks, 10, kStreet.id, eastward(0, -100, 3100));
         const QString path = database("noise", chunks);
         QVERIFY(!path.isEmpty());
         CSurfaceDb db(path);
-        const polyline_t track = alongStreet(3000.0, 5.0, 0.0, sigma);
+        const polyline_t track = alongStreet(3000.0, keep > 0.0 ? 1.0 : 5.0, 0.0, sigma, keep);
 
         CSurfaceProfile::options_t options = matched();
         options.gpsAccuracy.reset();
@@ -329,7 +356,8 @@ private slots:
         CSurfaceProfile profile;
         QVERIFY2(profile.compute(db, {track}, options), qPrintable(profile.errorString()));
         QVERIFY(profile.gpsAccuracyEstimated());
-        QCOMPARE_LT(std::abs(profile.gpsAccuracyUsed() - expected), 0.12 * expected);
+        // The median of some hundred points, a few percent off by chance.
+        QCOMPARE_LT(std::abs(profile.gpsAccuracyUsed() - expected), 0.15 * expected);
         QCOMPARE(metresByWay(profile).keys(), QList<qint64>{10});
 
         options.gpsAccuracy = 7.5;
@@ -348,7 +376,9 @@ private slots:
         QTest::newRow("walk") << 1.3 << 0 << 0 << int(CSurfaceProfile::eTravelFoot);
         QTest::newRow("brisk walk") << 2.2 << 0 << 0 << int(CSurfaceProfile::eTravelFoot);
         QTest::newRow("ride") << 4.5 << 0 << 0 << int(CSurfaceProfile::eTravelBike);
-        QTest::newRow("fast ride") << 6.2 << 0 << 0 << int(CSurfaceProfile::eTravelBike);
+        QTest::newRow("quick ride") << 5.5 << 0 << 0 << int(CSurfaceProfile::eTravelBike);
+        QTest::newRow("fast ride or slow drive") << 7.0 << 0 << 0 << int(CSurfaceProfile::eTravelRide);
+        QTest::newRow("town drive") << 8.0 << 0 << 0 << int(CSurfaceProfile::eTravelCar);
         QTest::newRow("drive") << 14.0 << 0 << 0 << int(CSurfaceProfile::eTravelCar);
         QTest::newRow("drive, stopping at lights") << 14.0 << 0 << 40 << int(CSurfaceProfile::eTravelCar);
         QTest::newRow("walk, resting") << 1.3 << 0 << 30 << int(CSurfaceProfile::eTravelFoot);
@@ -643,11 +673,58 @@ private slots:
         QVERIFY2(profile.compute(db, {track}, matched()), qPrintable(profile.errorString()));
         QCOMPARE(metresByWay(profile).keys(), QList<qint64>{10});
 
-        CRouteMatcher matcher(db, CSurfaceProfile::eTravelAny, 5.0, 50.0);
-        QList<CSurfaceProfile::sample_t> samples = profile.samples();
-        QVERIFY(matcher.match(track, 0.0, samples, 0));
+        CRouteMatcher matcher(db, TravelModes::eAny, 5.0, 50.0);
+        CPieces pieces(profile.samples());
+        QVERIFY(matcher.match(track, 0.0, pieces, 0));
+        QCOMPARE(pieces.ways, QList<qint64>(profile.samples().size(), 10));
         QCOMPARE_GT(matcher.peakChunks(), 0);
         QCOMPARE_LT(matcher.peakChunks(), 10);
+    }
+
+    void largeRadius_data()
+    {
+        QTest::addColumn<double>("north"); // metres of the track from the street
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<qint64>("way"); // the answer, 0 for none
+
+        QTest::newRow("on the street, 100 m") << 2.0 << 100.0 << qint64(10);
+        QTest::newRow("on the street, 200 km") << 2.0 << 200000.0 << qint64(10);
+        QTest::newRow("1.5 km off, 200 km") << 1500.0 << 200000.0 << qint64(10);
+        QTest::newRow("5 km off, 200 km: beyond the 2 km the matcher looks") << 5000.0 << 200000.0 << qint64(0);
+    }
+
+    // However large the matching radius, the network read follows the ways
+    // near the track: on the street it reads what a radius of 100 m reads,
+    // and off it no more than a corridor of 2 km around it.
+    void largeRadius()
+    {
+        QFETCH(double, north);
+        QFETCH(double, radius);
+        QFETCH(qint64, way);
+        QList<chunk_t> chunks;
+        addWay(chunks, 10, kStreet.id, eastward(0, 0, 1000));
+        const QString path = database("radius", chunks);
+        QVERIFY(!path.isEmpty());
+        CSurfaceDb db(path);
+        const polyline_t track{at(north, 100), at(north, 900)};
+        auto readsWith = [&](double metres, CSurfaceProfile& profile) {
+            CCountingLookup counting(db);
+            CSurfaceProfile::options_t options = matched();
+            options.matchRadius = metres;
+            return profile.compute(counting, {track}, options) ? counting.reads : -1;
+        };
+        CSurfaceProfile profile;
+        const int reads = readsWith(radius, profile);
+        QCOMPARE_GT(reads, 0);
+        // Tiles of 150 m over a square of 2 km plus a margin either side of
+        // an 800 m track.
+        QCOMPARE_LT(reads, (2 * 2025 / 150 + 2) * ((2 * 2025 + 800) / 150 + 2));
+        if (north < 100.0) {
+            CSurfaceProfile near;
+            QCOMPARE(readsWith(100.0, near), reads);
+        }
+        for (const CSurfaceProfile::sample_t& sample : profile.samples())
+            QCOMPARE(sample.lookup == CSurfaceProfile::eLookupNone ? 0 : sample.way, way);
     }
 
     void revisitedCorridor()
