@@ -73,6 +73,7 @@ bool CInfoBatchJob::read(CInfoSource& source)
         return false;
     }
     cancel = source.cancelFlag();
+    databaseFiles = source.count();
     files = CTrackBatchFiles::list(options.tracks, options.recursive);
     if (files.isEmpty()) {
         QStringList paths;
@@ -113,7 +114,8 @@ bool CInfoBatchJob::write()
 {
     CTrackBatch batch(options, cancel);
     CTrackBatchProgress progress(stderr, options.quiet);
-    const int threads = options.jobs > 0 ? options.jobs : CTrackBatch::availableCores();
+    const int threadsAsked = options.jobs > 0 ? options.jobs : CTrackBatch::availableCores();
+    threads = CTrackBatch::threadsForDescriptors(qMin<qsizetype>(threadsAsked, files.size()), databaseFiles);
     const bool withLines = !options.geojson.isEmpty();
     if (!batch.run(
             files, threads, withLines, [this](row_t& row) { return take(row); }, progress)) {
@@ -151,6 +153,16 @@ void CInfoBatchJob::report(QTextStream& out, QTextStream& err) const
         if (printed.json == options.json)
             printed.print(out, rows, totals);
     }
+    // Fewer threads than given is the user's to mend; fewer than the cores
+    // is the best the process can do.
+    if (options.jobs > 0 && threads < qMin<qsizetype>(options.jobs, files.size()))
+        err << CEchoedText::line(CSurfaceInfo::tr("warning: ")
+                                 + tr("%1 threads ran, not %2: each reads %3 database files, and the process may open too few files "
+                                      "for more (ulimit -n)")
+                                       .arg(threads)
+                                       .arg(options.jobs)
+                                       .arg(databaseFiles))
+            << '\n';
     // Each track outside the area is told as a run of it alone tells it.
     for (const row_t& row : rows) {
         if (!row.warning.isEmpty())

@@ -47,6 +47,8 @@ private:
 
     const SurfaceInfo::options_t& options;
     const std::atomic<bool>* cancel = nullptr;
+    int databaseFiles = 0;
+    int threads = 0; // those the batch ran on
     QStringList files;
     std::vector<std::unique_ptr<CTrackBatchOutput>> fileOutputs;
     std::vector<QString> fileTargets; // of fileOutputs, for their errors

@@ -19,7 +19,10 @@
 #include <thread>
 #include <vector>
 
+#include <QDir>
+
 #include <sched.h>
+#include <sys/resource.h>
 
 using row_t = CTrackBatch::row_t;
 
@@ -28,6 +31,9 @@ namespace {
 // Rows a worker may finish ahead of the one handed on: enough that no worker
 // waits for a slow track of another, few enough that their lines take little.
 constexpr qsizetype kRowsAheadPerThread = 4;
+// Descriptors kept free beside the workers' for what the run opens besides:
+// its outputs, and what Qt opens on its way.
+constexpr int kSpareDescriptors = 16;
 // How often the calling thread looks at the cancel flag and the progress
 // while it waits for a row.
 constexpr std::chrono::milliseconds kPoll(200);
@@ -190,6 +196,28 @@ int CTrackBatch::availableCores()
     if (::sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0)
         return CPU_COUNT(&set);
     return qMax(1, QThread::idealThreadCount());
+}
+
+int CTrackBatch::threadsForDescriptors(int wanted, int databaseFiles)
+{
+    const rlim_t perThread = rlim_t(databaseFiles) + 1;
+    // Those open now: the databases read by the run itself, the standard
+    // streams, Qt's.
+    const rlim_t inUse = rlim_t(qMax(0, int(QDir(QStringLiteral("/proc/self/fd")).count()) - 2)) + kSpareDescriptors;
+    const rlim_t needed = inUse + perThread * rlim_t(wanted);
+    struct rlimit limit;
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return wanted;
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < needed) {
+        struct rlimit raised = limit;
+        raised.rlim_cur = limit.rlim_max == RLIM_INFINITY ? needed : qMin(limit.rlim_max, needed);
+        if (::setrlimit(RLIMIT_NOFILE, &raised) == 0)
+            limit = raised;
+    }
+    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= needed)
+        return wanted;
+    const rlim_t fit = limit.rlim_cur > inUse ? (limit.rlim_cur - inUse) / perThread : 0;
+    return int(qBound(rlim_t(1), fit, rlim_t(wanted)));
 }
 
 bool CTrackBatch::run(const QStringList& files, int threads, bool withLines, const take_t& take, CTrackBatchProgress& progress)

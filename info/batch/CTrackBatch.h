@@ -73,6 +73,11 @@ public:
 
     // The cores this process may run on.
     static int availableCores();
+    // How many of wanted threads the process has file descriptors for, each
+    // thread reading databaseFiles files and a track: the soft limit is
+    // raised as far as they need and the hard limit lets it, and the
+    // threads are as many as then fit, at least one.
+    static int threadsForDescriptors(int wanted, int databaseFiles);
 
 private:
     const SurfaceInfo::options_t& options;

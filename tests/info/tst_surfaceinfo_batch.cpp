@@ -24,6 +24,7 @@
 #include <cmath>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <zlib.h>
 
 using namespace LookupFixture;
@@ -628,6 +629,35 @@ private slots:
         QCOMPARE(QString::fromUtf8(process.readAllStandardError()), "error: Canceled.\n");
         QCOMPARE(filesIn(work.path()), QStringList({"rows.csv"}));
         QCOMPARE(readFile(csv), QByteArray("an earlier file"));
+    }
+
+    // Each thread opens every database file: where the process may open
+    // too few files for as many threads as asked, fewer run, with a warning,
+    // and every row is there.
+    void fewDescriptors()
+    {
+        QTemporaryDir work;
+        const QString regions = work.filePath("regions");
+        QVERIFY(QDir().mkpath(regions));
+        for (int i = 0; i < 30; ++i)
+            QVERIFY(QFile::copy(db, regions + QStringLiteral("/R%1.surface.sqlite").arg(i, 2, 10, QLatin1Char('0'))));
+        const QString csv = work.filePath("rows.csv");
+        QProcess process;
+        process.setChildProcessModifier([] {
+            const struct rlimit limit
+            {
+                150, 150
+            };
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        });
+        process.start(QStringLiteral(BRV_SURFACEINFO), {regions, "--tracks", folder + "/a-ride.gpx", folder + "/b-course.tcx",
+                                                        folder + "/c-walk.kml", folder + "/Beside.gpx", "--jobs", "8", "--csv", csv, "-q"});
+        QVERIFY(process.waitForFinished(60000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY2(err.startsWith("warning: "), qPrintable(err));
+        QVERIFY2(err.contains(" threads ran, not 8: each reads 30 database files"), qPrintable(err));
+        QCOMPARE(csvOf(readFile(csv)).size(), 1 + 4);
     }
 
     void progressLine_data()
