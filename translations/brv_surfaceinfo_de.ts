@@ -55,6 +55,10 @@
         <source>tracks: %1, failed: %2</source>
         <translation>Tracks: %1, fehlgeschlagen: %2</translation>
     </message>
+    <message>
+        <source>%1 threads ran, not %2: each reads %3 database files, and the process may open too few files for more (ulimit -n)</source>
+        <translation>%1 Threads liefen, nicht %2: jeder liest %3 Datenbankdateien, und der Prozess darf für mehr zu wenige Dateien öffnen (ulimit -n)</translation>
+    </message>
 </context>
 <context>
     <name>CInfoTrack</name>

@@ -55,6 +55,10 @@
         <source>tracks: %1, failed: %2</source>
         <translation>recorridos: %1, fallidos: %2</translation>
     </message>
+    <message>
+        <source>%1 threads ran, not %2: each reads %3 database files, and the process may open too few files for more (ulimit -n)</source>
+        <translation>se ejecutaron %1 hilos, no %2: cada uno lee %3 archivos de base de datos y el proceso puede abrir demasiado pocos archivos para más (ulimit -n)</translation>
+    </message>
 </context>
 <context>
     <name>CInfoTrack</name>

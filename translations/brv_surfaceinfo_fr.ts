@@ -55,6 +55,10 @@
         <source>tracks: %1, failed: %2</source>
         <translation>traces : %1, en échec : %2</translation>
     </message>
+    <message>
+        <source>%1 threads ran, not %2: each reads %3 database files, and the process may open too few files for more (ulimit -n)</source>
+        <translation>%1 fils d&apos;exécution ont tourné, pas %2 : chacun lit %3 fichiers de base de données, et le processus peut ouvrir trop peu de fichiers pour davantage (ulimit -n)</translation>
+    </message>
 </context>
 <context>
     <name>CInfoTrack</name>

@@ -55,6 +55,10 @@
         <source>tracks: %1, failed: %2</source>
         <translation>tracce: %1, non riuscite: %2</translation>
     </message>
+    <message>
+        <source>%1 threads ran, not %2: each reads %3 database files, and the process may open too few files for more (ulimit -n)</source>
+        <translation>sono stati eseguiti %1 thread, non %2: ognuno legge %3 file di database e il processo può aprire troppo pochi file per averne di più (ulimit -n)</translation>
+    </message>
 </context>
 <context>
     <name>CInfoTrack</name>

@@ -55,6 +55,10 @@
         <source>tracks: %1, failed: %2</source>
         <translation>spor: %1, mislyktes: %2</translation>
     </message>
+    <message>
+        <source>%1 threads ran, not %2: each reads %3 database files, and the process may open too few files for more (ulimit -n)</source>
+        <translation>%1 tråder kjørte, ikke %2: hver leser %3 databasefiler, og prosessen kan åpne for få filer til flere (ulimit -n)</translation>
+    </message>
 </context>
 <context>
     <name>CInfoTrack</name>
