@@ -28,9 +28,12 @@ using row_t = CTrackBatch::row_t;
 
 namespace {
 
-// Rows a worker may finish ahead of the one handed on: enough that no worker
-// waits for a slow track of another, few enough that their lines take little.
-constexpr qsizetype kRowsAheadPerThread = 4;
+// Rows with lines a worker may finish ahead of the one handed on: enough
+// that no worker waits for a slow track of another, few enough that their
+// lines take little. Rows without lines are kept till the end anyway, and
+// the workers go as far ahead as they like: a worker that the machine's
+// other work holds up in the middle of a track then holds up no other.
+constexpr qsizetype kRowsAheadPerThread = 8;
 // Descriptors kept free beside the workers' for what the run opens besides:
 // its outputs, and what Qt opens on its way.
 constexpr int kSpareDescriptors = 16;
@@ -225,7 +228,7 @@ bool CTrackBatch::run(const QStringList& files, int threads, bool withLines, con
     queue_t queue;
     queue.rows.resize(std::size_t(files.size()));
     const int workerCount = int(qBound(qsizetype(1), qsizetype(threads), qMax(qsizetype(1), files.size())));
-    queue.ahead = kRowsAheadPerThread * workerCount;
+    queue.ahead = withLines ? kRowsAheadPerThread * workerCount : files.size();
     std::vector<std::thread> workers;
     try {
         for (int w = 0; w < workerCount; ++w)

@@ -22,8 +22,8 @@ class CTrackBatchProgress;
 // to one thread) and takes the next track not yet taken, so that a long
 // track holds up none but its own worker. The rows are handed on in the
 // order of the files, on the calling thread, whatever the number of threads;
-// the workers run at most a few tracks ahead of the row handed on, so that
-// the rows waiting, lines and all, stay few.
+// where the rows hold lines, the workers run at most a few tracks ahead of
+// the row handed on, so that the rows waiting, lines and all, stay few.
 class CTrackBatch
 {
     Q_DECLARE_TR_FUNCTIONS(CTrackBatch)
