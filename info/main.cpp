@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 namespace {
@@ -68,6 +69,11 @@ void quietSetUp(QtMsgType type, const QMessageLogContext& context, const QString
 
 int main(int argc, char* argv[])
 {
+    // SQLite counts the memory it has in use under one lock of the whole
+    // process at every allocation; nothing here reads the count, and the
+    // threads of a batch, each with a connection of its own, would queue for
+    // the lock. It can be turned off only before the first connection.
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     QString error;
     if (!enoughDescriptors(error)) {
         QTextStream err(stderr);

@@ -46,6 +46,21 @@
     </message>
 </context>
 <context>
+    <name>CInfoBatchJob</name>
+    <message>
+        <source>no track file in %1</source>
+        <translation>keine Trackdatei in %1</translation>
+    </message>
+    <message>
+        <source>tracks: %1, failed: %2</source>
+        <translation>Tracks: %1, fehlgeschlagen: %2</translation>
+    </message>
+    <message>
+        <source>%1 threads ran, not %2: each reads %3 database files, and the process may open too few files for more (ulimit -n)</source>
+        <translation>%1 Threads liefen, nicht %2: jeder liest %3 Datenbankdateien, und der Prozess darf für mehr zu wenige Dateien öffnen (ulimit -n)</translation>
+    </message>
+</context>
+<context>
     <name>CInfoTrack</name>
     <message>
         <source>%1: %2</source>
@@ -423,6 +438,58 @@
         <source>how far the track&apos;s points stray from the way in metres, for the matched lookup (default: auto, estimated from the track)</source>
         <translation>wie weit die Punkte des Tracks vom Weg abweichen, in Metern, für die Zuordnung zu den Wegen (Vorgabe: auto, aus dem Track geschätzt)</translation>
     </message>
+    <message>
+        <source>warning: </source>
+        <translation>Warnung: </translation>
+    </message>
+    <message>
+        <source>invalid --jobs value %1: give threads from 1 to %2</source>
+        <translation>ungültiger Wert %1 für --jobs: Threads von 1 bis %2 angeben</translation>
+    </message>
+    <message>
+        <source>path</source>
+        <translation>Pfad</translation>
+    </message>
+    <message>
+        <source>report the surface along every track of these files and folders, one row each; the paths run to the next option</source>
+        <translation>den Belag entlang jedes Tracks dieser Dateien und Ordner melden, eine Zeile je Track; die Pfade reichen bis zur nächsten Option</translation>
+    </message>
+    <message>
+        <source>read the track files of the folders&apos; subfolders too</source>
+        <translation>auch die Trackdateien der Unterordner lesen</translation>
+    </message>
+    <message>
+        <source>threads</source>
+        <translation>Threads</translation>
+    </message>
+    <message>
+        <source>profile the tracks on this many threads (default: the cores available)</source>
+        <translation>die Tracks in so vielen Threads auswerten (Standard: die verfügbaren Kerne)</translation>
+    </message>
+    <message>
+        <source>no progress line while the tracks are profiled</source>
+        <translation>keine Fortschrittszeile, während die Tracks ausgewertet werden</translation>
+    </message>
+    <message>
+        <source>give --track or --tracks, not both</source>
+        <translation>--track oder --tracks angeben, nicht beide</translation>
+    </message>
+    <message>
+        <source>--png, --gpx, --map, --per, --by and --bbox do not go with --tracks</source>
+        <translation>--png, --gpx, --map, --per, --by und --bbox passen nicht zu --tracks</translation>
+    </message>
+    <message>
+        <source>--tracks takes no latitude and longitude</source>
+        <translation>--tracks nimmt keine Breite und Länge</translation>
+    </message>
+    <message>
+        <source>--recursive, --jobs and --quiet need --tracks</source>
+        <translation>--recursive, --jobs und --quiet brauchen --tracks</translation>
+    </message>
+    <message>
+        <source>--tracks needs the names of files or folders</source>
+        <translation>--tracks braucht die Namen von Dateien oder Ordnern</translation>
+    </message>
 </context>
 <context>
     <name>CSurfaceMap</name>
@@ -680,6 +747,43 @@
     <message>
         <source>Failed to write %1: the picture could not be encoded</source>
         <translation>%1 konnte nicht geschrieben werden: das Bild ließ sich nicht kodieren</translation>
+    </message>
+</context>
+<context>
+    <name>CTrackBatch</name>
+    <message>
+        <source>cannot start a thread: %1</source>
+        <translation>kann keinen Thread starten: %1</translation>
+    </message>
+</context>
+<context>
+    <name>CTrackBatchProgress</name>
+    <message>
+        <source>%1 of %2 tracks, %3 failed, %4 tracks/s, %5 left</source>
+        <translation>%1 von %2 Tracks, %3 fehlgeschlagen, %4 Tracks/s, noch %5</translation>
+    </message>
+</context>
+<context>
+    <name>CTrackBatchTable</name>
+    <message>
+        <source>lookup</source>
+        <translation>Abfrage</translation>
+    </message>
+    <message>
+        <source>travel</source>
+        <translation>Fortbewegung</translation>
+    </message>
+    <message>
+        <source>GPS accuracy (m)</source>
+        <translation>GPS-Genauigkeit (m)</translation>
+    </message>
+    <message>
+        <source>total of %1 read</source>
+        <translation>gesamt, %1 gelesen</translation>
+    </message>
+    <message>
+        <source>not read: %1</source>
+        <translation>nicht gelesen: %1</translation>
     </message>
 </context>
 </TS>

@@ -46,6 +46,21 @@
     </message>
 </context>
 <context>
+    <name>CInfoBatchJob</name>
+    <message>
+        <source>no track file in %1</source>
+        <translation>ningún archivo de recorrido en %1</translation>
+    </message>
+    <message>
+        <source>tracks: %1, failed: %2</source>
+        <translation>recorridos: %1, fallidos: %2</translation>
+    </message>
+    <message>
+        <source>%1 threads ran, not %2: each reads %3 database files, and the process may open too few files for more (ulimit -n)</source>
+        <translation>se ejecutaron %1 hilos, no %2: cada uno lee %3 archivos de base de datos y el proceso puede abrir demasiado pocos archivos para más (ulimit -n)</translation>
+    </message>
+</context>
+<context>
     <name>CInfoTrack</name>
     <message>
         <source>%1: %2</source>
@@ -423,6 +438,58 @@
         <source>how far the track&apos;s points stray from the way in metres, for the matched lookup (default: auto, estimated from the track)</source>
         <translation>cuánto se apartan de la vía los puntos del track, en metros, para el ajuste a las vías (predeterminado: auto, estimado a partir del track)</translation>
     </message>
+    <message>
+        <source>warning: </source>
+        <translation>aviso: </translation>
+    </message>
+    <message>
+        <source>invalid --jobs value %1: give threads from 1 to %2</source>
+        <translation>valor de --jobs %1 no válido: indique hilos de 1 a %2</translation>
+    </message>
+    <message>
+        <source>path</source>
+        <translation>ruta</translation>
+    </message>
+    <message>
+        <source>report the surface along every track of these files and folders, one row each; the paths run to the next option</source>
+        <translation>informar de la superficie a lo largo de cada recorrido de estos archivos y carpetas, una fila por recorrido; las rutas llegan hasta la siguiente opción</translation>
+    </message>
+    <message>
+        <source>read the track files of the folders&apos; subfolders too</source>
+        <translation>leer también los archivos de recorrido de las subcarpetas</translation>
+    </message>
+    <message>
+        <source>threads</source>
+        <translation>hilos</translation>
+    </message>
+    <message>
+        <source>profile the tracks on this many threads (default: the cores available)</source>
+        <translation>perfilar los recorridos en tantos hilos (predeterminado: los núcleos disponibles)</translation>
+    </message>
+    <message>
+        <source>no progress line while the tracks are profiled</source>
+        <translation>sin línea de progreso mientras se perfilan los recorridos</translation>
+    </message>
+    <message>
+        <source>give --track or --tracks, not both</source>
+        <translation>indique --track o --tracks, no ambos</translation>
+    </message>
+    <message>
+        <source>--png, --gpx, --map, --per, --by and --bbox do not go with --tracks</source>
+        <translation>--png, --gpx, --map, --per, --by y --bbox no van con --tracks</translation>
+    </message>
+    <message>
+        <source>--tracks takes no latitude and longitude</source>
+        <translation>--tracks no admite latitud ni longitud</translation>
+    </message>
+    <message>
+        <source>--recursive, --jobs and --quiet need --tracks</source>
+        <translation>--recursive, --jobs y --quiet necesitan --tracks</translation>
+    </message>
+    <message>
+        <source>--tracks needs the names of files or folders</source>
+        <translation>--tracks necesita nombres de archivos o carpetas</translation>
+    </message>
 </context>
 <context>
     <name>CSurfaceMap</name>
@@ -680,6 +747,43 @@
     <message>
         <source>Failed to write %1: the picture could not be encoded</source>
         <translation>No se pudo escribir %1: la imagen no se pudo codificar</translation>
+    </message>
+</context>
+<context>
+    <name>CTrackBatch</name>
+    <message>
+        <source>cannot start a thread: %1</source>
+        <translation>no se puede iniciar un hilo: %1</translation>
+    </message>
+</context>
+<context>
+    <name>CTrackBatchProgress</name>
+    <message>
+        <source>%1 of %2 tracks, %3 failed, %4 tracks/s, %5 left</source>
+        <translation>%1 de %2 recorridos, %3 fallidos, %4 recorridos/s, quedan %5</translation>
+    </message>
+</context>
+<context>
+    <name>CTrackBatchTable</name>
+    <message>
+        <source>lookup</source>
+        <translation>consulta</translation>
+    </message>
+    <message>
+        <source>travel</source>
+        <translation>modo de viaje</translation>
+    </message>
+    <message>
+        <source>GPS accuracy (m)</source>
+        <translation>precisión GPS (m)</translation>
+    </message>
+    <message>
+        <source>total of %1 read</source>
+        <translation>total de %1 leídos</translation>
+    </message>
+    <message>
+        <source>not read: %1</source>
+        <translation>no leídos: %1</translation>
     </message>
 </context>
 </TS>

@@ -46,6 +46,21 @@
     </message>
 </context>
 <context>
+    <name>CInfoBatchJob</name>
+    <message>
+        <source>no track file in %1</source>
+        <translation>aucun fichier de trace dans %1</translation>
+    </message>
+    <message>
+        <source>tracks: %1, failed: %2</source>
+        <translation>traces : %1, en échec : %2</translation>
+    </message>
+    <message>
+        <source>%1 threads ran, not %2: each reads %3 database files, and the process may open too few files for more (ulimit -n)</source>
+        <translation>%1 fils d&apos;exécution ont tourné, pas %2 : chacun lit %3 fichiers de base de données, et le processus peut ouvrir trop peu de fichiers pour davantage (ulimit -n)</translation>
+    </message>
+</context>
+<context>
     <name>CInfoTrack</name>
     <message>
         <source>%1: %2</source>
@@ -423,6 +438,58 @@
         <source>how far the track&apos;s points stray from the way in metres, for the matched lookup (default: auto, estimated from the track)</source>
         <translation>de combien les points de la trace s&apos;écartent du chemin, en mètres, pour la mise en correspondance (par défaut : auto, estimé d&apos;après la trace)</translation>
     </message>
+    <message>
+        <source>warning: </source>
+        <translation>avertissement : </translation>
+    </message>
+    <message>
+        <source>invalid --jobs value %1: give threads from 1 to %2</source>
+        <translation>valeur de --jobs %1 invalide : indiquez de 1 à %2 fils d&apos;exécution</translation>
+    </message>
+    <message>
+        <source>path</source>
+        <translation>chemin</translation>
+    </message>
+    <message>
+        <source>report the surface along every track of these files and folders, one row each; the paths run to the next option</source>
+        <translation>indiquer le revêtement le long de chaque trace de ces fichiers et dossiers, une ligne par trace ; les chemins vont jusqu&apos;à l&apos;option suivante</translation>
+    </message>
+    <message>
+        <source>read the track files of the folders&apos; subfolders too</source>
+        <translation>lire aussi les fichiers de trace des sous-dossiers</translation>
+    </message>
+    <message>
+        <source>threads</source>
+        <translation>fils</translation>
+    </message>
+    <message>
+        <source>profile the tracks on this many threads (default: the cores available)</source>
+        <translation>profiler les traces sur autant de fils d&apos;exécution (par défaut : les cœurs disponibles)</translation>
+    </message>
+    <message>
+        <source>no progress line while the tracks are profiled</source>
+        <translation>pas de ligne de progression pendant le profilage des traces</translation>
+    </message>
+    <message>
+        <source>give --track or --tracks, not both</source>
+        <translation>indiquez --track ou --tracks, pas les deux</translation>
+    </message>
+    <message>
+        <source>--png, --gpx, --map, --per, --by and --bbox do not go with --tracks</source>
+        <translation>--png, --gpx, --map, --per, --by et --bbox ne vont pas avec --tracks</translation>
+    </message>
+    <message>
+        <source>--tracks takes no latitude and longitude</source>
+        <translation>--tracks ne prend ni latitude ni longitude</translation>
+    </message>
+    <message>
+        <source>--recursive, --jobs and --quiet need --tracks</source>
+        <translation>--recursive, --jobs et --quiet demandent --tracks</translation>
+    </message>
+    <message>
+        <source>--tracks needs the names of files or folders</source>
+        <translation>--tracks demande des noms de fichiers ou de dossiers</translation>
+    </message>
 </context>
 <context>
     <name>CSurfaceMap</name>
@@ -680,6 +747,43 @@
     <message>
         <source>Failed to write %1: the picture could not be encoded</source>
         <translation>Impossible d&apos;écrire %1 : l’image n’a pas pu être encodée</translation>
+    </message>
+</context>
+<context>
+    <name>CTrackBatch</name>
+    <message>
+        <source>cannot start a thread: %1</source>
+        <translation>impossible de lancer un fil d&apos;exécution : %1</translation>
+    </message>
+</context>
+<context>
+    <name>CTrackBatchProgress</name>
+    <message>
+        <source>%1 of %2 tracks, %3 failed, %4 tracks/s, %5 left</source>
+        <translation>%1 sur %2 traces, %3 en échec, %4 traces/s, reste %5</translation>
+    </message>
+</context>
+<context>
+    <name>CTrackBatchTable</name>
+    <message>
+        <source>lookup</source>
+        <translation>recherche</translation>
+    </message>
+    <message>
+        <source>travel</source>
+        <translation>déplacement</translation>
+    </message>
+    <message>
+        <source>GPS accuracy (m)</source>
+        <translation>précision GPS (m)</translation>
+    </message>
+    <message>
+        <source>total of %1 read</source>
+        <translation>total de %1 lues</translation>
+    </message>
+    <message>
+        <source>not read: %1</source>
+        <translation>non lues : %1</translation>
     </message>
 </context>
 </TS>

@@ -46,6 +46,21 @@
     </message>
 </context>
 <context>
+    <name>CInfoBatchJob</name>
+    <message>
+        <source>no track file in %1</source>
+        <translation>nessun file di traccia in %1</translation>
+    </message>
+    <message>
+        <source>tracks: %1, failed: %2</source>
+        <translation>tracce: %1, non riuscite: %2</translation>
+    </message>
+    <message>
+        <source>%1 threads ran, not %2: each reads %3 database files, and the process may open too few files for more (ulimit -n)</source>
+        <translation>sono stati eseguiti %1 thread, non %2: ognuno legge %3 file di database e il processo può aprire troppo pochi file per averne di più (ulimit -n)</translation>
+    </message>
+</context>
+<context>
     <name>CInfoTrack</name>
     <message>
         <source>%1: %2</source>
@@ -423,6 +438,58 @@
         <source>how far the track&apos;s points stray from the way in metres, for the matched lookup (default: auto, estimated from the track)</source>
         <translation>quanto i punti della traccia si discostano dal percorso, in metri, per l&apos;abbinamento ai percorsi (predefinito: auto, stimato dalla traccia)</translation>
     </message>
+    <message>
+        <source>warning: </source>
+        <translation>avviso: </translation>
+    </message>
+    <message>
+        <source>invalid --jobs value %1: give threads from 1 to %2</source>
+        <translation>valore di --jobs %1 non valido: indicare da 1 a %2 thread</translation>
+    </message>
+    <message>
+        <source>path</source>
+        <translation>percorso</translation>
+    </message>
+    <message>
+        <source>report the surface along every track of these files and folders, one row each; the paths run to the next option</source>
+        <translation>riportare la superficie lungo ogni traccia di questi file e cartelle, una riga per traccia; i percorsi arrivano fino all&apos;opzione successiva</translation>
+    </message>
+    <message>
+        <source>read the track files of the folders&apos; subfolders too</source>
+        <translation>leggere anche i file di traccia delle sottocartelle</translation>
+    </message>
+    <message>
+        <source>threads</source>
+        <translation>thread</translation>
+    </message>
+    <message>
+        <source>profile the tracks on this many threads (default: the cores available)</source>
+        <translation>profilare le tracce su questo numero di thread (predefinito: i core disponibili)</translation>
+    </message>
+    <message>
+        <source>no progress line while the tracks are profiled</source>
+        <translation>nessuna riga di avanzamento mentre le tracce vengono profilate</translation>
+    </message>
+    <message>
+        <source>give --track or --tracks, not both</source>
+        <translation>indicare --track o --tracks, non entrambi</translation>
+    </message>
+    <message>
+        <source>--png, --gpx, --map, --per, --by and --bbox do not go with --tracks</source>
+        <translation>--png, --gpx, --map, --per, --by e --bbox non vanno con --tracks</translation>
+    </message>
+    <message>
+        <source>--tracks takes no latitude and longitude</source>
+        <translation>--tracks non accetta latitudine e longitudine</translation>
+    </message>
+    <message>
+        <source>--recursive, --jobs and --quiet need --tracks</source>
+        <translation>--recursive, --jobs e --quiet richiedono --tracks</translation>
+    </message>
+    <message>
+        <source>--tracks needs the names of files or folders</source>
+        <translation>--tracks richiede nomi di file o cartelle</translation>
+    </message>
 </context>
 <context>
     <name>CSurfaceMap</name>
@@ -680,6 +747,43 @@
     <message>
         <source>Failed to write %1: the picture could not be encoded</source>
         <translation>Impossibile scrivere %1: non è stato possibile codificare l’immagine</translation>
+    </message>
+</context>
+<context>
+    <name>CTrackBatch</name>
+    <message>
+        <source>cannot start a thread: %1</source>
+        <translation>impossibile avviare un thread: %1</translation>
+    </message>
+</context>
+<context>
+    <name>CTrackBatchProgress</name>
+    <message>
+        <source>%1 of %2 tracks, %3 failed, %4 tracks/s, %5 left</source>
+        <translation>%1 di %2 tracce, %3 non riuscite, %4 tracce/s, mancano %5</translation>
+    </message>
+</context>
+<context>
+    <name>CTrackBatchTable</name>
+    <message>
+        <source>lookup</source>
+        <translation>ricerca</translation>
+    </message>
+    <message>
+        <source>travel</source>
+        <translation>spostamento</translation>
+    </message>
+    <message>
+        <source>GPS accuracy (m)</source>
+        <translation>precisione GPS (m)</translation>
+    </message>
+    <message>
+        <source>total of %1 read</source>
+        <translation>totale di %1 lette</translation>
+    </message>
+    <message>
+        <source>not read: %1</source>
+        <translation>non lette: %1</translation>
     </message>
 </context>
 </TS>

@@ -46,6 +46,21 @@
     </message>
 </context>
 <context>
+    <name>CInfoBatchJob</name>
+    <message>
+        <source>no track file in %1</source>
+        <translation>ingen sporfil i %1</translation>
+    </message>
+    <message>
+        <source>tracks: %1, failed: %2</source>
+        <translation>spor: %1, mislyktes: %2</translation>
+    </message>
+    <message>
+        <source>%1 threads ran, not %2: each reads %3 database files, and the process may open too few files for more (ulimit -n)</source>
+        <translation>%1 tråder kjørte, ikke %2: hver leser %3 databasefiler, og prosessen kan åpne for få filer til flere (ulimit -n)</translation>
+    </message>
+</context>
+<context>
     <name>CInfoTrack</name>
     <message>
         <source>%1: %2</source>
@@ -423,6 +438,58 @@
         <source>how far the track&apos;s points stray from the way in metres, for the matched lookup (default: auto, estimated from the track)</source>
         <translation>hvor langt sporets punkter avviker fra veien i meter, for tilpasningen til veiene (standard: auto, anslått ut fra sporet)</translation>
     </message>
+    <message>
+        <source>warning: </source>
+        <translation>advarsel: </translation>
+    </message>
+    <message>
+        <source>invalid --jobs value %1: give threads from 1 to %2</source>
+        <translation>ugyldig verdi %1 for --jobs: oppgi tråder fra 1 til %2</translation>
+    </message>
+    <message>
+        <source>path</source>
+        <translation>sti</translation>
+    </message>
+    <message>
+        <source>report the surface along every track of these files and folders, one row each; the paths run to the next option</source>
+        <translation>rapporter dekket langs hvert spor i disse filene og mappene, én rad per spor; stiene går fram til neste valg</translation>
+    </message>
+    <message>
+        <source>read the track files of the folders&apos; subfolders too</source>
+        <translation>les også sporfilene i undermappene</translation>
+    </message>
+    <message>
+        <source>threads</source>
+        <translation>tråder</translation>
+    </message>
+    <message>
+        <source>profile the tracks on this many threads (default: the cores available)</source>
+        <translation>profiler sporene på så mange tråder (standard: kjernene som er tilgjengelige)</translation>
+    </message>
+    <message>
+        <source>no progress line while the tracks are profiled</source>
+        <translation>ingen framdriftslinje mens sporene profileres</translation>
+    </message>
+    <message>
+        <source>give --track or --tracks, not both</source>
+        <translation>oppgi --track eller --tracks, ikke begge</translation>
+    </message>
+    <message>
+        <source>--png, --gpx, --map, --per, --by and --bbox do not go with --tracks</source>
+        <translation>--png, --gpx, --map, --per, --by og --bbox går ikke sammen med --tracks</translation>
+    </message>
+    <message>
+        <source>--tracks takes no latitude and longitude</source>
+        <translation>--tracks tar ingen breddegrad og lengdegrad</translation>
+    </message>
+    <message>
+        <source>--recursive, --jobs and --quiet need --tracks</source>
+        <translation>--recursive, --jobs og --quiet trenger --tracks</translation>
+    </message>
+    <message>
+        <source>--tracks needs the names of files or folders</source>
+        <translation>--tracks trenger navn på filer eller mapper</translation>
+    </message>
 </context>
 <context>
     <name>CSurfaceMap</name>
@@ -680,6 +747,43 @@
     <message>
         <source>Failed to write %1: the picture could not be encoded</source>
         <translation>Kunne ikke skrive %1: bildet kunne ikke kodes</translation>
+    </message>
+</context>
+<context>
+    <name>CTrackBatch</name>
+    <message>
+        <source>cannot start a thread: %1</source>
+        <translation>kan ikke starte en tråd: %1</translation>
+    </message>
+</context>
+<context>
+    <name>CTrackBatchProgress</name>
+    <message>
+        <source>%1 of %2 tracks, %3 failed, %4 tracks/s, %5 left</source>
+        <translation>%1 av %2 spor, %3 mislyktes, %4 spor/s, %5 igjen</translation>
+    </message>
+</context>
+<context>
+    <name>CTrackBatchTable</name>
+    <message>
+        <source>lookup</source>
+        <translation>oppslag</translation>
+    </message>
+    <message>
+        <source>travel</source>
+        <translation>reisemåte</translation>
+    </message>
+    <message>
+        <source>GPS accuracy (m)</source>
+        <translation>GPS-nøyaktighet (m)</translation>
+    </message>
+    <message>
+        <source>total of %1 read</source>
+        <translation>totalt for %1 lest</translation>
+    </message>
+    <message>
+        <source>not read: %1</source>
+        <translation>ikke lest: %1</translation>
     </message>
 </context>
 </TS>

@@ -36,6 +36,10 @@ public:
     virtual bool write() { return true; }
     // Once every file of the run is in place.
     virtual void report(QTextStream& out, QTextStream& err) const = 0;
+    // False for a job that went on past a failure of part of its work and
+    // wrote the rest; its report says what failed, and the run's exit
+    // status is 1.
+    virtual bool succeeded() const { return true; }
 
     QString errorString() const { return error; }
 

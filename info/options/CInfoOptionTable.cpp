@@ -156,6 +156,16 @@ bool parseTravel(const QString& text, options_t& options, QString& error)
     return false;
 }
 
+bool parseJobs(const QString& text, options_t& options, QString& error)
+{
+    bool ok = false;
+    options.jobs = text.toInt(&ok);
+    if (ok && options.jobs >= 1 && options.jobs <= SurfaceInfo::kMaxJobs)
+        return true;
+    error = CSurfaceInfo::tr("invalid --jobs value %1: give threads from 1 to %2").arg(CEchoedText::of(text)).arg(SurfaceInfo::kMaxJobs);
+    return false;
+}
+
 bool parseGpsAccuracy(const QString& text, options_t& options, QString& error)
 {
     if (text == QLatin1String("auto")) {
@@ -236,6 +246,18 @@ constexpr CInfoOptionTable::row_t kRows[] = {
     {eOptionMap, nullptr, "map", nullptr,
      QT_TRANSLATE_NOOP("CSurfaceInfo", "draw the track over the database's chunks in the --png picture of a track"),
      [](const QString&, options_t& options) { options.map = true; }, nullptr},
+    {eOptionTracks, nullptr, "tracks", QT_TRANSLATE_NOOP("CSurfaceInfo", "path"),
+     QT_TRANSLATE_NOOP("CSurfaceInfo",
+                       "report the surface along every track of these files and folders, one row each; the paths run to the next "
+                       "option"),
+     [](const QString& value, options_t& options) { options.tracks.append(value); }, nullptr, true},
+    {eOptionRecursive, nullptr, "recursive", nullptr,
+     QT_TRANSLATE_NOOP("CSurfaceInfo", "read the track files of the folders' subfolders too"),
+     [](const QString&, options_t& options) { options.recursive = true; }, nullptr},
+    {eOptionJobs, nullptr, "jobs", QT_TRANSLATE_NOOP("CSurfaceInfo", "threads"),
+     QT_TRANSLATE_NOOP("CSurfaceInfo", "profile the tracks on this many threads (default: the cores available)"), nullptr, parseJobs},
+    {eOptionQuiet, "q", "quiet", nullptr, QT_TRANSLATE_NOOP("CSurfaceInfo", "no progress line while the tracks are profiled"),
+     [](const QString&, options_t& options) { options.quiet = true; }, nullptr},
 };
 
 // Tried in this order, so that of several faults the user hears of the same
@@ -246,6 +268,19 @@ constexpr CInfoOptionTable::rule_t kRules[] = {
      {eOptionGeojsonSeq},
      {},
      QT_TRANSLATE_NOOP("CSurfaceInfo", "give --geojson or --geojsonseq, not both")},
+    {eRuleExcludes, {eOptionTracks}, {eOptionTrack}, {}, QT_TRANSLATE_NOOP("CSurfaceInfo", "give --track or --tracks, not both")},
+    {eRuleExcludes,
+     {eOptionTracks},
+     {eOptionPng, eOptionGpx, eOptionMap, eOptionPer, eOptionBy, eOptionBbox},
+     {},
+     QT_TRANSLATE_NOOP("CSurfaceInfo", "--png, --gpx, --map, --per, --by and --bbox do not go with --tracks")},
+    {eRuleExcludes, {eOptionTracks}, {eOptionPoint}, {}, QT_TRANSLATE_NOOP("CSurfaceInfo", "--tracks takes no latitude and longitude")},
+    {eRuleNeeds,
+     {eOptionRecursive, eOptionJobs, eOptionQuiet},
+     {eOptionTracks},
+     {},
+     QT_TRANSLATE_NOOP("CSurfaceInfo", "--recursive, --jobs and --quiet need --tracks")},
+    {eRuleFileName, {eOptionTracks}, {}, {}, QT_TRANSLATE_NOOP("CSurfaceInfo", "--tracks needs the names of files or folders")},
     {eRuleValue, {eOptionPer}, {}, {}, nullptr},
     {eRuleNeeds,
      {eOptionPer},
@@ -254,13 +289,13 @@ constexpr CInfoOptionTable::rule_t kRules[] = {
      QT_TRANSLATE_NOOP("CSurfaceInfo", "--per needs --geojson or --geojsonseq")},
     {eRuleNeeds,
      {eOptionStep, eOptionCsv, eOptionMap},
-     {eOptionTrack},
+     {eOptionTrack, eOptionTracks},
      {},
      QT_TRANSLATE_NOOP("CSurfaceInfo", "--step, --csv and --map need --track")},
     {eRuleNeeds, {eOptionGpx}, {eOptionTrack}, {}, QT_TRANSLATE_NOOP("CSurfaceInfo", "--gpx needs --track")},
     {eRuleNeeds,
      {eOptionLookup, eOptionTravel, eOptionGpsAccuracy},
-     {eOptionTrack},
+     {eOptionTrack, eOptionTracks},
      {},
      QT_TRANSLATE_NOOP("CSurfaceInfo", "--lookup, --travel and --gps-accuracy need --track")},
     {eRuleExcludes, {eOptionTrack}, {eOptionPoint}, {}, QT_TRANSLATE_NOOP("CSurfaceInfo", "--track takes no latitude and longitude")},
@@ -272,7 +307,7 @@ constexpr CInfoOptionTable::rule_t kRules[] = {
     {eRuleFileName, {eOptionTrack, eOptionCsv}, {}, {}, QT_TRANSLATE_NOOP("CSurfaceInfo", "--track and --csv need a file name")},
     {eRuleFileName, {eOptionGpx}, {}, {}, QT_TRANSLATE_NOOP("CSurfaceInfo", "--gpx needs a file name")},
     {eRuleNeeds, {eOptionMap}, {eOptionPng}, {}, QT_TRANSLATE_NOOP("CSurfaceInfo", "--map needs --png")},
-    {eRuleValue, {eOptionStep, eOptionLookup, eOptionTravel, eOptionGpsAccuracy}, {}, {}, nullptr},
+    {eRuleValue, {eOptionStep, eOptionLookup, eOptionTravel, eOptionGpsAccuracy, eOptionJobs}, {}, {}, nullptr},
     // The cell and nearest lookups use every way and the track's points as
     // they are; a travel mode given to them would be ignored unseen.
     {eRuleMatched,
@@ -282,18 +317,18 @@ constexpr CInfoOptionTable::rule_t kRules[] = {
      QT_TRANSLATE_NOOP("CSurfaceInfo", "--travel and --gps-accuracy go with the matched lookup only")},
     {eRuleNotSame,
      {eOptionPng, eOptionGeojson, eOptionGeojsonSeq, eOptionCsv, eOptionGpx},
-     {eOptionTrack},
+     {eOptionTrack, eOptionTracks},
      {},
      QT_TRANSLATE_NOOP("CSurfaceInfo", "%1 is the track itself")},
     {eRuleNeeds,
      {eOptionRadius},
-     {eOptionPoint, eOptionTrack},
+     {eOptionPoint, eOptionTrack, eOptionTracks},
      {},
      QT_TRANSLATE_NOOP("CSurfaceInfo", "--radius needs a latitude and a longitude")},
     {eRuleExcludes,
      {eOptionJson},
      {eOptionPng, eOptionGeojson, eOptionGeojsonSeq},
-     {eOptionTrack},
+     {eOptionTrack, eOptionTracks},
      QT_TRANSLATE_NOOP("CSurfaceInfo", "--json prints the summary or the answers at a point, not with --png or --geojson")},
     {eRuleExcludes,
      {eOptionPoint},
@@ -347,8 +382,12 @@ std::span<const CInfoOptionTable::row_t> CInfoOptionTable::rows()
 bool CInfoOptionTable::read(const optionSet_t& given, const values_t& values, options_t& options, QString& error)
 {
     for (const row_t& row : kRows) {
-        if (row.store && given.contains(row.option))
-            row.store(values[row.option], options);
+        if (!row.store || !given.contains(row.option))
+            continue;
+        if (!row.valueName)
+            row.store(QString(), options);
+        for (const QString& value : values[row.option])
+            row.store(value, options);
     }
     for (const rule_t& rule : kRules) {
         if (broken(rule, given, values, options, error))
@@ -370,22 +409,26 @@ bool CInfoOptionTable::broken(const rule_t& rule, const optionSet_t& given, cons
     case eRuleExcludes: return fails(given.meets(rule.options) && given.meets(rule.others) && !given.meets(rule.unless));
     case eRuleFileName:
         for (const option_e option : givenOf(rule.options, given)) {
-            if (values[option].isEmpty())
+            if (values[option].contains(QString()))
                 return fails(true);
         }
         return false;
     case eRuleValue:
         for (const option_e option : givenOf(rule.options, given)) {
-            if (!kRows[option].parse(values[option], options, error))
+            if (!kRows[option].parse(values[option].constLast(), options, error))
                 return true;
         }
         return false;
     case eRuleNotSame:
         for (const option_e option : givenOf(rule.options, given)) {
             for (const option_e other : givenOf(rule.others, given)) {
-                if (!values[option].isEmpty() && COutputFiles::sameFile(values[option], values[other])) {
-                    error = message.arg(CEchoedText::of(values[option]));
-                    return true;
+                for (const QString& value : values[option]) {
+                    for (const QString& otherValue : values[other]) {
+                        if (!value.isEmpty() && COutputFiles::sameFile(value, otherValue)) {
+                            error = message.arg(CEchoedText::of(value));
+                            return true;
+                        }
+                    }
                 }
             }
         }

@@ -4,6 +4,7 @@
 #include "SurfaceInfoOptions.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <array>
@@ -37,6 +38,10 @@ public:
         eOptionCsv,
         eOptionGpx,
         eOptionMap,
+        eOptionTracks,
+        eOptionRecursive,
+        eOptionJobs,
+        eOptionQuiet,
         // The latitude and longitude of a point, given as arguments.
         eOptionPoint,
         eOptionCount
@@ -61,9 +66,9 @@ public:
         quint32 bits = 0;
     };
 
-    // The text each option was given with; empty for a switch or an option
-    // not given.
-    using values_t = std::array<QString, eOptionCount>;
+    // The texts each option was given with, in their order; empty for a
+    // switch or an option not given. An option of one value takes the last.
+    using values_t = std::array<QStringList, eOptionCount>;
 
     struct row_t
     {
@@ -76,6 +81,9 @@ public:
         void (*store)(const QString& value, SurfaceInfo::options_t& options);
         // ... a number or a choice is parsed where its rule says.
         bool (*parse)(const QString& value, SurfaceInfo::options_t& options, QString& error);
+        // Takes the arguments after it up to the next option as its values
+        // too, as a list of files does.
+        bool list = false;
     };
 
     enum rule_e {

@@ -1,6 +1,7 @@
 #include "CSurfaceInfo.h"
 
 #include "CEchoedText.h"
+#include "CInfoBatchJob.h"
 #include "CInfoExportJob.h"
 #include "CInfoOptionTable.h"
 #include "CInfoPictureJob.h"
@@ -25,14 +26,17 @@ namespace {
 
 using option_e = CInfoOptionTable::option_e;
 
-// The jobs a run can do, in the order they run: those of a track in a run
-// with --track, the others in any other run. Of these, the first job whose
-// options are given runs; it runs alone or with the next ones that are given
-// too. A row started by no option runs when no other does.
+// What a run looks at: a track, a batch of tracks or the databases alone.
+enum kind_e { eKindDatabases, eKindTrack, eKindTracks };
+
+// The jobs a run can do, in the order they run: those of its kind only. Of
+// these, the first job whose options are given runs; it runs alone or with
+// the next ones that are given too. A row started by no option runs when no
+// other does.
 struct job_t
 {
     CInfoOptionTable::optionSet_t starts;
-    bool ofTrack;
+    kind_e kind;
     bool alone;
     std::unique_ptr<CInfoJob> (*make)(const options_t& options);
 };
@@ -50,14 +54,22 @@ std::unique_ptr<CInfoJob> makeLinesJob(const options_t& options)
 }
 
 const job_t kJobs[] = {
-    {{option_e::eOptionTrack}, true, false, makeJob<CSurfaceTrackRun>},
-    {{option_e::eOptionGeojson, option_e::eOptionGeojsonSeq}, true, false, makeLinesJob<CInfoTrackLinesJob::eFormatGeoJson>},
-    {{option_e::eOptionGpx}, true, false, makeLinesJob<CInfoTrackLinesJob::eFormatGpx>},
-    {{option_e::eOptionPoint}, false, true, makeJob<CInfoPointJob>},
-    {{option_e::eOptionPng}, false, false, makeJob<CInfoPictureJob>},
-    {{option_e::eOptionGeojson, option_e::eOptionGeojsonSeq}, false, false, makeJob<CInfoExportJob>},
-    {{}, false, true, makeJob<CInfoSummaryJob>},
+    {{option_e::eOptionTrack}, eKindTrack, false, makeJob<CSurfaceTrackRun>},
+    {{option_e::eOptionGeojson, option_e::eOptionGeojsonSeq}, eKindTrack, false, makeLinesJob<CInfoTrackLinesJob::eFormatGeoJson>},
+    {{option_e::eOptionGpx}, eKindTrack, false, makeLinesJob<CInfoTrackLinesJob::eFormatGpx>},
+    {{option_e::eOptionTracks}, eKindTracks, true, makeJob<CInfoBatchJob>},
+    {{option_e::eOptionPoint}, eKindDatabases, true, makeJob<CInfoPointJob>},
+    {{option_e::eOptionPng}, eKindDatabases, false, makeJob<CInfoPictureJob>},
+    {{option_e::eOptionGeojson, option_e::eOptionGeojsonSeq}, eKindDatabases, false, makeJob<CInfoExportJob>},
+    {{}, eKindDatabases, true, makeJob<CInfoSummaryJob>},
 };
+
+kind_e kindOf(const CInfoOptionTable::optionSet_t& given)
+{
+    if (given.contains(option_e::eOptionTracks))
+        return eKindTracks;
+    return given.contains(option_e::eOptionTrack) ? eKindTrack : eKindDatabases;
+}
 
 bool isNegativeNumber(const QString& argument)
 {
@@ -67,8 +79,10 @@ bool isNegativeNumber(const QString& argument)
 
 // A southern latitude or a western longitude begins with a minus sign and
 // would be taken for an option: positional arguments are moved behind "--",
-// keeping their order, so that "DB -33.9 -70.6" works as it reads.
-QStringList protectNegativeNumbers(const QStringList& arguments, const QStringList& valueOptions)
+// keeping their order, so that "DB -33.9 -70.6" works as it reads. The
+// arguments after an option of a list, up to the next option, are each given
+// to it as one more value.
+QStringList protectNegativeNumbers(const QStringList& arguments, const QStringList& valueOptions, const QStringList& listOptions)
 {
     QStringList options{arguments.value(0)};
     QStringList positional;
@@ -83,8 +97,17 @@ QStringList protectNegativeNumbers(const QStringList& arguments, const QStringLi
             continue;
         }
         options.append(argument);
-        if (valueOptions.contains(argument) && i + 1 < arguments.size())
+        const QString name = argument.section(QLatin1Char('='), 0, 0);
+        // Without its value the option stays last, for the parser to say so,
+        // rather than taking the "--" put in below for one.
+        if (valueOptions.contains(argument) && i + 1 == arguments.size())
+            return QStringList{arguments.value(0)} + positional + options.mid(1);
+        if (valueOptions.contains(argument))
             options.append(arguments[++i]);
+        if (!listOptions.contains(name))
+            continue;
+        while (i + 1 < arguments.size() && !arguments[i + 1].startsWith(QLatin1Char('-')))
+            options << name << arguments[++i];
     }
     return options + QStringList{QStringLiteral("--")} + positional;
 }
@@ -153,6 +176,7 @@ bool CSurfaceInfo::parse(const QStringList& arguments)
 
     QList<QCommandLineOption> commandLine;
     QStringList valueOptions;
+    QStringList listOptions;
     for (const CInfoOptionTable::row_t& row : CInfoOptionTable::rows()) {
         commandLine.append(commandLineOption(row));
         parser.addOption(commandLine.constLast());
@@ -160,8 +184,10 @@ bool CSurfaceInfo::parse(const QStringList& arguments)
             for (const QString& name : commandLine.constLast().names())
                 valueOptions.append((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
         }
+        if (row.list)
+            listOptions.append(QStringLiteral("--") + QString::fromLatin1(row.longName));
     }
-    const QStringList protectedArguments = protectNegativeNumbers(arguments, valueOptions);
+    const QStringList protectedArguments = protectNegativeNumbers(arguments, valueOptions, listOptions);
     if (!parser.parse(protectedArguments)) {
         error = CToolCommandLine::parseError(parser);
         argumentError = true;
@@ -181,7 +207,7 @@ bool CSurfaceInfo::parse(const QStringList& arguments)
         const QCommandLineOption& option = commandLine[row.option];
         if (parser.isSet(option)) {
             given.insert(row.option);
-            values[row.option] = parser.value(option);
+            values[row.option] = parser.values(option);
         }
     }
     if (!CInfoOptionTable::read(given, values, options, error))
@@ -242,9 +268,9 @@ QString CSurfaceInfo::usage() const
 
 void CSurfaceInfo::pickJobs(const CInfoOptionTable::optionSet_t& given)
 {
-    const bool ofTrack = given.contains(option_e::eOptionTrack);
+    const kind_e kind = kindOf(given);
     for (const job_t& job : kJobs) {
-        if (job.ofTrack != ofTrack)
+        if (job.kind != kind)
             continue;
         const bool started = job.starts.isEmpty() ? jobs.empty() : given.meets(job.starts);
         if (!started)
@@ -295,6 +321,11 @@ int CSurfaceInfo::run(const std::atomic<bool>* cancel)
     if (!ok) {
         CToolCommandLine::printError(err, error);
         return 1;
+    }
+    // A job that went on past a failure has said so in its report.
+    for (const std::unique_ptr<CInfoJob>& job : jobs) {
+        if (!job->succeeded())
+            return 1;
     }
     return 0;
 }

@@ -13,6 +13,10 @@
 
 namespace SurfaceInfo {
 
+// Threads a batch of tracks may be given; beyond the cores of any machine
+// the tool runs on, each with its own readers of the databases.
+constexpr int kMaxJobs = 256;
+
 // What one run of brv_surfaceinfo is asked for, as read from its command
 // line; every job reads its part of it. An option not given keeps the
 // default written here, which --help states.
@@ -41,6 +45,10 @@ struct options_t
     QString csv;
     QString gpx;
     bool map = false;
+    QStringList tracks; // files and folders of a batch, in their order
+    bool recursive = false; // the folders' subfolders too
+    int jobs = 0; // threads of a batch; 0: the cores the process may use
+    bool quiet = false; // no progress line
 };
 
 } // namespace SurfaceInfo

@@ -69,6 +69,10 @@ public:
     // The same, with the profile's lines made.
     const CInfoTrack* trackWithLines();
 
+    // The run's cancel flag, for a job that works on threads of its own; may
+    // be null.
+    const std::atomic<bool>* cancelFlag() const { return cancel; }
+
     // Without "warning: ", one per line.
     QStringList warnings() const { return warningList; }
 

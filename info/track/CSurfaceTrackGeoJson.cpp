@@ -25,9 +25,14 @@ void appendCoordinates(QByteArray& out, const CSurfaceTrackLines::line_t& line)
     out += ']';
 }
 
-void appendProperties(QByteArray& out, const CSurfaceTrackLines::line_t& line)
+void appendProperties(QByteArray& out, const CSurfaceTrackLines::line_t& line, const QString& file)
 {
     const bool found = line.found;
+    if (!file.isEmpty()) {
+        out += "\"file\":";
+        CGeoJsonWriter::appendString(out, file);
+        out += ',';
+    }
     out += "\"way\":" + (found ? QByteArray::number(line.way) : QByteArray("null"));
     out += ",\"label\":";
     CGeoJsonWriter::appendString(out, found ? CSurface::labelKey(line.info.label) : QString());
@@ -45,15 +50,21 @@ void appendProperties(QByteArray& out, const CSurfaceTrackLines::line_t& line)
 bool CSurfaceTrackGeoJson::write(const QList<CSurfaceTrackLines::line_t>& lines, bool sequence, QIODevice& out, QString& error)
 {
     CGeoJsonWriter writer(out, sequence);
-    bool written = true;
-    for (qsizetype i = 0; written && i < lines.size(); ++i) {
-        appendCoordinates(writer.beginFeature(i + 1, "LineString"), lines[i]);
-        appendProperties(writer.beginProperties(), lines[i]);
-        written = writer.endFeature();
-    }
-    if (!written || !writer.finish()) {
+    if (!append(writer, lines, 1, QString()) || !writer.finish()) {
         error = out.errorString();
         return false;
     }
     return true;
+}
+
+bool CSurfaceTrackGeoJson::append(CGeoJsonWriter& writer, const QList<CSurfaceTrackLines::line_t>& lines, qint64 firstId,
+                                  const QString& file)
+{
+    bool written = true;
+    for (qsizetype i = 0; written && i < lines.size(); ++i) {
+        appendCoordinates(writer.beginFeature(firstId + i, "LineString"), lines[i]);
+        appendProperties(writer.beginProperties(), lines[i], file);
+        written = writer.endFeature();
+    }
+    return written;
 }

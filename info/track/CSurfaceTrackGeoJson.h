@@ -5,7 +5,9 @@
 
 #include <QList>
 #include <QString>
+#include <QtGlobal>
 
+class CGeoJsonWriter;
 class QIODevice;
 
 // The profile of a track as GeoJSON, a FeatureCollection or a text sequence
@@ -22,6 +24,10 @@ public:
 
     // False with the device's error in error.
     static bool write(const QList<CSurfaceTrackLines::line_t>& lines, bool sequence, QIODevice& out, QString& error);
+    // The lines as features of a file that holds several tracks: their ids
+    // go on from firstId, and a "file" property before the others names the
+    // track. False once a write has failed.
+    static bool append(CGeoJsonWriter& writer, const QList<CSurfaceTrackLines::line_t>& lines, qint64 firstId, const QString& file);
 };
 
 #endif // CSURFACETRACKGEOJSON_H
