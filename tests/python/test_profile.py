@@ -83,6 +83,7 @@ def test_samples_add_up_to_the_totals(monaco, tracks, lookup):
 
 
 def test_to_frame(monaco, tracks):
+    pytest.importorskip("pandas")
     profile = brv_surface.profile(brv_surface.SurfaceDb(monaco), tracks["line"], lookup="cell")
     frame = profile.to_frame()
     assert list(frame.columns) == ["distance", "length", "lat", "lon", "lookup", "label", "surface_class", "way_type", "way"]
