@@ -133,6 +133,7 @@ def test_metadata_and_area(monaco):
     summary = tool_json_lines(monaco)[0]
     assert db.metadata["name"] == summary["region"] == "monaco"
     assert db.chunk_count == summary["chunks"] == int(db.metadata["chunks"])
+    assert db.way_count == int(db.metadata["ways"]) > 0
     assert db.bbox == pytest.approx((summary["area"]["minLat"], summary["area"]["minLon"],
                                      summary["area"]["maxLat"], summary["area"]["maxLon"]))
     assert db.paths == [str(monaco)] and not db.is_set

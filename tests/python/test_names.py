@@ -56,7 +56,18 @@ def test_names_leave_the_readers_texts_english(monaco):
 
 
 def test_names_follow_the_locale():
-    environment = {**os.environ, "LANG": "de_DE.UTF-8"}
-    shown = subprocess.run([sys.executable, "-c", "import brv_surface; print(brv_surface.names()['labels']['gravel'])"],
-                           env=environment, capture_output=True, text=True, check=True).stdout.strip()
-    assert shown == catalogue("de")["labels"]["gravel"]
+    """The system locale's language; the C library's locale stays the
+    interpreter's, by which C extensions read numbers."""
+    script = """
+import locale, brv_surface
+before = locale.setlocale(locale.LC_ALL)
+print(brv_surface.names()['labels']['gravel'])
+print(locale.setlocale(locale.LC_ALL) == before)
+"""
+    # German by LANGUAGE, as Qt reads it, with a C library locale every
+    # machine has, so that Qt's setting it from the environment would
+    # change LC_NUMERIC.
+    environment = {**os.environ, "LANG": "C.UTF-8", "LANGUAGE": "de", "LC_NUMERIC": "C.UTF-8"}
+    shown = subprocess.run([sys.executable, "-c", script], env=environment, capture_output=True, text=True,
+                           check=True).stdout.split()
+    assert shown == [catalogue("de")["labels"]["gravel"], "True"]
