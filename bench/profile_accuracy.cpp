@@ -12,9 +12,11 @@
 // back and tries another branch. The truth is the way of every metre.
 //
 // Tracks along each route:
-// - exact: the route's own nodes, as a route planner exports them;
-// - 1 Hz GPS points at 12 m/s (car), 4 m/s (bike) or 1.3 m/s (foot), with
-//   Gaussian noise of 3, 5 or 10 m in each of north and east, either drawn
+// - exact: the route's own nodes, as a route planner exports them, timed at
+//   the route's speed;
+// - 1 Hz GPS points with their times, at a speed of the route's own drawn
+//   from 6 to 20 m/s (car), 3 to 7 m/s (bike) or 1.0 to 1.8 m/s (foot),
+//   with Gaussian noise of 3, 5 or 10 m in each of north and east, either drawn
 //   afresh for every point (iid) or AR(1): n(t) = 0.9 n(t-1) + sqrt(1 - 0.81)
 //   e(t), which keeps the same sigma and wanders off the way for tens of
 //   seconds, as a receiver does.
@@ -23,15 +25,19 @@
 // places of the route where its piece starts and ends (for a GPS track, the
 // time between its two track points, in proportion); it is right when its
 // class (way type) is the class (way type) of the true way at its midpoint's
-// place. Printed per track kind, lookup and travel mode: the shares of route
+// place. Printed per track kind, lookup and settings: the shares of route
 // length with the right class, the right way type and no data, pooled over
-// all routes and by the routes' travel mode, and each lookup's time as a
-// ratio to the cell lookup's over the same tracks. All profiles share one
+// all routes and by the routes' travel mode; per route, the error of the
+// paved share of its length (what a user reads as "82 % paved"), mean and
+// 95th percentile, in points; and each lookup's time as a ratio to the cell
+// lookup's over the same tracks. The matched lookup runs three ways: as
+// told nothing (its defaults, which find the travel mode and the accuracy
+// from the track), with every way and 5 m (the defaults before they were
+// found from the track), and told the truth (the route's travel mode and,
+// for a noisy track, its sigma). All profiles share one
 // reader, whose cells stay cached from track to track, so that the cell
 // lookup here is faster than from a fresh reader (profile_bench measures
-// that). The matched lookup is told the sigma of a noisy track (an exact
-// one gets the default). Reading the database and making routes and tracks
-// are not timed.
+// that). Reading the database and making routes and tracks are not timed.
 
 #include "CSurfaceDb.h"
 #include "CSurfaceProfile.h"
@@ -72,14 +78,10 @@ QString modeName(travel_e travel)
     return CSurfaceProfile::travelKey(travel);
 }
 
-double speedOf(travel_e travel) // metres per second
-{
-    switch (travel) {
-    case CSurfaceProfile::eTravelCar: return 12.0;
-    case CSurfaceProfile::eTravelBike: return 4.0;
-    default: return 1.3;
-    }
-}
+// The range of a route's speed in metres per second, per index of kModes.
+constexpr double kSpeedRange[kModeCount][2] = {{6.0, 20.0}, {3.0, 7.0}, {1.0, 1.8}};
+// Seconds since 1970 of the first point of every track.
+constexpr double kStartTime = 1.7e9;
 
 // ---- the way network -----------------------------------------------------------
 
@@ -153,6 +155,7 @@ bool readNetwork(CSurfaceDb& db, network_t& network, QString& error)
 struct route_t
 {
     int mode = 0; // index in kModes
+    double speed = 0.0; // metres per second
     QList<qint32> edges;
     QList<qint32> vertices; // one more than edges
     QList<double> at; // metres along at each vertex
@@ -176,8 +179,10 @@ public:
         for (int attempt = 0; attempt < kMaxWalks; ++attempt) {
             const edge_t& start = network.edges[open[std::uniform_int_distribution<qsizetype>(0, open.size() - 1)(random)]];
             const bool forward = std::uniform_int_distribution<int>(0, 1)(random) == 1;
-            if (walkFrom(mode, forward ? start.from : start.to, target, route))
+            if (walkFrom(mode, forward ? start.from : start.to, target, route)) {
+                route.speed = std::uniform_real_distribution<double>(kSpeedRange[mode][0], kSpeedRange[mode][1])(random);
                 return true;
+            }
         }
         return false;
     }
@@ -315,12 +320,14 @@ track_t makeTrack(const network_t& network, const route_t& route, const kind_t& 
     track_t track;
     if (kind.noise == eNoiseNone) {
         for (qsizetype i = 0; i < route.vertices.size(); ++i) {
-            track.points.append(network.vertices[route.vertices[i]]);
+            point_t p = network.vertices[route.vertices[i]];
+            p.time = kStartTime + route.at[i] / route.speed;
+            track.points.append(p);
             track.routeAt.append(route.at[i]);
         }
         return track;
     }
-    const double speed = speedOf(kModes[route.mode]);
+    const double speed = route.speed;
     const double length = route.at.last();
     CGauss gauss(seed);
     double north = 0, east = 0;
@@ -337,7 +344,7 @@ track_t makeTrack(const network_t& network, const route_t& route, const kind_t& 
         }
         const point_t p = routePoint(network, route, s);
         const double kx = std::cos(p.lat * kRadiansPerDegree) * kMetresPerDegree;
-        track.points.append({p.lat + north / kMetresPerDegree, p.lon + east / kx});
+        track.points.append({p.lat + north / kMetresPerDegree, p.lon + east / kx, kStartTime + double(second)});
         track.routeAt.append(s);
         if (s >= length)
             break;
@@ -353,6 +360,8 @@ struct score_t
     double rightClass = 0;
     double rightWayType = 0;
     double noData = 0;
+    double paved = 0; // metres the profile calls paved
+    double truePaved = 0; // metres that are
 };
 
 // Adds the profile's samples to the scores.
@@ -381,10 +390,12 @@ void score(const network_t& network, const route_t& route, const track_t& track,
                                                   route.edges.size() - 1);
         const CSurface::info_t truth = network.edges[route.edges[e]].info;
         total.metres += metres;
+        total.truePaved += truth.surfaceClass == CSurface::eClassPaved ? metres : 0.0;
         if (sample.lookup == CSurfaceProfile::eLookupNone) {
             total.noData += metres;
             continue;
         }
+        total.paved += sample.info.surfaceClass == CSurface::eClassPaved ? metres : 0.0;
         total.rightClass += sample.info.surfaceClass == truth.surfaceClass ? metres : 0.0;
         total.rightWayType += sample.info.waytype == truth.waytype ? metres : 0.0;
     }
@@ -392,19 +403,32 @@ void score(const network_t& network, const route_t& route, const track_t& track,
 
 // ---- the lookups compared --------------------------------------------------------
 
+enum told_e { eToldNothing, eToldAny5, eToldTruth };
+
 struct config_t
 {
     const char* name;
     CSurfaceProfile::lookup_e lookup;
-    bool routeMode; // the route's travel mode, else any way
+    told_e told;
 };
 
 const config_t kConfigs[] = {
-    {"cell", CSurfaceProfile::eLookupCell, false},
-    {"nearest", CSurfaceProfile::eLookupNearest, false},
-    {"matched", CSurfaceProfile::eLookupMatched, false},
-    {"matched", CSurfaceProfile::eLookupMatched, true},
+    {"cell", CSurfaceProfile::eLookupCell, eToldNothing},
+    {"nearest", CSurfaceProfile::eLookupNearest, eToldNothing},
+    {"matched", CSurfaceProfile::eLookupMatched, eToldAny5},
+    {"matched", CSurfaceProfile::eLookupMatched, eToldNothing},
+    {"matched", CSurfaceProfile::eLookupMatched, eToldTruth},
 };
+
+const char* toldName(told_e told)
+{
+    switch (told) {
+    case eToldAny5: return "any, 5 m";
+    case eToldTruth: return "truth";
+    case eToldNothing: break;
+    }
+    return "default";
+}
 constexpr int kConfigCount = int(sizeof(kConfigs) / sizeof(kConfigs[0]));
 
 // As a host that knows its receiver would.
@@ -412,17 +436,32 @@ CSurfaceProfile::options_t optionsFor(const config_t& config, const kind_t& kind
 {
     CSurfaceProfile::options_t options;
     options.lookup = config.lookup;
-    options.travel = config.routeMode ? kModes[mode] : CSurfaceProfile::eTravelAny;
-    if (kind.noise != eNoiseNone)
-        options.gpsAccuracy = kind.sigma;
+    if (config.told == eToldAny5) {
+        options.travel = CSurfaceProfile::eTravelAny;
+        options.gpsAccuracy = 5.0;
+    } else if (config.told == eToldTruth) {
+        options.travel = kModes[mode];
+        // An exact track is told the accuracy the matcher assumed before it
+        // estimated one.
+        options.gpsAccuracy = kind.noise != eNoiseNone ? kind.sigma : 5.0;
+    }
     return options;
 }
 
 struct cell_t
 {
     std::array<score_t, kModeCount> byMode;
+    QList<double> pavedErrors; // points, per route
     double seconds = 0;
 };
+
+double percentile(QList<double> values, double p)
+{
+    if (values.isEmpty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[std::min<qsizetype>(values.size() - 1, qsizetype(p * double(values.size())))];
+}
 
 QString percent(double part, double whole)
 {
@@ -498,7 +537,15 @@ int main(int argc, char** argv)
                     err << "error: " << profile.errorString() << "\n";
                     return 1;
                 }
-                score(network, route, track, profile, table[k][c].byMode[route.mode]);
+                score_t one;
+                score(network, route, track, profile, one);
+                score_t& all = table[k][c].byMode[route.mode];
+                all.metres += one.metres;
+                all.rightClass += one.rightClass;
+                all.rightWayType += one.rightWayType;
+                all.noData += one.noData;
+                if (one.metres > 0)
+                    table[k][c].pavedErrors.append(100.0 * std::abs(one.paved - one.truePaved) / one.metres);
             }
         }
     }
@@ -506,13 +553,13 @@ int main(int argc, char** argv)
     out << QString("%1 %2 %3 %4 %5 %6")
                .arg("track", -11)
                .arg("lookup", -8)
-               .arg("travel", -6)
+               .arg("told", -8)
                .arg("class %", 8)
                .arg("way type %", 10)
                .arg("no data %", 9);
     for (int mode = 0; mode < kModeCount; ++mode)
         out << QString("  %1").arg(QString(modeName(kModes[mode])) + " class/way", 17);
-    out << "  time / cell\n";
+    out << "  paved error mean/p95  time / cell\n";
     for (int k = 0; k < kKindCount; ++k) {
         for (int c = 0; c < kConfigCount; ++c) {
             const cell_t& cell = table[k][c];
@@ -526,12 +573,17 @@ int main(int argc, char** argv)
             out << QString("%1 %2 %3 %4 %5 %6")
                        .arg(kKinds[k].name, -11)
                        .arg(kConfigs[c].name, -8)
-                       .arg(kConfigs[c].routeMode ? "route" : "any", -6)
+                       .arg(toldName(kConfigs[c].told), -8)
                        .arg(percent(all.rightClass, all.metres), 8)
                        .arg(percent(all.rightWayType, all.metres), 10)
                        .arg(percent(all.noData, all.metres), 9);
             for (const score_t& s : cell.byMode)
                 out << QString("  %1").arg(percent(s.rightClass, s.metres) + " / " + percent(s.rightWayType, s.metres), 17);
+            double mean = 0;
+            for (double e : cell.pavedErrors)
+                mean += e;
+            mean = cell.pavedErrors.isEmpty() ? 0.0 : mean / double(cell.pavedErrors.size());
+            out << QString("  %1").arg(QString::number(mean, 'f', 2) + " / " + QString::number(percentile(cell.pavedErrors, 0.95), 'f', 2), 20);
             out << QString("  %1").arg(QString::number(cell.seconds / table[k][0].seconds, 'f', 2), 11) << "\n";
         }
     }

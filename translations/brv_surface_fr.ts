@@ -372,6 +372,10 @@
         <source>no route between the ways</source>
         <translation>ingen rute mellom veiene</translation>
     </message>
+    <message>
+        <source>car or bike</source>
+        <translation>bil eller sykkel</translation>
+    </message>
 </context>
 <context>
     <name>CTrackFile</name>

@@ -116,8 +116,12 @@ bool parseLookup(const QString& text, options_t& options, QString& error)
 
 bool parseTravel(const QString& text, options_t& options, QString& error)
 {
-    if (CSurfaceProfile::travelFromKey(text, options.travel))
+    // A ride is what the track's speed may tell, not a choice.
+    CSurfaceProfile::travel_e travel = CSurfaceProfile::eTravelAny;
+    if (CSurfaceProfile::travelFromKey(text, travel) && travel != CSurfaceProfile::eTravelRide) {
+        options.travel = travel;
         return true;
+    }
     error = CSurfaceInfo::tr("invalid --travel value %1: give auto, any, car, bike or foot").arg(CEchoedText::of(text));
     return false;
 }

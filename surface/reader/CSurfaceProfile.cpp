@@ -1,10 +1,10 @@
 #include "CSurfaceProfile.h"
 
-#include "CRouteMatcher.h"
+#include "match/CRouteMatcher.h"
+#include "match/TravelModes.h"
 #include "CSurfaceDb.h"
 #include "CSurfaceLookup.h"
 
-#include <QHash>
 
 #include <algorithm>
 #include <array>
@@ -14,41 +14,46 @@
 
 namespace {
 
-// The travel modes a highway value is open to, one bit per mode.
-constexpr quint8 kCar = 1 << CSurfaceProfile::eTravelCar;
-constexpr quint8 kBike = 1 << CSurfaceProfile::eTravelBike;
-constexpr quint8 kFoot = 1 << CSurfaceProfile::eTravelFoot;
+static_assert(int(CSurfaceProfile::eTravelAny) == TravelModes::eAny && int(CSurfaceProfile::eTravelCar) == TravelModes::eCar
+              && int(CSurfaceProfile::eTravelBike) == TravelModes::eBike && int(CSurfaceProfile::eTravelFoot) == TravelModes::eFoot);
 
-// Built on first use under the thread-safe initialisation of a function-local
-// static, only read afterwards.
-const QHash<QString, quint8>& travelModes()
+// The matcher's mode of a travel mode; eTravelAuto, undecided, uses every
+// way.
+TravelModes::mode_e modeOf(CSurfaceProfile::travel_e travel)
 {
-    static const QHash<QString, quint8> table{
-        {QStringLiteral("motorway"), kCar},
-        {QStringLiteral("motorway_link"), kCar},
-        {QStringLiteral("trunk"), kCar},
-        {QStringLiteral("trunk_link"), kCar},
-        {QStringLiteral("primary"), kCar | kBike | kFoot},
-        {QStringLiteral("primary_link"), kCar | kBike | kFoot},
-        {QStringLiteral("secondary"), kCar | kBike | kFoot},
-        {QStringLiteral("secondary_link"), kCar | kBike | kFoot},
-        {QStringLiteral("tertiary"), kCar | kBike | kFoot},
-        {QStringLiteral("tertiary_link"), kCar | kBike | kFoot},
-        {QStringLiteral("unclassified"), kCar | kBike | kFoot},
-        {QStringLiteral("residential"), kCar | kBike | kFoot},
-        {QStringLiteral("living_street"), kCar | kBike | kFoot},
-        {QStringLiteral("service"), kCar | kBike | kFoot},
-        {QStringLiteral("road"), kCar | kBike | kFoot},
-        {QStringLiteral("cycleway"), kBike | kFoot},
-        {QStringLiteral("track"), kBike | kFoot},
-        {QStringLiteral("path"), kBike | kFoot},
-        {QStringLiteral("footway"), kFoot},
-        {QStringLiteral("steps"), kFoot},
-        {QStringLiteral("pedestrian"), kFoot},
-        {QStringLiteral("bridleway"), kFoot},
-    };
-    return table;
+    switch (travel) {
+    case CSurfaceProfile::eTravelRide: return TravelModes::eRide;
+    case CSurfaceProfile::eTravelAuto: return TravelModes::eAny;
+    case CSurfaceProfile::eTravelAny:
+    case CSurfaceProfile::eTravelCar:
+    case CSurfaceProfile::eTravelBike:
+    case CSurfaceProfile::eTravelFoot: break;
+    }
+    return TravelModes::mode_e(travel);
 }
+
+// The samples as the matcher sees them, and the answers it gives them.
+class CSamplePieces : public CRouteMatcher::pieces_t
+{
+public:
+    explicit CSamplePieces(QList<CSurfaceProfile::sample_t>& samples)
+        : samples(samples)
+    {}
+
+    qsizetype count() const override { return samples.size(); }
+    double distance(qsizetype piece) const override { return samples[piece].distance; }
+    geo_point_t position(qsizetype piece) const override { return samples[piece].position; }
+    void answer(qsizetype piece, qint64 way, const CSurface::info_t& info) override
+    {
+        CSurfaceProfile::sample_t& sample = samples[piece];
+        sample.lookup = CSurfaceProfile::eLookupMatched;
+        sample.info = info;
+        sample.way = way;
+    }
+
+private:
+    QList<CSurfaceProfile::sample_t>& samples;
+};
 
 // The names of the lookups and travel modes, indexed by their value: one
 // table for the keys a command line takes and the names people read.
@@ -71,6 +76,7 @@ const name_t kTravelNames[] = {
     {"bike", QT_TRANSLATE_NOOP("CSurfaceProfile", "bike")},
     {"foot", QT_TRANSLATE_NOOP("CSurfaceProfile", "foot")},
     {"auto", QT_TRANSLATE_NOOP("CSurfaceProfile", "chosen from the track")},
+    {"ride", QT_TRANSLATE_NOOP("CSurfaceProfile", "car or bike")},
 };
 
 const char* const kBreakNames[] = {
@@ -91,8 +97,14 @@ bool fromKey(const name_t (&names)[N], const QString& key, E& value)
 }
 
 // The first guess of the GPS accuracy in metres, matched with to find the
-// spread of the points; the second match uses what that spread says.
-constexpr double kFirstGuess = 5.0;
+// spread of the points; the second match uses what that spread says. A
+// guess on the wide side lets the first match follow the track's course
+// rather than the nearest of parallel ways, which would make the spread look
+// smaller than it is.
+constexpr double kFirstGuess = 10.0;
+// Metres at the start of the track that the first match looks at: enough
+// points for a median, a fraction of the work on a long track.
+constexpr double kEstimateMetres = 3000.0;
 // Newson and Krumm's factor from the median absolute deviation to sigma.
 constexpr double kMadToSigma = 1.4826;
 // Windows slower than this many metres per second stand still (a red light,
@@ -184,9 +196,7 @@ void CSurfaceProfile::clear()
 
 bool CSurfaceProfile::admits(travel_e travel, const QString& highway)
 {
-    if (travel == eTravelAny || travel == eTravelAuto)
-        return true;
-    return travelModes().value(highway) & (1 << travel);
+    return TravelModes::admits(modeOf(travel), highway);
 }
 
 QString CSurfaceProfile::lookupKey(lookup_e lookup)
@@ -259,7 +269,7 @@ bool CSurfaceProfile::compute(CSurfaceLookup& lookup, const QList<polyline_t>& p
         }
     } else if (accuracyEstimated) {
         QList<double> distances;
-        ok = match(lookup, polylines, options, &distances);
+        ok = match(lookup, head(polylines, kEstimateMetres), options, &distances);
         const double spread = kMadToSigma * median(distances);
         if (ok && std::isfinite(spread)) {
             accuracyUsed = std::clamp(spread, kMinGpsAccuracy, kMaxGpsAccuracy);
@@ -278,6 +288,25 @@ bool CSurfaceProfile::compute(CSurfaceLookup& lookup, const QList<polyline_t>& p
     return true;
 }
 
+// The polylines up to the point where they reach that many metres in all.
+QList<CSurfaceProfile::polyline_t> CSurfaceProfile::head(const QList<polyline_t>& polylines, double metres)
+{
+    QList<polyline_t> part;
+    double length = 0.0;
+    for (const polyline_t& polyline : polylines) {
+        if (polyline.isEmpty())
+            continue;
+        part.append({polyline[0]});
+        for (qsizetype i = 1; i < polyline.size() && length < metres; ++i) {
+            length += CSurfaceDb::distance(polyline[i - 1].lat, polyline[i - 1].lon, polyline[i].lat, polyline[i].lon);
+            part.last().append(polyline[i]);
+        }
+        if (length >= metres)
+            break;
+    }
+    return part;
+}
+
 // The travel mode as told, or by the rule of eTravelAuto.
 void CSurfaceProfile::chooseTravel(const QList<polyline_t>& polylines, const options_t& options)
 {
@@ -293,7 +322,7 @@ void CSurfaceProfile::chooseTravel(const QList<polyline_t>& polylines, const opt
     if (!std::isfinite(speed))
         travelMode = eTravelAny;
     else
-        travelMode = speed < kFootSpeed ? eTravelFoot : speed < kBikeSpeed ? eTravelBike : eTravelCar;
+        travelMode = speed < kFootSpeed ? eTravelFoot : speed < kBikeSpeed ? eTravelBike : speed < kCarSpeed ? eTravelRide : eTravelCar;
 }
 
 // Samples the polylines afresh and answers them by the matched path with the
@@ -305,27 +334,28 @@ bool CSurfaceProfile::match(CSurfaceLookup& lookup, const QList<polyline_t>& pol
     sampleList.resize(0);
     breakList.clear();
     total = 0.0;
-    CRouteMatcher matcher(lookup, travelMode, accuracyUsed, options.matchRadius);
+    CRouteMatcher matcher(lookup, modeOf(travelMode), accuracyUsed, options.matchRadius);
+    CSamplePieces pieces(sampleList);
     for (const polyline_t& polyline : polylines) {
         const qsizetype first = sampleList.size();
         const double start = total;
         for (qsizetype i = 1; i < polyline.size(); ++i)
             sampleSegment(polyline[i - 1], polyline[i], options.step);
-        if (!matcher.match(polyline, start, sampleList, first)) {
+        if (!matcher.match(polyline, start, pieces, first)) {
             error = matcher.errorString();
             return false;
         }
     }
     if (distances)
         *distances = matcher.matchedDistances();
-    return answerBreaks(lookup, options, matcher.strayDistances());
+    return answerBreaks(lookup, matcher.radius(), matcher.strayDistances());
 }
 
 // Each run of samples the matched path left without an answer is a break,
-// answered by the nearest way within the matching radius; its reason is no
+// answered by the nearest way within the radius the matcher looked; its reason is no
 // way where an observation without any way near lies in it. strays holds
 // the distances along of those observations, in order.
-bool CSurfaceProfile::answerBreaks(CSurfaceLookup& lookup, const options_t& options, const QList<double>& strays)
+bool CSurfaceProfile::answerBreaks(CSurfaceLookup& lookup, double radius, const QList<double>& strays)
 {
     qsizetype stray = 0;
     for (qsizetype i = 0; i < sampleList.size();) {
@@ -338,7 +368,7 @@ bool CSurfaceProfile::answerBreaks(CSurfaceLookup& lookup, const options_t& opti
             sample_t& sample = sampleList[i];
             gap.to = sample.distance + sample.length / 2.0;
             std::optional<CSurfaceLookup::answer_t> answer;
-            if (!lookup.nearestAnswer(sample.position.lat, sample.position.lon, options.matchRadius, answer))
+            if (!lookup.nearestAnswer(sample.position.lat, sample.position.lon, radius, answer))
                 return false;
             if (answer) {
                 sample.lookup = eLookupNearest;
@@ -378,7 +408,7 @@ bool CSurfaceProfile::checkInput(const QList<polyline_t>& polylines, const optio
         error = tr("invalid GPS accuracy %1: give metres above 0").arg(*options.gpsAccuracy);
         return false;
     }
-    if (options.travel < eTravelAny || options.travel > eTravelAuto) {
+    if (options.travel < eTravelAny || options.travel > eTravelRide) {
         error = tr("invalid travel mode %1").arg(int(options.travel));
         return false;
     }
@@ -412,20 +442,7 @@ bool CSurfaceProfile::checkInput(const QList<polyline_t>& polylines, const optio
 
 CSurfaceProfile::point_t CSurfaceProfile::pointAlong(const point_t& from, const point_t& to, double t)
 {
-    // The difference the short way, and a longitude stepped across the
-    // meridian brought back within ±180: both exact, as each moves a value
-    // of 180 to 360 degrees from zero by 360.
-    double deltaLon = to.lon - from.lon;
-    if (deltaLon > 180.0)
-        deltaLon -= 360.0;
-    else if (deltaLon < -180.0)
-        deltaLon += 360.0;
-    double lon = from.lon + t * deltaLon;
-    if (lon > 180.0)
-        lon -= 360.0;
-    else if (lon < -180.0)
-        lon += 360.0;
-    return {from.lat + t * (to.lat - from.lat), lon};
+    return geoPointAlong(from, to, t);
 }
 
 void CSurfaceProfile::sampleSegment(const point_t& from, const point_t& to, double step)

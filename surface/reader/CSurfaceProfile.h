@@ -35,7 +35,9 @@ class CSurfaceLookup;
 //   Where the match breaks (no way near a stretch, or no route on the ways
 //   joining two stretches), the pieces across the break take the nearest
 //   way within matchRadius (eLookupNearest), and only pieces with no way
-//   that near have no data; breaks() lists them. A track of one repeated
+//   that near have no data; breaks() lists them. A matchRadius beyond 2 km
+//   is taken as 2 km, and the network is read only as far around each
+//   point as its nearest ways ask. A track of one repeated
 //   point is answered at that point.
 //   Told nothing, the matched lookup finds the travel mode and the GPS
 //   accuracy from the track itself (see travel_e and options_t), and the
@@ -69,18 +71,25 @@ public:
     //   and trunk_link, and cycleway, track and path.
     // - eTravelFoot: the bike's ways and footway, steps, pedestrian and
     //   bridleway.
+    // - eTravelRide: the ways of car or bike, for a speed either may have.
     // - eTravelAuto: chosen from the track's times: the median speed over
-    //   windows of at least kSpeedWindow seconds, foot below kFootSpeed,
-    //   bike below kBikeSpeed, else car; a track without times (or that
-    //   stands still) uses every way. travelUsed() says which.
+    //   windows of at least kSpeedWindow seconds while moving: foot below
+    //   kFootSpeed, bike below kBikeSpeed, ride below kCarSpeed, else car; a
+    //   track without times (or that stands still) uses every way.
+    //   travelUsed() says which.
     // Way types group some of these differently (pedestrian is a street,
     // bridleway a path): a mode is decided by the raw value.
-    enum travel_e : qint8 { eTravelAny = 0, eTravelCar = 1, eTravelBike = 2, eTravelFoot = 3, eTravelAuto = 4 };
+    enum travel_e : qint8 { eTravelAny = 0, eTravelCar = 1, eTravelBike = 2, eTravelFoot = 3, eTravelAuto = 4, eTravelRide = 5 };
 
     // The speeds of the rule of eTravelAuto, in metres per second and
-    // seconds: a walk stays below 2.5 m/s, a ride below 6.5 m/s.
+    // seconds: a walk stays below 2.5 m/s (9 km/h), a ride mostly below
+    // 6 m/s (22 km/h), a drive mostly above 7.5 m/s (27 km/h). In between a
+    // fast ride and a slow drive look alike, and either set of ways alone
+    // would lose the other's: the cyclist's cycleways, the driver's trunk
+    // roads.
     static constexpr double kFootSpeed = 2.5;
-    static constexpr double kBikeSpeed = 6.5;
+    static constexpr double kBikeSpeed = 6.0;
+    static constexpr double kCarSpeed = 7.5;
     static constexpr double kSpeedWindow = 10.0;
 
     // The GPS accuracy estimated from the track lies within these metres.
@@ -115,8 +124,8 @@ public:
         // Metres, the sigma of the track's points, for the matched lookup;
         // empty: estimated from the track, as Newson and Krumm do (1.4826
         // times the median distance of the points from the ways they are
-        // matched to, matched again with it), within kMinGpsAccuracy to
-        // kMaxGpsAccuracy.
+        // matched to on the first 3 km, matched again with it), within
+        // kMinGpsAccuracy to kMaxGpsAccuracy.
         std::optional<double> gpsAccuracy;
         double matchRadius = 50.0; // metres, how far the matched lookup looks for ways
     };
@@ -155,7 +164,7 @@ public:
     static bool admits(travel_e travel, const QString& highway);
 
     // The names a command line or a machine output uses: "matched", "cell",
-    // "nearest", "none"; "auto", "any", "car", "bike", "foot". The reverse
+    // "nearest", "none"; "auto", "any", "car", "bike", "foot", "ride". The reverse
     // gives false for a name it does not know.
     static QString lookupKey(lookup_e lookup);
     static QString travelKey(travel_e travel);
@@ -198,9 +207,10 @@ private:
     bool checkInput(const QList<polyline_t>& polylines, const options_t& options, qint64& sampleCount);
     void sampleSegment(const point_t& from, const point_t& to, double step);
     bool answerSamples(CSurfaceLookup& lookup, qsizetype first, const options_t& options);
+    static QList<polyline_t> head(const QList<polyline_t>& polylines, double metres);
     void chooseTravel(const QList<polyline_t>& polylines, const options_t& options);
     bool match(CSurfaceLookup& lookup, const QList<polyline_t>& polylines, const options_t& options, QList<double>* distances);
-    bool answerBreaks(CSurfaceLookup& lookup, const options_t& options, const QList<double>& strays);
+    bool answerBreaks(CSurfaceLookup& lookup, double radius, const QList<double>& strays);
     void addTotals();
 
     QList<sample_t> sampleList;

@@ -28,4 +28,28 @@ struct geo_point_t
 // The points of one line, in order.
 using geo_polyline_t = QList<geo_point_t>;
 
+// The point at fraction t (0 to 1) of the segment from one point to the next,
+// linear in latitude and longitude, the short way round at the 180th
+// meridian; without time or elevation.
+inline geo_point_t geoPointAlong(const geo_point_t& from, const geo_point_t& to, double t)
+{
+    // The difference the short way, and a longitude stepped across the
+    // meridian brought back within ±180: both exact, as each moves a value
+    // of 180 to 360 degrees from zero by 360.
+    double deltaLon = to.lon - from.lon;
+    if (deltaLon > 180.0)
+        deltaLon -= 360.0;
+    else if (deltaLon < -180.0)
+        deltaLon += 360.0;
+    double lon = from.lon + t * deltaLon;
+    if (lon > 180.0)
+        lon -= 360.0;
+    else if (lon < -180.0)
+        lon += 360.0;
+    geo_point_t point;
+    point.lat = from.lat + t * (to.lat - from.lat);
+    point.lon = lon;
+    return point;
+}
+
 #endif // GEOPOINT_H

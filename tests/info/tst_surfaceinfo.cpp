@@ -1377,6 +1377,10 @@ private slots:
                                               << "invalid --lookup value Cell: give matched, cell or nearest";
         QTest::newRow("a bad travel") << QStringList{"DB", "--track", "TRACK", "--travel", "walk"}
                                       << "invalid --travel value walk: give auto, any, car, bike or foot";
+        QTest::newRow("a ride, which only the speed tells") << QStringList{"DB", "--track", "TRACK", "--travel", "ride"}
+                                                            << "invalid --travel value ride: give auto, any, car, bike or foot";
+        QTest::newRow("a lookup of none") << QStringList{"DB", "--track", "TRACK", "--lookup", "none"}
+                                          << "invalid --lookup value none: give matched, cell or nearest";
         QTest::newRow("gps accuracy 0") << QStringList{"DB", "--track", "TRACK", "--gps-accuracy", "0"}
                                         << "invalid GPS accuracy 0: give metres above 0";
         QTest::newRow("gps accuracy not a number")

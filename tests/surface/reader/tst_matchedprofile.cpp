@@ -6,7 +6,7 @@
 // track comes back to is not read again but answers as before. The sample
 // walk of the README is matched on its real database.
 
-#include "CRouteMatcher.h"
+#include "match/CRouteMatcher.h"
 #include "CSurfaceDb.h"
 #include "CSurfaceDbSet.h"
 #include "CSurfaceProfile.h"
@@ -21,6 +21,8 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
+#include <random>
 
 using namespace LookupFixture;
 
@@ -28,6 +30,7 @@ using polyline_t = CSurfaceProfile::polyline_t;
 using wayMetres_t = QMap<qint64, double>; // metres per OSM way
 Q_DECLARE_METATYPE(wayMetres_t)
 Q_DECLARE_METATYPE(CSurfaceProfile::polyline_t)
+Q_DECLARE_METATYPE(QList<chunk_t>)
 
 #ifndef BRV_SURFACEDB_TOOL
 #define BRV_SURFACEDB_TOOL ""
@@ -105,6 +108,42 @@ wayMetres_t metresByWay(const CSurfaceProfile& profile)
         metres[sample.lookup == CSurfaceProfile::eLookupNone ? 0 : sample.way] += sample.length;
     return metres;
 }
+
+// Points every `every` metres east along the street at north 0, taken once a
+// second at the speed (none without times); their noise across the street
+// has the sigma, drawn with a fixed seed.
+polyline_t alongStreet(double length, double every, double speed, double sigma)
+{
+    std::mt19937_64 random(20270105);
+    std::normal_distribution<double> gauss(0.0, 1.0);
+    polyline_t track;
+    for (double east = 0.0; east <= length; east += every) {
+        CSurfaceProfile::point_t p = at(sigma * gauss(random), east);
+        if (speed > 0.0)
+            p.time = 1.7e9 + east / speed;
+        track.append(p);
+    }
+    return track;
+}
+
+// The samples of a profile as the matcher's pieces, and the ways it answers
+// them with (0 where it does not).
+class CPieces : public CRouteMatcher::pieces_t
+{
+public:
+    explicit CPieces(const QList<CSurfaceProfile::sample_t>& samples)
+        : samples(samples)
+        , ways(samples.size(), 0)
+    {}
+
+    qsizetype count() const override { return samples.size(); }
+    double distance(qsizetype piece) const override { return samples[piece].distance; }
+    geo_point_t position(qsizetype piece) const override { return samples[piece].position; }
+    void answer(qsizetype piece, qint64 way, const CSurface::info_t&) override { ways[piece] = way; }
+
+    QList<CSurfaceProfile::sample_t> samples;
+    QList<qint64> ways;
+};
 
 // Passes every call on to a reader and counts the reads of way chunks, the
 // queries a matcher makes for its network.
@@ -266,6 +305,154 @@ private slots:
         QCOMPARE_GT(far, 100.0);
         QCOMPARE_GE(profile.noDataLength(), far);
         QCOMPARE_LT(profile.noDataLength(), far + 2 * 16.0);
+        // One break, for want of a way, over the stretch without data and
+        // the pieces near the street that the nearest way answers.
+        QCOMPARE(profile.breaks().size(), 1);
+        const CSurfaceProfile::break_t gap = profile.breaks().first();
+        QCOMPARE(gap.reason, CSurfaceProfile::eBreakNoWay);
+        QCOMPARE_GE(gap.to - gap.from, profile.noDataLength() - 1e-6);
+        QCOMPARE_GT(gap.from, 200.0);
+        QCOMPARE_LT(gap.to, profile.length() - 200.0);
+    }
+
+    void accuracyEstimate_data()
+    {
+        QTest::addColumn<double>("sigma"); // metres of noise across the street
+        QTest::addColumn<double>("radius"); // the matching radius
+        QTest::addColumn<double>("expected");
+
+        QTest::newRow("on the street: the least") << 0.0 << 50.0 << CSurfaceProfile::kMinGpsAccuracy;
+        QTest::newRow("3 m") << 3.0 << 50.0 << 3.0;
+        QTest::newRow("6 m") << 6.0 << 50.0 << 6.0;
+        QTest::newRow("12 m") << 12.0 << 50.0 << 12.0;
+        QTest::newRow("80 m: the most") << 80.0 << 1000.0 << CSurfaceProfile::kMaxGpsAccuracy;
+    }
+
+    // A street alone: how far the points lie from it is their noise across
+    // it, whose sigma the estimate finds; told a sigma, the match uses it.
+    void accuracyEstimate()
+    {
+        QFETCH(double, sigma);
+        QFETCH(double, radius);
+        QFETCH(double, expected);
+        QList<chunk_t> chunks;
+        addWay(chunks, 10, kStreet.id, eastward(0, -100, 3100));
+        const QString path = database("noise", chunks);
+        QVERIFY(!path.isEmpty());
+        CSurfaceDb db(path);
+        const polyline_t track = alongStreet(3000.0, 5.0, 0.0, sigma);
+
+        CSurfaceProfile::options_t options = matched();
+        options.gpsAccuracy.reset();
+        options.matchRadius = radius;
+        CSurfaceProfile profile;
+        QVERIFY2(profile.compute(db, {track}, options), qPrintable(profile.errorString()));
+        QVERIFY(profile.gpsAccuracyEstimated());
+        // The median of some hundred points, a few percent off by chance.
+        QCOMPARE_LT(std::abs(profile.gpsAccuracyUsed() - expected), 0.15 * expected);
+        QCOMPARE(metresByWay(profile).keys(), QList<qint64>{10});
+
+        options.gpsAccuracy = 7.5;
+        QVERIFY2(profile.compute(db, {track}, options), qPrintable(profile.errorString()));
+        QVERIFY(!profile.gpsAccuracyEstimated());
+        QCOMPARE(profile.gpsAccuracyUsed(), 7.5);
+    }
+
+    void travelFromSpeed_data()
+    {
+        QTest::addColumn<double>("speed"); // metres per second, 0 for no times
+        QTest::addColumn<int>("disorder"); // every this many points a time goes back, 0 never
+        QTest::addColumn<int>("stops"); // seconds standing still each minute
+        QTest::addColumn<int>("expected");
+
+        QTest::newRow("walk") << 1.3 << 0 << 0 << int(CSurfaceProfile::eTravelFoot);
+        QTest::newRow("brisk walk") << 2.2 << 0 << 0 << int(CSurfaceProfile::eTravelFoot);
+        QTest::newRow("ride") << 4.5 << 0 << 0 << int(CSurfaceProfile::eTravelBike);
+        QTest::newRow("quick ride") << 5.5 << 0 << 0 << int(CSurfaceProfile::eTravelBike);
+        QTest::newRow("fast ride or slow drive") << 7.0 << 0 << 0 << int(CSurfaceProfile::eTravelRide);
+        QTest::newRow("town drive") << 8.0 << 0 << 0 << int(CSurfaceProfile::eTravelCar);
+        QTest::newRow("drive") << 14.0 << 0 << 0 << int(CSurfaceProfile::eTravelCar);
+        QTest::newRow("drive, stopping at lights") << 14.0 << 0 << 40 << int(CSurfaceProfile::eTravelCar);
+        QTest::newRow("walk, resting") << 1.3 << 0 << 30 << int(CSurfaceProfile::eTravelFoot);
+        QTest::newRow("ride, clock going back") << 4.5 << 7 << 0 << int(CSurfaceProfile::eTravelBike);
+        QTest::newRow("no times: every way") << 0.0 << 0 << 0 << int(CSurfaceProfile::eTravelAny);
+    }
+
+    // The travel mode follows from the median speed of the moving stretches
+    // of a track; standing still and times out of order do not sway it.
+    void travelFromSpeed()
+    {
+        QFETCH(double, speed);
+        QFETCH(int, disorder);
+        QFETCH(int, stops);
+        QFETCH(int, expected);
+        QList<chunk_t> chunks;
+        addWay(chunks, 10, kStreet.id, eastward(0, -100, 5100));
+        const QString path = database("speed", chunks);
+        QVERIFY(!path.isEmpty());
+        CSurfaceDb db(path);
+        // One point a second; in each minute the last `stops` seconds stand
+        // at the place reached.
+        polyline_t track;
+        double east = 0.0;
+        for (int second = 0; east < 5000.0 && second < 4000; ++second) {
+            const bool standing = second % 60 >= 60 - stops;
+            if (!standing)
+                east += speed > 0.0 ? speed : 2.0;
+            CSurfaceProfile::point_t p = at(0.5, std::min(east, 5000.0));
+            if (speed > 0.0)
+                p.time = 1.7e9 + second - (disorder > 0 && second % disorder == 0 ? 3.0 : 0.0);
+            track.append(p);
+        }
+
+        CSurfaceProfile::options_t options = matched();
+        options.travel = CSurfaceProfile::eTravelAuto;
+        CSurfaceProfile profile;
+        QVERIFY2(profile.compute(db, {track}, options), qPrintable(profile.errorString()));
+        QVERIFY(profile.travelEstimated());
+        QCOMPARE(int(profile.travelUsed()), expected);
+        // Windows that take in part of a stop are slower.
+        if (speed > 0.0 && stops == 0)
+            QCOMPARE_LT(std::abs(profile.medianSpeed() - speed), 0.03 * speed);
+        else if (speed > 0.0)
+            QCOMPARE_LE(profile.medianSpeed(), speed * 1.03);
+        else
+            QVERIFY(std::isnan(profile.medianSpeed()));
+        QCOMPARE(metresByWay(profile).keys(), QList<qint64>{10});
+
+        // Told, the mode is the one told.
+        options.travel = CSurfaceProfile::eTravelFoot;
+        QVERIFY2(profile.compute(db, {track}, options), qPrintable(profile.errorString()));
+        QVERIFY(!profile.travelEstimated());
+        QCOMPARE(profile.travelUsed(), CSurfaceProfile::eTravelFoot);
+    }
+
+    void repeatedPoint_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::newRow("two") << 2;
+        QTest::newRow("five") << 5;
+    }
+
+    // A track of one point repeated is answered at that point, and breaks
+    // nothing.
+    void repeatedPoint()
+    {
+        QFETCH(int, points);
+        QList<chunk_t> chunks;
+        addWay(chunks, 10, kStreet.id, eastward(0, 0, 200));
+        const QString path = database("point", chunks);
+        QVERIFY(!path.isEmpty());
+        CSurfaceDb db(path);
+        const polyline_t track(points, at(3, 120));
+        CSurfaceProfile profile;
+        QVERIFY2(profile.compute(db, {track}, CSurfaceProfile::options_t()), qPrintable(profile.errorString()));
+        QCOMPARE(profile.samples().size(), points - 1);
+        for (const CSurfaceProfile::sample_t& sample : profile.samples()) {
+            QVERIFY(sample.lookup != CSurfaceProfile::eLookupNone);
+            QCOMPARE(sample.way, 10);
+        }
+        QVERIFY(profile.breaks().isEmpty());
     }
 
     void notJoined()
@@ -307,6 +494,15 @@ private slots:
         QCOMPARE_GT(gap.to, 200.0);
         QCOMPARE_LT(gap.to, 205.0 + holdOn + 16.0);
         QCOMPARE_LT(std::abs(gap.to - gap.from - nearest), 1e-6);
+
+        // No piece goes without data where a map cursor finds a way.
+        CSurfaceProfile cell;
+        CSurfaceProfile::options_t options;
+        options.lookup = CSurfaceProfile::eLookupCell;
+        QVERIFY2(cell.compute(db, {{at(0, 0), at(0, 400)}}, options), qPrintable(cell.errorString()));
+        QCOMPARE(cell.samples().size(), profile.samples().size());
+        for (qsizetype i = 0; i < cell.samples().size(); ++i)
+            QVERIFY(cell.samples()[i].lookup == CSurfaceProfile::eLookupNone || profile.samples()[i].lookup != CSurfaceProfile::eLookupNone);
     }
 
     void travelMode_data()
@@ -402,18 +598,36 @@ private slots:
         QCOMPARE(metresByWay(profile).keys(), QList<qint64>{10});
     }
 
+    void acrossTheAntimeridian_data()
+    {
+        QTest::addColumn<QList<chunk_t>>("chunks");
+        QTest::addColumn<QList<qint64>>("ways");
+        // One chunk whose box spans every longitude.
+        QTest::newRow("one way across") << QList<chunk_t>{{1, kStreet.id, blob({{0, 179.998}, {0, 179.999}, {0, -179.999}, {0, -179.998}}), 10}}
+                                        << QList<qint64>{10};
+        // Split at the meridian as OSM maps it: one way ends at 180, the
+        // next starts at -180, the same place.
+        QTest::newRow("split at 180") << QList<chunk_t>{{1, kStreet.id, blob({{0, 179.998}, {0, 179.999}, {0, 180.0}}), 10},
+                                                        {2, kStreet.id, blob({{0, -180.0}, {0, -179.999}, {0, -179.998}}), 20}}
+                                      << QList<qint64>{10, 20};
+    }
+
+    // A track along a street over the 180th meridian is matched to it all
+    // the way, without a break.
     void acrossTheAntimeridian()
     {
-        // A street on the equator over the 180th meridian, in one chunk
-        // whose box spans every longitude.
-        const QList<chunk_t> chunks{{1, kStreet.id, blob({{0, 179.998}, {0, 179.999}, {0, -179.999}, {0, -179.998}}), 10}};
-        const QString path = database("antimeridian", chunks);
+        QFETCH(QList<chunk_t>, chunks);
+        QFETCH(QList<qint64>, ways);
+        const QString path = database(QString(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')), chunks);
         QVERIFY(!path.isEmpty());
         CSurfaceDb db(path);
         CSurfaceProfile profile;
         QVERIFY2(profile.compute(db, {{{0.0, 179.9985}, {0.0, -179.9985}}}, matched()), qPrintable(profile.errorString()));
         QCOMPARE_LT(std::abs(profile.length() - 0.003 * kMetresPerDegree), 0.01);
-        QCOMPARE(metresByWay(profile).keys(), QList<qint64>{10});
+        QCOMPARE(metresByWay(profile).keys(), ways);
+        for (const CSurfaceProfile::sample_t& sample : profile.samples())
+            QCOMPARE(sample.lookup, CSurfaceProfile::eLookupMatched);
+        QVERIFY(profile.breaks().isEmpty());
     }
 
     void acrossTwoDatabases()
@@ -451,11 +665,58 @@ private slots:
         QVERIFY2(profile.compute(db, {track}, matched()), qPrintable(profile.errorString()));
         QCOMPARE(metresByWay(profile).keys(), QList<qint64>{10});
 
-        CRouteMatcher matcher(db, CSurfaceProfile::eTravelAny, 5.0, 50.0);
-        QList<CSurfaceProfile::sample_t> samples = profile.samples();
-        QVERIFY(matcher.match(track, 0.0, samples, 0));
+        CRouteMatcher matcher(db, TravelModes::eAny, 5.0, 50.0);
+        CPieces pieces(profile.samples());
+        QVERIFY(matcher.match(track, 0.0, pieces, 0));
+        QCOMPARE(pieces.ways, QList<qint64>(profile.samples().size(), 10));
         QCOMPARE_GT(matcher.peakChunks(), 0);
         QCOMPARE_LT(matcher.peakChunks(), 10);
+    }
+
+    void largeRadius_data()
+    {
+        QTest::addColumn<double>("north"); // metres of the track from the street
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<qint64>("way"); // the answer, 0 for none
+
+        QTest::newRow("on the street, 100 m") << 2.0 << 100.0 << qint64(10);
+        QTest::newRow("on the street, 200 km") << 2.0 << 200000.0 << qint64(10);
+        QTest::newRow("1.5 km off, 200 km") << 1500.0 << 200000.0 << qint64(10);
+        QTest::newRow("5 km off, 200 km: beyond the 2 km the matcher looks") << 5000.0 << 200000.0 << qint64(0);
+    }
+
+    // However large the matching radius, the network read follows the ways
+    // near the track: on the street it reads what a radius of 100 m reads,
+    // and off it no more than a corridor of 2 km around it.
+    void largeRadius()
+    {
+        QFETCH(double, north);
+        QFETCH(double, radius);
+        QFETCH(qint64, way);
+        QList<chunk_t> chunks;
+        addWay(chunks, 10, kStreet.id, eastward(0, 0, 1000));
+        const QString path = database("radius", chunks);
+        QVERIFY(!path.isEmpty());
+        CSurfaceDb db(path);
+        const polyline_t track{at(north, 100), at(north, 900)};
+        auto readsWith = [&](double metres, CSurfaceProfile& profile) {
+            CCountingLookup counting(db);
+            CSurfaceProfile::options_t options = matched();
+            options.matchRadius = metres;
+            return profile.compute(counting, {track}, options) ? counting.reads : -1;
+        };
+        CSurfaceProfile profile;
+        const int reads = readsWith(radius, profile);
+        QCOMPARE_GT(reads, 0);
+        // Tiles of 150 m over a square of 2 km plus a margin either side of
+        // an 800 m track.
+        QCOMPARE_LT(reads, (2 * 2025 / 150 + 2) * ((2 * 2025 + 800) / 150 + 2));
+        if (north < 100.0) {
+            CSurfaceProfile near;
+            QCOMPARE(readsWith(100.0, near), reads);
+        }
+        for (const CSurfaceProfile::sample_t& sample : profile.samples())
+            QCOMPARE(sample.lookup == CSurfaceProfile::eLookupNone ? 0 : sample.way, way);
     }
 
     void revisitedCorridor()

@@ -2,7 +2,7 @@
 // as often as it is read; the bytes held never pass the capacity, the tiles
 // kept or refreshed longest ago going first.
 
-#include "CWayTileCache.h"
+#include "match/CWayTileCache.h"
 
 #include <QTest>
 

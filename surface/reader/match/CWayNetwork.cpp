@@ -1,5 +1,6 @@
 #include "CWayNetwork.h"
 
+#include "FlatEarth.h"
 #include "SurfaceDbFormat.h"
 
 #include <algorithm>
@@ -8,8 +9,9 @@
 
 namespace {
 
-constexpr double kMetresPerDegree = 111194.92664455873; // along a meridian, on the reader's sphere
-constexpr double kRadiansPerDegree = 0.017453292519943295;
+using FlatEarth::kMetresPerDegree;
+using FlatEarth::metresPerDegreeLon;
+using FlatEarth::shortDegrees;
 using SurfaceDbFormat::kE7;
 // Tiles are about this many metres on each side: large enough that a point's
 // circle meets few of them, small enough that the corridor they make stays
@@ -24,18 +26,9 @@ constexpr qint32 kTileRows = qint32(180.0 / kTileLat) + 1;
 constexpr qsizetype kCacheBytes = 48 * 1024;
 // A place this near an end of its segment is that end.
 constexpr double kAtEnd = 0.01; // metres
-// The nearest place to a point lies at most this much farther than the
-// nearest point of any edge: it is that point, or the end of its edge
-// within kAtEnd.
-constexpr double kNearestSlack = 1.0; // metres
 // Most points of a track lie at most this far from the nearest way.
 constexpr double kLikelyNearest = 10.0; // metres
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-
-double metresPerDegreeLon(double lat)
-{
-    return std::cos(lat * kRadiansPerDegree) * kMetresPerDegree;
-}
 
 // The columns of a row of tiles: none narrower than kTileMetres, measured at
 // the row's edge nearer the pole, so that the row at a pole is one tile.
@@ -59,13 +52,6 @@ double degreesBetween(qint32 from, qint32 to)
     return (double(to) - double(from)) / kE7;
 }
 
-// A difference of two longitudes (each within a turn of 0) the short way
-// round.
-double shortDegrees(double delta)
-{
-    return delta > 180.0 ? delta - 360.0 : delta < -180.0 ? delta + 360.0 : delta;
-}
-
 // A vertex on the plane, in metres from its point.
 struct planar_t
 {
@@ -80,7 +66,7 @@ planar_t planar(const CWayNetwork::vertex_t& vertex, const CWayNetwork::plane_t&
 
 } // namespace
 
-CWayNetwork::CWayNetwork(CSurfaceLookup& lookup, CSurfaceProfile::travel_e travel)
+CWayNetwork::CWayNetwork(CSurfaceLookup& lookup, TravelModes::mode_e travel)
     : lookup(lookup)
     , travel(travel)
     , cache(kCacheBytes)
@@ -152,7 +138,7 @@ bool CWayNetwork::readTile(qint32 row, qint32 column, tile_t& tile)
         return false;
     }
     for (const CSurfaceLookup::wayChunk_t& chunk : std::as_const(read)) {
-        if (chunk.info && CSurfaceProfile::admits(travel, chunk.highway))
+        if (chunk.info && TravelModes::admits(travel, chunk.highway))
             takeChunk({chunk.way, chunk.order, chunk.source, *chunk.info}, chunk.nodes, tile);
     }
     return true;
@@ -291,6 +277,10 @@ void CWayNetwork::removeChunk(qint32 id)
 
 qint32 CWayNetwork::vertexAtPosition(qint32 lat, qint32 lon)
 {
+    // Longitudes -180 and 180 are one meridian: a way split there, as OSM
+    // maps it, joins on.
+    if (lon == qint32(-180 * kE7))
+        lon = qint32(180 * kE7);
     const qint64 key = (qint64(lat) << 32) | quint32(lon);
     const auto known = vertexAt.constFind(key);
     if (known != vertexAt.constEnd())

@@ -3,8 +3,8 @@
 
 #include "CSurface.h"
 #include "CSurfaceLookup.h"
-#include "CSurfaceProfile.h"
 #include "CWayTileCache.h"
+#include "TravelModes.h"
 
 #include <QHash>
 #include <QList>
@@ -65,7 +65,12 @@ public:
         double distance = 0.0; // metres from the point
     };
 
-    CWayNetwork(CSurfaceLookup& lookup, CSurfaceProfile::travel_e travel);
+    // The nearest place to a point lies at most this many metres farther
+    // than the nearest point of any edge: it is that point, or the end of
+    // its edge within a centimetre.
+    static constexpr double kNearestSlack = 1.0;
+
+    CWayNetwork(CSurfaceLookup& lookup, TravelModes::mode_e travel);
 
     // Loads the tiles that the circle of radius metres around the point
     // meets and marks them as used at stamp. False when a query failed.
@@ -152,7 +157,7 @@ private:
     void forTiles(double lat, double lon, double radius, F&& f);
 
     CSurfaceLookup& lookup;
-    CSurfaceProfile::travel_e travel;
+    TravelModes::mode_e travel;
     CWayTileCache cache; // the tiles released, and those loaded from it
     QList<qint32> nodeBuffer;
     QList<qint32> edgeBuffer;
