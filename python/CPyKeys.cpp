@@ -2,6 +2,8 @@
 
 #include "PyText.h"
 
+#include <QStringList>
+
 namespace py = pybind11;
 
 namespace {
@@ -15,8 +17,17 @@ py::tuple keys(int count, QString (*key)(E))
     return tuple;
 }
 
-constexpr int kLookupCount = int(CSurfaceProfile::eLookupMatched) + 1;
-constexpr int kTravelCount = int(CSurfaceProfile::eTravelAuto) + 1;
+// How many values from 0 on the profile names: those whose key names them
+// back, so that a value the profile gains comes with it.
+template <typename E>
+int namedCount(QString (*key)(E), bool (*fromKey)(const QString&, E&))
+{
+    int count = 0;
+    E named{};
+    while (count < 128 && fromKey(key(E(count)), named) && named == E(count))
+        ++count;
+    return count;
+}
 
 } // namespace
 
@@ -26,7 +37,7 @@ void CPyKeys::define(py::module_& module)
     module.attr("WAY_TYPES") = wayTypeKeys();
     module.attr("LABELS") = labelKeys();
     module.attr("LOOKUPS") = lookupKeys();
-    module.attr("TRAVELS") = keys(kTravelCount, &CSurfaceProfile::travelKey);
+    module.attr("TRAVELS") = travelKeys();
     module.attr("NO_DATA") = kNoData;
 }
 
@@ -47,7 +58,22 @@ py::tuple CPyKeys::labelKeys()
 
 py::tuple CPyKeys::lookupKeys()
 {
-    return keys(kLookupCount, &CSurfaceProfile::lookupKey);
+    return keys(namedCount(&CSurfaceProfile::lookupKey, &CSurfaceProfile::lookupFromKey), &CSurfaceProfile::lookupKey);
+}
+
+py::tuple CPyKeys::travelKeys()
+{
+    return keys(namedCount(&CSurfaceProfile::travelKey, &CSurfaceProfile::travelFromKey), &CSurfaceProfile::travelKey);
+}
+
+QString CPyKeys::listed(const py::tuple& keys)
+{
+    QStringList texts;
+    for (const py::handle key : keys) {
+        if (toQString(key) != CSurfaceProfile::lookupKey(CSurfaceProfile::eLookupNone))
+            texts.append(toQString(key));
+    }
+    return texts.join(QStringLiteral(", "));
 }
 
 std::optional<CSurfaceProfile::lookup_e> CPyKeys::lookup(const QString& key)

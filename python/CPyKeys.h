@@ -33,6 +33,10 @@ public:
     static pybind11::tuple labelKeys();
 
     static pybind11::tuple lookupKeys();
+    static pybind11::tuple travelKeys();
+    // Keys as a message lists them, without the lookup "none", which no
+    // profile is asked for.
+    static QString listed(const pybind11::tuple& keys);
     // Empty for a key that names no lookup (or travel mode) of a profile.
     static std::optional<CSurfaceProfile::lookup_e> lookup(const QString& key);
     static std::optional<CSurfaceProfile::travel_e> travel(const QString& key);

@@ -105,12 +105,13 @@ CSurfaceProfile::options_t CPyProfile::optionsOf(const request_t& request)
     options.step = request.step;
     const std::optional<CSurfaceProfile::lookup_e> lookup = CPyKeys::lookup(request.lookup);
     if (!lookup)
-        CPyErrors::raiseValueError(tr("invalid lookup '%1': give cell, nearest or matched").arg(request.lookup));
+        CPyErrors::raiseValueError(tr("invalid lookup '%1': give one of %2").arg(request.lookup, CPyKeys::listed(CPyKeys::lookupKeys())));
     options.lookup = *lookup;
     if (request.travel) {
         const std::optional<CSurfaceProfile::travel_e> travel = CPyKeys::travel(*request.travel);
         if (!travel)
-            CPyErrors::raiseValueError(tr("invalid travel mode '%1': give auto, any, car, bike or foot").arg(*request.travel));
+            CPyErrors::raiseValueError(
+                tr("invalid travel mode '%1': give one of %2").arg(*request.travel, CPyKeys::listed(CPyKeys::travelKeys())));
         options.travel = *travel;
     }
     if (request.gpsAccuracy)

@@ -66,8 +66,8 @@ LINE = np.array([[43.7384, 7.4246], [43.7390, 7.4250]])
 VALUES = [
     ({"track": LINE, "step": 0}, "invalid step 0"),
     ({"track": LINE, "step": -3}, "invalid step -3"),
-    ({"track": LINE, "lookup": "closest"}, "invalid lookup 'closest'"),
-    ({"track": LINE, "travel": "horse"}, "invalid travel mode 'horse'"),
+    ({"track": LINE, "lookup": "closest"}, "invalid lookup .closest.: give one of cell, nearest, matched"),
+    ({"track": LINE, "travel": "horse"}, "invalid travel mode .horse.: give one of any, car, bike, foot, auto"),
     ({"track": LINE, "gps_accuracy": 0}, "invalid GPS accuracy 0"),
     ({"track": LINE, "radius": -1, "lookup": "cell"}, "invalid radius -1"),
     ({"track": np.array([[43.7, 7.4], [91.0, 7.4]])}, "point 2 of polyline 1"),

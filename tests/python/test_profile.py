@@ -9,7 +9,7 @@ import numpy as np
 import pytest
 
 import brv_surface
-from conftest import tool_json_lines, way_track, write_gpx
+from conftest import tool, tool_json_lines, way_track, write_gpx
 
 # (options of profile(), the same for the info tool): the defaults, each
 # lookup, every option told.
@@ -113,3 +113,27 @@ except ImportError as error:
     done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, env=os.environ)
     assert done.returncode == 0, done.stderr
     assert "needs pandas" in done.stdout
+
+
+def tool_travel_modes():
+    """The travel modes the info tool's --travel takes, from its help."""
+    line = next(l for l in tool("--help").splitlines() if "--travel <" in l)
+    return line.split("<", 1)[1].split(">", 1)[0].split("|")
+
+
+def test_every_travel_mode_is_the_info_tools(monaco, tracks):
+    modes = tool_travel_modes()
+    assert {"auto", "any", "car", "bike", "foot"} <= set(modes) <= set(brv_surface.TRAVELS)
+    db = brv_surface.SurfaceDb(monaco)
+    for travel in modes:
+        profile = brv_surface.profile(db, tracks["ways"], travel=travel)
+        report = tool_json_lines(monaco, "--track", tracks["ways"], "--travel", travel)[0]
+        assert (profile.travel, metres(profile.classes)) == (report["travel"], report["classes"]), travel
+        assert profile.travel_estimated == (travel == "auto") == report["travelEstimated"], travel
+    # A mode the profile names but the tool does not take is a mode like any.
+    for travel in set(brv_surface.TRAVELS) - set(modes):
+        assert brv_surface.profile(db, tracks["ways"], travel=travel).travel == travel
+
+
+def test_the_keys_of_lookups():
+    assert brv_surface.LOOKUPS[0] == "none" and {"cell", "nearest", "matched"} <= set(brv_surface.LOOKUPS)
