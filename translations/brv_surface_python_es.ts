@@ -8,12 +8,12 @@
         <translation>to_frame() trenger pandas (Debian: python3-pandas)</translation>
     </message>
     <message>
-        <source>invalid lookup &apos;%1&apos;: give cell, nearest or matched</source>
-        <translation>ugyldig oppslag &apos;%1&apos;: oppgi cell, nearest eller matched</translation>
+        <source>invalid lookup &apos;%1&apos;: give one of %2</source>
+        <translation>ugyldig oppslag &apos;%1&apos;: oppgi ett av %2</translation>
     </message>
     <message>
-        <source>invalid travel mode &apos;%1&apos;: give auto, any, car, bike or foot</source>
-        <translation>ugyldig reisemåte &apos;%1&apos;: oppgi auto, any, car, bike eller foot</translation>
+        <source>invalid travel mode &apos;%1&apos;: give one of %2</source>
+        <translation>ugyldig reisemåte &apos;%1&apos;: oppgi én av %2</translation>
     </message>
 </context>
 <context>
