@@ -8,7 +8,7 @@ import numpy as np
 import pytest
 
 import brv_surface
-from conftest import DATA
+from conftest import DATA, way_track, write_gpx
 
 GPX = "{http://www.topografix.com/GPX/1/1}"
 
@@ -66,7 +66,6 @@ def kinds(track):
 
 @pytest.mark.parametrize("lookup", ["cell", "matched"])
 def test_every_kind_of_track_gives_one_profile(monaco, tmp_path, lookup):
-    from conftest import way_track, write_gpx
     path = write_gpx(tmp_path / "ways.gpx", way_track(monaco, seed=2))
     db = brv_surface.SurfaceDb(monaco)
     from_path = brv_surface.profile(db, path, lookup=lookup)
