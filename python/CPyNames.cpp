@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QMutex>
 #include <QTranslator>
 
 #include <optional>
@@ -53,19 +52,16 @@ QString CPyNames::cataloguesFolder()
 
 py::dict CPyNames::names(const QString& language)
 {
-    // The catalogue is installed only while the names are asked for: a
-    // host's own translations stay as they were before and after.
-    static QMutex mutex;
-    const QMutexLocker lock(&mutex);
+    // The catalogue is installed only while the names are asked for (a
+    // translator leaves Qt's list as it is destroyed): a host's own
+    // translations stay as they were before and after. The GIL, held
+    // throughout, keeps two threads from installing theirs at once.
     CPyQtCore::ensure();
     QTranslator translator;
     const QLocale locale = language.isEmpty() ? QLocale() : QLocale(language);
-    const bool installed = translator.load(locale, QStringLiteral("brv_surface_python"), QStringLiteral("_"), cataloguesFolder())
-                           && QCoreApplication::installTranslator(&translator);
-    py::dict names = currentNames();
-    if (installed)
-        QCoreApplication::removeTranslator(&translator);
-    return names;
+    if (translator.load(locale, QStringLiteral("brv_surface_python"), QStringLiteral("_"), cataloguesFolder()))
+        QCoreApplication::installTranslator(&translator);
+    return currentNames();
 }
 
 void CPyNames::define(py::module_& module)
