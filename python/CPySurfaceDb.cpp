@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+#include <chrono>
+
 #include <vector>
 
 namespace py = pybind11;
@@ -51,6 +53,31 @@ QString shapeText(const py::array& array)
         sizes.append(QString::number(array.shape(axis)));
     return QLatin1Char('(') + sizes.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
+
+// Many points take long: Python's signal handlers (KeyboardInterrupt for
+// Ctrl-C) are run every kSignalInterval, looked at every kSignalPoints. Not
+// more often, as taking the GIL waits for a thread that holds it.
+constexpr py::ssize_t kSignalPoints = 1024;
+constexpr std::chrono::milliseconds kSignalInterval{100};
+
+class CSignalCheck
+{
+public:
+    // Whether a handler raised, which leaves its exception set as the
+    // thread's error; asked without the GIL.
+    bool raised()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last < kSignalInterval)
+            return false;
+        last = now;
+        const py::gil_scoped_acquire gil;
+        return PyErr_CheckSignals() != 0;
+    }
+
+private:
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+};
 
 // A str, bytes or os.PathLike is one path; anything else iterable holds
 // several.
@@ -128,15 +155,23 @@ py::object CPySurfaceDb::answers(const py::object& lat, const py::object& lon, d
     const double* la = latitudes.data();
     const double* lo = longitudes.data();
     const py::ssize_t count = latitudes.size();
+    bool interrupted = false;
     run([&](CSurfaceLookup& reader) {
         std::optional<CSurfaceLookup::answer_t> found;
+        CSignalCheck signals;
         for (py::ssize_t i = 0; i < count; ++i) {
             if (!ask(reader, la[i], lo[i], radius, found))
                 return false;
             rows[i] = CPyAnswers::row(found);
+            if ((i + 1) % kSignalPoints == 0 && signals.raised()) {
+                interrupted = true;
+                break;
+            }
         }
         return true;
     });
+    if (interrupted)
+        throw py::error_already_set();
     return result;
 }
 

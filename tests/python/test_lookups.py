@@ -3,6 +3,10 @@ nearest answer against a plain reading of the chunks, and the vectorised
 calls against one call per point."""
 
 import math
+import os
+import signal
+import threading
+import time
 
 import numpy as np
 import pytest
@@ -138,3 +142,19 @@ def test_metadata_and_area(monaco):
                                      summary["area"]["maxLat"], summary["area"]["maxLon"]))
     assert db.paths == [str(monaco)] and not db.is_set
     assert repr(db) == f"SurfaceDb('{monaco}')"
+
+
+def test_ctrl_c_stops_many_points(databases):
+    """A lookup of millions of points ends with KeyboardInterrupt soon after
+    Ctrl-C, as Python code would."""
+    db = brv_surface.SurfaceDb(databases / "andorra.surface.sqlite")
+    rng = np.random.default_rng(12)
+    min_lat, min_lon, max_lat, max_lon = db.bbox
+    lat, lon = rng.uniform(min_lat, max_lat, 3_000_000), rng.uniform(min_lon, max_lon, 3_000_000)
+    timer = threading.Timer(0.2, os.kill, (os.getpid(), signal.SIGINT))
+    timer.start()
+    start = time.monotonic()
+    with pytest.raises(KeyboardInterrupt):
+        db.cell(lat, lon)
+    assert time.monotonic() - start < 2.0
+    timer.join()
