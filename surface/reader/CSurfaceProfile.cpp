@@ -107,9 +107,35 @@ constexpr double kFirstGuess = 10.0;
 constexpr double kEstimateMetres = 3000.0;
 // Newson and Krumm's factor from the median absolute deviation to sigma.
 constexpr double kMadToSigma = 1.4826;
+// A receiver's error wanders (each fix close to the one before), and a
+// match then follows it onto the nearer of parallel ways for a while, so
+// that the distances it leaves are smaller than the error: the estimate
+// grows by this share of the correlation of each distance with the next
+// (about 0.8 for an error kept 0.9 from one second to the next, none for
+// independent fixes). Measured on profile_accuracy.
+constexpr double kWanderWeight = 0.4;
 // Windows slower than this many metres per second stand still (a red light,
 // a pause) and say nothing of how the track travels.
 constexpr double kStandingSpeed = 0.5;
+
+// The correlation of each value with the next, 0 for fewer than three.
+double lagCorrelation(const QList<double>& values)
+{
+    const qsizetype n = values.size();
+    if (n < 3)
+        return 0.0;
+    double mean = 0.0;
+    for (double v : values)
+        mean += v;
+    mean /= double(n);
+    double lagged = 0.0, spread = 0.0;
+    for (qsizetype i = 0; i < n; ++i) {
+        spread += (values[i] - mean) * (values[i] - mean);
+        if (i > 0)
+            lagged += (values[i] - mean) * (values[i - 1] - mean);
+    }
+    return spread > 0.0 ? lagged / spread : 0.0;
+}
 
 double median(QList<double>& values)
 {
@@ -270,7 +296,8 @@ bool CSurfaceProfile::compute(CSurfaceLookup& lookup, const QList<polyline_t>& p
     } else if (accuracyEstimated) {
         QList<double> distances;
         ok = match(lookup, head(polylines, kEstimateMetres), options, &distances);
-        const double spread = kMadToSigma * median(distances);
+        const double wander = 1.0 + kWanderWeight * std::max(0.0, lagCorrelation(distances));
+        const double spread = wander * kMadToSigma * median(distances);
         if (ok && std::isfinite(spread)) {
             accuracyUsed = std::clamp(spread, kMinGpsAccuracy, kMaxGpsAccuracy);
             ok = match(lookup, polylines, options, nullptr);
@@ -335,6 +362,8 @@ bool CSurfaceProfile::match(CSurfaceLookup& lookup, const QList<polyline_t>& pol
     breakList.clear();
     total = 0.0;
     CRouteMatcher matcher(lookup, modeOf(travelMode), accuracyUsed, options.matchRadius);
+    if (distances)
+        matcher.keepDistances();
     CSamplePieces pieces(sampleList);
     for (const polyline_t& polyline : polylines) {
         const qsizetype first = sampleList.size();

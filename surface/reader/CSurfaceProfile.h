@@ -25,20 +25,20 @@ class CSurfaceLookup;
 // - eLookupMatched: the way the track follows. The polyline is matched to
 //   the ways of the travel mode (a hidden Markov model over the ways within
 //   matchRadius of the track, with gpsAccuracy as the spread of its points),
-//   and each piece takes the way the matched path puts it on. Where no way
-//   lies within matchRadius, or no route on the ways joins two stretches of
-//   the match, the match breaks and starts again: the pieces across the
-//   break have no data. An exact route along the ways is matched to those
-//   ways; a track of sparse points (a planner's route has them only at
-//   bends) is matched along the whole length of its segments. The network
-//   is read along the track's corridor only.
-//   Where the match breaks (no way near a stretch, or no route on the ways
-//   joining two stretches), the pieces across the break take the nearest
-//   way within matchRadius (eLookupNearest), and only pieces with no way
-//   that near have no data; breaks() lists them. A matchRadius beyond 2 km
-//   is taken as 2 km, and the network is read only as far around each
-//   point as its nearest ways ask. A track of one repeated
-//   point is answered at that point.
+//   and each piece takes the way the matched path puts it on. An exact
+//   route along the ways is matched to those ways; a track of sparse points
+//   (a planner's route has them only at bends) is matched along the whole
+//   length of its segments; where the points carry times, a route the
+//   travel mode could not have gone in the time between is no transition.
+//   The network is read along the track's corridor only, and around each
+//   point only as far as its nearest ways ask (a matchRadius beyond 2 km is
+//   taken as 2 km).
+//   Where no way lies within matchRadius, or no route on the ways joins two
+//   stretches of the match, the match breaks and starts again: the pieces
+//   across the break take the nearest way within matchRadius
+//   (eLookupNearest), only pieces with no way that near have no data, and
+//   breaks() lists them. A track of one repeated point is answered at that
+//   point.
 //   Told nothing, the matched lookup finds the travel mode and the GPS
 //   accuracy from the track itself (see travel_e and options_t), and the
 //   values it used are given after compute.
@@ -124,8 +124,9 @@ public:
         // Metres, the sigma of the track's points, for the matched lookup;
         // empty: estimated from the track, as Newson and Krumm do (1.4826
         // times the median distance of the points from the ways they are
-        // matched to on the first 3 km, matched again with it), within
-        // kMinGpsAccuracy to kMaxGpsAccuracy.
+        // matched to on the first 3 km, matched again with it), larger by
+        // up to 40 % where the distances wander as a receiver's error does,
+        // within kMinGpsAccuracy to kMaxGpsAccuracy.
         std::optional<double> gpsAccuracy;
         double matchRadius = 50.0; // metres, how far the matched lookup looks for ways
     };

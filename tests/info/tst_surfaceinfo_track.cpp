@@ -361,6 +361,22 @@ private slots:
         QCOMPARE(stretches[2].toObject().value("class").toString(), "no data");
         QCOMPARE_LT(std::abs(stretches[1].toObject().value("from").toDouble() - 1000.0), kBoundary);
         QCOMPARE(stretches[1].toObject().value("to").toDouble(), stretches[2].toObject().value("from").toDouble());
+
+        // What the match used, found from the track (which has no times),
+        // and the far polyline as a break for want of a way.
+        QCOMPARE(object.value("travelEstimated").toBool(), true);
+        QCOMPARE(object.value("gpsAccuracyEstimated").toBool(), true);
+        QCOMPARE(object.value("gpsAccuracy").toDouble(), 1.0);
+        QVERIFY(!object.contains("medianSpeed"));
+        const QJsonArray breaks = object.value("breaks").toArray();
+        QCOMPARE(breaks.size(), 1);
+        QCOMPARE(breaks[0].toObject().value("reason").toString(), "no way");
+        QCOMPARE_LT(std::abs(breaks[0].toObject().value("from").toDouble() - 1500.0), 0.2);
+        QCOMPARE_LT(std::abs(breaks[0].toObject().value("to").toDouble() - 1700.0), 0.2);
+        const run_t table = info({db, "--track", track, "--step", "5", "--radius", "30"});
+        QCOMPARE(table.status, 0);
+        QVERIFY2(table.out.contains("\nbreak     1.500 to 1.700 km: no way near the track; answered by the nearest way within 30 m\n"),
+                 qPrintable(table.out));
     }
 
     void lookupSettings_data()

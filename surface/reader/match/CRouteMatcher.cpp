@@ -105,7 +105,8 @@ bool CRouteMatcher::observe(const observation_t& observation)
         startRun(observation);
     } else {
         window.fixAgreed([this](const observation_t& from, const state_t& a, const observation_t& to, const state_t& b) {
-            matched.append(a.distance);
+            if (keeping)
+                matched.append(a.distance);
             answerBetween(from, a, to, b);
         });
     }
@@ -195,10 +196,11 @@ void CRouteMatcher::finishRun()
 {
     const std::optional<state_t> end =
         window.finish([this](const observation_t& from, const state_t& a, const observation_t& to, const state_t& b) {
-            matched.append(a.distance);
+            if (keeping)
+                matched.append(a.distance);
             answerBetween(from, a, to, b);
         });
-    if (end)
+    if (end && keeping)
         matched.append(end->distance);
     lastEdge = -1;
 }

@@ -62,8 +62,9 @@ public:
     double radius() const { return matchRadius; }
 
     // The metres from each observation on the matched path to its place on
-    // the ways, in no particular order: the spread the GPS accuracy is
-    // estimated from; of every polyline matched.
+    // the ways, in order along the track: the spread the GPS accuracy is
+    // estimated from; of every polyline matched since keepDistances.
+    void keepDistances() { keeping = true; }
     const QList<double>& matchedDistances() const { return matched; }
     // The distances along of the observations without a way within the
     // match radius, in order.
@@ -104,6 +105,7 @@ private:
     QList<double> metres;
     QList<double> limits; // of extend, per target
     QList<CWayRouter::span_t> spans;
+    bool keeping = false;
     QList<double> matched;
     QList<double> strays;
     pieces_t* pieces = nullptr;

@@ -111,14 +111,17 @@ wayMetres_t metresByWay(const CSurfaceProfile& profile)
 
 // Points every `every` metres east along the street at north 0, taken once a
 // second at the speed (none without times); their noise across the street
-// has the sigma, drawn with a fixed seed.
-polyline_t alongStreet(double length, double every, double speed, double sigma)
+// has the sigma, drawn with a fixed seed, each kept `keep` (0 to 1) from the
+// one before as a receiver's error is.
+polyline_t alongStreet(double length, double every, double speed, double sigma, double keep = 0.0)
 {
     std::mt19937_64 random(20270105);
     std::normal_distribution<double> gauss(0.0, 1.0);
     polyline_t track;
+    double noise = sigma * gauss(random);
     for (double east = 0.0; east <= length; east += every) {
-        CSurfaceProfile::point_t p = at(sigma * gauss(random), east);
+        noise = keep * noise + std::sqrt(1.0 - keep * keep) * sigma * gauss(random);
+        CSurfaceProfile::point_t p = at(noise, east);
         if (speed > 0.0)
             p.time = 1.7e9 + east / speed;
         track.append(p);
@@ -320,12 +323,16 @@ private slots:
         QTest::addColumn<double>("sigma"); // metres of noise across the street
         QTest::addColumn<double>("radius"); // the matching radius
         QTest::addColumn<double>("expected");
+        QTest::addColumn<double>("keep"); // of the noise from one point to the next
 
-        QTest::newRow("on the street: the least") << 0.0 << 50.0 << CSurfaceProfile::kMinGpsAccuracy;
-        QTest::newRow("3 m") << 3.0 << 50.0 << 3.0;
-        QTest::newRow("6 m") << 6.0 << 50.0 << 6.0;
-        QTest::newRow("12 m") << 12.0 << 50.0 << 12.0;
-        QTest::newRow("80 m: the most") << 80.0 << 1000.0 << CSurfaceProfile::kMaxGpsAccuracy;
+        QTest::newRow("on the street: the least") << 0.0 << 50.0 << CSurfaceProfile::kMinGpsAccuracy << 0.0;
+        QTest::newRow("3 m") << 3.0 << 50.0 << 3.0 << 0.0;
+        QTest::newRow("6 m") << 6.0 << 50.0 << 6.0 << 0.0;
+        QTest::newRow("12 m") << 12.0 << 50.0 << 12.0 << 0.0;
+        QTest::newRow("80 m: the most") << 80.0 << 1000.0 << CSurfaceProfile::kMaxGpsAccuracy << 0.0;
+        // Where the error wanders, the estimate grows by up to 40 %: in a
+        // town a match follows it onto parallel ways, which hides some of it.
+        QTest::newRow("6 m, wandering") << 6.0 << 50.0 << 6.0 * 1.3 << 0.95;
     }
 
     // A street alone: how far the points lie from it is their noise across
@@ -335,12 +342,13 @@ private slots:
         QFETCH(double, sigma);
         QFETCH(double, radius);
         QFETCH(double, expected);
+        QFETCH(double, keep);
         QList<chunk_t> chunks;
         addWay(chunks, 10, kStreet.id, eastward(0, -100, 3100));
         const QString path = database("noise", chunks);
         QVERIFY(!path.isEmpty());
         CSurfaceDb db(path);
-        const polyline_t track = alongStreet(3000.0, 5.0, 0.0, sigma);
+        const polyline_t track = alongStreet(3000.0, keep > 0.0 ? 1.0 : 5.0, 0.0, sigma, keep);
 
         CSurfaceProfile::options_t options = matched();
         options.gpsAccuracy.reset();

@@ -530,40 +530,40 @@ private slots:
     void travelModes_data()
     {
         QTest::addColumn<QString>("highway");
-        QTest::addColumn<QString>("modes"); // of any, car, bike, foot
+        QTest::addColumn<QString>("modes"); // of any, car, bike, foot, ride, auto (undecided: every way)
 
         QTest::newRow("motorway") << "motorway"
-                                  << "any car";
+                                  << "any car ride auto";
         QTest::newRow("trunk link") << "trunk_link"
-                                    << "any car";
+                                    << "any car ride auto";
         QTest::newRow("primary") << "primary"
-                                 << "any car bike foot";
+                                 << "any car bike foot ride auto";
         QTest::newRow("tertiary link") << "tertiary_link"
-                                       << "any car bike foot";
+                                       << "any car bike foot ride auto";
         QTest::newRow("service") << "service"
-                                 << "any car bike foot";
+                                 << "any car bike foot ride auto";
         QTest::newRow("road of unknown class") << "road"
-                                               << "any car bike foot";
+                                               << "any car bike foot ride auto";
         QTest::newRow("cycleway") << "cycleway"
-                                  << "any bike foot";
+                                  << "any bike foot ride auto";
         QTest::newRow("track") << "track"
-                               << "any bike foot";
+                               << "any bike foot ride auto";
         QTest::newRow("path") << "path"
-                              << "any bike foot";
+                              << "any bike foot ride auto";
         QTest::newRow("footway") << "footway"
-                                 << "any foot";
+                                 << "any foot auto";
         QTest::newRow("steps") << "steps"
-                               << "any foot";
+                               << "any foot auto";
         QTest::newRow("pedestrian area") << "pedestrian"
-                                         << "any foot";
+                                         << "any foot auto";
         QTest::newRow("bridleway") << "bridleway"
-                                   << "any foot";
+                                   << "any foot auto";
         QTest::newRow("under construction") << "construction"
-                                            << "any";
+                                            << "any auto";
         QTest::newRow("no value") << ""
-                                  << "any";
+                                  << "any auto";
         QTest::newRow("other capitals") << "Footway"
-                                        << "any";
+                                        << "any auto";
     }
 
     void travelModes()
@@ -575,12 +575,55 @@ private slots:
         const std::pair<CSurfaceProfile::travel_e, const char*> all[] = {{CSurfaceProfile::eTravelAny, "any"},
                                                                          {CSurfaceProfile::eTravelCar, "car"},
                                                                          {CSurfaceProfile::eTravelBike, "bike"},
-                                                                         {CSurfaceProfile::eTravelFoot, "foot"}};
+                                                                         {CSurfaceProfile::eTravelFoot, "foot"},
+                                                                         {CSurfaceProfile::eTravelRide, "ride"},
+                                                                         {CSurfaceProfile::eTravelAuto, "auto"}};
         for (const auto& [travel, name] : all) {
             if (CSurfaceProfile::admits(travel, highway))
                 open << name;
         }
         QCOMPARE(open.join(' '), modes);
+    }
+
+    void names_data()
+    {
+        QTest::addColumn<int>("travel");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("auto") << int(CSurfaceProfile::eTravelAuto) << "auto";
+        QTest::newRow("any") << int(CSurfaceProfile::eTravelAny) << "any";
+        QTest::newRow("car") << int(CSurfaceProfile::eTravelCar) << "car";
+        QTest::newRow("bike") << int(CSurfaceProfile::eTravelBike) << "bike";
+        QTest::newRow("foot") << int(CSurfaceProfile::eTravelFoot) << "foot";
+        QTest::newRow("ride") << int(CSurfaceProfile::eTravelRide) << "ride";
+    }
+
+    // Each travel mode has its key, which names it back, and a name of its
+    // own to read; the lookups likewise; unknown keys name nothing.
+    void names()
+    {
+        QFETCH(int, travel);
+        QFETCH(QString, key);
+        QCOMPARE(CSurfaceProfile::travelKey(CSurfaceProfile::travel_e(travel)), key);
+        CSurfaceProfile::travel_e back = CSurfaceProfile::eTravelAny;
+        QVERIFY(CSurfaceProfile::travelFromKey(key, back));
+        QCOMPARE(int(back), travel);
+        QVERIFY(!CSurfaceProfile::travelName(back).isEmpty());
+        QVERIFY(!CSurfaceProfile::travelFromKey(key.toUpper(), back));
+
+        QStringList lookups, names;
+        for (const CSurfaceProfile::lookup_e lookup : {CSurfaceProfile::eLookupNone, CSurfaceProfile::eLookupCell,
+                                                       CSurfaceProfile::eLookupNearest, CSurfaceProfile::eLookupMatched}) {
+            CSurfaceProfile::lookup_e named = CSurfaceProfile::eLookupMatched;
+            QVERIFY(CSurfaceProfile::lookupFromKey(CSurfaceProfile::lookupKey(lookup), named));
+            QCOMPARE(named, lookup);
+            lookups << CSurfaceProfile::lookupKey(lookup);
+            names << CSurfaceProfile::lookupName(lookup);
+        }
+        QCOMPARE(lookups, (QStringList{"none", "cell", "nearest", "matched"}));
+        QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), 4);
+        CSurfaceProfile::lookup_e unknown = CSurfaceProfile::eLookupCell;
+        QVERIFY(!CSurfaceProfile::lookupFromKey(QStringLiteral("grid"), unknown));
+        QCOMPARE(unknown, CSurfaceProfile::eLookupCell);
     }
 
     void invalidReader()
