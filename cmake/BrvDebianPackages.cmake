@@ -1,8 +1,9 @@
-# Debian packages of the three install components, made by `cpack -G DEB` in
-# the build directory:
+# Debian packages of the install components, made by `cpack -G DEB` in the
+# build directory:
 #   brv-surfacedb               the tools and their manual pages (brv_tools)
 #   libbrv-surface-builder-dev  the builder library (brv_surface_builder)
 #   libbrv-surface-dev          the reader library (brv_surface)
+#   python3-brv-surface         the Python module, where it is built (brv_python)
 # The -dev packages hold static libraries and headers, so they depend on the
 # -dev packages a host then compiles and links against; the tools' runtime
 # dependencies come from the shared libraries they link.
@@ -14,6 +15,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL brv_tools brv_surface brv_surface_builder)
+if(BRV_BUILD_PYTHON)
+    list(APPEND CPACK_COMPONENTS_ALL brv_python)
+endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 
@@ -65,11 +69,34 @@ brv::surface_builder): builds a surface database from an OpenStreetMap
 extract, as the brv_surfacedb tool does. It needs SQLite 3 and libdeflate
 beside the reader library.")
 
+# The module is built for one minor version of Python 3, whose interpreter
+# it is loaded into; the libraries it links come from its shared library
+# dependencies, Qt's SQLite driver is loaded at run time, and numpy is what
+# its arrays are.
+if(BRV_BUILD_PYTHON)
+    set(CPACK_DEBIAN_BRV_PYTHON_PACKAGE_NAME python3-brv-surface)
+    set(CPACK_DEBIAN_BRV_PYTHON_PACKAGE_SECTION python)
+    set(CPACK_DEBIAN_BRV_PYTHON_PACKAGE_SHLIBDEPS ON)
+    math(EXPR BRV_PYTHON_NEXT_MINOR "${Python_VERSION_MINOR} + 1")
+    set(CPACK_DEBIAN_BRV_PYTHON_PACKAGE_DEPENDS
+        "python3 (>= ${Python_VERSION_MAJOR}.${Python_VERSION_MINOR}), python3 (<< ${Python_VERSION_MAJOR}.${BRV_PYTHON_NEXT_MINOR}), python3-numpy, libqt6sql6-sqlite")
+    # Profile.to_frame() gives a DataFrame with pandas.
+    set(CPACK_DEBIAN_BRV_PYTHON_PACKAGE_SUGGESTS python3-pandas)
+    set(CPACK_COMPONENT_BRV_PYTHON_DESCRIPTION
+        "surface database reader for Python
+The module brv_surface opens the surface databases brv_surfacedb writes
+and answers what surface lies under a point, also of numpy arrays of many
+points, and along a track read from GPX, GeoJSON, TCX, KML or FIT files:
+metres per surface class, way type and label, stretches and samples as
+numpy arrays or a pandas DataFrame. Display names come in the languages of
+the reader's catalogues.")
+endif()
+
 # README, copyright and the changelog a native package carries (gzipped, as
 # Debian wants it) in share/doc/<package> of each package. The date honours
 # SOURCE_DATE_EPOCH, so that a rebuild can make the same bytes.
 string(TIMESTAMP date "%a, %d %b %Y %H:%M:%S +0000" UTC)
-foreach(component IN ITEMS brv_tools brv_surface brv_surface_builder)
+foreach(component IN LISTS CPACK_COMPONENTS_ALL)
     string(TOUPPER ${component} upper)
     set(package ${CPACK_DEBIAN_${upper}_PACKAGE_NAME})
     set(changelog ${PROJECT_BINARY_DIR}/packaging/${package}/changelog)

@@ -3,9 +3,10 @@
 
 # The packages every build needs. The catalogues need Qt's lupdate and
 # lrelease (qt6-l10n-tools) and their CMake functions (qt6-tools-dev); the
-# tools' language tests Qt's own catalogues (qt6-translations-l10n).
+# tools' language tests Qt's own catalogues (qt6-translations-l10n); the
+# Python module pybind11 and Python's headers, its tests pytest and numpy.
 BRV_PACKAGES=(cmake g++ pkg-config qt6-base-dev zlib1g-dev libqt6sql6-sqlite libsqlite3-dev libdeflate-dev
-    qt6-l10n-tools qt6-tools-dev qt6-translations-l10n)
+    qt6-l10n-tools qt6-tools-dev qt6-translations-l10n pybind11-dev python3-dev python3-pytest python3-numpy)
 
 ensure_packages() {
     local missing=()

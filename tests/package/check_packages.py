@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""check_packages.py BUILD_DIR WORK_DIR VERSION SOURCE_DIR CXX CXX_FLAGS LINKER_FLAGS:
+"""check_packages.py BUILD_DIR WORK_DIR VERSION SOURCE_DIR CXX CXX_FLAGS LINKER_FLAGS PYTHON:
 makes the Debian packages with `cpack -G DEB` and checks that each holds
 exactly its own files (the libraries in Debian's multiarch folder), declares
 what it depends on, carries its copyright, changelog and README, that
 lintian finds no error in any of them, that a host finds, builds and links
-against the -dev packages unpacked into one folder, and that the unpacked
-tools speak German under a German locale."""
+against the -dev packages unpacked into one folder, that the unpacked
+tools speak German under a German locale, and, where the Python module is
+built (PYTHON names its interpreter, else is empty), that the interpreter
+imports the unpacked module and reads a database with it."""
 
 import fnmatch
 import gzip
@@ -60,6 +62,16 @@ PACKAGES = {
     },
 }
 
+# Where the Python module is built.
+PYTHON_PACKAGE = {
+    "python3-brv-surface": {
+        "files": ["usr/lib/python3/dist-packages/brv_surface.cpython-*.so", "usr/lib/python3/dist-packages/brv_surface.pyi",
+                  *catalogues("brv_surface_python")],
+        "depends": ["python3", "python3-numpy", "libc6", "libqt6core6", "libqt6sql6", "libqt6sql6-sqlite"],
+        "suggests": ["python3-pandas"],
+    },
+}
+
 MAN_PAGES = {"usr/share/man/man1/brv_surfacedb.1.gz": "app/brv_surfacedb.1",
              "usr/share/man/man1/brv_surfaceinfo.1.gz": "info/brv_surfaceinfo.1"}
 
@@ -96,10 +108,12 @@ def check_files(package, names, expected):
 
 def check_relations(package, field, relations, expected):
     """Each expected entry is there (a bare name in any version), and no
-    package is named twice."""
+    package is named twice with the same kind of bound (a lower and an upper
+    bound together make a range, as Python's own packages ask for)."""
     names = [d.split()[0] for d in relations]
+    bounds = [" ".join(d.split()[:2]) for d in relations]
     faults = [f"{package}: {field} names {name} more than once ({', '.join(relations)})"
-              for name in sorted(set(names)) if names.count(name) > 1]
+              for name in sorted(set(names)) if len(set(b for b in bounds if b.split()[0] == name)) < names.count(name)]
     for entry in expected:
         if (entry not in relations) if " " in entry else (entry not in names):
             faults.append(f"{package}: {field} lacks {entry} (has {', '.join(relations)})")
@@ -169,6 +183,30 @@ def check_tool_language(debs, work):
     return faults
 
 
+def check_python_module(debs, work, source, python):
+    """The unpacked module imports, opens a database the unpacked builder
+    writes, answers a point and finds its German catalogue relative to
+    itself."""
+    if "python3-brv-surface" not in debs or "brv-surfacedb" not in debs:
+        return []
+    root = work / "python"
+    for package in ["python3-brv-surface", "brv-surfacedb"]:
+        run("dpkg-deb", "-x", str(debs[package]), str(root))
+    database = work / "monaco.surface.sqlite"
+    run(str(root / "usr/bin/brv_surfacedb"), "-q", str(source / "tests/data/monaco-latest.osm.pbf"), str(database))
+    script = f"""
+import brv_surface
+assert brv_surface.__file__.startswith({str(root)!r}), brv_surface.__file__
+db = brv_surface.SurfaceDb({str(database)!r})
+print(db.cell(43.7384, 7.4246).surface_class, brv_surface.names("de")["classes"]["paved"])
+"""
+    environment = {**os.environ, "PYTHONPATH": str(root / "usr/lib/python3/dist-packages")}
+    done = subprocess.run([python, "-c", script], env=environment, capture_output=True, text=True)
+    if done.returncode != 0 or done.stdout.split() != ["paved", "befestigt"]:
+        return [f"python3-brv-surface: the unpacked module answers {done.stdout!r}:\n{done.stderr}"]
+    return []
+
+
 def multiarch():
     return run("dpkg-architecture", "-qDEB_HOST_MULTIARCH").strip()
 
@@ -178,15 +216,17 @@ def main():
     # a sanitizer build's libraries need the same flags in the host
     compiler = [f"-DCMAKE_CXX_COMPILER={sys.argv[5]}", f"-DCMAKE_CXX_FLAGS={sys.argv[6]}",
                 f"-DCMAKE_EXE_LINKER_FLAGS={sys.argv[7]}"]
+    python = sys.argv[8]
+    packages = {**PACKAGES, **(PYTHON_PACKAGE if python else {})}
     shutil.rmtree(work, ignore_errors=True)
     work.mkdir(parents=True)
     run("cpack", "-G", "DEB", "-B", str(work), "--config", str(build / "CPackConfig.cmake"), cwd=build)
 
     debs = {deb.name.split("_")[0]: deb for deb in work.glob("*.deb")}
     faults = []
-    if sorted(debs) != sorted(PACKAGES):
-        faults.append(f"packages made: {sorted(debs)}, expected: {sorted(PACKAGES)}")
-    for package, expected in PACKAGES.items():
+    if sorted(debs) != sorted(packages):
+        faults.append(f"packages made: {sorted(debs)}, expected: {sorted(packages)}")
+    for package, expected in packages.items():
         deb = debs.get(package)
         if deb is None:
             continue
@@ -196,9 +236,12 @@ def main():
         faults += check_relations(package, "Depends", relations_of(deb, "Depends"),
                                   [d.format(version=version) for d in expected["depends"]])
         faults += check_relations(package, "Recommends", relations_of(deb, "Recommends"), expected.get("recommends", []))
+        faults += check_relations(package, "Suggests", relations_of(deb, "Suggests"), expected.get("suggests", []))
         faults += check_contents(package, deb, work, source)
     faults += check_host(debs, work, source, compiler)
     faults += check_tool_language(debs, work)
+    if python:
+        faults += check_python_module(debs, work, source, python)
 
     lintian = subprocess.run(["lintian", *map(str, debs.values())], capture_output=True, text=True)
     print(f"== lintian\n{lintian.stdout}{lintian.stderr}")
