@@ -1,0 +1,358 @@
+#!/usr/bin/python3
+"""The region pipeline, run as a user runs it, on the committed extracts:
+
+    test_regions.py PIPELINE DATA_DIR [TEST ...]
+
+with brv_surfacedb and brv_surfaceinfo on PATH. Each test class is one CTest
+test; the databases are read back through brv_surfaceinfo, the reader a map
+application uses."""
+
+import csv
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+PIPELINE = DATA = None
+
+
+def run(*arguments, check=True):
+    result = subprocess.run([str(a) for a in arguments], capture_output=True, text=True)
+    if check and result.returncode != 0:
+        raise AssertionError(f"{arguments} exits with {result.returncode}:\n{result.stdout}{result.stderr}")
+    return result
+
+
+def pipeline(*arguments, check=True):
+    return run(PIPELINE, *arguments, check=check)
+
+
+def info(*arguments):
+    return run("brv_surfaceinfo", *arguments).stdout
+
+
+def manifest(outdir):
+    return json.loads((Path(outdir) / "regions.json").read_text())["regions"]
+
+
+def stamps(outdir):
+    """Each database's inode and modification time: what a rebuild changes."""
+    return {p.name: (p.stat().st_ino, p.stat().st_mtime_ns) for p in Path(outdir).glob("*.surface.sqlite")}
+
+
+def assert_same(test, whole, regions, where=""):
+    """Equal, floats to 1e-9 of their size (sums taken in another order)."""
+    if isinstance(whole, float) or isinstance(regions, float):
+        test.assertAlmostEqual(whole, regions, delta=1e-9 * max(1.0, abs(whole)), msg=where)
+    elif isinstance(whole, dict):
+        test.assertEqual(sorted(whole), sorted(regions), where)
+        for key in whole:
+            assert_same(test, whole[key], regions[key], f"{where}.{key}")
+    elif isinstance(whole, list):
+        test.assertEqual(len(whole), len(regions), where)
+        for index, (a, b) in enumerate(zip(whole, regions)):
+            assert_same(test, a, b, f"{where}[{index}]")
+    else:
+        test.assertEqual(whole, regions, where)
+
+
+def write_gpx(path, points):
+    rows = "".join(f'<trkpt lat="{lat:.7f}" lon="{lon:.7f}"/>' for lat, lon in points)
+    path.write_text('<?xml version="1.0"?><gpx version="1.1" creator="test" xmlns="http://www.topografix.com/GPX/1/1">'
+                    f"<trk><trkseg>{rows}</trkseg></trk></gpx>")
+
+
+class Folder(unittest.TestCase):
+    def setUp(self):
+        self.work = Path(tempfile.mkdtemp(prefix="regions-"))
+        self.addCleanup(shutil.rmtree, self.work)
+
+    def extracts(self, *names, folder="extracts"):
+        """A folder of the given committed extracts."""
+        path = self.work / folder
+        path.mkdir(exist_ok=True)
+        for name in names:
+            shutil.copy(DATA / f"{name}.osm.pbf", path)
+        return path
+
+
+class SeamTest(Folder):
+    """Andorra cut into 3 x 3 regions reads as the database of the whole:
+    totals, every cell and nearest answer along the seams, and the matched
+    profile of the roads that cross them."""
+
+    def setUp(self):
+        super().setUp()
+        self.whole = self.work / "whole.surface.sqlite"
+        run("brv_surfacedb", "-q", DATA / "andorra.osm.pbf", self.whole)
+        self.grid = self.work / "grid"
+        result = pipeline("-q", "--grid", "3x3", DATA / "andorra.osm.pbf", self.grid)
+        self.assertEqual(result.stderr, "", "quiet")
+        self.regions = manifest(self.grid)
+
+    def seams(self):
+        """The inner edges of the cut boxes: the latitudes and longitudes
+        where regions meet."""
+        south = {entry["cut"][0] for entry in self.regions.values()}
+        north = {entry["cut"][2] for entry in self.regions.values()}
+        west = {entry["cut"][1] for entry in self.regions.values()}
+        east = {entry["cut"][3] for entry in self.regions.values()}
+        return sorted(south & north), sorted(west & east)
+
+    def test_grid(self):
+        self.assertEqual(len(self.regions), 9, "every cell of Andorra holds roads")
+        lats, lons = self.seams()
+        self.assertEqual((len(lats), len(lons)), (2, 2))
+        for name, entry in self.regions.items():
+            self.assertTrue((self.grid / entry["file"]).is_file(), name)
+
+    def test_totals(self):
+        whole = json.loads(info(self.whole, "--json"))
+        total = json.loads(info(self.grid, "--json"))["total"]
+        self.assertEqual(total.pop("databases"), 9)
+        summed = sum(entry["chunks"] for entry in self.regions.values())
+        self.assertGreater(summed, whole["chunks"], "the regions share the chunks of ways across the seams")
+        for key in ("area", "chunks", "ways", "km", "tagCombinations", "surfaceClasses", "wayTypes"):
+            assert_same(self, whole[key], total[key], key)
+
+    def samples(self, database, track, lookup):
+        out = self.work / f"{track.stem}-{lookup}.csv"
+        info(database, "--track", track, "--lookup", lookup, "--step", "5", "--csv", out)
+        with open(out, newline="") as file:
+            return list(csv.reader(file))
+
+    def test_seam_lines(self):
+        area = json.loads(info(self.whole, "--json"))["area"]
+        lats, lons = self.seams()
+        lines = [[(lat, area["minLon"] + (area["maxLon"] - area["minLon"]) * i / 400) for i in range(401)] for lat in lats]
+        lines += [[(area["minLat"] + (area["maxLat"] - area["minLat"]) * i / 400, lon) for i in range(401)] for lon in lons]
+        for number, points in enumerate(lines):
+            track = self.work / f"seam{number}.gpx"
+            write_gpx(track, points)
+            for lookup in ("cell", "nearest"):
+                with self.subTest(seam=number, lookup=lookup):
+                    whole = self.samples(self.whole, track, lookup)
+                    regions = self.samples(self.grid, track, lookup)
+                    answered = [row for row in whole[1:] if row[3] != "none"]
+                    self.assertGreater(len(answered), 20, "the seam runs over roads")
+                    self.assertEqual(whole, regions)
+
+    def crossing_ways(self):
+        """The longest ways of the whole that cross a seam, as point lists."""
+        export = self.work / "ways.geojson"
+        info(self.whole, "--geojson", export, "--per", "way")
+        lats, lons = self.seams()
+        crossing = []
+        for feature in json.loads(export.read_text())["features"]:
+            if feature["geometry"]["type"] != "LineString":
+                continue
+            points = [(lat, lon) for lon, lat in feature["geometry"]["coordinates"]]
+            if any(min(p[0] for p in points) < lat < max(p[0] for p in points) for lat in lats) or \
+                    any(min(p[1] for p in points) < lon < max(p[1] for p in points) for lon in lons):
+                crossing.append(points)
+        return sorted(crossing, key=len, reverse=True)[:12]
+
+    def test_profiles_across_seams(self):
+        ways = self.crossing_ways()
+        self.assertEqual(len(ways), 12)
+        for number, points in enumerate(ways):
+            track = self.work / f"way{number}.gpx"
+            write_gpx(track, points)
+            with self.subTest(way=number):
+                whole = json.loads(info(self.whole, "--track", track, "-j"))
+                regions = json.loads(info(self.grid, "--track", track, "-j"))
+                self.assertNotIn("no data", whole["classes"], "the track follows a way")
+                assert_same(self, whole, regions)
+                self.assertEqual(self.samples(self.whole, track, "matched"), self.samples(self.grid, track, "matched"))
+
+
+class CheckTest(Folder):
+    """--check names each file that differs from the manifest, and only it."""
+
+    def setUp(self):
+        super().setUp()
+        self.out = self.work / "out"
+        pipeline("-q", self.extracts("andorra", "liechtenstein-2013-08-03", "monaco-latest"), self.out)
+
+    def test_faults(self):
+        other = self.work / "other.surface.sqlite"
+        run("brv_surfacedb", "-q", "-n", "monaco-latest", DATA / "baltimore.osm.pbf", other)
+        target = self.out / "monaco-latest.surface.sqlite"
+
+        def truncate(path):
+            os.truncate(path, path.stat().st_size // 2)
+
+        def zero_header(path):
+            with open(path, "r+b") as file:
+                file.write(bytes(100))
+
+        cases = [  # damage, the kind named
+            (lambda path: None, None),
+            (lambda path: path.unlink(), "missing"),
+            (lambda path: shutil.copy(path, self.out / "copy.surface.sqlite"), "extra"),
+            (truncate, "damaged"),
+            (zero_header, "damaged"),
+            (lambda path: shutil.copy(other, path), "changed"),
+        ]
+        pristine = self.work / "pristine"
+        shutil.copytree(self.out, pristine)
+        for damage, kind in cases:
+            with self.subTest(kind=kind):
+                shutil.rmtree(self.out)
+                shutil.copytree(pristine, self.out)
+                damage(target)
+                result = pipeline("--check", self.out, check=False)
+                if kind is None:
+                    self.assertEqual((result.returncode, result.stdout), (0, ""), result.stderr)
+                    self.assertIn("3 regions", result.stderr)
+                    continue
+                self.assertEqual(result.returncode, 1, result.stderr)
+                named = self.out / ("copy.surface.sqlite" if kind == "extra" else target.name)
+                self.assertEqual(result.stdout.splitlines()[0].split(" (")[0], f"{kind}: {named}")
+                self.assertEqual(len(result.stdout.splitlines()), 1, result.stdout)
+
+    def test_no_manifest(self):
+        (self.out / "regions.json").unlink()
+        result = pipeline("--check", self.out, check=False)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn(str(self.out / "regions.json"), result.stderr)
+
+
+class ResumeTest(Folder):
+    """--resume builds the regions the last run failed or did not reach, and
+    no other."""
+
+    def test_failed_region(self):
+        extracts = self.extracts("andorra", "monaco-latest")
+        broken = extracts / "liechtenstein.osm.pbf"
+        broken.write_bytes((DATA / "liechtenstein-2013-08-03.osm.pbf").read_bytes()[:5000])
+        out = self.work / "out"
+        result = pipeline(extracts, out, check=False)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("liechtenstein", result.stderr)
+        self.assertIn(str(broken), result.stderr, "the error names the file")
+        self.assertIn("1 failed", result.stderr)
+        self.assertEqual(sorted(manifest(out)), ["andorra", "monaco-latest"])
+        self.assertEqual(pipeline("--check", out, check=False).returncode, 0, "the manifest names the files as they are")
+
+        before = stamps(out)
+        shutil.copy(DATA / "liechtenstein-2013-08-03.osm.pbf", broken)
+        result = pipeline("--resume", extracts, out)
+        self.assertIn("rebuilding 1 regions: liechtenstein;", result.stderr)
+        after = stamps(out)
+        self.assertEqual({k: v for k, v in after.items() if k in before}, before, "the others stay as they were")
+        self.assertEqual(sorted(manifest(out)), ["andorra", "liechtenstein", "monaco-latest"])
+        pipeline("--check", out)
+
+    def test_missing_from_job_log(self):
+        extracts = self.extracts("andorra", "liechtenstein-2013-08-03", "monaco-latest")
+        out = self.work / "out"
+        pipeline("-q", extracts, out)
+        joblog = out / ".regions" / "joblog"
+        lines = joblog.read_text().splitlines(keepends=True)
+        # a run that ended before its job for Monaco ended
+        joblog.write_text("".join(line for line in lines if "--job monaco-latest " not in line))
+        self.assertEqual(len(joblog.read_text().splitlines()), len(lines) - 1)
+        before = stamps(out)
+        result = pipeline("--resume", extracts, out)
+        self.assertIn("rebuilding 1 regions: monaco-latest;", result.stderr)
+        after = stamps(out)
+        self.assertNotEqual(after.pop("monaco-latest.surface.sqlite"), before.pop("monaco-latest.surface.sqlite"))
+        self.assertEqual(after, before)
+        pipeline("--check", out)
+
+
+class UpdateTest(Folder):
+    """--update rebuilds the regions whose extract's bytes changed, says
+    which, and drops those no longer given."""
+
+    def test_update(self):
+        extracts = self.extracts("andorra", "liechtenstein-2013-08-03", "monaco-latest")
+        out = self.work / "out"
+        pipeline("-q", extracts, out)
+        first = manifest(out)
+        before = stamps(out)
+        # Andorra as a newer extract (another timestamp), Monaco touched only,
+        # Liechtenstein gone, London new.
+        run("osmium", "cat", DATA / "andorra.osm.pbf", "--overwrite", "-o", extracts / "andorra.osm.pbf",
+            "--output-header=osmosis_replication_timestamp=2014-01-01T00:00:00Z")
+        os.utime(extracts / "monaco-latest.osm.pbf")
+        (extracts / "liechtenstein-2013-08-03.osm.pbf").unlink()
+        shutil.copy(DATA / "london.osm.pbf", extracts)
+
+        result = pipeline("--update", extracts, out)
+        self.assertIn("rebuilding 2 regions: andorra, london; unchanged: monaco-latest", result.stderr)
+        self.assertIn("liechtenstein-2013-08-03: removed", result.stderr)
+        after = stamps(out)
+        self.assertEqual(after["monaco-latest.surface.sqlite"], before["monaco-latest.surface.sqlite"])
+        self.assertNotEqual(after["andorra.surface.sqlite"], before["andorra.surface.sqlite"])
+        self.assertEqual(sorted(after), ["andorra.surface.sqlite", "london.surface.sqlite", "monaco-latest.surface.sqlite"])
+        second = manifest(out)
+        self.assertEqual(second["andorra"]["osm_timestamp"], "2014-01-01T00:00:00Z")
+        self.assertNotEqual(second["andorra"]["source_sha256"], first["andorra"]["source_sha256"])
+        self.assertEqual(second["monaco-latest"], first["monaco-latest"])
+        pipeline("--check", out)
+
+
+class ManifestTest(Folder):
+    """Each entry describes its file as the builder wrote it."""
+
+    def test_entries(self):
+        out = self.work / "out"
+        result = pipeline("--jobs", "2", self.extracts("andorra", "london"), out)
+        self.assertRegex(result.stderr, r"2 of 2 done, 0 failed, 0 running")
+        for name, entry in manifest(out).items():
+            with self.subTest(name=name):
+                summary = json.loads(info(out / entry["file"], "--json"))
+                self.assertEqual((entry["chunks"], entry["ways"], entry["osm_timestamp"]),
+                                 (summary["chunks"], summary["ways"], summary["osmTimestamp"]))
+                area = summary["area"]
+                self.assertEqual(entry["box"], [area["minLat"], area["minLon"], area["maxLat"], area["maxLon"]])
+                self.assertEqual(entry["source"], str(self.work / "extracts" / f"{name}.osm.pbf"))
+                self.assertEqual(entry["size"], (out / entry["file"]).stat().st_size)
+                self.assertGreater(entry["peak_memory"], 1 << 20)
+                self.assertGreater(entry["build_seconds"], 0)
+
+
+class CommandLineTest(Folder):
+    """Wrong command lines end with an error that names the file, and write
+    nothing."""
+
+    def test_errors(self):
+        extracts = self.extracts("andorra")
+        empty = self.work / "empty"
+        empty.mkdir()
+        plain = self.work / "plain"
+        plain.write_text("")
+        twin = self.extracts("andorra", folder="twin")
+        regions = self.work / "areas.json"
+        regions.write_text("{\"extracts\": 3}")
+        out = self.work / "out"
+        cases = [  # arguments, status, text in the error
+            ([self.work / "nothing.osm.pbf", out], 1, f"{self.work / 'nothing.osm.pbf'}: no such extract"),
+            ([empty, out], 1, f"{empty}: no *.osm.pbf"),
+            ([extracts, plain], 1, f"{plain}: not a folder"),
+            ([extracts, twin, out], 1, "region andorra is also"),
+            (["--grid", "3x", extracts / "andorra.osm.pbf", out], 1, "--grid 3x: not ROWSxCOLS"),
+            (["--grid", "2x2", extracts, twin, out], 1, "--grid and --regions cut one extract"),
+            (["--regions", regions, extracts / "andorra.osm.pbf", out], 1, f"{regions}: not an osmium extract config"),
+            (["--grid", "2x2", "--regions", regions, extracts, out], 2, "not allowed with"),
+            ([out], 2, "give at least one SOURCE"),
+            (["--jobs", "0", extracts, out], 2, "--jobs must be at least 1"),
+            (["--check", self.work], 1, f"{self.work / 'regions.json'}: no manifest"),
+        ]
+        for arguments, status, text in cases:
+            with self.subTest(arguments=arguments):
+                result = pipeline(*arguments, check=False)
+                self.assertEqual(result.returncode, status, result.stderr)
+                self.assertIn(text, result.stderr)
+                self.assertFalse(out.exists(), "nothing written")
+
+
+if __name__ == "__main__":
+    PIPELINE, DATA = Path(sys.argv[1]), Path(sys.argv[2])
+    unittest.main(argv=[sys.argv[0], *sys.argv[3:]], verbosity=2)
