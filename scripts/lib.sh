@@ -6,6 +6,9 @@
 # tools' language tests Qt's own catalogues (qt6-translations-l10n).
 BRV_PACKAGES=(cmake g++ pkg-config qt6-base-dev zlib1g-dev libqt6sql6-sqlite libsqlite3-dev libdeflate-dev
     qt6-l10n-tools qt6-tools-dev qt6-translations-l10n)
+# What the region pipeline (brv_surfacedb-regions) runs: osmium cuts an
+# extract into regions, GNU parallel runs the builds; its tests need both.
+BRV_REGIONS_PACKAGES=(osmium-tool parallel)
 
 ensure_packages() {
     local missing=()
