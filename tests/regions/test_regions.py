@@ -298,6 +298,36 @@ class UpdateTest(Folder):
         pipeline("--check", out)
 
 
+class JobTest(Folder):
+    """Regions built one job at a time by another scheduler, then published
+    by --update without building them again."""
+
+    def test_jobs_then_update(self):
+        extracts = self.extracts("andorra", "monaco-latest")
+        out = self.work / "out"
+        out.mkdir()
+        for name in ("andorra", "monaco-latest"):
+            result = run(PIPELINE, "--job", name, extracts / f"{name}.osm.pbf", out / f"{name}.surface.sqlite")
+            events = [json.loads(line) for line in result.stdout.splitlines()]
+            self.assertEqual(events[0], {"start": name})
+            self.assertEqual(events[1]["done"]["name"], name)
+        before = stamps(out)
+        result = pipeline("--update", extracts, out)
+        self.assertIn("rebuilding 0 regions: none; unchanged: andorra, monaco-latest", result.stderr)
+        self.assertEqual(stamps(out), before)
+        self.assertEqual(sorted(manifest(out)), ["andorra", "monaco-latest"])
+        pipeline("--check", out)
+
+    def test_failed_job(self):
+        broken = self.work / "broken.osm.pbf"
+        broken.write_bytes(b"not an extract")
+        result = run(PIPELINE, "--job", "broken", broken, self.work / "broken.surface.sqlite", check=False)
+        self.assertEqual(result.returncode, 1)
+        done = json.loads(result.stdout.splitlines()[-1])["done"]
+        self.assertTrue(done["error"].startswith(f"{broken}: "), done)
+        self.assertFalse((self.work / ".regions").exists(), "no entry kept")
+
+
 class ManifestTest(Folder):
     """Each entry describes its file as the builder wrote it."""
 
