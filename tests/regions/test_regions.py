@@ -248,15 +248,34 @@ class ResumeTest(Folder):
         self.assertEqual(sorted(manifest(out)), ["andorra", "liechtenstein", "monaco-latest"])
         pipeline("--check", out)
 
-    def test_missing_from_job_log(self):
+    def test_canceled(self):
+        extracts = self.extracts("andorra", "liechtenstein-2013-08-03", "monaco-latest", "london", "baltimore")
+        out = self.work / "out"
+        run_ = subprocess.Popen([PIPELINE, "--jobs", "1", extracts, out], stderr=subprocess.PIPE, text=True)
+        first = run_.stderr.readline()
+        run_.terminate()
+        rest = run_.stderr.read()
+        self.assertEqual(run_.wait(), 1)
+        self.assertIn("1 of 5 done", first)
+        self.assertIn("canceled:", rest)
+        built = manifest(out)
+        self.assertTrue(0 < len(built) < 5, built)
+        pipeline("--check", out)
+        result = pipeline("--resume", extracts, out)
+        self.assertIn(f"rebuilding {5 - len(built)} regions", result.stderr)
+        self.assertEqual(len(manifest(out)), 5)
+
+    def test_unfinished_job(self):
         extracts = self.extracts("andorra", "liechtenstein-2013-08-03", "monaco-latest")
         out = self.work / "out"
         pipeline("-q", extracts, out)
+        # What a run killed while Monaco's job ran leaves: no line for it in
+        # the job log, and no entry of that job.
         joblog = out / ".regions" / "joblog"
         lines = joblog.read_text().splitlines(keepends=True)
-        # a run that ended before its job for Monaco ended
         joblog.write_text("".join(line for line in lines if "--job monaco-latest " not in line))
         self.assertEqual(len(joblog.read_text().splitlines()), len(lines) - 1)
+        (out / ".regions" / "entries" / "monaco-latest.json").unlink()
         before = stamps(out)
         result = pipeline("--resume", extracts, out)
         self.assertIn("rebuilding 1 regions: monaco-latest;", result.stderr)
@@ -264,6 +283,20 @@ class ResumeTest(Folder):
         self.assertNotEqual(after.pop("monaco-latest.surface.sqlite"), before.pop("monaco-latest.surface.sqlite"))
         self.assertEqual(after, before)
         pipeline("--check", out)
+
+    def test_after_failed_update(self):
+        extracts = self.extracts("andorra", "monaco-latest")
+        out = self.work / "out"
+        pipeline("-q", extracts, out)
+        good = (extracts / "monaco-latest.osm.pbf").read_bytes()
+        (extracts / "monaco-latest.osm.pbf").write_bytes(good[:3000])
+        self.assertEqual(pipeline("-q", "--update", extracts, out, check=False).returncode, 1)
+        pipeline("--check", out)
+        run("osmium", "cat", DATA / "monaco-latest.osm.pbf", "--overwrite", "-o", extracts / "monaco-latest.osm.pbf",
+            "--output-header=osmosis_replication_timestamp=2030-01-01T00:00:00Z")
+        result = pipeline("--resume", extracts, out)
+        self.assertIn("rebuilding 1 regions: monaco-latest;", result.stderr, "the region the update failed")
+        self.assertEqual(manifest(out)["monaco-latest"]["osm_timestamp"], "2030-01-01T00:00:00Z")
 
 
 class UpdateTest(Folder):
@@ -295,6 +328,38 @@ class UpdateTest(Folder):
         self.assertEqual(second["andorra"]["osm_timestamp"], "2014-01-01T00:00:00Z")
         self.assertNotEqual(second["andorra"]["source_sha256"], first["andorra"]["source_sha256"])
         self.assertEqual(second["monaco-latest"], first["monaco-latest"])
+        pipeline("--check", out)
+
+
+    def test_grid_update(self):
+        out = self.work / "out"
+        pipeline("-q", "--grid", "3x3", DATA / "andorra.osm.pbf", out)
+        before, cells = stamps(out), manifest(out)
+        # A newer Andorra: one road gets a surface; the header keeps the
+        # timestamps, so the cells the road does not touch stay the same bytes.
+        text = run("osmium", "cat", DATA / "andorra.osm.pbf", "-f", "opl").stdout.split("\n")
+        number = next(i for i, line in enumerate(text) if line.startswith("w") and "Thighway=" in line)
+        fields = text[number].split(" ")
+        nodes = {int(ref[1:]) for ref in fields[-1][1:].split(",")}
+        text[number] = " ".join(f"{field},surface=gravel" if field.startswith("T") else field for field in fields)
+        located = [{f[0]: float(f[1:]) for f in line.split(" ") if f[:1] in ("x", "y")} for line in text
+                   if line.startswith("n") and int(line.split(" ")[0][1:]) in nodes]
+        touched = sorted({name for name, entry in cells.items() for point in located
+                          if entry["cut"][0] <= point["y"] <= entry["cut"][2] and entry["cut"][1] <= point["x"] <= entry["cut"][3]})
+        self.assertTrue(0 < len(touched) < len(cells), touched)
+        newer = self.work / "newer" / "andorra.osm.pbf"
+        newer.parent.mkdir()
+        (self.work / "newer.opl").write_text("\n".join(text))
+        run("osmium", "cat", self.work / "newer.opl", "-o", newer, "--output-header=osmosis_replication_timestamp=2013-05-28T18:59:04Z",
+            "--output-header=timestamp=2013-05-28T18:59:04Z")
+
+        result = pipeline("--update", "--grid", "3x3", newer, out)
+        self.assertIn(f"rebuilding {len(touched)} regions: {', '.join(touched)};", result.stderr)
+        after = stamps(out)
+        for name in cells:
+            with self.subTest(name=name):
+                file = f"{name}.surface.sqlite"
+                (self.assertNotEqual if name in touched else self.assertEqual)(after[file], before[file])
         pipeline("--check", out)
 
 
