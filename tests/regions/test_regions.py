@@ -242,7 +242,7 @@ class ResumeTest(Folder):
         before = stamps(out)
         shutil.copy(DATA / "liechtenstein-2013-08-03.osm.pbf", broken)
         result = pipeline("--resume", extracts, out)
-        self.assertIn("rebuilding 1 regions: liechtenstein;", result.stderr)
+        self.assertIn("rebuilding 1 of 3 regions: liechtenstein;", result.stderr)
         after = stamps(out)
         self.assertEqual({k: v for k, v in after.items() if k in before}, before, "the others stay as they were")
         self.assertEqual(sorted(manifest(out)), ["andorra", "liechtenstein", "monaco-latest"])
@@ -262,7 +262,7 @@ class ResumeTest(Folder):
         self.assertTrue(0 < len(built) < 5, built)
         pipeline("--check", out)
         result = pipeline("--resume", extracts, out)
-        self.assertIn(f"rebuilding {5 - len(built)} regions", result.stderr)
+        self.assertIn(f"rebuilding {5 - len(built)} of 5 regions", result.stderr)
         self.assertEqual(len(manifest(out)), 5)
 
     def test_unfinished_job(self):
@@ -278,10 +278,25 @@ class ResumeTest(Folder):
         (out / ".regions" / "entries" / "monaco-latest.json").unlink()
         before = stamps(out)
         result = pipeline("--resume", extracts, out)
-        self.assertIn("rebuilding 1 regions: monaco-latest;", result.stderr)
+        self.assertIn("rebuilding 1 of 3 regions: monaco-latest;", result.stderr)
         after = stamps(out)
         self.assertNotEqual(after.pop("monaco-latest.surface.sqlite"), before.pop("monaco-latest.surface.sqlite"))
         self.assertEqual(after, before)
+        pipeline("--check", out)
+
+    def test_grid(self):
+        out = self.work / "out"
+        pipeline("-q", "--grid", "3x3", DATA / "andorra.osm.pbf", out)
+        first = manifest(out)
+        (out / ".regions" / "entries" / "andorra-2-2.json").unlink()
+        (out / "andorra-2-2.surface.sqlite").unlink()
+        result = pipeline("--resume", "--grid", "3x3", DATA / "andorra.osm.pbf", out)
+        self.assertIn("rebuilding 1 of 9 regions: andorra-2-2;", result.stderr)
+        second = manifest(out)
+        self.assertEqual({name: entry["cut"] for name, entry in second.items()},
+                         {name: entry["cut"] for name, entry in first.items()})
+        self.assertEqual({name: entry for name, entry in second.items() if name != "andorra-2-2"},
+                         {name: entry for name, entry in first.items() if name != "andorra-2-2"})
         pipeline("--check", out)
 
     def test_after_failed_update(self):
@@ -295,7 +310,7 @@ class ResumeTest(Folder):
         run("osmium", "cat", DATA / "monaco-latest.osm.pbf", "--overwrite", "-o", extracts / "monaco-latest.osm.pbf",
             "--output-header=osmosis_replication_timestamp=2030-01-01T00:00:00Z")
         result = pipeline("--resume", extracts, out)
-        self.assertIn("rebuilding 1 regions: monaco-latest;", result.stderr, "the region the update failed")
+        self.assertIn("rebuilding 1 of 2 regions: monaco-latest;", result.stderr, "the region the update failed")
         self.assertEqual(manifest(out)["monaco-latest"]["osm_timestamp"], "2030-01-01T00:00:00Z")
 
 
@@ -318,7 +333,7 @@ class UpdateTest(Folder):
         shutil.copy(DATA / "london.osm.pbf", extracts)
 
         result = pipeline("--update", extracts, out)
-        self.assertIn("rebuilding 2 regions: andorra, london; unchanged: monaco-latest", result.stderr)
+        self.assertIn("rebuilding 2 of 3 regions: andorra, london; unchanged: monaco-latest", result.stderr)
         self.assertIn("liechtenstein-2013-08-03: removed", result.stderr)
         after = stamps(out)
         self.assertEqual(after["monaco-latest.surface.sqlite"], before["monaco-latest.surface.sqlite"])
@@ -354,7 +369,7 @@ class UpdateTest(Folder):
             "--output-header=timestamp=2013-05-28T18:59:04Z")
 
         result = pipeline("--update", "--grid", "3x3", newer, out)
-        self.assertIn(f"rebuilding {len(touched)} regions: {', '.join(touched)};", result.stderr)
+        self.assertIn(f"rebuilding {len(touched)} of 9 regions: {', '.join(touched)};", result.stderr)
         after = stamps(out)
         for name in cells:
             with self.subTest(name=name):
@@ -378,7 +393,7 @@ class JobTest(Folder):
             self.assertEqual(events[1]["done"]["name"], name)
         before = stamps(out)
         result = pipeline("--update", extracts, out)
-        self.assertIn("rebuilding 0 regions: none; unchanged: andorra, monaco-latest", result.stderr)
+        self.assertIn("rebuilding 0 of 2 regions: none; unchanged: andorra, monaco-latest", result.stderr)
         self.assertEqual(stamps(out), before)
         self.assertEqual(sorted(manifest(out)), ["andorra", "monaco-latest"])
         pipeline("--check", out)
