@@ -9,7 +9,9 @@ regional extracts (4 x 4) by osmium extract with whole ways, as an extract
 service publishes them. Per run:
   - the 16 builds one after the other, brv_surfacedb alone;
   - the pipeline building the same 16 with 8 jobs, hashes and manifest
-    included; the targets: at least 5 times faster;
+    included; the target: at least 5 times faster;
+  - GNU parallel running the bare builder on them with 8 jobs, the floor
+    of what the pipeline can reach on the machine as loaded at the time;
   - the pipeline cutting the whole into 4 x 4 regions, whose largest job may
     take at most a quarter of the peak memory of the build of the whole.
 Beside them the figures the planet estimate of docs/regions.md comes from:
@@ -80,6 +82,10 @@ def one_run(build, work, whole, extracts, environment):
     out = work / "regions"
     shutil.rmtree(out, ignore_errors=True)
     parallel, _, _ = timed([pipeline, "-q", "--jobs", 8, work / "extracts", out], env=environment)
+    bare = work / "bare"
+    shutil.rmtree(bare, ignore_errors=True)
+    bare.mkdir()
+    floor, _, _ = timed(["parallel", "--jobs", 8, builder, "-q", "{}", f"{bare}/{{/.}}.surface.sqlite", ":::", *extracts])
     regions = json.loads((out / "regions.json").read_text())["regions"]
     assert len(regions) == len(extracts) and all(len(entry["sha256"]) == 64 for entry in regions.values())
 
@@ -89,7 +95,7 @@ def one_run(build, work, whole, extracts, environment):
     shutil.rmtree(grid, ignore_errors=True)
     grid_seconds, _, _ = timed([pipeline, "-q", "--jobs", 8, "--grid", "4x4", whole, grid], env=environment)
     largest = max(json.loads((grid / "regions.json").read_text())["regions"].values(), key=lambda e: e["peak_memory"])
-    return {"sequential": sequential, "parallel": parallel, "whole_seconds": whole_seconds, "whole_peak": whole_peak,
+    return {"sequential": sequential, "parallel": parallel, "floor": floor, "whole_seconds": whole_seconds, "whole_peak": whole_peak,
             "refs": refs, "extract_bytes": whole.stat().st_size, "grid_seconds": grid_seconds,
             "largest_peak": largest["peak_memory"], "largest_name": largest["name"]}
 
@@ -109,7 +115,8 @@ def main():
         share = r["largest_peak"] / r["whole_peak"]
         met &= speedup >= SPEEDUP_TARGET and share <= MEMORY_SHARE_TARGET
         print(f"run {run}: 16 regions one by one {r['sequential']:.2f} s, pipeline with 8 jobs {r['parallel']:.2f} s "
-              f"({speedup:.1f}x, target {SPEEDUP_TARGET:.0f}x); whole build {r['whole_seconds']:.2f} s, "
+              f"({speedup:.1f}x, target {SPEEDUP_TARGET:.0f}x; bare builder under GNU parallel {r['floor']:.2f} s, "
+              f"{r['sequential'] / r['floor']:.1f}x); whole build {r['whole_seconds']:.2f} s, "
               f"peak {r['whole_peak'] / 2**20:.0f} MiB; grid 4x4 {r['grid_seconds']:.2f} s, largest job "
               f"{r['largest_name']} peak {r['largest_peak'] / 2**20:.0f} MiB ({share:.2f} of the whole, "
               f"target {MEMORY_SHARE_TARGET})")

@@ -413,7 +413,10 @@ class ManifestTest(Folder):
 
     def test_entries(self):
         out = self.work / "out"
-        result = pipeline("--jobs", "2", self.extracts("andorra", "london"), out)
+        # this host alone, as a hosts file names it, two builds at once
+        hosts = self.work / "hosts"
+        hosts.write_text("2/:\n")
+        result = pipeline("--sshloginfile", hosts, self.extracts("andorra", "london"), out)
         self.assertRegex(result.stderr, r"2 of 2 done, 0 failed, 0 running")
         for name, entry in manifest(out).items():
             with self.subTest(name=name):
@@ -454,6 +457,7 @@ class CommandLineTest(Folder):
             ([out], 2, "give at least one SOURCE"),
             (["--jobs", "0", extracts, out], 2, "--jobs must be at least 1"),
             (["--check", self.work], 1, f"{self.work / 'regions.json'}: no manifest"),
+            (["--sshloginfile", self.work / "hosts", extracts, out], 1, f"{self.work / 'hosts'}: cannot read"),
         ]
         for arguments, status, text in cases:
             with self.subTest(arguments=arguments):
