@@ -170,6 +170,35 @@ class SeamTest(Folder):
                 self.assertEqual(self.samples(self.whole, track, "matched"), self.samples(self.grid, track, "matched"))
 
 
+class RegionsFileTest(Folder):
+    """--regions cuts into the areas of an osmium extract config: boxes and
+    a polygon file beside the config; a region without ways is dropped."""
+
+    def test_regions_file(self):
+        config = self.work / "config" / "andorra.json"
+        config.parent.mkdir()
+        # west of 1.55 E by a box; east of it by a polygon, given as a file
+        # beside the config; one box in the sea
+        (config.parent / "east.geojson").write_text(json.dumps({"type": "Feature", "properties": {}, "geometry": {
+            "type": "Polygon", "coordinates": [[[1.55, 42.3], [1.9, 42.3], [1.9, 42.8], [1.55, 42.8], [1.55, 42.3]]]}}))
+        config.write_text(json.dumps({"directory": "/nowhere", "extracts": [
+            {"output": "west.osm.pbf", "bbox": [1.3, 42.3, 1.55, 42.8]},
+            {"output": "east.pbf", "polygon": {"file_name": "east.geojson", "file_type": "geojson"}},
+            {"output": "sea.osm.pbf", "output_format": "pbf", "bbox": [3.0, 40.0, 3.1, 40.1]}]}))
+        out = self.work / "out"
+        result = pipeline("--regions", config, DATA / "andorra.osm.pbf", out)
+        self.assertIn("sea: no ways, dropped", result.stderr)
+        regions = manifest(out)
+        self.assertEqual(sorted(regions), ["east", "west"])
+        self.assertEqual(regions["west"]["cut"], [42.3, 1.3, 42.8, 1.55])
+        self.assertNotIn("cut", regions["east"])
+        whole = self.work / "whole.surface.sqlite"
+        run("brv_surfacedb", "-q", DATA / "andorra.osm.pbf", whole)
+        total = json.loads(info(out, "--json"))["total"]
+        self.assertEqual((total["chunks"], total["ways"]), tuple(json.loads(info(whole, "--json"))[k] for k in ("chunks", "ways")))
+        self.assertFalse(Path("/nowhere").exists())
+
+
 class CheckTest(Folder):
     """--check names each file that differs from the manifest, and only it."""
 
