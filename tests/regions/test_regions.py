@@ -437,6 +437,30 @@ class JobTest(Folder):
         self.assertFalse((self.work / ".regions").exists(), "no entry kept")
 
 
+class MemoryTest(Folder):
+    """A job waits while the builds its host runs already hold the memory
+    it needs, and starts at once when they leave room."""
+
+    def test_waits_for_memory(self):
+        cases = [  # reservation of the running build, budget, the job waits for it
+            (1, 1, True),
+            (1, 1 << 40, False),
+        ]
+        for held, budget, waits in cases:
+            with self.subTest(held=held, budget=budget):
+                tmp = self.work / f"tmp{budget}"
+                tmp.mkdir()
+                running = subprocess.Popen(["sleep", "2"])
+                self.addCleanup(running.kill)
+                ledger = tmp / f"brv_surfacedb-regions-{os.getuid()}.memory"
+                ledger.write_text(json.dumps({"budget": budget, "jobs": {str(running.pid): held}}))
+                subprocess.run([PIPELINE, "--job", "andorra", DATA / "andorra.osm.pbf", self.work / f"{budget}.surface.sqlite"],
+                               env=dict(os.environ, TMPDIR=str(tmp)), capture_output=True, check=True)
+                self.assertEqual(running.poll() is not None, waits)
+                running.wait()
+                self.assertEqual(json.loads(ledger.read_text())["jobs"], {} if waits else {str(running.pid): held})
+
+
 class ManifestTest(Folder):
     """Each entry describes its file as the builder wrote it."""
 
