@@ -505,6 +505,8 @@ class CommandLineTest(Folder):
             ([extracts, twin, out], 1, "region andorra is also"),
             (["--grid", "3x", extracts / "andorra.osm.pbf", out], 1, "--grid 3x: not ROWSxCOLS"),
             (["--grid", "2x2", extracts, twin, out], 1, "--grid and --regions cut one extract"),
+            # (the cut's work folder is made in the OUTDIR before osmium reads)
+            (["--grid", "2x2", plain, self.work / "grid"], 1, f"{plain}: osmium tags-filter: "),
             (["--regions", regions, extracts / "andorra.osm.pbf", out], 1, f"{regions}: not an osmium extract config"),
             (["--grid", "2x2", "--regions", regions, extracts, out], 2, "not allowed with"),
             ([out], 2, "give at least one SOURCE"),
