@@ -497,6 +497,9 @@ class CommandLineTest(Folder):
         twin = self.extracts("andorra", folder="twin")
         regions = self.work / "areas.json"
         regions.write_text("{\"extracts\": 3}")
+        twice = self.work / "twice.json"
+        twice.write_text(json.dumps({"extracts": [{"output": "a.osm.pbf", "bbox": [1, 42, 2, 43]},
+                                                  {"output": "a.pbf", "bbox": [1, 42, 2, 43]}]}))
         out = self.work / "out"
         cases = [  # arguments, status, text in the error
             ([self.work / "nothing.osm.pbf", out], 1, f"{self.work / 'nothing.osm.pbf'}: no such extract"),
@@ -508,6 +511,7 @@ class CommandLineTest(Folder):
             # (the cut's work folder is made in the OUTDIR before osmium reads)
             (["--grid", "2x2", plain, self.work / "grid"], 1, f"{plain}: osmium tags-filter: "),
             (["--regions", regions, extracts / "andorra.osm.pbf", out], 1, f"{regions}: not an osmium extract config"),
+            (["--regions", twice, extracts / "andorra.osm.pbf", out], 1, f"{twice}: region a is there twice"),
             (["--grid", "2x2", "--regions", regions, extracts, out], 2, "not allowed with"),
             ([out], 2, "give at least one SOURCE"),
             (["--jobs", "0", extracts, out], 2, "--jobs must be at least 1"),
