@@ -85,14 +85,19 @@ class SeamTest(Folder):
     totals, every cell and nearest answer along the seams, and the matched
     profile of the roads that cross them."""
 
-    def setUp(self):
-        super().setUp()
-        self.whole = self.work / "whole.surface.sqlite"
-        run("brv_surfacedb", "-q", DATA / "andorra.osm.pbf", self.whole)
-        self.grid = self.work / "grid"
-        result = pipeline("-q", "--grid", "3x3", DATA / "andorra.osm.pbf", self.grid)
-        self.assertEqual(result.stderr, "", "quiet")
-        self.regions = manifest(self.grid)
+    @classmethod
+    def setUpClass(cls):
+        # one cut for all the comparisons, which only read it
+        cls.built = Path(tempfile.mkdtemp(prefix="regions-seams-"))
+        cls.whole = cls.built / "whole.surface.sqlite"
+        run("brv_surfacedb", "-q", DATA / "andorra.osm.pbf", cls.whole)
+        cls.grid = cls.built / "grid"
+        cls.quiet = pipeline("-q", "--grid", "3x3", DATA / "andorra.osm.pbf", cls.grid).stderr
+        cls.regions = manifest(cls.grid)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.built)
 
     def seams(self):
         """The inner edges of the cut boxes: the latitudes and longitudes
@@ -104,6 +109,7 @@ class SeamTest(Folder):
         return sorted(south & north), sorted(west & east)
 
     def test_grid(self):
+        self.assertEqual(self.quiet, "", "nothing on standard error with -q")
         self.assertEqual(len(self.regions), 9, "every cell of Andorra holds roads")
         lats, lons = self.seams()
         self.assertEqual((len(lats), len(lons)), (2, 2))
