@@ -4,6 +4,7 @@
 #include "CCancelSignals.h"
 #include "CEchoedText.h"
 #include "CSurfaceDbBuilder.h"
+#include "CToolCommandLine.h"
 #include "CToolTranslations.h"
 
 #include <QCommandLineOption>
@@ -25,21 +26,15 @@ struct arguments_t
 
 enum parse_e { eParseRun, eParseUsage };
 
-// The parser's own message, but with the options it did not know echoed as
-// every other outside text is; the texts are the parser's, so that its
-// translations still apply.
-QString parseError(const QCommandLineParser& parser)
+// The arguments' names, as the help and the usage line show them.
+QString sourceName()
 {
-    QStringList unknown = parser.unknownOptionNames();
-    if (unknown.isEmpty()) {
-        return parser.errorText();
-    }
-    for (QString& name : unknown) {
-        name = CEchoedText::of(name);
-    }
-    return unknown.size() == 1
-               ? QCoreApplication::translate("QCommandLineParser", "Unknown option '%1'.").arg(unknown.first())
-               : QCoreApplication::translate("QCommandLineParser", "Unknown options: %1.").arg(unknown.join(QStringLiteral(", ")));
+    return QCoreApplication::translate("brv_surfacedb", "source", "an argument's name");
+}
+
+QString targetName()
+{
+    return QCoreApplication::translate("brv_surfacedb", "target", "an argument's name");
 }
 
 void setUpParser(QCommandLineParser& parser, const QCommandLineOption& nameOption, const QCommandLineOption& quietOption)
@@ -51,9 +46,9 @@ void setUpParser(QCommandLineParser& parser, const QCommandLineOption& nameOptio
                                                                    "Brelvik's \"Create Surface Database\" tool."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("source"), QCoreApplication::translate("brv_surfacedb", "OSM extract (.osm.pbf)"),
-                                 QString());
-    parser.addPositionalArgument(QStringLiteral("target"),
+    // The names are only shown, in the help's own language.
+    parser.addPositionalArgument(sourceName(), QCoreApplication::translate("brv_surfacedb", "OSM extract (.osm.pbf)"), QString());
+    parser.addPositionalArgument(targetName(),
                                  QCoreApplication::translate("brv_surfacedb", "database file to write, e.g. Belgium.") + suffix, QString());
     parser.addOption(nameOption);
     parser.addOption(quietOption);
@@ -98,7 +93,7 @@ int runBuild(const arguments_t& arguments)
         err << '\n';
     }
     if (!built) {
-        err << QCoreApplication::translate("brv_surfacedb", "error: %1").arg(builder.error) << '\n';
+        CToolCommandLine::printError(err, builder.error);
         return 1;
     }
     if (!arguments.quiet) {
@@ -127,7 +122,9 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     setUpParser(parser, nameOption, quietOption);
     if (!parser.parse(QCoreApplication::arguments())) {
-        QTextStream(stderr) << QCoreApplication::applicationName() << ": " << parseError(parser) << '\n';
+        QTextStream err(stderr);
+        CToolCommandLine::printError(err, CToolCommandLine::parseError(parser));
+        err << CToolCommandLine::usage(QCoreApplication::applicationName(), sourceName() + u' ' + targetName()) << '\n';
         return 1;
     }
     // Help and version are answered by the parser, which ends the process.

@@ -32,6 +32,7 @@
 
 #include "CSurfaceDb.h"
 #include "CSurfaceDbSet.h"
+#include "FlatEarth.h"
 #include "SurfaceDbFormat.h"
 
 #include <QCoreApplication>
@@ -82,7 +83,7 @@ namespace {
 
 using clock_type = std::chrono::steady_clock;
 
-constexpr double kMetresPerDegree = 111194.92664455873;
+using FlatEarth::kMetresPerDegree;
 constexpr double kNearestRadius = 50; // metres
 constexpr int kCachedRepeats = 64; // calls per timed batch of cached lookups
 constexpr int kThreads = 8;
@@ -163,7 +164,7 @@ rect_t cellRect(const point_t& p)
 
 rect_t nearestRect(const point_t& p)
 {
-    const double kx = std::cos(p.lat * 0.017453292519943295) * kMetresPerDegree;
+    const double kx = FlatEarth::metresPerDegreeLon(p.lat);
     const double h = kNearestRadius / kMetresPerDegree * 1.01;
     const double w = kNearestRadius / kx * 1.01;
     return {p.lat - h, p.lat + h, p.lon - w, p.lon + w};
@@ -216,7 +217,7 @@ QList<point_t> pickPoints(const QString& path, qint64 chunks, int count, const r
             const int k = random.bounded(int(nodes.size() / 8));
             const double lat = qFromLittleEndian<qint32>(nodes.constData() + 8 * k) / 1e7;
             const double lon = qFromLittleEndian<qint32>(nodes.constData() + 8 * k + 4) / 1e7;
-            const double kx = std::cos(lat * 0.017453292519943295) * kMetresPerDegree;
+            const double kx = FlatEarth::metresPerDegreeLon(lat);
             const point_t p{lat + (random.generateDouble() * 30 - 15) / kMetresPerDegree, lon + (random.generateDouble() * 30 - 15) / kx};
             qint64 cx = 0;
             qint64 cy = 0;

@@ -35,6 +35,7 @@
 
 #include "CSurfaceDb.h"
 #include "CSurfaceProfile.h"
+#include "FlatEarth.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -55,8 +56,7 @@ using point_t = CSurfaceProfile::point_t;
 using polyline_t = CSurfaceProfile::polyline_t;
 using travel_e = CSurfaceProfile::travel_e;
 
-constexpr double kMetresPerDegree = 111194.92664455873;
-constexpr double kRadiansPerDegree = 0.017453292519943295;
+using FlatEarth::kMetresPerDegree;
 constexpr quint64 kSeed = 20260315;
 constexpr double kMinRoute = 2000.0; // metres
 constexpr double kMaxRoute = 10000.0;
@@ -342,7 +342,7 @@ track_t makeTrack(const network_t& network, const route_t& route, const kind_t& 
             east = keep * east + fresh * kind.sigma * gauss.next();
         }
         const point_t p = routePoint(network, route, s);
-        const double kx = std::cos(p.lat * kRadiansPerDegree) * kMetresPerDegree;
+        const double kx = FlatEarth::metresPerDegreeLon(p.lat);
         track.points.append({p.lat + north / kMetresPerDegree, p.lon + east / kx});
         track.routeAt.append(s);
         if (s >= length)

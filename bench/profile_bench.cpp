@@ -25,6 +25,7 @@
 
 #include "CSurfaceDb.h"
 #include "CSurfaceProfile.h"
+#include "FlatEarth.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -137,7 +138,7 @@ namespace {
 using polyline_t = CSurfaceProfile::polyline_t;
 using point_t = CSurfaceProfile::point_t;
 
-constexpr double kMetresPerDegree = 111194.92664455873;
+using FlatEarth::kMetresPerDegree;
 constexpr double kJoinMetres = 20.0; // a next chunk passes this near the end
 constexpr int kRounds = 7; // timed runs of each side, the median counts
 constexpr int kMaxTries = 200; // random chunks tried for a new polyline start
@@ -221,7 +222,7 @@ private:
     {
         const point_t end = line.last();
         const double dLat = kJoinMetres / kMetresPerDegree;
-        const double dLon = dLat / std::cos(end.lat * 0.017453292519943295);
+        const double dLon = dLat / std::cos(end.lat * FlatEarth::kRadiansPerDegree);
         QList<CSurfaceDb::chunk_t> chunks;
         if (!db.query(end.lat - dLat, end.lat + dLat, end.lon - dLon, end.lon + dLon, chunks))
             return false;

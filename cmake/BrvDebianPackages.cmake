@@ -27,6 +27,10 @@ set(CPACK_DEBIAN_BRV_TOOLS_PACKAGE_SHLIBDEPS ON)
 # brv_surfacedb-regions is a Python script over osmium-tool and GNU
 # parallel, which it runs for every build.
 set(CPACK_DEBIAN_BRV_TOOLS_PACKAGE_DEPENDS "libqt6sql6-sqlite, libsqlite3-0 (>= 3.38), python3, osmium-tool, parallel")
+# dpkg-shlibdeps would name SQLite's library a second time, with the older
+# version of the symbols: packaging/shlibdeps leaves it out.
+configure_file(${PROJECT_SOURCE_DIR}/cmake/BrvCPackProject.cmake.in ${PROJECT_BINARY_DIR}/BrvCPackProject.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/BrvCPackProject.cmake)
 # Qt's own catalogues translate the command-line parser's texts; without
 # them those stay English.
 set(CPACK_DEBIAN_BRV_TOOLS_PACKAGE_RECOMMENDS "qt6-translations-l10n")

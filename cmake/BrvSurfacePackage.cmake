@@ -40,7 +40,8 @@ install(EXPORT brv_surfaceTargets
 
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/brv_surfaceConfig.cmake.in
     ${PROJECT_BINARY_DIR}/cmake/brv_surfaceConfig.cmake
-    INSTALL_DESTINATION ${BRV_SURFACE_CMAKE_DIR})
+    INSTALL_DESTINATION ${BRV_SURFACE_CMAKE_DIR}
+    PATH_VARS BRV_TRANSLATIONS_DIR)
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/cmake/brv_surfaceConfigVersion.cmake
     VERSION ${PROJECT_VERSION}
     COMPATIBILITY SameMajorVersion)

@@ -1,5 +1,6 @@
 #include "CCancelSignals.h"
 #include "CSurfaceInfo.h"
+#include "CToolCommandLine.h"
 #include "CToolTranslations.h"
 
 #include <QCoreApplication>
@@ -70,7 +71,7 @@ int main(int argc, char* argv[])
     QString error;
     if (!enoughDescriptors(error)) {
         QTextStream err(stderr);
-        CSurfaceInfo::printError(err, error);
+        CToolCommandLine::printError(err, error);
         return 1;
     }
     std::unique_ptr<QCoreApplication> app;
@@ -91,7 +92,7 @@ int main(int argc, char* argv[])
     CSurfaceInfo info;
     if (!info.parse(QCoreApplication::arguments())) {
         QTextStream err(stderr);
-        CSurfaceInfo::printError(err, info.errorString());
+        CToolCommandLine::printError(err, info.errorString());
         if (!info.usage().isEmpty())
             err << info.usage() << '\n';
         return 1;

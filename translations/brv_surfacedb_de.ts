@@ -2,17 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
-    <name>QCommandLineParser</name>
-    <message>
-        <source>Unknown option &apos;%1&apos;.</source>
-        <translation>Unbekannte Option &apos;%1&apos;.</translation>
-    </message>
-    <message>
-        <source>Unknown options: %1.</source>
-        <translation>Unbekannte Optionen: %1.</translation>
-    </message>
-</context>
-<context>
     <name>brv_surfacedb</name>
     <message>
         <source>Build a Brelvik surface database (&lt;name&gt;.</source>
@@ -31,10 +20,6 @@
         <translation>zu schreibende Datenbankdatei, z. B. Belgien.</translation>
     </message>
     <message>
-        <source>error: %1</source>
-        <translation>Fehler: %1</translation>
-    </message>
-    <message>
         <source>%1: %2 ways, %3 nodes, %4 chunks</source>
         <translation>%1: %2 Wege, %3 Knoten, %4 Abschnitte</translation>
     </message>
@@ -45,6 +30,16 @@
     <message>
         <source>no progress output</source>
         <translation>keine Fortschrittsanzeige</translation>
+    </message>
+    <message>
+        <source>source</source>
+        <comment>an argument&apos;s name</comment>
+        <translation>quelle</translation>
+    </message>
+    <message>
+        <source>target</source>
+        <comment>an argument&apos;s name</comment>
+        <translation>ziel</translation>
     </message>
 </context>
 </TS>

@@ -2,17 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES">
 <context>
-    <name>QCommandLineParser</name>
-    <message>
-        <source>Unknown option &apos;%1&apos;.</source>
-        <translation>Opción desconocida «%1».</translation>
-    </message>
-    <message>
-        <source>Unknown options: %1.</source>
-        <translation>Opciones desconocidas: %1.</translation>
-    </message>
-</context>
-<context>
     <name>brv_surfacedb</name>
     <message>
         <source>Build a Brelvik surface database (&lt;name&gt;.</source>
@@ -31,10 +20,6 @@
         <translation>archivo de base de datos que escribir, p. ej. Bélgica.</translation>
     </message>
     <message>
-        <source>error: %1</source>
-        <translation>error: %1</translation>
-    </message>
-    <message>
         <source>%1: %2 ways, %3 nodes, %4 chunks</source>
         <translation>%1: %2 vías, %3 nodos, %4 tramos</translation>
     </message>
@@ -45,6 +30,16 @@
     <message>
         <source>no progress output</source>
         <translation>sin indicación de progreso</translation>
+    </message>
+    <message>
+        <source>source</source>
+        <comment>an argument&apos;s name</comment>
+        <translation>origen</translation>
+    </message>
+    <message>
+        <source>target</source>
+        <comment>an argument&apos;s name</comment>
+        <translation>destino</translation>
     </message>
 </context>
 </TS>

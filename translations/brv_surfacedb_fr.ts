@@ -2,17 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
-    <name>QCommandLineParser</name>
-    <message>
-        <source>Unknown option &apos;%1&apos;.</source>
-        <translation>Option inconnue &quot;%1&quot;.</translation>
-    </message>
-    <message>
-        <source>Unknown options: %1.</source>
-        <translation>Options inconnues : %1.</translation>
-    </message>
-</context>
-<context>
     <name>brv_surfacedb</name>
     <message>
         <source>Build a Brelvik surface database (&lt;name&gt;.</source>
@@ -31,10 +20,6 @@
         <translation>fichier de base de données à écrire, par ex. Belgique.</translation>
     </message>
     <message>
-        <source>error: %1</source>
-        <translation>erreur : %1</translation>
-    </message>
-    <message>
         <source>%1: %2 ways, %3 nodes, %4 chunks</source>
         <translation>%1 : %2 chemins, %3 nœuds, %4 tronçons</translation>
     </message>
@@ -45,6 +30,16 @@
     <message>
         <source>no progress output</source>
         <translation>pas d&apos;affichage de la progression</translation>
+    </message>
+    <message>
+        <source>source</source>
+        <comment>an argument&apos;s name</comment>
+        <translation>source</translation>
+    </message>
+    <message>
+        <source>target</source>
+        <comment>an argument&apos;s name</comment>
+        <translation>cible</translation>
     </message>
 </context>
 </TS>

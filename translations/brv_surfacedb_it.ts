@@ -2,17 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="it_IT">
 <context>
-    <name>QCommandLineParser</name>
-    <message>
-        <source>Unknown option &apos;%1&apos;.</source>
-        <translation>Opzione sconosciuta &apos;%1&apos;.</translation>
-    </message>
-    <message>
-        <source>Unknown options: %1.</source>
-        <translation>Opzioni sconosciute: %1.</translation>
-    </message>
-</context>
-<context>
     <name>brv_surfacedb</name>
     <message>
         <source>Build a Brelvik surface database (&lt;name&gt;.</source>
@@ -31,10 +20,6 @@
         <translation>file di database da scrivere, ad es. Belgio.</translation>
     </message>
     <message>
-        <source>error: %1</source>
-        <translation>errore: %1</translation>
-    </message>
-    <message>
         <source>%1: %2 ways, %3 nodes, %4 chunks</source>
         <translation>%1: %2 percorsi, %3 nodi, %4 tratti</translation>
     </message>
@@ -45,6 +30,16 @@
     <message>
         <source>no progress output</source>
         <translation>nessuna indicazione di avanzamento</translation>
+    </message>
+    <message>
+        <source>source</source>
+        <comment>an argument&apos;s name</comment>
+        <translation>sorgente</translation>
+    </message>
+    <message>
+        <source>target</source>
+        <comment>an argument&apos;s name</comment>
+        <translation>destinazione</translation>
     </message>
 </context>
 </TS>

@@ -2,17 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="nb_NO">
 <context>
-    <name>QCommandLineParser</name>
-    <message>
-        <source>Unknown option &apos;%1&apos;.</source>
-        <translation>Ukjent valg «%1».</translation>
-    </message>
-    <message>
-        <source>Unknown options: %1.</source>
-        <translation>Ukjente valg: %1.</translation>
-    </message>
-</context>
-<context>
     <name>brv_surfacedb</name>
     <message>
         <source>Build a Brelvik surface database (&lt;name&gt;.</source>
@@ -31,10 +20,6 @@
         <translation>databasefil som skal skrives, f.eks. Belgia.</translation>
     </message>
     <message>
-        <source>error: %1</source>
-        <translation>feil: %1</translation>
-    </message>
-    <message>
         <source>%1: %2 ways, %3 nodes, %4 chunks</source>
         <translation>%1: %2 veier, %3 noder, %4 biter</translation>
     </message>
@@ -45,6 +30,16 @@
     <message>
         <source>no progress output</source>
         <translation>ingen fremdriftsvisning</translation>
+    </message>
+    <message>
+        <source>source</source>
+        <comment>an argument&apos;s name</comment>
+        <translation>kilde</translation>
+    </message>
+    <message>
+        <source>target</source>
+        <comment>an argument&apos;s name</comment>
+        <translation>mål</translation>
     </message>
 </context>
 </TS>

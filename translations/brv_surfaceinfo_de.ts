@@ -63,12 +63,12 @@
         <translation>%1 ist keine reguläre Datei; sie bleibt, wie sie ist</translation>
     </message>
     <message>
-        <source>cannot write %1: %2</source>
-        <translation>%1 kann nicht geschrieben werden: %2</translation>
-    </message>
-    <message>
         <source>%1 could not be put back: %2; its earlier contents are in %3</source>
         <translation>%1 ließ sich nicht zurücklegen: %2; sein früherer Inhalt liegt in %3</translation>
+    </message>
+    <message>
+        <source>Failed to write %1: %2</source>
+        <translation>%1 konnte nicht geschrieben werden: %2</translation>
     </message>
 </context>
 <context>
@@ -193,10 +193,6 @@
         <translation>--png und --geojson brauchen einen Dateinamen</translation>
     </message>
     <message>
-        <source>invalid radius %1: give metres above 0</source>
-        <translation>ungültiger Radius %1: Meter über 0 angeben</translation>
-    </message>
-    <message>
         <source>invalid --by value %1: give class or waytype</source>
         <translation>ungültiger Wert %1 für --by: class oder waytype angeben</translation>
     </message>
@@ -213,20 +209,12 @@
         <translation>ungültiges Rechteck %1: Breiten liegen zwischen -90 und 90, Längen zwischen -180 und 180</translation>
     </message>
     <message>
-        <source>invalid box %1: each minimum must lie below its maximum</source>
-        <translation>ungültiges Rechteck %1: jedes Minimum muss unter seinem Maximum liegen</translation>
-    </message>
-    <message>
         <source>%1 is the database itself</source>
         <translation>%1 ist die Datenbank selbst</translation>
     </message>
     <message>
         <source>%1 would be written twice</source>
         <translation>%1 würde zweimal geschrieben</translation>
-    </message>
-    <message>
-        <source>error: </source>
-        <translation>Fehler: </translation>
     </message>
     <message>
         <source>%1: %2</source>
@@ -269,10 +257,6 @@
         <translation>%1, OpenStreetMap-Daten vom %2</translation>
     </message>
     <message>
-        <source>cannot write %1: %2</source>
-        <translation>%1 kann nicht geschrieben werden: %2</translation>
-    </message>
-    <message>
         <source>%1: %2 x %3 pixels, %4 chunks</source>
         <translation>%1: %2 x %3 Pixel, %4 Abschnitte</translation>
     </message>
@@ -297,10 +281,6 @@
         <translation>--map braucht --png</translation>
     </message>
     <message>
-        <source>invalid step %1: give metres above 0</source>
-        <translation>ungültige Schrittweite %1: Meter über 0 angeben</translation>
-    </message>
-    <message>
         <source>%1 is the track itself</source>
         <translation>%1 ist der Track selbst</translation>
     </message>
@@ -323,10 +303,6 @@
     <message>
         <source>%1 after the databases: give a latitude and a longitude, or nothing</source>
         <translation>%1 nach den Datenbanken: geben Sie eine Breite und eine Länge an oder nichts</translation>
-    </message>
-    <message>
-        <source>usage: brv_surfaceinfo DATABASE [DATABASE ...] [LAT LON] [options]; --help lists the options</source>
-        <translation>Aufruf: brv_surfaceinfo DATENBANK [DATENBANK ...] [BREITE LÄNGE] [Optionen]; --help listet die Optionen auf</translation>
     </message>
     <message>
         <source>export the chunks as GeoJSON, or with --track the profile as lines</source>
@@ -357,20 +333,12 @@
         <translation>%1: %2 Linien</translation>
     </message>
     <message>
-        <source>warning: </source>
-        <translation>Warnung: </translation>
-    </message>
-    <message>
         <source>invalid --lookup value %1: give matched, cell or nearest</source>
         <translation>ungültiger Wert %1 für --lookup: matched, cell oder nearest angeben</translation>
     </message>
     <message>
         <source>invalid --travel value %1: give any, car, bike or foot</source>
         <translation>ungültiger Wert %1 für --travel: any, car, bike oder foot angeben</translation>
-    </message>
-    <message>
-        <source>invalid GPS accuracy %1: give metres above 0</source>
-        <translation>ungültige GPS-Genauigkeit %1: Meter über 0 angeben</translation>
     </message>
     <message>
         <source>search radius in metres: of the nearest-way lookup at a point and along a track with --lookup cell or nearest (default: 25), of the matched lookup (default: 50)</source>
@@ -401,12 +369,55 @@
         <translation>Abgebrochen.</translation>
     </message>
     <message>
-        <source>cannot write %1: the picture could not be encoded</source>
-        <translation>%1 kann nicht geschrieben werden: das Bild ließ sich nicht kodieren</translation>
-    </message>
-    <message>
         <source>too few file descriptors: %1 may be open, a run needs %2 (ulimit -n)</source>
         <translation>zu wenige Dateideskriptoren: %1 dürfen offen sein, ein Lauf braucht %2 (ulimit -n)</translation>
+    </message>
+    <message>
+        <source>Failed to write %1: the picture could not be encoded</source>
+        <translation>%1 konnte nicht geschrieben werden: das Bild ließ sich nicht kodieren</translation>
+    </message>
+    <message>
+        <source>Failed to write %1: %2</source>
+        <translation>%1 konnte nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>invalid radius %1: give metres above 0, at most %2</source>
+        <translation>ungültiger Radius %1: Meter über 0 angeben, höchstens %2</translation>
+    </message>
+    <message>
+        <source>invalid --png file %1: the picture is a PNG, give a name that ends in .png</source>
+        <translation>ungültige --png-Datei %1: das Bild ist ein PNG, geben Sie einen Namen an, der auf .png endet</translation>
+    </message>
+    <message>
+        <source>invalid box %1: its south edge %2 does not lie south of its north edge %3; give minlat,minlon,maxlat,maxlon</source>
+        <translation>ungültiges Rechteck %1: sein Südrand %2 liegt nicht südlich seines Nordrands %3; minlat,minlon,maxlat,maxlon angeben</translation>
+    </message>
+    <message>
+        <source>invalid box %1: its west edge %2 does not lie west of its east edge %3; give minlat,minlon,maxlat,maxlon</source>
+        <translation>ungültiges Rechteck %1: sein Westrand %2 liegt nicht westlich seines Ostrands %3; minlat,minlon,maxlat,maxlon angeben</translation>
+    </message>
+    <message>
+        <source>invalid step %1: give metres from %2 on</source>
+        <translation>ungültige Schrittweite %1: Meter ab %2 angeben</translation>
+    </message>
+    <message>
+        <source>invalid GPS accuracy %1: give metres from %2 to %3</source>
+        <translation>ungültige GPS-Genauigkeit %1: Meter von %2 bis %3 angeben</translation>
+    </message>
+    <message>
+        <source>database</source>
+        <comment>an argument&apos;s name</comment>
+        <translation>datenbank</translation>
+    </message>
+    <message>
+        <source>lat</source>
+        <comment>an argument&apos;s name</comment>
+        <translation>breite</translation>
+    </message>
+    <message>
+        <source>lon</source>
+        <comment>an argument&apos;s name</comment>
+        <translation>länge</translation>
     </message>
 </context>
 <context>
@@ -635,23 +646,12 @@
 <context>
     <name>CSurfaceTrackRun</name>
     <message>
-        <source>cannot write %1: the picture could not be encoded</source>
-        <translation>%1 kann nicht geschrieben werden: das Bild ließ sich nicht kodieren</translation>
-    </message>
-    <message>
         <source>%1: %2 bytes</source>
         <translation>%1: %2 Bytes</translation>
     </message>
-</context>
-<context>
-    <name>QCommandLineParser</name>
     <message>
-        <source>Unknown option &apos;%1&apos;.</source>
-        <translation>Unbekannte Option &apos;%1&apos;.</translation>
-    </message>
-    <message>
-        <source>Unknown options: %1.</source>
-        <translation>Unbekannte Optionen: %1.</translation>
+        <source>Failed to write %1: the picture could not be encoded</source>
+        <translation>%1 konnte nicht geschrieben werden: das Bild ließ sich nicht kodieren</translation>
     </message>
 </context>
 </TS>

@@ -63,12 +63,12 @@
         <translation>%1 no es un archivo normal; se deja como está</translation>
     </message>
     <message>
-        <source>cannot write %1: %2</source>
-        <translation>no se puede escribir %1: %2</translation>
-    </message>
-    <message>
         <source>%1 could not be put back: %2; its earlier contents are in %3</source>
         <translation>no se pudo restituir %1: %2; su contenido anterior está en %3</translation>
+    </message>
+    <message>
+        <source>Failed to write %1: %2</source>
+        <translation>No se pudo escribir %1: %2</translation>
     </message>
 </context>
 <context>
@@ -193,10 +193,6 @@
         <translation>--png y --geojson necesitan un nombre de archivo</translation>
     </message>
     <message>
-        <source>invalid radius %1: give metres above 0</source>
-        <translation>radio %1 no válido: indique metros mayores que 0</translation>
-    </message>
-    <message>
         <source>invalid --by value %1: give class or waytype</source>
         <translation>valor %1 de --by no válido: indique class o waytype</translation>
     </message>
@@ -213,20 +209,12 @@
         <translation>rectángulo %1 no válido: las latitudes van de -90 a 90 y las longitudes de -180 a 180</translation>
     </message>
     <message>
-        <source>invalid box %1: each minimum must lie below its maximum</source>
-        <translation>rectángulo %1 no válido: cada mínimo debe ser menor que su máximo</translation>
-    </message>
-    <message>
         <source>%1 is the database itself</source>
         <translation>%1 es la propia base de datos</translation>
     </message>
     <message>
         <source>%1 would be written twice</source>
         <translation>%1 se escribiría dos veces</translation>
-    </message>
-    <message>
-        <source>error: </source>
-        <translation>error: </translation>
     </message>
     <message>
         <source>%1: %2</source>
@@ -269,10 +257,6 @@
         <translation>%1, datos de OpenStreetMap del %2</translation>
     </message>
     <message>
-        <source>cannot write %1: %2</source>
-        <translation>no se puede escribir %1: %2</translation>
-    </message>
-    <message>
         <source>%1: %2 x %3 pixels, %4 chunks</source>
         <translation>%1: %2 x %3 píxeles, %4 tramos</translation>
     </message>
@@ -297,10 +281,6 @@
         <translation>--map necesita --png</translation>
     </message>
     <message>
-        <source>invalid step %1: give metres above 0</source>
-        <translation>paso %1 no válido: indique metros mayores que 0</translation>
-    </message>
-    <message>
         <source>%1 is the track itself</source>
         <translation>%1 es el propio track</translation>
     </message>
@@ -323,10 +303,6 @@
     <message>
         <source>%1 after the databases: give a latitude and a longitude, or nothing</source>
         <translation>%1 tras las bases de datos: indique una latitud y una longitud, o nada</translation>
-    </message>
-    <message>
-        <source>usage: brv_surfaceinfo DATABASE [DATABASE ...] [LAT LON] [options]; --help lists the options</source>
-        <translation>uso: brv_surfaceinfo BASE [BASE ...] [LAT LON] [opciones]; --help enumera las opciones</translation>
     </message>
     <message>
         <source>export the chunks as GeoJSON, or with --track the profile as lines</source>
@@ -357,20 +333,12 @@
         <translation>%1: %2 líneas</translation>
     </message>
     <message>
-        <source>warning: </source>
-        <translation>aviso: </translation>
-    </message>
-    <message>
         <source>invalid --lookup value %1: give matched, cell or nearest</source>
         <translation>valor %1 de --lookup no válido: indique matched, cell o nearest</translation>
     </message>
     <message>
         <source>invalid --travel value %1: give any, car, bike or foot</source>
         <translation>valor %1 de --travel no válido: indique any, car, bike o foot</translation>
-    </message>
-    <message>
-        <source>invalid GPS accuracy %1: give metres above 0</source>
-        <translation>precisión GPS %1 no válida: indique metros mayores que 0</translation>
     </message>
     <message>
         <source>search radius in metres: of the nearest-way lookup at a point and along a track with --lookup cell or nearest (default: 25), of the matched lookup (default: 50)</source>
@@ -401,12 +369,55 @@
         <translation>Cancelado.</translation>
     </message>
     <message>
-        <source>cannot write %1: the picture could not be encoded</source>
-        <translation>no se puede escribir %1: no se pudo codificar la imagen</translation>
-    </message>
-    <message>
         <source>too few file descriptors: %1 may be open, a run needs %2 (ulimit -n)</source>
         <translation>demasiado pocos descriptores de archivo: se permiten %1 abiertos, una ejecución necesita %2 (ulimit -n)</translation>
+    </message>
+    <message>
+        <source>Failed to write %1: the picture could not be encoded</source>
+        <translation>No se pudo escribir %1: la imagen no se pudo codificar</translation>
+    </message>
+    <message>
+        <source>Failed to write %1: %2</source>
+        <translation>No se pudo escribir %1: %2</translation>
+    </message>
+    <message>
+        <source>invalid radius %1: give metres above 0, at most %2</source>
+        <translation>radio %1 no válido: indique metros mayores que 0, como máximo %2</translation>
+    </message>
+    <message>
+        <source>invalid --png file %1: the picture is a PNG, give a name that ends in .png</source>
+        <translation>archivo --png %1 no válido: la imagen es un PNG, indique un nombre que termine en .png</translation>
+    </message>
+    <message>
+        <source>invalid box %1: its south edge %2 does not lie south of its north edge %3; give minlat,minlon,maxlat,maxlon</source>
+        <translation>rectángulo %1 no válido: su borde sur %2 no está al sur de su borde norte %3; indique minlat,minlon,maxlat,maxlon</translation>
+    </message>
+    <message>
+        <source>invalid box %1: its west edge %2 does not lie west of its east edge %3; give minlat,minlon,maxlat,maxlon</source>
+        <translation>rectángulo %1 no válido: su borde oeste %2 no está al oeste de su borde este %3; indique minlat,minlon,maxlat,maxlon</translation>
+    </message>
+    <message>
+        <source>invalid step %1: give metres from %2 on</source>
+        <translation>paso %1 no válido: indique metros a partir de %2</translation>
+    </message>
+    <message>
+        <source>invalid GPS accuracy %1: give metres from %2 to %3</source>
+        <translation>precisión GPS %1 no válida: indique metros de %2 a %3</translation>
+    </message>
+    <message>
+        <source>database</source>
+        <comment>an argument&apos;s name</comment>
+        <translation>base</translation>
+    </message>
+    <message>
+        <source>lat</source>
+        <comment>an argument&apos;s name</comment>
+        <translation>lat</translation>
+    </message>
+    <message>
+        <source>lon</source>
+        <comment>an argument&apos;s name</comment>
+        <translation>lon</translation>
     </message>
 </context>
 <context>
@@ -635,23 +646,12 @@
 <context>
     <name>CSurfaceTrackRun</name>
     <message>
-        <source>cannot write %1: the picture could not be encoded</source>
-        <translation>no se puede escribir %1: no se pudo codificar la imagen</translation>
-    </message>
-    <message>
         <source>%1: %2 bytes</source>
         <translation>%1: %2 bytes</translation>
     </message>
-</context>
-<context>
-    <name>QCommandLineParser</name>
     <message>
-        <source>Unknown option &apos;%1&apos;.</source>
-        <translation>Opción desconocida «%1».</translation>
-    </message>
-    <message>
-        <source>Unknown options: %1.</source>
-        <translation>Opciones desconocidas: %1.</translation>
+        <source>Failed to write %1: the picture could not be encoded</source>
+        <translation>No se pudo escribir %1: la imagen no se pudo codificar</translation>
     </message>
 </context>
 </TS>

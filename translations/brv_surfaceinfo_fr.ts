@@ -63,12 +63,12 @@
         <translation>%1 n&apos;est pas un fichier ordinaire ; il est laissé tel quel</translation>
     </message>
     <message>
-        <source>cannot write %1: %2</source>
-        <translation>impossible d&apos;écrire %1 : %2</translation>
-    </message>
-    <message>
         <source>%1 could not be put back: %2; its earlier contents are in %3</source>
         <translation>impossible de remettre %1 en place : %2 ; son contenu précédent est dans %3</translation>
+    </message>
+    <message>
+        <source>Failed to write %1: %2</source>
+        <translation>Impossible d&apos;écrire %1 : %2</translation>
     </message>
 </context>
 <context>
@@ -193,10 +193,6 @@
         <translation>--png et --geojson nécessitent un nom de fichier</translation>
     </message>
     <message>
-        <source>invalid radius %1: give metres above 0</source>
-        <translation>rayon %1 non valide : indiquez des mètres supérieurs à 0</translation>
-    </message>
-    <message>
         <source>invalid --by value %1: give class or waytype</source>
         <translation>valeur %1 de --by non valide : indiquez class ou waytype</translation>
     </message>
@@ -213,20 +209,12 @@
         <translation>rectangle %1 non valide : les latitudes vont de -90 à 90, les longitudes de -180 à 180</translation>
     </message>
     <message>
-        <source>invalid box %1: each minimum must lie below its maximum</source>
-        <translation>rectangle %1 non valide : chaque minimum doit être inférieur à son maximum</translation>
-    </message>
-    <message>
         <source>%1 is the database itself</source>
         <translation>%1 est la base de données elle-même</translation>
     </message>
     <message>
         <source>%1 would be written twice</source>
         <translation>%1 serait écrit deux fois</translation>
-    </message>
-    <message>
-        <source>error: </source>
-        <translation>erreur : </translation>
     </message>
     <message>
         <source>%1: %2</source>
@@ -269,10 +257,6 @@
         <translation>%1, données OpenStreetMap du %2</translation>
     </message>
     <message>
-        <source>cannot write %1: %2</source>
-        <translation>impossible d&apos;écrire %1 : %2</translation>
-    </message>
-    <message>
         <source>%1: %2 x %3 pixels, %4 chunks</source>
         <translation>%1 : %2 x %3 pixels, %4 tronçons</translation>
     </message>
@@ -297,10 +281,6 @@
         <translation>--map nécessite --png</translation>
     </message>
     <message>
-        <source>invalid step %1: give metres above 0</source>
-        <translation>pas %1 non valide : indiquez des mètres supérieurs à 0</translation>
-    </message>
-    <message>
         <source>%1 is the track itself</source>
         <translation>%1 est la trace elle-même</translation>
     </message>
@@ -323,10 +303,6 @@
     <message>
         <source>%1 after the databases: give a latitude and a longitude, or nothing</source>
         <translation>%1 après les bases : indiquez une latitude et une longitude, ou rien</translation>
-    </message>
-    <message>
-        <source>usage: brv_surfaceinfo DATABASE [DATABASE ...] [LAT LON] [options]; --help lists the options</source>
-        <translation>usage : brv_surfaceinfo BASE [BASE ...] [LAT LON] [options] ; --help liste les options</translation>
     </message>
     <message>
         <source>export the chunks as GeoJSON, or with --track the profile as lines</source>
@@ -357,20 +333,12 @@
         <translation>%1 : %2 lignes</translation>
     </message>
     <message>
-        <source>warning: </source>
-        <translation>avertissement : </translation>
-    </message>
-    <message>
         <source>invalid --lookup value %1: give matched, cell or nearest</source>
         <translation>valeur %1 de --lookup non valide : indiquez matched, cell ou nearest</translation>
     </message>
     <message>
         <source>invalid --travel value %1: give any, car, bike or foot</source>
         <translation>valeur %1 de --travel non valide : indiquez any, car, bike ou foot</translation>
-    </message>
-    <message>
-        <source>invalid GPS accuracy %1: give metres above 0</source>
-        <translation>précision GPS %1 non valide : indiquez des mètres supérieurs à 0</translation>
     </message>
     <message>
         <source>search radius in metres: of the nearest-way lookup at a point and along a track with --lookup cell or nearest (default: 25), of the matched lookup (default: 50)</source>
@@ -401,12 +369,55 @@
         <translation>Annulé.</translation>
     </message>
     <message>
-        <source>cannot write %1: the picture could not be encoded</source>
-        <translation>impossible d&apos;écrire %1 : l&apos;image n&apos;a pas pu être encodée</translation>
-    </message>
-    <message>
         <source>too few file descriptors: %1 may be open, a run needs %2 (ulimit -n)</source>
         <translation>trop peu de descripteurs de fichier : %1 peuvent être ouverts, une exécution en demande %2 (ulimit -n)</translation>
+    </message>
+    <message>
+        <source>Failed to write %1: the picture could not be encoded</source>
+        <translation>Impossible d&apos;écrire %1 : l’image n’a pas pu être encodée</translation>
+    </message>
+    <message>
+        <source>Failed to write %1: %2</source>
+        <translation>Impossible d&apos;écrire %1 : %2</translation>
+    </message>
+    <message>
+        <source>invalid radius %1: give metres above 0, at most %2</source>
+        <translation>rayon %1 non valide : indiquez des mètres supérieurs à 0, au plus %2</translation>
+    </message>
+    <message>
+        <source>invalid --png file %1: the picture is a PNG, give a name that ends in .png</source>
+        <translation>fichier --png %1 non valide : l’image est un PNG, indiquez un nom qui se termine par .png</translation>
+    </message>
+    <message>
+        <source>invalid box %1: its south edge %2 does not lie south of its north edge %3; give minlat,minlon,maxlat,maxlon</source>
+        <translation>rectangle %1 non valide : son bord sud %2 n’est pas au sud de son bord nord %3 ; indiquez minlat,minlon,maxlat,maxlon</translation>
+    </message>
+    <message>
+        <source>invalid box %1: its west edge %2 does not lie west of its east edge %3; give minlat,minlon,maxlat,maxlon</source>
+        <translation>rectangle %1 non valide : son bord ouest %2 n’est pas à l’ouest de son bord est %3 ; indiquez minlat,minlon,maxlat,maxlon</translation>
+    </message>
+    <message>
+        <source>invalid step %1: give metres from %2 on</source>
+        <translation>pas %1 non valide : indiquez des mètres à partir de %2</translation>
+    </message>
+    <message>
+        <source>invalid GPS accuracy %1: give metres from %2 to %3</source>
+        <translation>précision GPS %1 non valide : indiquez des mètres de %2 à %3</translation>
+    </message>
+    <message>
+        <source>database</source>
+        <comment>an argument&apos;s name</comment>
+        <translation>base</translation>
+    </message>
+    <message>
+        <source>lat</source>
+        <comment>an argument&apos;s name</comment>
+        <translation>lat</translation>
+    </message>
+    <message>
+        <source>lon</source>
+        <comment>an argument&apos;s name</comment>
+        <translation>lon</translation>
     </message>
 </context>
 <context>
@@ -635,23 +646,12 @@
 <context>
     <name>CSurfaceTrackRun</name>
     <message>
-        <source>cannot write %1: the picture could not be encoded</source>
-        <translation>impossible d&apos;écrire %1 : l&apos;image n&apos;a pas pu être encodée</translation>
-    </message>
-    <message>
         <source>%1: %2 bytes</source>
         <translation>%1 : %2 octets</translation>
     </message>
-</context>
-<context>
-    <name>QCommandLineParser</name>
     <message>
-        <source>Unknown option &apos;%1&apos;.</source>
-        <translation>Option inconnue &quot;%1&quot;.</translation>
-    </message>
-    <message>
-        <source>Unknown options: %1.</source>
-        <translation>Options inconnues : %1.</translation>
+        <source>Failed to write %1: the picture could not be encoded</source>
+        <translation>Impossible d&apos;écrire %1 : l’image n’a pas pu être encodée</translation>
     </message>
 </context>
 </TS>

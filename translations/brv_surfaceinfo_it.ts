@@ -63,12 +63,12 @@
         <translation>%1 non è un file normale; viene lasciato com&apos;è</translation>
     </message>
     <message>
-        <source>cannot write %1: %2</source>
-        <translation>impossibile scrivere %1: %2</translation>
-    </message>
-    <message>
         <source>%1 could not be put back: %2; its earlier contents are in %3</source>
         <translation>impossibile rimettere a posto %1: %2; il suo contenuto precedente è in %3</translation>
+    </message>
+    <message>
+        <source>Failed to write %1: %2</source>
+        <translation>Impossibile scrivere %1: %2</translation>
     </message>
 </context>
 <context>
@@ -193,10 +193,6 @@
         <translation>--png e --geojson richiedono un nome di file</translation>
     </message>
     <message>
-        <source>invalid radius %1: give metres above 0</source>
-        <translation>raggio %1 non valido: indicare metri maggiori di 0</translation>
-    </message>
-    <message>
         <source>invalid --by value %1: give class or waytype</source>
         <translation>valore %1 di --by non valido: indicare class o waytype</translation>
     </message>
@@ -213,20 +209,12 @@
         <translation>rettangolo %1 non valido: le latitudini vanno da -90 a 90, le longitudini da -180 a 180</translation>
     </message>
     <message>
-        <source>invalid box %1: each minimum must lie below its maximum</source>
-        <translation>rettangolo %1 non valido: ogni minimo deve essere inferiore al suo massimo</translation>
-    </message>
-    <message>
         <source>%1 is the database itself</source>
         <translation>%1 è il database stesso</translation>
     </message>
     <message>
         <source>%1 would be written twice</source>
         <translation>%1 verrebbe scritto due volte</translation>
-    </message>
-    <message>
-        <source>error: </source>
-        <translation>errore: </translation>
     </message>
     <message>
         <source>%1: %2</source>
@@ -269,10 +257,6 @@
         <translation>%1, dati OpenStreetMap del %2</translation>
     </message>
     <message>
-        <source>cannot write %1: %2</source>
-        <translation>impossibile scrivere %1: %2</translation>
-    </message>
-    <message>
         <source>%1: %2 x %3 pixels, %4 chunks</source>
         <translation>%1: %2 x %3 pixel, %4 tratti</translation>
     </message>
@@ -297,10 +281,6 @@
         <translation>--map richiede --png</translation>
     </message>
     <message>
-        <source>invalid step %1: give metres above 0</source>
-        <translation>passo %1 non valido: indicare metri maggiori di 0</translation>
-    </message>
-    <message>
         <source>%1 is the track itself</source>
         <translation>%1 è la traccia stessa</translation>
     </message>
@@ -323,10 +303,6 @@
     <message>
         <source>%1 after the databases: give a latitude and a longitude, or nothing</source>
         <translation>%1 dopo i database: indica una latitudine e una longitudine, oppure niente</translation>
-    </message>
-    <message>
-        <source>usage: brv_surfaceinfo DATABASE [DATABASE ...] [LAT LON] [options]; --help lists the options</source>
-        <translation>uso: brv_surfaceinfo DATABASE [DATABASE ...] [LAT LON] [opzioni]; --help elenca le opzioni</translation>
     </message>
     <message>
         <source>export the chunks as GeoJSON, or with --track the profile as lines</source>
@@ -357,20 +333,12 @@
         <translation>%1: %2 linee</translation>
     </message>
     <message>
-        <source>warning: </source>
-        <translation>avviso: </translation>
-    </message>
-    <message>
         <source>invalid --lookup value %1: give matched, cell or nearest</source>
         <translation>valore %1 di --lookup non valido: indicare matched, cell o nearest</translation>
     </message>
     <message>
         <source>invalid --travel value %1: give any, car, bike or foot</source>
         <translation>valore %1 di --travel non valido: indicare any, car, bike o foot</translation>
-    </message>
-    <message>
-        <source>invalid GPS accuracy %1: give metres above 0</source>
-        <translation>precisione GPS %1 non valida: indicare metri maggiori di 0</translation>
     </message>
     <message>
         <source>search radius in metres: of the nearest-way lookup at a point and along a track with --lookup cell or nearest (default: 25), of the matched lookup (default: 50)</source>
@@ -401,12 +369,55 @@
         <translation>Annullato.</translation>
     </message>
     <message>
-        <source>cannot write %1: the picture could not be encoded</source>
-        <translation>impossibile scrivere %1: non è stato possibile codificare l&apos;immagine</translation>
-    </message>
-    <message>
         <source>too few file descriptors: %1 may be open, a run needs %2 (ulimit -n)</source>
         <translation>troppo pochi descrittori di file: ne possono essere aperti %1, un&apos;esecuzione ne richiede %2 (ulimit -n)</translation>
+    </message>
+    <message>
+        <source>Failed to write %1: the picture could not be encoded</source>
+        <translation>Impossibile scrivere %1: non è stato possibile codificare l’immagine</translation>
+    </message>
+    <message>
+        <source>Failed to write %1: %2</source>
+        <translation>Impossibile scrivere %1: %2</translation>
+    </message>
+    <message>
+        <source>invalid radius %1: give metres above 0, at most %2</source>
+        <translation>raggio %1 non valido: indicare metri maggiori di 0, al massimo %2</translation>
+    </message>
+    <message>
+        <source>invalid --png file %1: the picture is a PNG, give a name that ends in .png</source>
+        <translation>file --png %1 non valido: l’immagine è un PNG, indicare un nome che finisce con .png</translation>
+    </message>
+    <message>
+        <source>invalid box %1: its south edge %2 does not lie south of its north edge %3; give minlat,minlon,maxlat,maxlon</source>
+        <translation>rettangolo %1 non valido: il suo bordo sud %2 non è a sud del suo bordo nord %3; indicare minlat,minlon,maxlat,maxlon</translation>
+    </message>
+    <message>
+        <source>invalid box %1: its west edge %2 does not lie west of its east edge %3; give minlat,minlon,maxlat,maxlon</source>
+        <translation>rettangolo %1 non valido: il suo bordo ovest %2 non è a ovest del suo bordo est %3; indicare minlat,minlon,maxlat,maxlon</translation>
+    </message>
+    <message>
+        <source>invalid step %1: give metres from %2 on</source>
+        <translation>passo %1 non valido: indicare metri a partire da %2</translation>
+    </message>
+    <message>
+        <source>invalid GPS accuracy %1: give metres from %2 to %3</source>
+        <translation>precisione GPS %1 non valida: indicare metri da %2 a %3</translation>
+    </message>
+    <message>
+        <source>database</source>
+        <comment>an argument&apos;s name</comment>
+        <translation>database</translation>
+    </message>
+    <message>
+        <source>lat</source>
+        <comment>an argument&apos;s name</comment>
+        <translation>lat</translation>
+    </message>
+    <message>
+        <source>lon</source>
+        <comment>an argument&apos;s name</comment>
+        <translation>lon</translation>
     </message>
 </context>
 <context>
@@ -635,23 +646,12 @@
 <context>
     <name>CSurfaceTrackRun</name>
     <message>
-        <source>cannot write %1: the picture could not be encoded</source>
-        <translation>impossibile scrivere %1: non è stato possibile codificare l&apos;immagine</translation>
-    </message>
-    <message>
         <source>%1: %2 bytes</source>
         <translation>%1: %2 byte</translation>
     </message>
-</context>
-<context>
-    <name>QCommandLineParser</name>
     <message>
-        <source>Unknown option &apos;%1&apos;.</source>
-        <translation>Opzione sconosciuta &apos;%1&apos;.</translation>
-    </message>
-    <message>
-        <source>Unknown options: %1.</source>
-        <translation>Opzioni sconosciute: %1.</translation>
+        <source>Failed to write %1: the picture could not be encoded</source>
+        <translation>Impossibile scrivere %1: non è stato possibile codificare l’immagine</translation>
     </message>
 </context>
 </TS>

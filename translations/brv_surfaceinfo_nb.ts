@@ -63,12 +63,12 @@
         <translation>%1 er ikke en vanlig fil; den blir stående som den er</translation>
     </message>
     <message>
-        <source>cannot write %1: %2</source>
-        <translation>kan ikke skrive %1: %2</translation>
-    </message>
-    <message>
         <source>%1 could not be put back: %2; its earlier contents are in %3</source>
         <translation>kunne ikke legge %1 tilbake: %2; det tidligere innholdet ligger i %3</translation>
+    </message>
+    <message>
+        <source>Failed to write %1: %2</source>
+        <translation>Kunne ikke skrive %1: %2</translation>
     </message>
 </context>
 <context>
@@ -193,10 +193,6 @@
         <translation>--png og --geojson krever et filnavn</translation>
     </message>
     <message>
-        <source>invalid radius %1: give metres above 0</source>
-        <translation>ugyldig radius %1: oppgi meter over 0</translation>
-    </message>
-    <message>
         <source>invalid --by value %1: give class or waytype</source>
         <translation>ugyldig verdi %1 for --by: oppgi class eller waytype</translation>
     </message>
@@ -213,20 +209,12 @@
         <translation>ugyldig rektangel %1: breddegrader går fra -90 til 90, lengdegrader fra -180 til 180</translation>
     </message>
     <message>
-        <source>invalid box %1: each minimum must lie below its maximum</source>
-        <translation>ugyldig rektangel %1: hvert minimum må ligge under sitt maksimum</translation>
-    </message>
-    <message>
         <source>%1 is the database itself</source>
         <translation>%1 er selve databasen</translation>
     </message>
     <message>
         <source>%1 would be written twice</source>
         <translation>%1 ville blitt skrevet to ganger</translation>
-    </message>
-    <message>
-        <source>error: </source>
-        <translation>feil: </translation>
     </message>
     <message>
         <source>%1: %2</source>
@@ -269,10 +257,6 @@
         <translation>%1, OpenStreetMap-data fra %2</translation>
     </message>
     <message>
-        <source>cannot write %1: %2</source>
-        <translation>kan ikke skrive %1: %2</translation>
-    </message>
-    <message>
         <source>%1: %2 x %3 pixels, %4 chunks</source>
         <translation>%1: %2 x %3 piksler, %4 biter</translation>
     </message>
@@ -297,10 +281,6 @@
         <translation>--map krever --png</translation>
     </message>
     <message>
-        <source>invalid step %1: give metres above 0</source>
-        <translation>ugyldig steglengde %1: oppgi meter over 0</translation>
-    </message>
-    <message>
         <source>%1 is the track itself</source>
         <translation>%1 er selve sporet</translation>
     </message>
@@ -323,10 +303,6 @@
     <message>
         <source>%1 after the databases: give a latitude and a longitude, or nothing</source>
         <translation>%1 etter databasene: oppgi en breddegrad og en lengdegrad, eller ingenting</translation>
-    </message>
-    <message>
-        <source>usage: brv_surfaceinfo DATABASE [DATABASE ...] [LAT LON] [options]; --help lists the options</source>
-        <translation>bruk: brv_surfaceinfo DATABASE [DATABASE ...] [BREDDE LENGDE] [valg]; --help viser valgene</translation>
     </message>
     <message>
         <source>export the chunks as GeoJSON, or with --track the profile as lines</source>
@@ -357,20 +333,12 @@
         <translation>%1: %2 linjer</translation>
     </message>
     <message>
-        <source>warning: </source>
-        <translation>advarsel: </translation>
-    </message>
-    <message>
         <source>invalid --lookup value %1: give matched, cell or nearest</source>
         <translation>ugyldig verdi %1 for --lookup: oppgi matched, cell eller nearest</translation>
     </message>
     <message>
         <source>invalid --travel value %1: give any, car, bike or foot</source>
         <translation>ugyldig verdi %1 for --travel: oppgi any, car, bike eller foot</translation>
-    </message>
-    <message>
-        <source>invalid GPS accuracy %1: give metres above 0</source>
-        <translation>ugyldig GPS-nøyaktighet %1: oppgi meter over 0</translation>
     </message>
     <message>
         <source>search radius in metres: of the nearest-way lookup at a point and along a track with --lookup cell or nearest (default: 25), of the matched lookup (default: 50)</source>
@@ -401,12 +369,55 @@
         <translation>Avbrutt.</translation>
     </message>
     <message>
-        <source>cannot write %1: the picture could not be encoded</source>
-        <translation>kan ikke skrive %1: bildet kunne ikke kodes</translation>
-    </message>
-    <message>
         <source>too few file descriptors: %1 may be open, a run needs %2 (ulimit -n)</source>
         <translation>for få filbeskrivere: %1 kan være åpne, en kjøring trenger %2 (ulimit -n)</translation>
+    </message>
+    <message>
+        <source>Failed to write %1: the picture could not be encoded</source>
+        <translation>Kunne ikke skrive %1: bildet kunne ikke kodes</translation>
+    </message>
+    <message>
+        <source>Failed to write %1: %2</source>
+        <translation>Kunne ikke skrive %1: %2</translation>
+    </message>
+    <message>
+        <source>invalid radius %1: give metres above 0, at most %2</source>
+        <translation>ugyldig radius %1: oppgi meter over 0, høyst %2</translation>
+    </message>
+    <message>
+        <source>invalid --png file %1: the picture is a PNG, give a name that ends in .png</source>
+        <translation>ugyldig --png-fil %1: bildet er en PNG, oppgi et navn som slutter på .png</translation>
+    </message>
+    <message>
+        <source>invalid box %1: its south edge %2 does not lie south of its north edge %3; give minlat,minlon,maxlat,maxlon</source>
+        <translation>ugyldig rektangel %1: sørkanten %2 ligger ikke sør for nordkanten %3; oppgi minlat,minlon,maxlat,maxlon</translation>
+    </message>
+    <message>
+        <source>invalid box %1: its west edge %2 does not lie west of its east edge %3; give minlat,minlon,maxlat,maxlon</source>
+        <translation>ugyldig rektangel %1: vestkanten %2 ligger ikke vest for østkanten %3; oppgi minlat,minlon,maxlat,maxlon</translation>
+    </message>
+    <message>
+        <source>invalid step %1: give metres from %2 on</source>
+        <translation>ugyldig steglengde %1: oppgi meter fra %2</translation>
+    </message>
+    <message>
+        <source>invalid GPS accuracy %1: give metres from %2 to %3</source>
+        <translation>ugyldig GPS-nøyaktighet %1: oppgi meter fra %2 til %3</translation>
+    </message>
+    <message>
+        <source>database</source>
+        <comment>an argument&apos;s name</comment>
+        <translation>database</translation>
+    </message>
+    <message>
+        <source>lat</source>
+        <comment>an argument&apos;s name</comment>
+        <translation>bredde</translation>
+    </message>
+    <message>
+        <source>lon</source>
+        <comment>an argument&apos;s name</comment>
+        <translation>lengde</translation>
     </message>
 </context>
 <context>
@@ -635,23 +646,12 @@
 <context>
     <name>CSurfaceTrackRun</name>
     <message>
-        <source>cannot write %1: the picture could not be encoded</source>
-        <translation>kan ikke skrive %1: bildet kunne ikke kodes</translation>
-    </message>
-    <message>
         <source>%1: %2 bytes</source>
         <translation>%1: %2 byte</translation>
     </message>
-</context>
-<context>
-    <name>QCommandLineParser</name>
     <message>
-        <source>Unknown option &apos;%1&apos;.</source>
-        <translation>Ukjent valg «%1».</translation>
-    </message>
-    <message>
-        <source>Unknown options: %1.</source>
-        <translation>Ukjente valg: %1.</translation>
+        <source>Failed to write %1: the picture could not be encoded</source>
+        <translation>Kunne ikke skrive %1: bildet kunne ikke kodes</translation>
     </message>
 </context>
 </TS>

@@ -34,15 +34,15 @@ CInfoPictureJob::CInfoPictureJob(const SurfaceInfo::options_t& options)
 {}
 
 // Beside the picture with its suffix replaced, where GDAL and QGIS look.
-QString CInfoPictureJob::worldFileName() const
+QString CInfoPictureJob::worldFileOf(const QString& png)
 {
-    const QFileInfo info(options.png);
+    const QFileInfo info(png);
     return info.dir().filePath(info.completeBaseName() + QStringLiteral(".pgw"));
 }
 
 QStringList CInfoPictureJob::outputs() const
 {
-    return {options.png, worldFileName()};
+    return {options.png, worldFileOf(options.png)};
 }
 
 bool CInfoPictureJob::read(CInfoSource& source)
@@ -63,7 +63,7 @@ bool CInfoPictureJob::read(CInfoSource& source)
 bool CInfoPictureJob::create(COutputFiles& outputs)
 {
     png = outputs.create(options.png);
-    pgw = png ? outputs.create(worldFileName()) : nullptr;
+    pgw = png ? outputs.create(worldFileOf(options.png)) : nullptr;
     return pgw;
 }
 
@@ -83,16 +83,16 @@ bool CInfoPictureJob::write()
     QByteArray encoded;
     QBuffer buffer(&encoded);
     if (!buffer.open(QIODevice::WriteOnly) || !map.image().save(&buffer, "PNG")) {
-        error = CSurfaceInfo::tr("cannot write %1: the picture could not be encoded").arg(CEchoedText::of(options.png));
+        error = CSurfaceInfo::tr("Failed to write %1: the picture could not be encoded").arg(CEchoedText::of(options.png));
         return false;
     }
     if (png->write(encoded) != encoded.size()) {
-        error = CSurfaceInfo::tr("cannot write %1: %2").arg(CEchoedText::of(options.png), png->errorString());
+        error = CSurfaceInfo::tr("Failed to write %1: %2").arg(CEchoedText::of(options.png), png->errorString());
         return false;
     }
     const QByteArray world = map.worldFile();
     if (pgw->write(world) != world.size()) {
-        error = CSurfaceInfo::tr("cannot write %1: %2").arg(CEchoedText::of(worldFileName()), pgw->errorString());
+        error = CSurfaceInfo::tr("Failed to write %1: %2").arg(CEchoedText::of(worldFileOf(options.png)), pgw->errorString());
         return false;
     }
     return true;

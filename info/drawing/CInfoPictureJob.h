@@ -19,6 +19,10 @@ class CInfoPictureJob : public CInfoJob
 public:
     explicit CInfoPictureJob(const SurfaceInfo::options_t& options);
 
+    // The world file that goes with the picture `png`: a new one with a
+    // picture of the map, none with any other picture of that name.
+    static QString worldFileOf(const QString& png);
+
     QStringList outputs() const override;
     bool read(CInfoSource& source) override;
     bool create(COutputFiles& outputs) override;
@@ -26,8 +30,6 @@ public:
     void report(QTextStream& out, QTextStream& err) const override;
 
 private:
-    QString worldFileName() const;
-
     const SurfaceInfo::options_t& options;
     CInfoSource* source = nullptr;
     CChunkRows* rows = nullptr;

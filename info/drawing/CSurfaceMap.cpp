@@ -2,6 +2,7 @@
 
 #include "CChunkRows.h"
 #include "CSegmentClipper.h"
+#include "FlatEarth.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -17,8 +18,7 @@ using SurfaceDbFormat::kE7;
 
 namespace {
 
-constexpr double kDegree = 0.017453292519943295; // radians
-constexpr double kMetresPerDegree = 111194.92664455873; // along a meridian
+using FlatEarth::kRadiansPerDegree;
 // Lines held before they are stroked: enough to amortise the set-up of a
 // stroke, few enough that the rasterizer's sorted edge lists stay short on a
 // picture only a few pixels high (their cost grows with the square of the
@@ -87,7 +87,7 @@ QString lengthText(double metres)
 
 qint64 CSurfaceMap::heightFor(const QRectF& area, int width)
 {
-    const double ground = area.width() * std::cos((area.top() + area.height() / 2.0) * kDegree);
+    const double ground = area.width() * std::cos((area.top() + area.height() / 2.0) * kRadiansPerDegree);
     if (!(area.height() > 0.0) || !(ground > 0.0))
         return 0;
     return qMax<qint64>(1, std::llround(width * area.height() / ground));
@@ -430,7 +430,7 @@ void CSurfaceMap::drawScaleBar(QPainter& painter) const
 {
     // Horizontal scale at the middle latitude, where the projection is true.
     const double midLat = shown.center().y();
-    const double metresPerPixel = kMetresPerDegree * std::cos(midLat * kDegree) / scaleX;
+    const double metresPerPixel = FlatEarth::metresPerDegreeLon(midLat) / scaleX;
     const double metres = roundLength(metresPerPixel * options.width / 5.0);
     const double pixels = metres / metresPerPixel;
     const QFontMetrics metrics(painter.font());

@@ -2,6 +2,7 @@
 
 #include "CSurfaceMap.h"
 #include "CSurfaceTrackLayer.h"
+#include "FlatEarth.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr double kDegree = 0.017453292519943295; // radians
 // The map leaves this share of the track's extent free around it, and at
 // least this much, so that a short track still shows its streets.
 constexpr double kMapPaddingShare = 0.1;
@@ -89,7 +89,7 @@ QRectF mapArea(const QList<CSurfaceProfile::polyline_t>& polylines)
     maxLat = qMin(90.0, maxLat + padLat);
     minLon -= padLon;
     maxLon += padLon;
-    const double cosLat = std::cos((minLat + maxLat) / 2.0 * kDegree);
+    const double cosLat = std::cos((minLat + maxLat) / 2.0 * FlatEarth::kRadiansPerDegree);
     const double groundWidth = (maxLon - minLon) * cosLat, groundHeight = maxLat - minLat;
     if (groundHeight > groundWidth) {
         const double grow = (groundHeight / cosLat - (maxLon - minLon)) / 2.0;

@@ -44,7 +44,7 @@ bool CInfoExportJob::write()
         return true;
     // A row that could not be read is the database's fault, not the file's.
     error = writer.readFailed() ? source->chunksError()
-                                : CSurfaceInfo::tr("cannot write %1: %2").arg(CEchoedText::of(options.geojson), writer.errorString());
+                                : CSurfaceInfo::tr("Failed to write %1: %2").arg(CEchoedText::of(options.geojson), writer.errorString());
     return false;
 }
 

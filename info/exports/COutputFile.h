@@ -19,6 +19,14 @@ public:
     // Makes the file, which must not exist yet, for writing; false with errno
     // set (EEXIST when the name is taken).
     bool create(const QString& path, mode_t mode);
+    // Makes a new file under a fresh temporary name beside `target`, on its
+    // file system, after removing what earlier runs that are gone left
+    // there; false with errno set.
+    bool createBeside(const QString& target, mode_t mode);
+    // The temporary name's mark: target + ".brv-part-" + the process id of
+    // the run that writes it + a random tail. A run tells its own leftovers
+    // from a live run's by the process id.
+    static QString temporaryPrefix(const QString& target);
     QString fileName() const { return path; }
     // The permission bits of the file it is to replace.
     bool setMode(mode_t mode);

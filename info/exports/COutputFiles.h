@@ -1,6 +1,7 @@
 #ifndef COUTPUTFILES_H
 #define COUTPUTFILES_H
 
+#include "CDurableReplace.h"
 #include "COutputFile.h"
 
 #include <QByteArray>
@@ -15,7 +16,7 @@ class QIODevice;
 // The files one run writes, made all or none: each is written under a
 // temporary name beside its target, and only when every one of them is
 // complete and on disk are they renamed over their targets. An existing
-// target is kept under a backup name beside it until every rename has
+// target is kept under its backup name beside it until every rename has
 // succeeded; when one fails, every target already replaced gets its old
 // file back and a target that did not exist is gone again. Files not
 // committed are removed with this object.
@@ -37,6 +38,9 @@ public:
     QIODevice* create(const QString& target);
     // The same for contents that are complete already.
     bool write(const QString& target, const QByteArray& data);
+    // A file this run's outputs make stale: removed with the commit, or left
+    // as it was when the commit fails.
+    bool remove(const QString& target);
     // Syncs and closes every file, then renames them all; after an error no
     // target has changed.
     bool commit();
@@ -51,10 +55,8 @@ private:
     {
         QString target; // the path as given, for messages
         QString final; // the file replaced: the target, its links followed
-        std::unique_ptr<COutputFile> file;
-        QString backup; // the old file's second name while the run commits
-        bool linked = false; // the backup is a second link, not the old name moved
-        bool placed = false; // renamed over its target
+        std::unique_ptr<COutputFile> file; // null for a file to remove
+        CDurableReplace step;
     };
 
     bool place(file_t& f);

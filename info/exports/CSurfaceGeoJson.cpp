@@ -67,9 +67,8 @@ public:
         , out(out)
     {}
 
-    bool append(const feature_t& feature)
+    bool append(const feature_t& feature, bool multi)
     {
-        const bool multi = feature.lines.size() > 1;
         QByteArray& buffer = out.beginFeature(feature.id, multi ? "MultiLineString" : "LineString");
         if (multi)
             buffer += '[';
@@ -119,18 +118,18 @@ bool CSurfaceGeoJson::write(CChunkRows& tables, const QHash<int, CSurface::tags_
     fromRead = false;
     CGeoJsonWriter text(out, options.sequence);
     CFeatureWriter writer(tags, tables.classifiedTags(), text);
+    const bool perWay = options.per == ePerWay;
     feature_t feature;
     const auto finish = [&]() {
         if (feature.lines.isEmpty())
             return true;
-        const bool written = writer.append(feature);
+        const bool written = writer.append(feature, perWay);
         feature.lines.clear();
         return written;
     };
 
     // A way's chunks follow each other in id order; a way id that the
     // extract holds twice with other tags gives a feature for each.
-    const bool perWay = options.per == ePerWay;
     const auto sink = [&](const CChunkRows::row_t& row) {
         // A LineString needs two positions.
         if (row.nodeCount() < 2 || (options.area && !meets(row, *options.area)))

@@ -15,11 +15,14 @@ class QIODevice;
 // one feature per line, or a GeoJSON text sequence (RFC 8142) of features,
 // each an RS byte, the feature and a line feed.
 //
-// Per chunk, a feature is a LineString whose id is the chunk id (of several
-// databases read as one, the number CSurfaceDbSetTables gives it). Per way, it
-// is the way's chunks joined where one begins at the node the last ended on,
-// a LineString, or a MultiLineString where the way has gaps (nodes missing
-// from the extract, or chunks outside the area); its id is the way id.
+// Every feature of a file has one geometry type, so that GIS programs take
+// the file as one layer. Per chunk, a feature is a LineString whose id is the
+// chunk id (of several databases read as one, the number CSurfaceDbSetTables
+// gives it). Per way, it is a MultiLineString of the way's chunks joined where
+// one begins at the node the last ended on: one line, or several where the
+// way has gaps (nodes missing from the extract, or chunks outside the area);
+// its id is the way id. Any way may have a gap, so a per-way export is
+// MultiLineString throughout, as the rows stream in.
 //
 // The properties are "way" (OSM way id), "highway", "surface", "tracktype",
 // "footway" (raw values, null when the way has none), "label", "class",

@@ -25,13 +25,32 @@ bool parseDouble(const QString& text, double& value)
     return ok && std::isfinite(value);
 }
 
+// What a value may be. A radius beyond a few streets finds no better
+// answer, only more work; a GPS fix is never better than half a metre, and
+// one worse than 500 m says nothing of the way; samples closer than 10 cm
+// only repeat one another.
+constexpr double kMaxRadius = 2000.0; // metres
+constexpr double kMinGpsAccuracy = 0.5; // metres
+constexpr double kMaxGpsAccuracy = 500.0; // metres
+constexpr double kMinStep = 0.1; // metres
+
 bool parseRadius(const QString& text, options_t& options, QString& error)
 {
-    if (parseDouble(text, options.radius) && options.radius > 0.0) {
+    if (parseDouble(text, options.radius) && options.radius > 0.0 && options.radius <= kMaxRadius) {
         options.matchRadius = options.radius;
         return true;
     }
-    error = CSurfaceInfo::tr("invalid radius %1: give metres above 0").arg(CEchoedText::of(text));
+    error = CSurfaceInfo::tr("invalid radius %1: give metres above 0, at most %2").arg(CEchoedText::of(text)).arg(kMaxRadius);
+    return false;
+}
+
+bool parsePng(const QString& text, options_t& options, QString& error)
+{
+    if (text.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
+        options.png = text;
+        return true;
+    }
+    error = CSurfaceInfo::tr("invalid --png file %1: the picture is a PNG, give a name that ends in .png").arg(CEchoedText::of(text));
     return false;
 }
 
@@ -77,8 +96,19 @@ bool parseBox(const QString& text, options_t& options, QString& error)
         error = CSurfaceInfo::tr("invalid box %1: latitudes lie from -90 to 90, longitudes from -180 to 180").arg(CEchoedText::of(text));
         return false;
     }
-    if (minLat >= maxLat || minLon >= maxLon) {
-        error = CSurfaceInfo::tr("invalid box %1: each minimum must lie below its maximum").arg(CEchoedText::of(text));
+    if (minLat >= maxLat) {
+        error = CSurfaceInfo::tr(
+                    "invalid box %1: its south edge %2 does not lie south of its north edge %3; give minlat,minlon,maxlat,maxlon")
+                    .arg(CEchoedText::of(text))
+                    .arg(minLat)
+                    .arg(maxLat);
+        return false;
+    }
+    if (minLon >= maxLon) {
+        error = CSurfaceInfo::tr("invalid box %1: its west edge %2 does not lie west of its east edge %3; give minlat,minlon,maxlat,maxlon")
+                    .arg(CEchoedText::of(text))
+                    .arg(minLon)
+                    .arg(maxLon);
         return false;
     }
     options.bbox = QRectF(minLon, minLat, maxLon - minLon, maxLat - minLat);
@@ -97,9 +127,9 @@ bool parsePer(const QString& text, options_t& options, QString& error)
 
 bool parseStep(const QString& text, options_t& options, QString& error)
 {
-    if (parseDouble(text, options.step) && options.step > 0.0)
+    if (parseDouble(text, options.step) && options.step >= kMinStep)
         return true;
-    error = CSurfaceInfo::tr("invalid step %1: give metres above 0").arg(CEchoedText::of(text));
+    error = CSurfaceInfo::tr("invalid step %1: give metres from %2 on").arg(CEchoedText::of(text)).arg(kMinStep);
     return false;
 }
 
@@ -131,9 +161,12 @@ bool parseTravel(const QString& text, options_t& options, QString& error)
 
 bool parseGpsAccuracy(const QString& text, options_t& options, QString& error)
 {
-    if (parseDouble(text, options.gpsAccuracy) && options.gpsAccuracy > 0.0)
+    if (parseDouble(text, options.gpsAccuracy) && options.gpsAccuracy >= kMinGpsAccuracy && options.gpsAccuracy <= kMaxGpsAccuracy)
         return true;
-    error = CSurfaceInfo::tr("invalid GPS accuracy %1: give metres above 0").arg(CEchoedText::of(text));
+    error = CSurfaceInfo::tr("invalid GPS accuracy %1: give metres from %2 to %3")
+                .arg(CEchoedText::of(text))
+                .arg(kMinGpsAccuracy)
+                .arg(kMaxGpsAccuracy);
     return false;
 }
 
@@ -153,8 +186,7 @@ constexpr CInfoOptionTable::row_t kRows[] = {
                        "print the summary or the report along a track as one JSON object, or the answers at the point one per line"),
      [](const QString&, options_t& options) { options.json = true; }, nullptr},
     {eOptionPng, nullptr, "png", kFile,
-     QT_TRANSLATE_NOOP("CSurfaceInfo", "draw the chunks into a PNG picture, with its world file (.pgw) beside it"),
-     [](const QString& value, options_t& options) { options.png = value; }, nullptr},
+     QT_TRANSLATE_NOOP("CSurfaceInfo", "draw the chunks into a PNG picture, with its world file (.pgw) beside it"), nullptr, parsePng},
     {eOptionBy, nullptr, "by", "class|waytype",
      QT_TRANSLATE_NOOP("CSurfaceInfo", "colour the picture by surface class or by way type (default: class)"), nullptr, parseBy},
     {eOptionWidth, "w", "width", QT_TRANSLATE_NOOP("CSurfaceInfo", "pixels"),
@@ -272,7 +304,7 @@ constexpr CInfoOptionTable::rule_t kRules[] = {
      {},
      {},
      QT_TRANSLATE_NOOP("CSurfaceInfo", "--png and --geojson need a file name")},
-    {eRuleValue, {eOptionRadius, eOptionBy, eOptionWidth, eOptionBbox}, {}, {}, nullptr},
+    {eRuleValue, {eOptionRadius, eOptionPng, eOptionBy, eOptionWidth, eOptionBbox}, {}, {}, nullptr},
 };
 
 // The options of set that were given, in the order of option_e.

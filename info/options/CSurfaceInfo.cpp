@@ -10,6 +10,7 @@
 #include "CInfoTrackLinesJob.h"
 #include "COutputFiles.h"
 #include "CSurfaceTrackRun.h"
+#include "CToolCommandLine.h"
 #include "CTrackFile.h"
 
 #include <QRegularExpression>
@@ -104,18 +105,17 @@ bool isNumber(const QString& text)
     return ok;
 }
 
-// The parser's own message, with the options it did not know echoed as all
-// outside text is; its texts stay the parser's, whose translations apply.
-QString parseError(const QCommandLineParser& parser)
+struct argumentNames_t
 {
-    QStringList unknown = parser.unknownOptionNames();
-    if (unknown.isEmpty())
-        return parser.errorText();
-    for (QString& name : unknown)
-        name = CEchoedText::of(name);
-    return unknown.size() == 1
-               ? QCoreApplication::translate("QCommandLineParser", "Unknown option '%1'.").arg(unknown.first())
-               : QCoreApplication::translate("QCommandLineParser", "Unknown options: %1.").arg(unknown.join(QStringLiteral(", ")));
+    QString database;
+    QString lat;
+    QString lon;
+};
+
+argumentNames_t argumentNames()
+{
+    return {CSurfaceInfo::tr("database", "an argument's name"), CSurfaceInfo::tr("lat", "an argument's name"),
+            CSurfaceInfo::tr("lon", "an argument's name")};
 }
 
 QCommandLineOption commandLineOption(const CInfoOptionTable::row_t& row)
@@ -143,11 +143,13 @@ bool CSurfaceInfo::parse(const QStringList& arguments)
                                         "a picture of its ways or a GeoJSON export."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("database"),
-                                 tr("surface database (.surface.sqlite) or a folder of them; several are read as one"),
-                                 QStringLiteral("database [database ...]"));
-    parser.addPositionalArgument(QStringLiteral("lat"), tr("latitude of a point to look up, in degrees"), QStringLiteral("[lat"));
-    parser.addPositionalArgument(QStringLiteral("lon"), tr("longitude of that point, in degrees"), QStringLiteral("lon]"));
+    // The names are only shown, in the help's own language, and the usage
+    // line after an error names them alike.
+    const argumentNames_t names = argumentNames();
+    parser.addPositionalArgument(names.database, tr("surface database (.surface.sqlite) or a folder of them; several are read as one"),
+                                 names.database + QStringLiteral(" [") + names.database + QStringLiteral(" ...]"));
+    parser.addPositionalArgument(names.lat, tr("latitude of a point to look up, in degrees"), u'[' + names.lat);
+    parser.addPositionalArgument(names.lon, tr("longitude of that point, in degrees"), names.lon + u']');
 
     QList<QCommandLineOption> commandLine;
     QStringList valueOptions;
@@ -161,7 +163,7 @@ bool CSurfaceInfo::parse(const QStringList& arguments)
     }
     const QStringList protectedArguments = protectNegativeNumbers(arguments, valueOptions);
     if (!parser.parse(protectedArguments)) {
-        error = parseError(parser);
+        error = CToolCommandLine::parseError(parser);
         argumentError = true;
         return false;
     }
@@ -233,7 +235,9 @@ QString CSurfaceInfo::usage() const
 {
     if (!argumentError)
         return QString();
-    return tr("usage: brv_surfaceinfo DATABASE [DATABASE ...] [LAT LON] [options]; --help lists the options");
+    const argumentNames_t names = argumentNames();
+    return CToolCommandLine::usage(QCoreApplication::applicationName(),
+                                   QStringLiteral("%1 [%1 ...] [%2 %3]").arg(names.database, names.lat, names.lon));
 }
 
 void CSurfaceInfo::pickJobs(const CInfoOptionTable::optionSet_t& given)
@@ -289,15 +293,10 @@ int CSurfaceInfo::run(const std::atomic<bool>* cancel)
     const bool ok = runJobs(out, err, cancel);
     out.flush();
     if (!ok) {
-        printError(err, error);
+        CToolCommandLine::printError(err, error);
         return 1;
     }
     return 0;
-}
-
-void CSurfaceInfo::printError(QTextStream& err, const QString& message)
-{
-    err << CEchoedText::line(tr("error: ") + message) << '\n';
 }
 
 bool CSurfaceInfo::runJobs(QTextStream& out, QTextStream& err, const std::atomic<bool>* cancel)
@@ -351,7 +350,7 @@ bool CSurfaceInfo::runJobs(QTextStream& out, QTextStream& err, const std::atomic
     // An answer that is empty because it lies outside the data says so
     // before the answers; the run still succeeds.
     for (const QString& warning : source.warnings())
-        err << CEchoedText::line(tr("warning: ") + warning) << '\n';
+        CToolCommandLine::printWarning(err, warning);
     for (const std::unique_ptr<CInfoJob>& job : jobs)
         job->report(out, err);
     return true;

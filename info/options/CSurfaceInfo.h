@@ -41,9 +41,6 @@ public:
     // (which may be null) reads true, the run stops at its next check, with
     // "Canceled.", and leaves every target as it was.
     int run(const std::atomic<bool>* cancel);
-    // An error line as the tool prints it: one line, outside text in it shown
-    // safely.
-    static void printError(QTextStream& err, const QString& message);
 
     const SurfaceInfo::options_t& settings() const { return options; }
     QString errorString() const { return error; }

@@ -13,7 +13,9 @@
 // such as a track of another region or a box given longitude first.
 //
 // An area is the box of a file's stored nodes (CSurfaceDb::boundingBox),
-// edges included, named as CSurfaceDb::areaText writes it. A point counts as
+// edges included, named in the words of CSurfaceDb::areaText; a point's
+// warning gives its edges with as many places as show the point off them. A
+// point counts as
 // outside when it lies farther from the area than the search radius, so
 // that a track along the outermost way, a few metres beside it, does not
 // count. A box counts as outside when it does not meet the area.
@@ -45,7 +47,9 @@ public:
 private:
     bool isOutside(double lat, double lon) const;
     bool meets(const QRectF& box) const;
-    QString areasText() const;
+    // Each area with its edges to the places given.
+    QString areasText(int decimals) const;
+    int decimalsApart(const QRectF& box) const;
 
     QList<area_t> areas;
     double radius;

@@ -3,6 +3,7 @@
 #include "CInfoSource.h"
 #include "CSurfaceInfo.h"
 #include "CSurfaceLookup.h"
+#include "CSurfaceSummary.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -41,7 +42,8 @@ bool CInfoPointJob::read(CInfoSource& source)
     }
     answers = {
         {QStringLiteral("cell"), CSurfaceInfo::tr("cell"), infoOf(cell)},
-        {QStringLiteral("nearest"), CSurfaceInfo::tr("nearest within %1 m").arg(options.radius), infoOf(nearest)},
+        {QStringLiteral("nearest"), CSurfaceInfo::tr("nearest within %1 m").arg(CSurfaceSummary::numberText(options.radius)),
+         infoOf(nearest)},
     };
     return true;
 }

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QTextStream>
 
 using SurfaceDbFormat::kE7;
@@ -20,6 +21,37 @@ QString timeText(const QDateTime& time)
 }
 
 } // namespace
+
+namespace {
+
+QLocale tableLocale()
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
+}
+
+} // namespace
+
+QString CSurfaceSummary::kmText(double metres)
+{
+    return tableLocale().toString(metres / 1000.0, 'f', 3);
+}
+
+QString CSurfaceSummary::shareText(double part, double total)
+{
+    return total > 0.0 ? tableLocale().toString(100.0 * part / total, 'f', 1) + QStringLiteral(" %") : QStringLiteral("-");
+}
+
+QString CSurfaceSummary::countText(qint64 count)
+{
+    return tableLocale().toString(count);
+}
+
+QString CSurfaceSummary::numberText(double value)
+{
+    return tableLocale().toString(value, 'g', 10);
+}
 
 void CSurfaceSummary::printTable(QTextStream& out, const QList<QStringList>& rows, qsizetype keyWidth)
 {
@@ -115,11 +147,11 @@ QList<QStringList> CSurfaceSummary::metaRows() const
 {
     if (databases > 0) {
         return {
-            {tr("databases"), QString::number(databases)},
+            {tr("databases"), countText(databases)},
             {tr("area"), area},
-            {tr("chunks"), QString::number(chunks)},
-            {tr("ways"), QString::number(ways)},
-            {tr("tag combinations"), QString::number(tagCombinations)},
+            {tr("chunks"), countText(chunks)},
+            {tr("ways"), countText(ways)},
+            {tr("tag combinations"), countText(tagCombinations)},
         };
     }
     // Texts of the file, shown as outside text is; the JSON form escapes
@@ -134,9 +166,9 @@ QList<QStringList> CSurfaceSummary::metaRows() const
                {tr("OSM timestamp"), timestamp},
                {tr("built"), built},
                {tr("area"), area},
-               {tr("chunks"), QString::number(chunks)},
-               {tr("ways"), QString::number(ways)},
-               {tr("tag combinations"), QString::number(tagCombinations)},
+               {tr("chunks"), countText(chunks)},
+               {tr("ways"), countText(ways)},
+               {tr("tag combinations"), countText(tagCombinations)},
            };
 }
 
@@ -157,18 +189,16 @@ QString CSurfaceSummary::lengthKey(qsizetype slot, qsizetype named, bool byClass
 
 QList<QStringList> CSurfaceSummary::lengthRows(const QString& heading, const QList<double>& lengths, bool byClass) const
 {
-    const auto share = [this](double length) {
-        return totalLength > 0.0 ? QString::number(100.0 * length / totalLength, 'f', 1) + QStringLiteral(" %") : QStringLiteral("-");
-    };
+    const auto share = [this](double length) { return shareText(length, totalLength); };
     QList<QStringList> rows{{heading, tr("length (km)"), tr("share")}};
     const qsizetype named = lengths.size() - 1;
     for (qsizetype i = 0; i < lengths.size(); ++i) {
         // The slot of chunks without a tag row only shows when it has length.
         if (i == named && lengths[i] <= 0.0)
             continue;
-        rows.append({lengthName(i, named, byClass), QString::number(lengths[i] / 1000.0, 'f', 3), share(lengths[i])});
+        rows.append({lengthName(i, named, byClass), kmText(lengths[i]), share(lengths[i])});
     }
-    rows.append({tr("total"), QString::number(totalLength / 1000.0, 'f', 3), share(totalLength)});
+    rows.append({tr("total"), kmText(totalLength), share(totalLength)});
     return rows;
 }
 

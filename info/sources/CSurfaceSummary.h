@@ -49,6 +49,14 @@ public:
     // Columns padded to their widest cell (the first at least keyWidth);
     // numbers, all columns but the first, aligned on the right.
     static void printTable(QTextStream& out, const QList<QStringList>& rows, qsizetype keyWidth = 0);
+    // The numbers of the tables, with the decimal point of the user's locale
+    // (the machine outputs keep C's) and, so that no grouping is taken for a
+    // decimal point, no digits grouped: kilometres to the metre, a share in
+    // percent to a tenth ("-" of no total), a count, a setting as given.
+    static QString kmText(double metres);
+    static QString shareText(double part, double total);
+    static QString countText(qint64 count);
+    static QString numberText(double value);
 
 private:
     static QString lengthName(qsizetype slot, qsizetype named, bool byClass);

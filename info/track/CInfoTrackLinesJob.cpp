@@ -74,7 +74,7 @@ bool CInfoTrackLinesJob::write()
 {
     QString writeError;
     if (!kFormats[format].write(*track, options, *file, writeError)) {
-        error = CSurfaceInfo::tr("cannot write %1: %2").arg(CEchoedText::of(target()), writeError);
+        error = CSurfaceInfo::tr("Failed to write %1: %2").arg(CEchoedText::of(target()), writeError);
         return false;
     }
     return true;

@@ -18,7 +18,12 @@ const QString kNoData = QStringLiteral("no data");
 
 QString km(double metres)
 {
-    return QString::number(metres / 1000.0, 'f', 3);
+    return CSurfaceSummary::kmText(metres);
+}
+
+QString number(double value)
+{
+    return CSurfaceSummary::numberText(value);
 }
 
 // Metres to a tenth, as far as a profile is meaningful.
@@ -32,15 +37,19 @@ QString stretchClass(const CSurfaceProfile::stretch_t& stretch)
     return stretch.found ? CSurface::classKey(stretch.surfaceClass) : kNoData;
 }
 
+// The same in the user's language, for the table.
+QString stretchName(const CSurfaceProfile::stretch_t& stretch)
+{
+    return stretch.found ? CSurface::className(stretch.surfaceClass) : CSurfaceTrackReport::tr("no data");
+}
+
 // Rows of one part of the table: a name, length and share per value with
 // length, then "no data" and the total.
 template <typename E>
 QList<QStringList> lengthRows(const QString& heading, const QMap<E, double>& lengths, QString (*name)(E), const CSurfaceProfile& profile)
 {
     const double total = profile.length();
-    const auto share = [total](double metres) {
-        return total > 0.0 ? QString::number(100.0 * metres / total, 'f', 1) + QStringLiteral(" %") : QStringLiteral("-");
-    };
+    const auto share = [total](double metres) { return CSurfaceSummary::shareText(metres, total); };
     QList<QStringList> rows{{heading, CSurfaceTrackReport::tr("length (km)"), CSurfaceTrackReport::tr("share")}};
     for (auto it = lengths.cbegin(); it != lengths.cend(); ++it)
         rows.append({name(it.key()), km(it.value()), share(it.value())});
@@ -112,8 +121,13 @@ void CSurfaceTrackReport::printTable(QTextStream& out) const
         {tr("length"), tr("%1 km").arg(km(profile.length()))},
         {tr("samples"), samplesText()},
     };
+    // The values in one column, however long the labels are translated; at
+    // least as far in as the English ones have always stood.
+    qsizetype labelWidth = 8;
     for (const QStringList& row : head)
-        out << row[0].leftJustified(8) << "  " << row[1] << '\n';
+        labelWidth = qMax(labelWidth, row[0].size());
+    for (const QStringList& row : head)
+        out << row[0].leftJustified(labelWidth) << "  " << row[1] << '\n';
     out << '\n';
     CSurfaceSummary::printTable(out, lengthRows(tr("surface class"), profile.classLengths(), &CSurface::className, profile));
     out << '\n';
@@ -131,7 +145,7 @@ void CSurfaceTrackReport::printTable(QTextStream& out) const
         if (rows.size() > kMaxStretchRows)
             ++unlisted;
         else
-            rows.append({km(stretch.from), km(stretch.to), stretchClass(stretch)});
+            rows.append({km(stretch.from), km(stretch.to), stretchName(stretch)});
     }
     out << '\n';
     if (rows.size() == 1) {
@@ -155,17 +169,14 @@ QString CSurfaceTrackReport::samplesText() const
     switch (options.lookup) {
     case CSurfaceProfile::eLookupMatched:
         return tr("%1, every %2 m at most; matched to the ways (travel: %3, GPS accuracy %4 m, radius %5 m)")
-            .arg(count)
-            .arg(options.step)
-            .arg(travelKey(options.travel))
-            .arg(options.gpsAccuracy)
-            .arg(options.matchRadius);
+            .arg(number(count), number(options.step), travelKey(options.travel), number(options.gpsAccuracy), number(options.matchRadius));
     case CSurfaceProfile::eLookupNearest:
-        return tr("%1, every %2 m at most; the nearest way alone, within %3 m").arg(count).arg(options.step).arg(options.radius);
+        return tr("%1, every %2 m at most; the nearest way alone, within %3 m")
+            .arg(number(count), number(options.step), number(options.radius));
     case CSurfaceProfile::eLookupCell:
     case CSurfaceProfile::eLookupNone: break;
     }
-    return tr("%1, every %2 m at most; nearest way within %3 m").arg(count).arg(options.step).arg(options.radius);
+    return tr("%1, every %2 m at most; nearest way within %3 m").arg(number(count), number(options.step), number(options.radius));
 }
 
 void CSurfaceTrackReport::printJson(QTextStream& out) const

@@ -2,6 +2,7 @@
 
 #include "CChunkRows.h"
 #include "CEchoedText.h"
+#include "CInfoPictureJob.h"
 #include "CInfoSource.h"
 #include "CInfoTrack.h"
 #include "COutputFiles.h"
@@ -21,6 +22,8 @@ QStringList CSurfaceTrackRun::outputs() const
         if (!file.isEmpty())
             files << file;
     }
+    if (!options.png.isEmpty())
+        files << CInfoPictureJob::worldFileOf(options.png);
     return files;
 }
 
@@ -53,7 +56,7 @@ bool CSurfaceTrackRun::draw(CInfoSource& source)
     }
     QBuffer buffer(&png);
     if (!buffer.open(QIODevice::WriteOnly) || !chart.image().save(&buffer, "PNG")) {
-        error = tr("cannot write %1: the picture could not be encoded").arg(CEchoedText::of(options.png));
+        error = tr("Failed to write %1: the picture could not be encoded").arg(CEchoedText::of(options.png));
         return false;
     }
     return true;
@@ -61,7 +64,9 @@ bool CSurfaceTrackRun::draw(CInfoSource& source)
 
 bool CSurfaceTrackRun::create(COutputFiles& outputs)
 {
-    return (options.csv.isEmpty() || outputs.write(options.csv, trackReport->csv())) && (png.isEmpty() || outputs.write(options.png, png));
+    if (!options.csv.isEmpty() && !outputs.write(options.csv, trackReport->csv()))
+        return false;
+    return png.isEmpty() || (outputs.write(options.png, png) && outputs.remove(CInfoPictureJob::worldFileOf(options.png)));
 }
 
 void CSurfaceTrackRun::report(QTextStream& out, QTextStream& err) const

@@ -23,7 +23,8 @@ class CSurfaceTrackRun : public CInfoJob
 public:
     explicit CSurfaceTrackRun(const SurfaceInfo::options_t& options);
 
-    // A track's picture has no world file: its bands are no map.
+    // A track's picture has no world file, its bands being no map: one of
+    // an earlier picture of that name goes with the new picture.
     QStringList outputs() const override;
     bool read(CInfoSource& source) override;
     bool create(COutputFiles& outputs) override;

@@ -1,7 +1,9 @@
 #include "CSurfaceDbBuilder.h"
 
 #include "CChunkInsert.h"
+#include "CChunkWriter.h"
 #include "CDurableFile.h"
+#include "CDurableReplace.h"
 #include "CEchoedText.h"
 #include "CMemoryBudget.h"
 #include "CNodeIndex.h"
@@ -9,9 +11,11 @@
 #include "CPbfReader.h"
 #include "CRtreePacker.h"
 #include "CSqliteFileError.h"
+#include "CTargetChecks.h"
 #include "SurfaceDbFormat.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -22,7 +26,6 @@
 #include <QSqlQuery>
 #include <QUuid>
 #include <QVariant>
-#include <QtEndian>
 
 #include <sqlite3.h>
 
@@ -39,8 +42,8 @@
 #include <utility>
 #include <vector>
 
+#include <dlfcn.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 // The file written here is described in SurfaceDbFormat.h.
@@ -55,10 +58,67 @@
 
 namespace {
 
+// While it lives, what Qt says is kept here instead of being printed: the
+// driver's loading alone runs meanwhile, and its loaders' words are the
+// cause a user needs, in the tool's own error line.
+class CLoaderMessages
+{
+public:
+    CLoaderMessages()
+    {
+        heard().clear();
+        previous() = qInstallMessageHandler(&CLoaderMessages::take);
+    }
+    ~CLoaderMessages() { qInstallMessageHandler(previous()); }
+    CLoaderMessages(const CLoaderMessages&) = delete;
+    CLoaderMessages& operator=(const CLoaderMessages&) = delete;
+
+    QString last() const { return heard(); }
+
+private:
+    static QString& heard()
+    {
+        static QString text;
+        return text;
+    }
+    static QtMessageHandler& previous()
+    {
+        static QtMessageHandler handler = nullptr;
+        return handler;
+    }
+    static void take(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        const QLatin1String category(context.category ? context.category : "");
+        // A loader's debug lines (QT_DEBUG_PLUGINS) tell what it tried, not why it failed.
+        const bool cause = type != QtDebugMsg && type != QtInfoMsg;
+        if (cause && (category.startsWith(QLatin1String("qt.core.plugin")) || category.startsWith(QLatin1String("qt.core.library")))) {
+            heard() = message;
+        }
+    }
+};
+
+// Why the SQLite driver's plugin, found among Qt's plugins, cannot be
+// loaded, in the dynamic loader's words (a library it needs missing, say);
+// none when no plugin is there or it loads.
+std::optional<QString> driverLoadFailure()
+{
+    for (const QString& path : QCoreApplication::libraryPaths()) {
+        const QDir drivers(path + QStringLiteral("/sqldrivers"));
+        for (const QString& name : drivers.entryList({QStringLiteral("*qsqlite*")}, QDir::Files)) {
+            const QString file = drivers.filePath(name);
+            void* handle = ::dlopen(QFile::encodeName(file).constData(), RTLD_LAZY | RTLD_LOCAL);
+            if (!handle) {
+                return QStringLiteral("%1: %2").arg(file, QString::fromLocal8Bit(::dlerror()));
+            }
+            ::dlclose(handle);
+        }
+    }
+    return std::nullopt;
+}
+
 constexpr qint32 kUnknownLat = std::numeric_limits<qint32>::min(); // marks a node without location
 constexpr qsizetype kWaysPerCheck = 16384; // ways written between cancel checks and progress reports
 using SurfaceDbFormat::kE7;
-constexpr qsizetype kNodeBytes = SurfaceDbFormat::kNodeBytes;
 
 // Slots of the four tags a database keeps, in column order.
 enum { eTagHighway, eTagSurface, eTagTracktype, eTagFootway, eTagCount };
@@ -120,25 +180,6 @@ QString echoed(const QString& text)
     return CEchoedText::of(text);
 }
 
-bool statFile(const QString& path, struct stat& info)
-{
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0;
-}
-
-bool isSameFile(const QString& a, const QString& b)
-{
-    struct stat infoA;
-    struct stat infoB;
-    return statFile(a, infoA) && statFile(b, infoB) && infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino;
-}
-
-// What tells a file rewritten in place or replaced from the one opened.
-bool isSameVersion(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec
-           && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
-}
-
 // One run of CSurfaceDbBuilder::build: the collections of the kept ways, the
 // node locations and the writing of the file. Results go into the builder.
 class CBuild
@@ -152,6 +193,8 @@ public:
         , progress(progress)
         , cancel(cancel)
         , part(builder.options.target)
+        , checks(builder.options.source, builder.options.target, builder.error)
+        , chunkWriter(builder.options.area, builder.options.chunkSize, builder.nodesWritten, builder.chunksWritten)
     {}
 
     bool run();
@@ -159,18 +202,12 @@ public:
 private:
     bool runPhases();
     QString outOfMemory() const;
-    bool checkPaths();
-    bool checkTarget();
-    bool checkBackup();
-    bool checkTargetFolder();
     bool addConnection();
     bool openDatabase();
     void closeDatabase();
     bool readExtract();
     bool writeAndReplace();
-    QString lostPart() const;
     QString sqlFailure(const QSqlError& sqlError) const;
-    bool checkSourceUnchanged();
     bool readPass(CPbfReader& reader, int what, double base, const QString& message, const CPbfReader::node_f& onNode,
                   const CPbfReader::way_f& onWay);
     void addWay(const CPbfReader::way_t& way, const QList<QByteArray>& strings);
@@ -184,7 +221,6 @@ private:
     void writeChunks(CChunkInsert& insertChunk);
     void releaseWays();
     bool checkWriting(qsizetype k, qsizetype n);
-    bool writeRun(qint64 wayId, int tagId, const std::vector<qint32>& run, CChunkInsert& insertChunk);
     void writeMeta(QSqlQuery& insertMeta);
     void runStatement(QSqlQuery& query, const QString& sql = QString());
     void report(double fraction, const QString& message) const;
@@ -195,8 +231,8 @@ private:
     const CSurfaceDbBuilder::progress_f& progress;
     const std::atomic<bool>* cancel;
     CPartFile part;
+    CTargetChecks checks;
 
-    struct stat sourceAtOpen = {};
     double total = 1.0;
     qint64 osmTimestamp = 0;
     QString connectionName; // empty while no connection exists
@@ -213,13 +249,7 @@ private:
     std::unique_ptr<CNodeIndex> nodeIndex; // of nodeRefs
     std::vector<location_t> locations; // by position in nodeIndex
 
-    bool hasArea = false;
-    qint32 minLat = std::numeric_limits<qint32>::max();
-    qint32 maxLat = std::numeric_limits<qint32>::min();
-    qint32 minLon = std::numeric_limits<qint32>::max();
-    qint32 maxLon = std::numeric_limits<qint32>::min();
-    std::vector<char> blob; // reused for every chunk and bound without a copy
-    CRtreePacker chunkIndex; // the chunk boxes, written as one packed tree after the last chunk
+    CChunkWriter chunkWriter;
 };
 
 // An allocation can fail in any phase; each one ends as a failed build that
@@ -252,7 +282,7 @@ QString CBuild::outOfMemory() const
 // from the start.
 bool CBuild::runPhases()
 {
-    return checkPaths() && addConnection() && part.create(error) && openDatabase() && readExtract() && writeAndReplace();
+    return checks.checkPaths() && addConnection() && part.create(error) && openDatabase() && readExtract() && writeAndReplace();
 }
 
 bool CBuild::readExtract()
@@ -262,8 +292,7 @@ bool CBuild::readExtract()
         error = reader.error;
         return false;
     }
-    if (::fstat(reader.file.handle(), &sourceAtOpen) != 0) {
-        error = tr("Failed to read %1: %2").arg(echoed(options.source), qt_error_string(errno));
+    if (!checks.sourceOpened(reader.file.handle())) {
         return false;
     }
     total = std::max(double(reader.file.size()), 1.0);
@@ -271,7 +300,7 @@ bool CBuild::readExtract()
     const QString waysMessage = tr("Reading ways...");
     report(0.0, waysMessage);
     const auto onWay = [this](const CPbfReader::way_t& way, const QList<QByteArray>& strings) { addWay(way, strings); };
-    if (!readPass(reader, CPbfReader::eReadWays, 0.0, waysMessage, {}, onWay) || !checkSourceUnchanged()) {
+    if (!readPass(reader, CPbfReader::eReadWays, 0.0, waysMessage, {}, onWay) || !checks.checkSourceUnchanged()) {
         return false;
     }
 
@@ -281,7 +310,7 @@ bool CBuild::readExtract()
         return false;
     }
     const auto onNode = [this](qint64 id, int lat, int lon) { placeNode(id, lat, lon); };
-    if (!readPass(reader, CPbfReader::eReadNodes, 0.4, nodesMessage, onNode, {}) || !checkSourceUnchanged()) {
+    if (!readPass(reader, CPbfReader::eReadNodes, 0.4, nodesMessage, onNode, {}) || !checks.checkSourceUnchanged()) {
         return false;
     }
     osmTimestamp = reader.header.replicationTimestamp;
@@ -297,16 +326,16 @@ bool CBuild::writeAndReplace()
 
     // The rename below makes the new file the only copy once the old target
     // is gone, so its data must be on disk first.
-    if (error.isEmpty() && !CDurableFile::sync(part.handle())) {
+    if (error.isEmpty() && !CDurableReplace::sync(part.handle())) {
         error = tr("Failed to write %1: %2").arg(echoed(part.path()), qt_error_string(errno));
     }
     // Only the file this build made and still holds goes over the target.
     if (error.isEmpty() && !part.isOwn()) {
-        error = lostPart();
+        error = checks.lostPart(part.path());
     }
     // What stands at the target names may have changed since the build
     // began; the new file takes over what the old one allowed.
-    if (!error.isEmpty() || !checkTarget() || !checkBackup() || !part.keepAccessOf(options.target, error)) {
+    if (!error.isEmpty() || !checks.checkTargetAndBackup() || !part.keepAccessOf(options.target, error)) {
         return false;
     }
     if (!CDurableFile::replace(part.path(), options.target, error)) {
@@ -316,114 +345,32 @@ bool CBuild::writeAndReplace()
     return true;
 }
 
-// Removed with its folder is how a build's file is lost most often, and
-// then the folder is what the user must hear of.
-QString CBuild::lostPart() const
-{
-    const QString folder = QFileInfo(options.target).absolutePath();
-    if (!QFileInfo::exists(folder)) {
-        return tr("The folder %1 of the target is missing: it was removed during the build.").arg(echoed(folder));
-    }
-    return tr("%1 was removed or replaced during the build.").arg(echoed(part.path()));
-}
-
-// Everything that would fail, or do damage, only after the reading passes,
-// which take tens of minutes on a continent, is refused before them.
-bool CBuild::checkPaths()
-{
-    if (options.target.isEmpty()) {
-        error = tr("No target file given.");
-        return false;
-    }
-    // A pipe or a device would block the first read or never end.
-    struct stat source;
-    if (!statFile(options.source, source)) {
-        error = tr("Failed to read %1: %2").arg(echoed(options.source), qt_error_string(errno));
-        return false;
-    }
-    if (!S_ISREG(source.st_mode)) {
-        error = tr("The source %1 is not a regular file.").arg(echoed(options.source));
-        return false;
-    }
-    // The target itself, its ".part" file and its ".old" backup are all
-    // deleted on the way.
-    for (const QString& path : {options.target, options.target + QStringLiteral(".part"), options.target + QStringLiteral(".old")}) {
-        if (isSameFile(path, options.source)) {
-            error = tr("The target %1 would overwrite the source extract %2.").arg(echoed(options.target), echoed(options.source));
-            return false;
-        }
-    }
-    return checkTarget() && checkBackup() && checkTargetFolder();
-}
-
-// The rename at the end replaces whatever the name stands for, so a device
-// or a pipe would be replaced by a file. A symbolic link is replaced itself,
-// as long as what it points to is a regular file or nothing.
-bool CBuild::checkTarget()
-{
-    struct stat target;
-    const QByteArray path = QFile::encodeName(options.target);
-    if (::lstat(path.constData(), &target) != 0) {
-        return true;
-    }
-    if (S_ISLNK(target.st_mode) && ::stat(path.constData(), &target) != 0) {
-        return true;
-    }
-    if (S_ISDIR(target.st_mode)) {
-        error = tr("The target %1 is a directory.").arg(echoed(options.target));
-        return false;
-    }
-    if (!S_ISREG(target.st_mode)) {
-        error = tr("The target %1 is not a regular file.").arg(echoed(options.target));
-        return false;
-    }
-    return true;
-}
-
-// The backup's name is cleared before the old target takes it: a directory
-// there would stop the replacement, and a node of another kind would be
-// deleted. A symbolic link goes as a link; one is what a rebuild of a linked
-// target leaves when it is killed at its end.
-bool CBuild::checkBackup()
-{
-    const QString backup = options.target + QStringLiteral(".old");
-    struct stat info;
-    if (::lstat(QFile::encodeName(backup).constData(), &info) != 0 || S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) {
-        return true;
-    }
-    error = S_ISDIR(info.st_mode) ? tr("The backup %1 of the target is a directory.").arg(echoed(backup))
-                                  : tr("The backup %1 of the target is not a regular file.").arg(echoed(backup));
-    return false;
-}
-
-bool CBuild::checkTargetFolder()
-{
-    const QString folder = QFileInfo(options.target).absolutePath();
-    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0) {
-        error = tr("Cannot write into the folder %1 of the target: %2").arg(echoed(folder), qt_error_string(errno));
-        return false;
-    }
-    return true;
-}
-
 // The driver's plugin is loaded first, while the most descriptors are
-// free, and only once it is known to be there, so that Qt has no warning of
-// its own to print.
+// free, and its loader's own words are kept rather than printed: a plugin
+// that exists but cannot be loaded (no memory to map it, a library it needs
+// missing) tells why instead of looking as if it were not installed.
 bool CBuild::addConnection()
 {
-    if (!QSqlDatabase::isDriverAvailable(QLatin1String(kDriver))) {
+    CLoaderMessages loader;
+    bool loaded = QSqlDatabase::isDriverAvailable(QLatin1String(kDriver));
+    if (loaded) {
+        connectionName = QStringLiteral("surface-build-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        db = QSqlDatabase::addDatabase(QLatin1String(kDriver), connectionName);
+        loaded = db.isValid();
+    }
+    if (!loaded) {
         // The plugin's files are opened one at a time: when not even one
         // descriptor is left, that is why it could not be found.
         const int probe = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const QString cause = probe < 0 ? qt_error_string(errno) : tr("it is not installed");
+        const QString cause = probe < 0                  ? qt_error_string(errno)
+                              : !loader.last().isEmpty() ? loader.last()
+                                                         : driverLoadFailure().value_or(tr("it is not installed"));
         if (probe >= 0) {
             ::close(probe);
         }
         error = tr("Cannot load Qt's SQLite driver %1: %2").arg(QLatin1String(kDriver), cause);
         return false;
     }
-    connectionName = QStringLiteral("surface-build-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    db = QSqlDatabase::addDatabase(QLatin1String(kDriver), connectionName);
     return true;
 }
 
@@ -455,18 +402,6 @@ QString CBuild::sqlFailure(const QSqlError& sqlError) const
     return CSqliteFileError::of(sqlError, db).value_or(sqlError.text());
 }
 
-// A source rewritten in place or replaced while it is read would give a
-// database of neither version.
-bool CBuild::checkSourceUnchanged()
-{
-    struct stat now;
-    if (!statFile(options.source, now) || !isSameVersion(now, sourceAtOpen)) {
-        error = tr("The source %1 changed during the build.").arg(echoed(options.source));
-        return false;
-    }
-    return true;
-}
-
 bool CBuild::readPass(CPbfReader& reader, int what, double base, const QString& message, const CPbfReader::node_f& onNode,
                       const CPbfReader::way_f& onWay)
 {
@@ -480,7 +415,7 @@ bool CBuild::readPass(CPbfReader& reader, int what, double base, const QString& 
     error = isCanceled(cancel) ? tr("Canceled.") : reader.error;
     // A file rewritten under the reader reads as broken; the change is the cause.
     if (!isCanceled(cancel)) {
-        checkSourceUnchanged();
+        checks.checkSourceUnchanged();
     }
     return false;
 }
@@ -615,8 +550,8 @@ void CBuild::writeContent()
     // build; the packed tree answers every query the same.
     if (error.isEmpty()) {
         // The disk writes the chunk rows while the tree is packed.
-        CDurableFile::startWriteback(part.handle());
-        chunkIndex.write(db, QString::fromLatin1(SurfaceDbFormat::kIndexTable), error);
+        CDurableReplace::startWriteback(part.handle());
+        chunkWriter.writeIndex(db, QString::fromLatin1(SurfaceDbFormat::kIndexTable), error);
     }
     if (error.isEmpty() && builder.chunksWritten == 0) {
         error = tr("No roads or paths found in %1.").arg(echoed(QFileInfo(options.source).fileName()));
@@ -651,8 +586,6 @@ void CBuild::writeTags(QSqlQuery& insertTag)
 
 void CBuild::writeChunks(CChunkInsert& insertChunk)
 {
-    hasArea = options.area.width() > 0 && options.area.height() > 0;
-
     // Extracts mostly come sorted by id; their ways are written in the order
     // they were read, without an order array and its sort's buffer.
     const qsizetype n = wayIds.size();
@@ -677,14 +610,14 @@ void CBuild::writeChunks(CChunkInsert& insertChunk)
         nodeRefs.forWay(w, [&](qint64 id) {
             const location_t& location = locations[size_t(nodeIndex->position(id))];
             if (location.lat == kUnknownLat) {
-                accepted = writeRun(wayId, tagId, run, insertChunk) || accepted;
+                accepted = chunkWriter.writeRun(wayId, tagId, run, insertChunk, error) || accepted;
                 run.clear();
             } else {
                 run.push_back(location.lat);
                 run.push_back(location.lon);
             }
         });
-        accepted = writeRun(wayId, tagId, run, insertChunk) || accepted;
+        accepted = chunkWriter.writeRun(wayId, tagId, run, insertChunk, error) || accepted;
         if (accepted) {
             ++builder.waysWritten;
         }
@@ -710,65 +643,6 @@ bool CBuild::checkWriting(qsizetype k, qsizetype n)
     return true;
 }
 
-bool CBuild::writeRun(qint64 wayId, int tagId, const std::vector<qint32>& run, CChunkInsert& insertChunk)
-{
-    const qsizetype count = qsizetype(run.size()) / 2;
-    if (count < 2) {
-        return false;
-    }
-    if (hasArea) {
-        bool touches = false;
-        for (qsizetype i = 0; i < count && !touches; ++i) {
-            touches = options.area.contains(QPointF(run[2 * i + 1] / kE7, run[2 * i] / kE7));
-        }
-        if (!touches) {
-            return false;
-        }
-    }
-    builder.nodesWritten += count;
-
-    const qsizetype last = count - 1;
-    for (qsizetype start = 0; error.isEmpty();) {
-        const qsizetype end = std::min(start + options.chunkSize, last);
-        const qsizetype nodes = end - start + 1;
-        const qsizetype bytes = nodes * kNodeBytes;
-        if (qsizetype(blob.size()) < bytes) {
-            blob.resize(bytes);
-        }
-        char* out = blob.data();
-        qint32 chunkMinLat = std::numeric_limits<qint32>::max();
-        qint32 chunkMaxLat = std::numeric_limits<qint32>::min();
-        qint32 chunkMinLon = std::numeric_limits<qint32>::max();
-        qint32 chunkMaxLon = std::numeric_limits<qint32>::min();
-        for (qsizetype i = start; i <= end; ++i) {
-            const qint32 lat = run[2 * i];
-            const qint32 lon = run[2 * i + 1];
-            qToLittleEndian(lat, out);
-            qToLittleEndian(lon, out + 4);
-            out += kNodeBytes;
-            chunkMinLat = std::min(chunkMinLat, lat);
-            chunkMaxLat = std::max(chunkMaxLat, lat);
-            chunkMinLon = std::min(chunkMinLon, lon);
-            chunkMaxLon = std::max(chunkMaxLon, lon);
-        }
-        minLat = std::min(minLat, chunkMinLat);
-        maxLat = std::max(maxLat, chunkMaxLat);
-        minLon = std::min(minLon, chunkMinLon);
-        maxLon = std::max(maxLon, chunkMaxLon);
-
-        const qint64 chunkId = ++builder.chunksWritten;
-        insertChunk.exec(chunkId, wayId, tagId, blob.data(), int(bytes), error);
-
-        chunkIndex.add(chunkId, chunkMinLat / kE7, chunkMaxLat / kE7, chunkMinLon / kE7, chunkMaxLon / kE7);
-
-        start += options.chunkSize;
-        if (start >= last) {
-            break;
-        }
-    }
-    return true;
-}
-
 void CBuild::writeMeta(QSqlQuery& insertMeta)
 {
     using namespace SurfaceDbFormat;
@@ -778,10 +652,10 @@ void CBuild::writeMeta(QSqlQuery& insertMeta)
     values[eMetaSource] = QFileInfo(options.source).fileName();
     values[eMetaOsmTimestamp] = QString::number(osmTimestamp);
     values[eMetaCreated] = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
-    values[eMetaMinLat] = degrees(minLat);
-    values[eMetaMaxLat] = degrees(maxLat);
-    values[eMetaMinLon] = degrees(minLon);
-    values[eMetaMaxLon] = degrees(maxLon);
+    values[eMetaMinLat] = degrees(chunkWriter.box().minLat);
+    values[eMetaMaxLat] = degrees(chunkWriter.box().maxLat);
+    values[eMetaMinLon] = degrees(chunkWriter.box().minLon);
+    values[eMetaMaxLon] = degrees(chunkWriter.box().maxLon);
     values[eMetaWays] = QString::number(builder.waysWritten);
     values[eMetaChunks] = QString::number(builder.chunksWritten);
     for (int key = 0; key < eMetaCount; ++key) {

@@ -1,5 +1,6 @@
 #include "LookupGeometry.h"
 
+#include "FlatEarth.h"
 #include "SurfaceDbFormat.h"
 
 #include <algorithm>
@@ -7,9 +8,10 @@
 
 namespace {
 
-constexpr double kRadiansPerDegree = 0.017453292519943295;
-// Metres per degree along a meridian: 6,371,000 m × π / 180.
-constexpr double kMetresPerDegree = 111194.92664455873;
+using FlatEarth::kMetresPerDegree;
+using FlatEarth::kRadiansPerDegree;
+using FlatEarth::metresPerDegreeLon;
+
 // Degrees by which a cell's search rectangle exceeds the cell, so that a
 // chunk touching the cell's edge is not lost to rounding.
 constexpr double kCellMargin = 0.000001;
@@ -198,13 +200,6 @@ double segmentDistance(const segment_t& segment, double lat, double lon, double 
         t = t > 0 ? std::min(t, 1.0) : 0.0;
     }
     return std::hypot(ax + t * dx, ay + t * dy);
-}
-
-// Metres per degree of longitude at the latitude, on the plane of a
-// nearest-way search.
-double metresPerDegreeLon(double lat)
-{
-    return std::cos(lat * kRadiansPerDegree) * kMetresPerDegree;
 }
 
 } // namespace

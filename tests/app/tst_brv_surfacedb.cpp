@@ -3,9 +3,11 @@
 
 #include "PbfWriter.h"
 #include "SkipUnlessCi.h"
+#include "ToolProcess.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -82,31 +84,19 @@ class TestBrvSurfacedb : public QObject
 
     result_t run(const QStringList& arguments, const QStringList& wrapper = {})
     {
-        QProcess p;
-        p.setWorkingDirectory(dir.path());
+        ToolProcess::setup_t setup;
+        setup.workingDirectory = dir.path();
+        setup.timeoutMs = 60000;
+        QStringList command = QStringList{QStringLiteral(BRV_TOOL)} + arguments;
         if (!wrapper.isEmpty()) {
-            // A traced process cannot be stopped by the leak checker of a
-            // sanitizer build, which would then fail the run at its exit.
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
-            p.setProcessEnvironment(environment);
-        }
-        if (wrapper.isEmpty()) {
-            p.start(QStringLiteral(BRV_TOOL), arguments);
-        } else {
             // LeakSanitizer needs ptrace to check a process at its exit, which a
             // traced process cannot give it; the untraced runs check for leaks.
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                               environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
-            p.setProcessEnvironment(environment);
-            p.start(wrapper.first(), wrapper.mid(1) + QStringList{QStringLiteral(BRV_TOOL)} + arguments);
+            setup.environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                                     setup.environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+            command = wrapper + command;
         }
-        p.closeWriteChannel();
-        if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
-            return {};
-        }
-        return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+        const ToolProcess::result_t r = ToolProcess::run(command.first(), command.mid(1), setup);
+        return {r.status, r.out, r.err};
     }
 
 private slots:
@@ -165,7 +155,12 @@ private slots:
             QCOMPARE(r.err, QByteArray());
         } else {
             QCOMPARE(r.out, QByteArray());
-            QVERIFY(r.err.startsWith("brv_surfacedb: "));
+            // The parser's complaint as every error is told, then how the
+            // arguments go.
+            QVERIFY2(QRegularExpression("^error: [^\n]+\nusage: brv_surfacedb \\[options\\] source target; --help lists the options\n$")
+                         .match(QString::fromUtf8(r.err))
+                         .hasMatch(),
+                     r.err.constData());
         }
         QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"town.osm.pbf"});
     }
@@ -403,14 +398,14 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
-        QTest::addColumn<QString>("lastLine"); // of standard error; %1 the working directory
+        QTest::addColumn<QString>("line"); // a whole line of standard error; %1 the working directory
 
         const QString longName(100, 'z');
         const QString cut = QString(40, 'z') + "..." + QString(37, 'z');
         QTest::newRow("unknown option with a terminal escape")
-            << QStringList{"--\x1b[2Jx", "town.osm.pbf", "T.sqlite"} << 1 << "brv_surfacedb: Unknown option '\\x1b[2Jx'.";
-        QTest::newRow("unknown options, one long") << QStringList{"--" + longName, "--a\nb", "town.osm.pbf", "T.sqlite"} << 1
-                                                   << "brv_surfacedb: Unknown options: " + cut + ", a\\nb.";
+            << QStringList{"--\x1b[2Jx", "town.osm.pbf", "T.sqlite"} << 1 << "error: Unknown option '\\x1b[2Jx'.";
+        QTest::newRow("unknown options, one long")
+            << QStringList{"--" + longName, "--a\nb", "town.osm.pbf", "T.sqlite"} << 1 << "error: Unknown options: " + cut + ", a\\nb.";
         QTest::newRow("a tab in the target's missing folder")
             << QStringList{"-q", "town.osm.pbf", "mis\tsing/T.sqlite"} << 1
             << "error: Cannot write into the folder %1/mis\\tsing of the target: No such file or directory";
@@ -424,25 +419,49 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(int, exitCode);
-        QFETCH(QString, lastLine);
+        QFETCH(QString, line);
 
         const result_t r = run(arguments);
         QCOMPARE(r.exitCode, exitCode);
         QCOMPARE(r.out, QByteArray());
-        const QList<QByteArray> lines = r.err.split('\n');
-        QVERIFY2(lines.size() >= 2 && lines.last().isEmpty(), r.err.constData());
-        QCOMPARE(QString::fromUtf8(lines.at(lines.size() - 2)), QString(lastLine).replace("%1", QFileInfo(dir.path()).absoluteFilePath()));
+        const QString expected = QString(line).replace("%1", QFileInfo(dir.path()).absoluteFilePath());
+        QVERIFY2(QString::fromUtf8(r.err).split('\n').contains(expected), r.err.constData());
     }
 
-    // A tool whose Qt finds no SQLite driver says so before it reads the
-    // extract, in one line of its own and without Qt's warnings. A qt.conf
-    // beside the tool points Qt's plugins elsewhere.
+    // A tool whose Qt finds no SQLite driver, or one it cannot load, says so
+    // and why before it reads the extract, in one line of its own and without
+    // Qt's warnings. A qt.conf beside the tool points Qt's plugins elsewhere;
+    // the plugin that cannot be loaded is a copy of the installed one that
+    // needs a library of another name.
+    void missingDriver_data()
+    {
+        QTest::addColumn<bool>("withPlugin");
+        QTest::addColumn<QString>("cause"); // %1: the plugin's path
+        QTest::newRow("no plugin") << false << "it is not installed";
+        QTest::newRow("a library the plugin needs is missing")
+            << true << "%1: libsqlitX.so.0: cannot open shared object file: No such file or directory";
+    }
+
     void missingDriver()
     {
+        QFETCH(bool, withPlugin);
+        QFETCH(QString, cause);
         const QString tool = dir.filePath("bin/brv_surfacedb");
-        QVERIFY(QDir(dir.path()).mkpath("bin") && QFile::copy(QStringLiteral(BRV_TOOL), tool));
+        QVERIFY(QDir(dir.path()).mkpath("bin") && (QFileInfo::exists(tool) || QFile::copy(QStringLiteral(BRV_TOOL), tool)));
+        const QString plugins = dir.filePath(withPlugin ? "plugins" : "none");
+        const QString plugin = plugins + "/sqldrivers/libqsqlite.so";
+        if (withPlugin) {
+            QFile installed(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/sqldrivers/libqsqlite.so");
+            QVERIFY2(installed.open(QIODevice::ReadOnly), qPrintable(installed.fileName()));
+            QByteArray bytes = installed.readAll();
+            const QByteArray needed("libsqlite3.so.0\0", 16);
+            QVERIFY(bytes.contains(needed));
+            bytes.replace(needed, QByteArray("libsqlitX.so.0\0\0", 16));
+            QFile copy(plugin);
+            QVERIFY(QDir().mkpath(plugins + "/sqldrivers") && copy.open(QIODevice::WriteOnly) && copy.write(bytes) == bytes.size());
+        }
         QFile conf(dir.filePath("bin/qt.conf"));
-        QVERIFY(conf.open(QIODevice::WriteOnly) && conf.write("[Paths]\nPlugins=" + QFile::encodeName(dir.filePath("none")) + "\n") > 0);
+        QVERIFY(conf.open(QIODevice::WriteOnly) && conf.write("[Paths]\nPlugins=" + QFile::encodeName(plugins) + "\n") > 0);
         conf.close();
         QFile old(target);
         QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old database") > 0);
@@ -454,7 +473,8 @@ private slots:
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 1);
-        QCOMPARE(p.readAllStandardError(), QByteArray("\nerror: Cannot load Qt's SQLite driver QSQLITE: it is not installed\n"));
+        QCOMPARE(QString::fromUtf8(p.readAllStandardError()),
+                 "\nerror: Cannot load Qt's SQLite driver QSQLITE: " + cause.arg(plugin) + "\n");
         QCOMPARE(fileBytes(target), QByteArray("old database"));
         QVERIFY(!QFileInfo::exists(target + ".part"));
     }
@@ -505,7 +525,8 @@ private slots:
 
         const QRegularExpression outOfMemory("^error: (Out of memory reading the PBF file at offset \\d+\\."
                                              "|Out of memory while building .+\\."
-                                             "|Not enough memory to build .+: it needs about \\d+ MB more, \\d+ MB are available\\.)\n$");
+                                             "|Not enough memory to build .+: it needs about \\d+ MB more, \\d+ MB are available\\."
+                                             "|Cannot load Qt's SQLite driver QSQLITE: .+: Cannot allocate memory)\n$");
         QSet<QString> seen;
         qint64 megabytes = 16;
         for (;; megabytes += 2) {
@@ -524,7 +545,11 @@ private slots:
             QCOMPARE(r.exitCode, 1);
             const QRegularExpressionMatch match = outOfMemory.match(QString::fromUtf8(r.err));
             QVERIFY2(match.hasMatch(), r.err.constData());
-            seen.insert(match.captured(1).section(' ', 0, 3));
+            // The driver's plugin not mapped is a start that failed, before
+            // any phase.
+            if (!match.captured(1).startsWith("Cannot load Qt's SQLite driver")) {
+                seen.insert(match.captured(1).section(' ', 0, 3));
+            }
         }
         QCOMPARE(seen, (QSet<QString>{"Out of memory reading", "Out of memory while", "Not enough memory to"}));
         QVERIFY(fileBytes(target).startsWith("SQLite format 3"));

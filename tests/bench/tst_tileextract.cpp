@@ -5,10 +5,10 @@
 #include "CPbfReader.h"
 #include "PbfWriter.h"
 #include "SkipUnlessCi.h"
+#include "ToolProcess.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRectF>
 #include <QSet>
 #include <QStandardPaths>
@@ -46,11 +46,8 @@ struct run_t
 
 run_t tile(const QStringList& arguments)
 {
-    QProcess p;
-    p.start(QStringLiteral(BRV_TILE_EXTRACT), arguments);
-    if (!p.waitForFinished(60000))
-        return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
+    const ToolProcess::result_t r = ToolProcess::run(QStringLiteral(BRV_TILE_EXTRACT), arguments);
+    return {r.status, r.errText()};
 }
 
 bool readTiled(const QString& path, tiled_t& out)
@@ -223,16 +220,15 @@ private slots:
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
 
         const auto lines = [&](const QString& path) {
-            QProcess p;
-            p.start(ogrinfo, {QStringLiteral("-ro"), QStringLiteral("-q"), path, QStringLiteral("lines")});
-            if (!p.waitForFinished(60000) || p.exitCode() != 0)
+            const ToolProcess::result_t r = ToolProcess::run(ogrinfo,
+                                                             {QStringLiteral("-ro"), QStringLiteral("-q"), path, QStringLiteral("lines")});
+            if (r.status != 0)
                 return -1;
-            const QByteArray err = p.readAllStandardError();
-            if (!err.isEmpty()) {
-                qWarning() << path << err;
+            if (!r.err.isEmpty()) {
+                qWarning() << path << r.err;
                 return -1;
             }
-            return int(p.readAllStandardOutput().count("LINESTRING ("));
+            return int(r.out.count("LINESTRING ("));
         };
         const int inputLines = lines(source);
         QVERIFY(inputLines > 0);

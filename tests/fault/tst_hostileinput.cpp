@@ -7,12 +7,12 @@
 
 #include "CSurfaceDb.h"
 #include "SurfaceDbFixture.h"
+#include "ToolProcess.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -501,10 +501,9 @@ QImage picture(const QString& dir, const QString& name, const points_t& nodes, c
     QStringList arguments{db, "--png", png, "--width", "800"};
     if (!track.isEmpty())
         arguments << "--track" << gpx << "--map";
-    QProcess tool;
-    tool.start(QStringLiteral(BRV_SURFACEINFO), arguments);
-    if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
-        qWarning("%s", tool.readAllStandardError().constData());
+    const ToolProcess::result_t run = ToolProcess::run(QStringLiteral(BRV_SURFACEINFO), arguments);
+    if (run.status != 0) {
+        qWarning("%s", run.err.constData());
         return QImage();
     }
     return QImage(png);
@@ -606,15 +605,8 @@ struct info_t
 
 info_t runInfo(const QStringList& arguments)
 {
-    QProcess tool;
-    tool.start(QStringLiteral(BRV_SURFACEINFO), arguments);
-    info_t run;
-    if (!tool.waitForFinished(60000))
-        return run;
-    run.status = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
-    run.out = tool.readAllStandardOutput();
-    run.err = tool.readAllStandardError();
-    return run;
+    const ToolProcess::result_t r = ToolProcess::run(QStringLiteral(BRV_SURFACEINFO), arguments);
+    return {r.status, r.out, r.err};
 }
 
 // A small network near 47 N, 8 E: ways of a few chunks, each chunk a few
@@ -714,14 +706,14 @@ void TestHostileInput::infoFailedQuery_data()
     QTest::newRow("index, the answers as JSON") << "index" << QStringList{"47.0005", "8.001", "--json"};
     QTest::newRow("index, an export of a box") << "index" << QStringList{"--geojson", "OUT", "--bbox", box};
     QTest::newRow("index, an export of a box per way") << "index" << QStringList{"--geojsonseq", "OUT", "--per", "way", "--bbox", box};
-    QTest::newRow("index, a picture of a box") << "index" << QStringList{"--png", "OUT", "--bbox", box};
+    QTest::newRow("index, a picture of a box") << "index" << QStringList{"--png", "OUT.png", "--bbox", box};
     QTest::newRow("index, a profile") << "index" << QStringList{"--track", "TRACK"};
     QTest::newRow("index, a profile to a file") << "index" << QStringList{"--track", "TRACK", "--csv", "OUT"};
     QTest::newRow("chunks, the summary") << "chunks" << QStringList{};
     QTest::newRow("chunks, the summary as JSON") << "chunks" << QStringList{"--json"};
     QTest::newRow("chunks, the export") << "chunks" << QStringList{"--geojson", "OUT"};
-    QTest::newRow("chunks, the picture") << "chunks" << QStringList{"--png", "OUT"};
-    QTest::newRow("chunks, a profile with its map") << "chunks" << QStringList{"--track", "TRACK", "--png", "OUT", "--map"};
+    QTest::newRow("chunks, the picture") << "chunks" << QStringList{"--png", "OUT.png"};
+    QTest::newRow("chunks, a profile with its map") << "chunks" << QStringList{"--track", "TRACK", "--png", "OUT.png", "--map"};
     // Read as one with a sound file, the damaged one is named all the same.
     QTest::newRow("index, the answers at a point of two files") << "index" << QStringList{"SECOND", "47.0005", "8.001"};
     QTest::newRow("chunks, the export of two files") << "chunks" << QStringList{"SECOND", "--geojson", "OUT"};
@@ -744,7 +736,7 @@ void TestHostileInput::infoFailedQuery()
     const QString second = dir.filePath("sound.surface.sqlite");
     QCOMPARE(writeNetwork(second, false), QString());
     const QStringList before = filesIn(dir.path());
-    arguments.replaceInStrings(QRegularExpression("^OUT$"), dir.filePath("out"));
+    arguments.replaceInStrings(QRegularExpression("^OUT"), dir.filePath("out"));
     arguments.replaceInStrings(QRegularExpression("^SECOND$"), second);
     arguments.replaceInStrings(QRegularExpression("^TRACK$"), track);
 
@@ -762,9 +754,9 @@ void TestHostileInput::infoTrailingBytes_data()
     QTest::newRow("export per chunk") << QStringList{"--geojson", "OUT"};
     QTest::newRow("export per way") << QStringList{"--geojson", "OUT", "--per", "way"};
     QTest::newRow("sequence of a box per way") << QStringList{"--geojsonseq", "OUT", "--per", "way", "--bbox", "47.0,8.0,47.005,8.004"};
-    QTest::newRow("picture") << QStringList{"--png", "OUT", "--width", "300"};
+    QTest::newRow("picture") << QStringList{"--png", "OUT.png", "--width", "300"};
     QTest::newRow("summary") << QStringList{"--json"};
-    QTest::newRow("profile with its map") << QStringList{"--track", "TRACK", "--json", "--png", "OUT", "--map", "--width", "300"};
+    QTest::newRow("profile with its map") << QStringList{"--track", "TRACK", "--json", "--png", "OUT.png", "--map", "--width", "300"};
 }
 
 // Bytes after the last whole node are no node, as the reader has it: every
@@ -783,9 +775,10 @@ void TestHostileInput::infoTrailingBytes()
         const QString db = dir.filePath(trailing ? "trailing.surface.sqlite" : "whole.surface.sqlite");
         QCOMPARE(writeNetwork(db, trailing), QString());
         const QString out = dir.filePath(trailing ? "trailing.out" : "whole.out");
-        const info_t run = runInfo(QStringList{db} + QStringList(arguments).replaceInStrings(QRegularExpression("^OUT$"), out));
+        const QStringList given = QStringList(arguments).replaceInStrings(QRegularExpression("^OUT"), out);
+        const info_t run = runInfo(QStringList{db} + given);
         QVERIFY2(run.status == 0, run.err.constData());
-        QFile file(out);
+        QFile file(given.filter(out).value(0, out));
         outputs << run.out + (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
     }
     QVERIFY(outputs[0].size() > 100);
@@ -805,11 +798,12 @@ void TestHostileInput::infoEchoedText_data()
         << "region              " + shown + QByteArray(30, 'x') + "..." + QByteArray(37, 'x') + "\n";
     QTest::newRow("source with a line break") << meta_t{{"source", "a.osm.pbf\nerror: fake"}} << QByteArray() << QStringList{}
                                               << QByteArray("source              a.osm.pbf\\nerror: fake\n");
-    QTest::newRow("option value with a terminal escape") << meta_t{} << QByteArray() << QStringList{"--png", "OUT", "--width", "\x1b[2J5"}
-                                                         << QByteArray("error: invalid width \\x1b[2J5: give pixels from 64 to 10000\n");
+    QTest::newRow("option value with a terminal escape")
+        << meta_t{} << QByteArray() << QStringList{"--png", "OUT.png", "--width", "\x1b[2J5"}
+        << QByteArray("error: invalid width \\x1b[2J5: give pixels from 64 to 10000\n");
     QTest::newRow("unknown option with a terminal escape")
         << meta_t{} << QByteArray() << QStringList{"--x\x1b[2Jy"} << QByteArray("error: Unknown option 'x\\x1b[2Jy'.\n");
-    QTest::newRow("a long option value, cut") << meta_t{} << QByteArray() << QStringList{"--png", "OUT", "--by", QString(100, 'b')}
+    QTest::newRow("a long option value, cut") << meta_t{} << QByteArray() << QStringList{"--png", "OUT.png", "--by", QString(100, 'b')}
                                               << "error: invalid --by value " + QByteArray(40, 'b') + "..." + QByteArray(37, 'b')
                                                      + ": give class or waytype\n";
     // The track file's own message, whatever it echoes, is one line of the

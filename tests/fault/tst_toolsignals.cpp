@@ -11,11 +11,17 @@
 // busy mount point, too few file descriptors. Each ends in one error line
 // of its own, and every output it would replace stays as it was.
 //
+// Every output of a successful run is written or removed: a track's chart
+// takes the world file of an earlier picture of its name with it. A run
+// removes what an earlier run killed by a second signal left beside its
+// targets, and nothing of a run still alive.
+//
 // Either tool started with a signal ignored, under nohup or in a script's
 // background, keeps ignoring it.
 
 #include "PbfWriter.h"
 #include "SkipUnlessCi.h"
+#include "ToolProcess.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -102,23 +108,34 @@ run_t interrupt(const QString& source, const QString& target, const QByteArray& 
     return run;
 }
 
-// Runs a quiet build of source to target under a soft limit of the process.
-run_t limited(const QString& source, const QString& target, int resource, rlim_t limit)
+// Runs a tool under a soft limit of the process, or a soft and hard one as
+// ulimit sets it; a negative resource for none.
+run_t limitedRun(const QString& program, const QStringList& arguments, int resource, rlim_t limit, bool hard)
 {
-    run_t run;
-    QProcess tool;
-    tool.setChildProcessModifier([resource, limit] {
+    ToolProcess::setup_t setup;
+    setup.timeoutMs = 120000;
+    setup.inChild = [resource, limit, hard] {
+        if (resource < 0)
+            return;
         struct rlimit limits;
         ::getrlimit(resource, &limits);
         limits.rlim_cur = limit;
+        if (hard)
+            limits.rlim_max = limit;
         ::setrlimit(resource, &limits);
-    });
-    tool.start(QStringLiteral(BRV_SURFACEDB), {"-q", source, target});
-    tool.waitForFinished(60000);
-    run.err = tool.readAllStandardError();
-    run.status = tool.exitStatus();
-    run.exitCode = tool.exitCode();
+    };
+    const ToolProcess::result_t r = ToolProcess::run(program, arguments, setup);
+    run_t run;
+    run.status = r.status < 0 ? QProcess::CrashExit : QProcess::NormalExit;
+    run.exitCode = r.status;
+    run.err = r.err;
     return run;
+}
+
+// Runs a quiet build of source to target under a soft limit of the process.
+run_t limited(const QString& source, const QString& target, int resource, rlim_t limit)
+{
+    return limitedRun(QStringLiteral(BRV_SURFACEDB), {"-q", source, target}, resource, limit, false);
 }
 
 bool writeOldDatabase(const QString& path)
@@ -212,28 +229,9 @@ run_t interruptInfo(const QStringList& arguments, const QString& database, const
     return run;
 }
 
-// Runs brv_surfaceinfo under a soft and hard limit of the process, as
-// ulimit sets it, or under a soft limit only; a negative resource for none.
 run_t limitedInfo(const QStringList& arguments, int resource, rlim_t limit, bool hard)
 {
-    run_t run;
-    QProcess tool;
-    tool.setChildProcessModifier([resource, limit, hard] {
-        if (resource < 0)
-            return;
-        struct rlimit limits;
-        ::getrlimit(resource, &limits);
-        limits.rlim_cur = limit;
-        if (hard)
-            limits.rlim_max = limit;
-        ::setrlimit(resource, &limits);
-    });
-    tool.start(QStringLiteral(BRV_SURFACEINFO), arguments);
-    tool.waitForFinished(120000);
-    run.err = tool.readAllStandardError();
-    run.status = tool.exitStatus();
-    run.exitCode = tool.exitCode();
-    return run;
+    return limitedRun(QStringLiteral(BRV_SURFACEINFO), arguments, resource, limit, hard);
 }
 
 // A mount that is undone when the case ends, passed or not.
@@ -300,6 +298,8 @@ private slots:
     void infoSystemFault_data();
     void infoSystemFault();
     void infoSoftDescriptorLimit();
+    void infoOutputsOfAnEarlierRun_data();
+    void infoOutputsOfAnEarlierRun();
 };
 
 void TestToolSignals::initTestCase()
@@ -571,6 +571,11 @@ void TestToolSignals::infoSecondSignalEnds()
     QVERIFY2(!run.err.contains("Canceled."), run.err.constData());
     for (const QString& name : kOutputs)
         QCOMPARE(fileBytes(work.filePath(name)), earlier(name));
+
+    // The next run of the same outputs removes what the killed one left.
+    const run_t next = limitedInfo(QStringList{andorra} + outputArguments(arguments, work.path(), andorraTrack), -1, 0, false);
+    QVERIFY2(next.exitCode == 0, next.err.constData());
+    QVERIFY2(!changesIn(work.path()).contains(" left "), qPrintable(changesIn(work.path())));
 }
 
 void TestToolSignals::ignoredSignal_data()
@@ -608,21 +613,25 @@ void TestToolSignals::infoSystemFault_data()
     const QStringList picture{"--png", "OUT.png"};
     const QStringList both{"--png", "OUT.png", "--geojson", "OUT.geojson"};
     QTest::newRow("file-size limit, export") << QStringList{"--geojson", "OUT.geojson"} << "fsize 4096"
-                                             << "cannot write OUT.geojson: File too large";
+                                             << "Failed to write OUT.geojson: File too large";
     QTest::newRow("file-size limit, picture") << picture << "fsize 4096"
-                                              << "cannot write OUT.png: File too large";
+                                              << "Failed to write OUT.png: File too large";
     QTest::newRow("file-size limit, profile") << QStringList{"--track", "TRACK", "--step", "1", "--csv", "OUT.csv"} << "fsize 4096"
-                                              << "cannot write OUT.csv: File too large";
+                                              << "Failed to write OUT.csv: File too large";
     QTest::newRow("full disk, export") << QStringList{"--geojson", "OUT.geojson"} << "tmpfs"
-                                       << "cannot write OUT.geojson: No space left on device";
+                                       << "Failed to write OUT.geojson: No space left on device";
     QTest::newRow("full disk, picture") << picture << "tmpfs"
-                                        << "cannot write OUT.png: No space left on device";
+                                        << "Failed to write OUT.png: No space left on device";
     // The renames go in the order of the outputs: the picture, its world
     // file, the export. One that fails puts back what went before it.
     QTest::newRow("the export a busy mount point") << both << "busy OUT.geojson"
-                                                   << "cannot write OUT.geojson: Device or resource busy";
+                                                   << "Failed to write OUT.geojson: Device or resource busy";
     QTest::newRow("the world file a busy mount point") << both << "busy OUT.pgw"
-                                                       << "cannot write OUT.pgw: Device or resource busy";
+                                                       << "Failed to write OUT.pgw: Device or resource busy";
+    // A chart removes the world file of an earlier picture in the same step.
+    QTest::newRow("the chart's world file a busy mount point")
+        << QStringList{"--track", "TRACK", "--png", "OUT.png", "--csv", "OUT.csv"} << "busy OUT.pgw"
+        << "Failed to write OUT.pgw: Device or resource busy";
     for (const int descriptors : {8, 10, 12})
         QTest::addRow("%d descriptors", descriptors)
             << both << QStringLiteral("nofile %1").arg(descriptors)
@@ -677,6 +686,56 @@ void TestToolSignals::infoSoftDescriptorLimit()
     QCOMPARE(run.status, QProcess::NormalExit);
     QVERIFY2(run.exitCode == 0, run.err.constData());
     QVERIFY(fileBytes(out).startsWith("\x89PNG"));
+}
+
+void TestToolSignals::infoOutputsOfAnEarlierRun_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("planted"); // beside the outputs; DEAD and LIVE stand for process ids
+    QTest::addColumn<QStringList>("left"); // the names in the folder after the run
+    const QStringList chart{"--track", "TRACK", "--png", "OUT.png"};
+    const QStringList outputs{"OUT.csv", "OUT.geojson", "OUT.gpx", "OUT.png"};
+    QTest::newRow("a chart removes the world file") << chart << QStringList() << outputs;
+    QTest::newRow("a chart with its map removes it too") << chart + QStringList{"--map"} << QStringList() << outputs;
+    QTest::newRow("a picture writes its own") << QStringList{"--png", "OUT.png"} << QStringList() << kOutputs;
+    QTest::newRow("a killed run's file goes") << chart << QStringList{"OUT.png.brv-part-DEAD-0a1b2c"} << outputs;
+    QTest::newRow("a live run's file stays") << chart << QStringList{"OUT.png.brv-part-LIVE-0a1b2c"}
+                                             << outputs + QStringList{"OUT.png.brv-part-LIVE-0a1b2c"};
+    QTest::newRow("another target's file stays")
+        << chart << QStringList{"OUT.gpx.brv-part-DEAD-0a1b2c"} << outputs + QStringList{"OUT.gpx.brv-part-DEAD-0a1b2c"};
+    QTest::newRow("a file of another name stays") << chart << QStringList{"OUT.png.brv-part-x-0a1b2c", "OUT.png.DEAD"}
+                                                  << outputs + QStringList{"OUT.png.DEAD", "OUT.png.brv-part-x-0a1b2c"};
+}
+
+void TestToolSignals::infoOutputsOfAnEarlierRun()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, planted);
+    QFETCH(QStringList, left);
+    QTemporaryDir work;
+    QVERIFY(work.isValid() && writeEarlier(work.path()));
+    // A process that has ended: its id stays free for a while.
+    QProcess ended;
+    ended.start(QStringLiteral("true"));
+    QVERIFY(ended.waitForStarted());
+    const QString dead = QString::number(ended.processId());
+    QVERIFY(ended.waitForFinished());
+    const QString live = QString::number(QCoreApplication::applicationPid());
+    const auto named = [&](QString name) { return name.replace("DEAD", dead).replace("LIVE", live); };
+    for (const QString& name : planted) {
+        QFile file(work.filePath(named(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("planted") > 0);
+    }
+
+    const run_t run = limitedInfo(QStringList{andorra} + outputArguments(arguments, work.path(), andorraTrack), -1, 0, false);
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QStringList expected;
+    for (const QString& name : left)
+        expected << named(name);
+    expected.sort();
+    QCOMPARE(QDir(work.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), expected);
+    if (expected.contains("OUT.pgw"))
+        QVERIFY(fileBytes(work.filePath("OUT.pgw")) != earlier("OUT.pgw"));
 }
 
 QTEST_GUILESS_MAIN(TestToolSignals)

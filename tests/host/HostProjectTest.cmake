@@ -1,11 +1,12 @@
 # cmake -DBUILD_DIR=... (-DHOST_SOURCE=DIR | -DREADME=FILE) -DWORK_DIR=... -DCOMPONENTS=a,b
 #       -DHEADERS=A.h,B.h -DCXX_COMPILER=... [-DREADER_ONLY=ON]
-#       [-DPROGRAM=NAME [-DRUN_ARGS=a,b] [-DRUN_EXPECT=TEXT]] [-DCXX_FLAGS=...]
-#       [-DLINKER_FLAGS=...] -P HostProjectTest.cmake
+#       [-DPROGRAM=NAME [-DRUN_ARGS=a,b] [-DRUN_LANG=LOCALE] [-DRUN_EXPECT=TEXT]]
+#       [-DCXX_FLAGS=...] [-DLINKER_FLAGS=...] [-DWERROR=ON] -P HostProjectTest.cmake
 # Installs COMPONENTS into a fresh prefix, checks that exactly HEADERS came
 # with them, builds the host project against that copy alone and runs its
 # PROGRAM with RUN_ARGS (names of files in WORK_DIR; absolute paths and
-# numbers pass as they are); its output must hold RUN_EXPECT. The project is
+# numbers pass as they are), under LANG=RUN_LANG (default C); its output must
+# hold RUN_EXPECT. WERROR makes every compiler warning an error. The project is
 # HOST_SOURCE, or the files a README shows after "<!-- host NAME -->" lines,
 # taken verbatim. A reading host (READER_ONLY) must configure without ever
 # looking for SQLite3 or libdeflate; any other host must have looked for both.
@@ -76,6 +77,9 @@ if(READER_ONLY)
     # Unfindable for this configure: a package that asked for SQLite3 would fail it.
     list(APPEND configure_options -DCMAKE_DISABLE_FIND_PACKAGE_SQLite3=ON)
 endif()
+if(WERROR)
+    string(APPEND CXX_FLAGS " -Werror")
+endif()
 run("configure host" ${CMAKE_COMMAND} -S "${HOST_SOURCE}" -B "${WORK_DIR}/build"
     "-DCMAKE_PREFIX_PATH=${prefix}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}"
     "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}"
@@ -114,7 +118,11 @@ foreach(argument IN LISTS RUN_ARGS)
         list(APPEND arguments "${WORK_DIR}/${argument}")
     endif()
 endforeach()
-execute_process(COMMAND "${WORK_DIR}/build/${PROGRAM}" ${arguments}
+if(NOT RUN_LANG)
+    set(RUN_LANG C)
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LC_ALL --unset=LC_MESSAGES --unset=LANGUAGE LANG=${RUN_LANG}
+        "${WORK_DIR}/build/${PROGRAM}" ${arguments}
     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message(STATUS "run host:\n${out}${err}")
 if(NOT status EQUAL 0)

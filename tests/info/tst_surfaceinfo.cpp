@@ -7,6 +7,8 @@
 #include "CTrackFile.h"
 #include "SkipUnlessCi.h"
 #include "SurfaceDbFixture.h"
+#include "SurfaceDbFormat.h"
+#include "ToolProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +26,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
-#include <QtEndian>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -34,6 +35,10 @@
 
 namespace {
 
+using SurfaceDbFormat::eNodeLat;
+using SurfaceDbFormat::eNodeLon;
+using SurfaceDbFormat::nodeValue;
+
 struct run_t
 {
     int status = -1;
@@ -41,26 +46,12 @@ struct run_t
     QString err;
 };
 
+// No session at all: the tool picks the offscreen platform and keeps Qt's
+// remarks about the missing session off standard error.
 run_t runTool(const QString& program, const QStringList& arguments)
 {
-    QProcess process;
-    // No session at all: no runtime directory, no display, no platform
-    // chosen. The tool picks the offscreen platform and keeps Qt's remarks
-    // about the missing session off standard error.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    run_t result;
-    if (!process.waitForFinished(120000))
-        return result;
-    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    const ToolProcess::result_t r = ToolProcess::run(program, arguments, ToolProcess::withoutSession());
+    return {r.status, r.outText(), r.errText()};
 }
 
 run_t info(const QStringList& arguments)
@@ -217,9 +208,8 @@ contents_t readContents(const QString& path)
                 const QByteArray blob = q.value(1).toByteArray();
                 double length = 0;
                 for (qsizetype k = 1; k < blob.size() / 8; ++k) {
-                    const char* a = blob.constData() + 8 * (k - 1);
-                    length += haversine(qFromLittleEndian<qint32>(a) / 1e7, qFromLittleEndian<qint32>(a + 4) / 1e7,
-                                        qFromLittleEndian<qint32>(a + 8) / 1e7, qFromLittleEndian<qint32>(a + 12) / 1e7);
+                    length += haversine(nodeValue(blob, k - 1, eNodeLat) / 1e7, nodeValue(blob, k - 1, eNodeLon) / 1e7,
+                                        nodeValue(blob, k, eNodeLat) / 1e7, nodeValue(blob, k, eNodeLon) / 1e7);
                 }
                 const auto info = c.infoByTag.constFind(tag);
                 c.classLength[info == c.infoByTag.cend() ? -1 : int(info->surfaceClass)] += length;
@@ -737,8 +727,8 @@ private slots:
                 QList<QPair<qint32, qint32>> nodes;
                 double a = 90, b = -90, cc = 180, d = -180;
                 for (qsizetype k = 0; k < blob.size() / 8; ++k) {
-                    const qint32 lat = qFromLittleEndian<qint32>(blob.constData() + 8 * k);
-                    const qint32 lon = qFromLittleEndian<qint32>(blob.constData() + 8 * k + 4);
+                    const qint32 lat = nodeValue(blob, k, eNodeLat);
+                    const qint32 lon = nodeValue(blob, k, eNodeLon);
                     nodes.append({lon, lat});
                     a = qMin(a, lat / 1e7), b = qMax(b, lat / 1e7), cc = qMin(cc, lon / 1e7), d = qMax(d, lon / 1e7);
                 }
@@ -938,9 +928,9 @@ private slots:
         QTest::addColumn<QStringList>("arguments"); // file names in a fresh directory
         QTest::addColumn<QString>("message");
         QTest::newRow("GeoJSON's directory missing")
-            << QStringList{"--png", "map.png", "--geojson", "missing/ways.geojson"} << "cannot write ";
+            << QStringList{"--png", "map.png", "--geojson", "missing/ways.geojson"} << "Failed to write ";
         QTest::newRow("picture's directory missing")
-            << QStringList{"--png", "missing/map.png", "--geojson", "ways.geojson"} << "cannot write ";
+            << QStringList{"--png", "missing/map.png", "--geojson", "ways.geojson"} << "Failed to write ";
         QTest::newRow("picture too high") << QStringList{"--png",   "map.png", "--geojson", "ways.geojson",
                                                          "--width", "10000",   "--bbox",    "40,8,60,8.5"}
                                           << "a side may have at most 10000";
@@ -985,22 +975,24 @@ private slots:
             const QString o = QLatin1String(option);
             QTest::addRow("%s, two chunks joined", option)
                 << o << QString() << qint64(100)
-                << R"({"type":"LineString","coordinates":[[8,47.001],[8.001,47.001],[8.002,47.001],[8.003,47.001],[8.004,47.001],[8.006,47.001]]})"
+                << R"({"type":"MultiLineString","coordinates":[[[8,47.001],[8.001,47.001],[8.002,47.001],[8.003,47.001],[8.004,47.001],[8.006,47.001]]]})"
                 << 7;
             QTest::addRow("%s, one chunk", option)
-                << o << QString() << qint64(200) << R"({"type":"LineString","coordinates":[[8.01,47],[8.01,47.002],[8.01,47.004]]})" << 7;
+                << o << QString() << qint64(200) << R"({"type":"MultiLineString","coordinates":[[[8.01,47],[8.01,47.002],[8.01,47.004]]]})"
+                << 7;
             QTest::addRow("%s, a gap", option)
                 << o << QString() << qint64(800)
                 << R"({"type":"MultiLineString","coordinates":[[[8,47.006],[8.001,47.006],[8.002,47.006],[8.003,47.006]],[[8.005,47.006],[8.006,47.006]]]})"
                 << 7;
             QTest::addRow("%s, part in a box", option)
                 << o << QStringLiteral("47.0055,7.9995,47.0065,8.0015") << qint64(800)
-                << R"({"type":"LineString","coordinates":[[8,47.006],[8.001,47.006],[8.002,47.006]]})" << 1;
+                << R"({"type":"MultiLineString","coordinates":[[[8,47.006],[8.001,47.006],[8.002,47.006]]]})" << 1;
         }
     }
 
     // One feature per way with a line: its chunks joined where they share a
-    // node, apart where the way has a gap; GDAL reads both forms.
+    // node, apart where the way has a gap; a MultiLineString either way, so
+    // that GDAL finds one geometry type in the file.
     void geojsonPerWay()
     {
         QFETCH(QString, option);
@@ -1059,6 +1051,7 @@ private slots:
         QVERIFY2(summary.contains(sequence ? QStringLiteral("using driver `GeoJSONSeq'") : QStringLiteral("using driver `GeoJSON'")),
                  qPrintable(summary));
         QVERIFY2(summary.contains(QStringLiteral("Feature Count: %1\n").arg(features)), qPrintable(summary));
+        QVERIFY2(summary.contains(QStringLiteral("\nGeometry: Multi Line String\n")), qPrintable(summary));
     }
 
     void geojsonPerWayWhole_data() { summary_data(); }
@@ -1097,14 +1090,24 @@ private slots:
             const QJsonObject feature = value.toObject();
             const QJsonObject geometry = feature.value(QStringLiteral("geometry")).toObject();
             const QJsonArray coordinates = geometry.value(QStringLiteral("coordinates")).toArray();
-            const bool multi = geometry.value(QStringLiteral("type")).toString() == QLatin1String("MultiLineString");
+            QCOMPARE(geometry.value(QStringLiteral("type")).toString(), QStringLiteral("MultiLineString"));
             qint64& segments = written[feature.value(QStringLiteral("id")).toInteger()];
-            for (const QJsonValue& line : multi ? coordinates : QJsonArray{coordinates}) {
+            for (const QJsonValue& line : coordinates) {
                 QVERIFY(line.toArray().size() >= 2);
                 segments += line.toArray().size() - 1;
             }
         }
         QCOMPARE(written, segmentsOfWay);
+
+        // One layer of one type for GDAL, ways with gaps and without alike.
+        QProcess ogr;
+        ogr.start(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), QStringLiteral("-so"), out});
+        if (!ogr.waitForStarted())
+            BRV_SKIP_UNLESS_CI("ogrinfo (gdal-bin) is not installed");
+        QVERIFY(ogr.waitForFinished(60000));
+        const QString summary = QString::fromUtf8(ogr.readAllStandardOutput());
+        QCOMPARE(ogr.exitCode(), 0);
+        QVERIFY2(summary.contains(QStringLiteral("\nGeometry: Multi Line String\n")), qPrintable(summary));
     }
 
     // The style QGIS loads for the GeoJSON gives each class the colour of
@@ -1168,12 +1171,20 @@ private slots:
         // 20 m north of the northernmost way: within the radius its answer
         // may come from the nearest way, beyond it from none.
         QTest::newRow("point beside, within the radius") << QStringList{"DB", "47.00618", "8.003"} << QStringList{};
+        // The area to as many places as show the point outside it: three
+        // would round the point onto the northern edge.
         QTest::newRow("point beside, beyond the radius")
-            << QStringList{"DB", "47.00618", "8.003", "--radius", "10"} << QStringList{"the point 47.00618, 8.003" + outside};
+            << QStringList{"DB", "47.00618", "8.003", "--radius", "10"}
+            << QStringList{"the point 47.00618, 8.003 lies outside the database's area 47.0000 N..47.0060 N, 8.0000 E..8.0150 E"};
         QTest::newRow("box meeting the area") << QStringList{"DB", "--geojson", "OUT", "--bbox", "47.0005,8.0005,47.0035,8.0105"}
                                               << QStringList{};
         QTest::newRow("box on the area's edge")
             << QStringList{"DB", "--geojson", "OUT", "--bbox", "47.006,8.015,47.1,8.1"} << QStringList{};
+        // 40 m north of the area: at two or three places it would seem to
+        // touch the northern edge.
+        QTest::newRow("box just beside") << QStringList{"DB", "--geojson", "OUT", "--bbox", "47.0064,8,47.0094,8.01"}
+                                         << QStringList{"the box 47.0064 N..47.0094 N, 8.0000 E..8.0100 E lies outside the database's "
+                                                        "area 47.0000 N..47.0060 N, 8.0000 E..8.0150 E"};
         QTest::newRow("box elsewhere") << QStringList{"DB", "--geojson", "OUT", "--bbox", "40,8,41,9"}
                                        << QStringList{"the box 40.00 N..41.00 N, 8.00 E..9.00 E" + outside};
         QTest::newRow("box longitude first") << QStringList{"DB", "--geojson", "OUT", "--bbox", "8.001,47.001,8.01,47.005"}
@@ -1228,7 +1239,7 @@ private slots:
         QTest::addColumn<QString>("message");
         // The system's cause, which SQLite's "unable to open database file" hides.
         QTest::newRow("missing database") << QStringList{"missing.sqlite"} << "missing.sqlite: No such file or directory";
-        QTest::newRow("missing database, png") << QStringList{"missing.sqlite", "--png", "OUT"}
+        QTest::newRow("missing database, png") << QStringList{"missing.sqlite", "--png", "OUT.png"}
                                                << "missing.sqlite: No such file or directory";
         QTest::newRow("missing database, track")
             << QStringList{"missing.sqlite", "--track", "OUT"} << "missing.sqlite: No such file or directory";
@@ -1240,40 +1251,45 @@ private slots:
         QTest::newRow("not a database, point") << QStringList{"NOTDB", "47", "8"} << "Not a surface database: ";
         const QString endless = QStringLiteral("Not a surface database: chunks is not a plain table");
         QTest::newRow("endless chunks") << QStringList{"ENDLESS"} << endless;
-        QTest::newRow("endless chunks, png") << QStringList{"ENDLESS", "--png", "OUT"} << endless;
+        QTest::newRow("endless chunks, png") << QStringList{"ENDLESS", "--png", "OUT.png"} << endless;
         QTest::newRow("endless chunks, geojson") << QStringList{"ENDLESS", "--geojson", "OUT"} << endless;
         QTest::newRow("endless chunks, point") << QStringList{"ENDLESS", "47", "8"} << endless;
-        QTest::newRow("bbox min lat above max")
-            << QStringList{"DB", "--png", "OUT", "--bbox", "47.1,8,47,8.1"} << "each minimum must lie below its maximum";
-        QTest::newRow("bbox min lon above max")
-            << QStringList{"DB", "--geojson", "OUT", "--bbox", "47,8.2,47.1,8.1"} << "each minimum must lie below its maximum";
+        QTest::newRow("bbox min lat above max") << QStringList{"DB", "--png", "OUT.png", "--bbox", "47.1,8,47,8.1"}
+                                                << "its south edge 47.1 does not lie south of its north edge 47;";
+        QTest::newRow("bbox min lon above max") << QStringList{"DB", "--geojson", "OUT", "--bbox", "47,8.2,47.1,8.1"}
+                                                << "its west edge 8.2 does not lie west of its east edge 8.1;";
+        QTest::newRow("bbox of no height") << QStringList{"DB", "--geojson", "OUT", "--bbox", "47,8,47,8.1"}
+                                           << "its south edge 47 does not lie south of its north edge 47;";
+        QTest::newRow("picture not named .png")
+            << QStringList{"DB", "--png", "OUT.jpg"} << "OUT.jpg: the picture is a PNG, give a name that ends in .png";
+        QTest::newRow("picture without a suffix") << QStringList{"DB", "--png", "OUT"} << "give a name that ends in .png";
         QTest::newRow("bbox outside the world")
-            << QStringList{"DB", "--png", "OUT", "--bbox", "47,8,95,9"} << "latitudes lie from -90 to 90";
+            << QStringList{"DB", "--png", "OUT.png", "--bbox", "47,8,95,9"} << "latitudes lie from -90 to 90";
         QTest::newRow("bbox past 180") << QStringList{"DB", "--geojson", "OUT", "--bbox", "47,179,48,181"} << "longitudes from -180 to 180";
-        QTest::newRow("bbox of three numbers") << QStringList{"DB", "--png", "OUT", "--bbox", "47,8,48"}
+        QTest::newRow("bbox of three numbers") << QStringList{"DB", "--png", "OUT.png", "--bbox", "47,8,48"}
                                                << "give minlat,minlon,maxlat,maxlon";
-        QTest::newRow("bbox not a number") << QStringList{"DB", "--png", "OUT", "--bbox", "47,8,nan,9"}
+        QTest::newRow("bbox not a number") << QStringList{"DB", "--png", "OUT.png", "--bbox", "47,8,nan,9"}
                                            << "give minlat,minlon,maxlat,maxlon";
-        QTest::newRow("width 0") << QStringList{"DB", "--png", "OUT", "--width", "0"} << "invalid width 0";
-        QTest::newRow("width 63") << QStringList{"DB", "--png", "OUT", "--width", "63"} << "invalid width 63";
-        QTest::newRow("width 100000") << QStringList{"DB", "--png", "OUT", "--width", "100000"} << "invalid width 100000";
-        QTest::newRow("too high a picture") << QStringList{"DB", "--png", "OUT", "--width", "10000", "--bbox", "40,8,60,8.5"}
+        QTest::newRow("width 0") << QStringList{"DB", "--png", "OUT.png", "--width", "0"} << "invalid width 0";
+        QTest::newRow("width 63") << QStringList{"DB", "--png", "OUT.png", "--width", "63"} << "invalid width 63";
+        QTest::newRow("width 100000") << QStringList{"DB", "--png", "OUT.png", "--width", "100000"} << "invalid width 100000";
+        QTest::newRow("too high a picture") << QStringList{"DB", "--png", "OUT.png", "--width", "10000", "--bbox", "40,8,60,8.5"}
                                             << "a side may have at most 10000";
-        QTest::newRow("unknown colouring") << QStringList{"DB", "--png", "OUT", "--by", "surface"} << "invalid --by value surface";
+        QTest::newRow("unknown colouring") << QStringList{"DB", "--png", "OUT.png", "--by", "surface"} << "invalid --by value surface";
         QTest::newRow("latitude 91") << QStringList{"DB", "91", "8"} << "invalid latitude 91";
         QTest::newRow("longitude text") << QStringList{"DB", "47", "east"} << "invalid longitude east";
         QTest::newRow("radius 0") << QStringList{"DB", "47", "8", "--radius", "0"} << "invalid radius 0";
         QTest::newRow("radius without point") << QStringList{"DB", "--radius", "5"} << "needs a latitude and a longitude";
         QTest::newRow("width without png") << QStringList{"DB", "--geojson", "OUT", "--width", "500"} << "need --png";
-        QTest::newRow("output is the database") << QStringList{"DB", "--png", "DB"} << "is the database itself";
+        QTest::newRow("output is the database") << QStringList{"DB", "--geojson", "DB"} << "is the database itself";
         QTest::newRow("world file is the GeoJSON")
             << QStringList{"DB", "--png", "OUT.png", "--geojson", "OUT.pgw"} << "would be written twice";
-        QTest::newRow("per without GeoJSON") << QStringList{"DB", "--png", "OUT", "--per", "way"}
+        QTest::newRow("per without GeoJSON") << QStringList{"DB", "--png", "OUT.png", "--per", "way"}
                                              << "--per needs --geojson or --geojsonseq";
         QTest::newRow("per node") << QStringList{"DB", "--geojson", "OUT", "--per", "node"} << "invalid --per value node";
         QTest::newRow("both GeoJSON forms") << QStringList{"DB", "--geojson", "OUT", "--geojsonseq", "OUT.pgw"} << "not both";
         QTest::newRow("sequence without a name") << QStringList{"DB", "--geojsonseq", ""} << "need a file name";
-        QTest::newRow("json with a picture") << QStringList{"DB", "--png", "OUT", "--json"} << "not with --png or --geojson";
+        QTest::newRow("json with a picture") << QStringList{"DB", "--png", "OUT.png", "--json"} << "not with --png or --geojson";
     }
 
     // A clear error line, status 1, and no file left behind.
@@ -1354,7 +1370,7 @@ private slots:
         const QString outputsAtPoint = QStringLiteral("--png and --geojson take no latitude and longitude");
         const QString pngNeeded = QStringLiteral("--by and --width need --png");
         const QString outputFileName = QStringLiteral("--png and --geojson need a file name");
-        const QString badStep = QStringLiteral("invalid step -1: give metres above 0");
+        const QString badStep = QStringLiteral("invalid step -1: give metres from 0.1 on");
         QTest::newRow("geojson and geojsonseq") << QStringList{"DB", "--geojson", "a", "--geojsonseq", "b"} << geojsonPair;
         QTest::newRow("the pair before a bad per")
             << QStringList{"DB", "--per", "bad", "--geojson", "a", "--geojsonseq", "b"} << geojsonPair;
@@ -1365,7 +1381,7 @@ private slots:
             << QStringList{"DB", "--per", "way", "--track", "TRACK", "--geojson", "a"} << notWithTrack;
         QTest::newRow("step alone") << QStringList{"DB", "--step", "5"} << trackNeeded;
         QTest::newRow("csv alone") << QStringList{"DB", "--csv", "c"} << trackNeeded;
-        QTest::newRow("map with a picture") << QStringList{"DB", "--map", "--png", "a"} << trackNeeded;
+        QTest::newRow("map with a picture") << QStringList{"DB", "--map", "--png", "a.png"} << trackNeeded;
         const QString lookupNeeds = QStringLiteral("--lookup, --travel and --gps-accuracy need --track");
         const QString matchedOnly = QStringLiteral("--travel and --gps-accuracy go with the matched lookup only");
         QTest::newRow("lookup alone") << QStringList{"DB", "--lookup", "cell"} << lookupNeeds;
@@ -1378,9 +1394,9 @@ private slots:
         QTest::newRow("a bad travel") << QStringList{"DB", "--track", "TRACK", "--travel", "walk"}
                                       << "invalid --travel value walk: give any, car, bike or foot";
         QTest::newRow("gps accuracy 0") << QStringList{"DB", "--track", "TRACK", "--gps-accuracy", "0"}
-                                        << "invalid GPS accuracy 0: give metres above 0";
+                                        << "invalid GPS accuracy 0: give metres from 0.5 to 500";
         QTest::newRow("gps accuracy not a number")
-            << QStringList{"DB", "--track", "TRACK", "--gps-accuracy", "nan"} << "invalid GPS accuracy nan: give metres above 0";
+            << QStringList{"DB", "--track", "TRACK", "--gps-accuracy", "nan"} << "invalid GPS accuracy nan: give metres from 0.5 to 500";
         QTest::newRow("a bad step before a bad lookup")
             << QStringList{"DB", "--track", "TRACK", "--lookup", "x", "--step", "-1"} << badStep;
         QTest::newRow("travel with the cell lookup")
@@ -1416,10 +1432,10 @@ private slots:
         QTest::newRow("the track before a bad width")
             << QStringList{"DB", "--track", "TRACK", "--png", "TRACK", "--width", "5"} << "TRACK is the track itself";
         QTest::newRow("radius alone") << QStringList{"DB", "-r", "5"} << radiusNeeds;
-        QTest::newRow("radius before json with a picture") << QStringList{"DB", "-r", "5", "--json", "--png", "a"} << radiusNeeds;
+        QTest::newRow("radius before json with a picture") << QStringList{"DB", "-r", "5", "--json", "--png", "a.png"} << radiusNeeds;
         QTest::newRow("radius before a bad by") << QStringList{"DB", "-r", "5", "--by", "x"} << radiusNeeds;
         QTest::newRow("json with a sequence") << QStringList{"DB", "--json", "--geojsonseq", "a"} << json;
-        QTest::newRow("png at a point") << QStringList{"DB", "47", "9", "--png", "a"} << outputsAtPoint;
+        QTest::newRow("png at a point") << QStringList{"DB", "47", "9", "--png", "a.png"} << outputsAtPoint;
         QTest::newRow("geojson at a point") << QStringList{"DB", "47", "9", "--geojson", "a"} << outputsAtPoint;
         QTest::newRow("by alone") << QStringList{"DB", "--by", "class"} << pngNeeded;
         QTest::newRow("width with a track, no png") << QStringList{"DB", "--track", "TRACK", "--width", "5"} << pngNeeded;
@@ -1427,16 +1443,34 @@ private slots:
         QTest::newRow("png without a name") << QStringList{"DB", "--png", ""} << outputFileName;
         QTest::newRow("geojsonseq without a name") << QStringList{"DB", "--geojsonseq", ""} << outputFileName;
         QTest::newRow("radius written with its value")
-            << QStringList{"DB", "--radius=-5", "47", "9"} << "invalid radius -5: give metres above 0";
-        QTest::newRow("width above the limit") << QStringList{"DB", "--png", "a", "--width", "10001"}
+            << QStringList{"DB", "--radius=-5", "47", "9"} << "invalid radius -5: give metres above 0, at most 2000";
+        QTest::newRow("width above the limit") << QStringList{"DB", "--png", "a.png", "--width", "10001"}
                                                << "invalid width 10001: give pixels from 64 to 10000";
-        QTest::newRow("box beyond the poles") << QStringList{"DB", "--png", "a", "--bbox", "91,2,92,4"}
+        QTest::newRow("box beyond the poles") << QStringList{"DB", "--png", "a.png", "--bbox", "91,2,92,4"}
                                               << "invalid box 91,2,92,4: latitudes lie from -90 to 90, longitudes from -180 to 180";
         QTest::newRow("csv is the database") << QStringList{"DB", "--track", "TRACK", "--csv", "DB"} << "DB is the database itself";
         QTest::newRow("geojson is the world file")
             << QStringList{"DB", "--png", "a.png", "--geojson", "a.pgw"} << "a.pgw would be written twice";
-        QTest::newRow("png and csv one file") << QStringList{"DB", "--track", "TRACK", "--png", "a", "--csv", "a"}
-                                              << "a would be written twice";
+        QTest::newRow("png and csv one file") << QStringList{"DB", "--track", "TRACK", "--png", "a.png", "--csv", "a.png"}
+                                              << "a.png would be written twice";
+        // Values out of their range, one past each limit.
+        QTest::newRow("radius past 2 km") << QStringList{"DB", "47", "9", "--radius", "2000.5"}
+                                          << "invalid radius 2000.5: give metres above 0, at most 2000";
+        QTest::newRow("matching radius past 2 km")
+            << QStringList{"DB", "--track", "TRACK", "--radius", "1e9"} << "invalid radius 1e9: give metres above 0, at most 2000";
+        QTest::newRow("gps accuracy below half a metre")
+            << QStringList{"DB", "--track", "TRACK", "--gps-accuracy", "0.49"} << "invalid GPS accuracy 0.49: give metres from 0.5 to 500";
+        QTest::newRow("gps accuracy of no size") << QStringList{"DB", "--track", "TRACK", "--gps-accuracy", "1e-300"}
+                                                 << "invalid GPS accuracy 1e-300: give metres from 0.5 to 500";
+        QTest::newRow("gps accuracy past 500 m") << QStringList{"DB", "--track", "TRACK", "--gps-accuracy", "500.01"}
+                                                 << "invalid GPS accuracy 500.01: give metres from 0.5 to 500";
+        QTest::newRow("step below 10 cm") << QStringList{"DB", "--track", "TRACK", "--step", "0.099"}
+                                          << "invalid step 0.099: give metres from 0.1 on";
+        QTest::newRow("picture of another type")
+            << QStringList{"DB", "--png", "a.jpg"} << "invalid --png file a.jpg: the picture is a PNG, give a name that ends in .png";
+        QTest::newRow("picture of a track, of another type")
+            << QStringList{"DB", "--track", "TRACK", "--png", "a.png.tmp"}
+            << "invalid --png file a.png.tmp: the picture is a PNG, give a name that ends in .png";
         // Every output is made before one is written; the last that cannot
         // be made is told.
         QTest::newRow("picture and export not files")
@@ -1451,9 +1485,9 @@ private slots:
         QVERIFY(work.isValid());
         const QHash<QString, QString> paths{{QStringLiteral("DB"), fixture},
                                             {QStringLiteral("TRACK"), work.filePath(QStringLiteral("track.gpx"))},
-                                            {QStringLiteral("DIR1"), work.filePath(QStringLiteral("dir1"))},
+                                            {QStringLiteral("DIR1"), work.filePath(QStringLiteral("dir1.png"))},
                                             {QStringLiteral("DIR2"), work.filePath(QStringLiteral("dir2"))}};
-        QVERIFY(QDir(work.path()).mkdir(QStringLiteral("dir1")) && QDir(work.path()).mkdir(QStringLiteral("dir2")));
+        QVERIFY(QDir(work.path()).mkdir(QStringLiteral("dir1.png")) && QDir(work.path()).mkdir(QStringLiteral("dir2")));
         for (QString& argument : arguments)
             argument = paths.value(argument, argument);
         const QString placeholder = message.section(QLatin1Char(' '), 0, 0);
@@ -1537,7 +1571,7 @@ private slots:
         const QString out = work.filePath(QStringLiteral("missing-dir/map.png"));
         const run_t r = info({fixture, QStringLiteral("--png"), out});
         QCOMPARE(r.status, 1);
-        QVERIFY2(r.err.startsWith(QStringLiteral("error: cannot write ") + out), qPrintable(r.err));
+        QVERIFY2(r.err.startsWith(QStringLiteral("error: Failed to write ") + out), qPrintable(r.err));
         QVERIFY(filesIn(work.path()).isEmpty());
     }
 
@@ -1559,7 +1593,7 @@ private slots:
         // An argument error: what is wrong, then how the arguments go, on
         // standard error alone.
         const QString usage = QRegularExpression::escape(
-            "\nusage: brv_surfaceinfo DATABASE [DATABASE ...] [LAT LON] [options]; --help lists the options\n");
+            "\nusage: brv_surfaceinfo [options] database [database ...] [lat lon]; --help lists the options\n");
         QTest::newRow("no argument") << QStringList{} << 1 << "^$"
                                      << "^error: no surface database given" + usage + "$";
         QTest::newRow("a point without a database") << QStringList{"47", "8"} << 1 << "^$"

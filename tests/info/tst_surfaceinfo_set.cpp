@@ -5,6 +5,7 @@
 
 #include "SkipUnlessCi.h"
 #include "SurfaceDbFixture.h"
+#include "ToolProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
 #include <QSet>
@@ -34,18 +34,10 @@ struct run_t
 
 run_t runTool(const QString& program, const QStringList& arguments)
 {
-    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    run_t result;
-    if (!process.waitForFinished(300000))
-        return result;
-    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    const ToolProcess::result_t r = ToolProcess::run(program, arguments, environment);
+    return {r.status, r.outText(), r.errText()};
 }
 
 run_t info(const QStringList& arguments)
@@ -274,7 +266,7 @@ private slots:
         // The whole reads a box in the index's order; the set numbers the
         // chunks it finds there.
         QTest::newRow("geojson in a box") << QStringList{"--geojson", "OUT", "--bbox", "46.9,7.9,47.0015,8.1"} << "features";
-        QTest::newRow("picture") << QStringList{"--png", "OUT", "--width", "300"} << "pixels";
+        QTest::newRow("picture") << QStringList{"--png", "OUT.png", "--width", "300"} << "pixels";
         QTest::newRow("track as lines") << QStringList{"--track", "TRACK", "--step", "5", "--geojson", "OUT"} << "bytes";
         QTest::newRow("track as a sequence of lines") << QStringList{"--track", "TRACK", "--geojsonseq", "OUT"} << "bytes";
         QTest::newRow("track as GPX") << QStringList{"--track", "TRACK", "--step", "5", "--gpx", "OUT"} << "bytes";
@@ -284,12 +276,15 @@ private slots:
     {
         QFETCH(QStringList, options);
         QFETCH(QString, equal);
-        const QString fromSet = dir.filePath("set.out");
-        const QString fromWhole = dir.filePath("whole.out");
         options.replaceInStrings("TRACK", acrossGpx);
-        const run_t set = info(QStringList{west, east} + QStringList(options).replaceInStrings("OUT", fromSet));
+        // OUT and OUT.png name the file written, of each run its own.
+        const QStringList setOptions = QStringList(options).replaceInStrings("OUT", dir.filePath("set.out"));
+        const QStringList wholeOptions = QStringList(options).replaceInStrings("OUT", dir.filePath("whole.out"));
+        const QString fromSet = setOptions.filter(dir.filePath("set.out")).value(0);
+        const QString fromWhole = wholeOptions.filter(dir.filePath("whole.out")).value(0);
+        const run_t set = info(QStringList{west, east} + setOptions);
         QVERIFY2(set.status == 0, qPrintable(set.err));
-        const run_t one = info(QStringList{whole} + QStringList(options).replaceInStrings("OUT", fromWhole));
+        const run_t one = info(QStringList{whole} + wholeOptions);
         QVERIFY2(one.status == 0, qPrintable(one.err));
         // The files' areas cover the whole's, so both warn alike, if in
         // other words.
@@ -458,7 +453,7 @@ private slots:
         QTest::newRow("a missing file") << QStringList{"WEST", "MISSING"} << "MISSING: ";
         QTest::newRow("a missing file, point") << QStringList{"WEST", "MISSING", "47", "8"} << "MISSING: ";
         QTest::newRow("a folder without databases") << QStringList{"WEST", "EMPTY"} << "EMPTY: no surface databases";
-        QTest::newRow("not a database, picture") << QStringList{"BAD", "WEST", "--png", "OUT"} << "BAD: Not a surface database";
+        QTest::newRow("not a database, picture") << QStringList{"BAD", "WEST", "--png", "OUT.png"} << "BAD: Not a surface database";
         QTest::newRow("an output is a file of the folder") << QStringList{"FOLDER", "--geojson", "EAST"} << "EAST is the database itself";
         QTest::newRow("a track's output is a file of the folder")
             << QStringList{"FOLDER", "--track", "TRACK", "--gpx", "EAST"} << "EAST is the database itself";
@@ -484,6 +479,7 @@ private slots:
             {"BAD", work.filePath("bad.surface.sqlite")},
             {"DISORDER", work.filePath("disorder.surface.sqlite")},
             {"OUT", work.filePath("out")},
+            {"OUT.png", work.filePath("out.png")},
             {"TRACK", acrossGpx},
         };
         QVERIFY(QDir(work.path()).mkdir("empty"));

@@ -8,6 +8,7 @@
 #include "CTrackFile.h"
 #include "LookupFixture.h"
 #include "SkipUnlessCi.h"
+#include "ToolProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,23 +38,15 @@ struct run_t
     QString err;
 };
 
+// The tool finds its platform and keeps Qt's remarks off standard error by
+// itself, with or without a session.
 run_t info(const QStringList& arguments)
 {
-    QProcess process;
-    // The tool finds its platform and keeps Qt's remarks off standard error
-    // by itself, with or without a session.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(BRV_SURFACEINFO), arguments);
-    run_t result;
-    if (!process.waitForFinished(120000))
-        return result;
-    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    const ToolProcess::result_t r = ToolProcess::run(QStringLiteral(BRV_SURFACEINFO), arguments, environment);
+    return {r.status, r.outText(), r.errText()};
 }
 
 const QList<tag_t> kTags = {
@@ -384,6 +377,14 @@ private slots:
                                       << "any" << 40.0 << line + "nearest way within 40 m";
         QTest::newRow("nearest") << QStringList{"--lookup", "nearest", "--step", "5"} << "nearest"
                                  << "any" << 25.0 << "samples   340, every 5 m at most; the nearest way alone, within 25 m";
+        // Each value at the limits of its range is taken.
+        QTest::newRow("the widest radius, the worst accuracy")
+            << QStringList{"--radius", "2000", "--gps-accuracy", "500"} << "matched"
+            << "any" << 2000.0 << line + "matched to the ways (travel: any, GPS accuracy 500 m, radius 2000 m)";
+        QTest::newRow("the best accuracy") << QStringList{"--gps-accuracy", "0.5"} << "matched"
+                                           << "any" << 50.0 << line + "matched to the ways (travel: any, GPS accuracy 0.5 m, radius 50 m)";
+        QTest::newRow("the least step") << QStringList{"--lookup", "cell", "--step", "0.1"} << "cell"
+                                        << "any" << 25.0 << "samples   17000, every 0.1 m at most; nearest way within 25 m";
     }
 
     // The JSON object and the table's head say which lookup answered, with
@@ -731,6 +732,7 @@ private slots:
         const QString text = QString::fromUtf8(ogr.readAllStandardOutput());
         QVERIFY2(text.contains(QStringLiteral("using driver `%1'").arg(driver)), qPrintable(text));
         QVERIFY2(text.contains("Feature Count: 16\n"), qPrintable(text));
+        QVERIFY2(text.contains("\nGeometry: Line String\n"), qPrintable(text));
         for (const char* field :
              {"way: Integer", "label: String", "class: String", "waytype: String", "color: String", "from: Real", "to: Real"})
             QVERIFY2(text.contains(QStringLiteral("\n") + QLatin1String(field)), field);
@@ -964,15 +966,11 @@ private slots:
             BRV_SKIP_UNLESS_CI("osmium-tool, which turns the sample's text into an extract, is not installed");
         QTemporaryDir work;
         const QString extract = work.filePath("kvernvik.osm.pbf"), sample = work.filePath("Kvernvik.surface.sqlite");
-        QProcess cat;
-        cat.start(osmium, {"cat", QString(BRV_SAMPLE_DIR) + "/kvernvik.opl", "-o", extract,
-                           "--output-header=osmosis_replication_timestamp=2026-06-01T12:00:00Z"});
-        QVERIFY(cat.waitForFinished(60000));
-        QCOMPARE(cat.exitCode(), 0);
-        QProcess build;
-        build.start(BRV_SURFACEDB, {"-q", extract, sample});
-        QVERIFY(build.waitForFinished(60000));
-        QCOMPARE(build.exitCode(), 0);
+        QCOMPARE(ToolProcess::run(osmium, {"cat", QString(BRV_SAMPLE_DIR) + "/kvernvik.opl", "-o", extract,
+                                           "--output-header=osmosis_replication_timestamp=2026-06-01T12:00:00Z"})
+                     .status,
+                 0);
+        QCOMPARE(ToolProcess::run(BRV_SURFACEDB, {"-q", extract, sample}).status, 0);
         const QString walk = QString(BRV_SAMPLE_DIR) + "/kvernvik-walk.gpx";
 
         const QString cellCsv = work.filePath("cell.csv"), matchedCsv = work.filePath("matched.csv");
@@ -1031,7 +1029,7 @@ private slots:
         QTest::newRow("track and bbox") << QStringList{"DB", "--track", "TRACK", "--geojson", "OUT", "--bbox", "59,9,61,11"}
                                         << "do not go with --track" << good;
         QTest::newRow("output is the track") << QStringList{"DB", "--track", "TRACK", "--csv", "TRACK"} << "is the track itself" << good;
-        QTest::newRow("png and csv one file") << QStringList{"DB", "--track", "TRACK", "--png", "OUT", "--csv", "OUT"}
+        QTest::newRow("png and csv one file") << QStringList{"DB", "--track", "TRACK", "--png", "OUT.png", "--csv", "OUT.png"}
                                               << "would be written twice" << good;
         QTest::newRow("missing track") << QStringList{"DB", "--track", "missing.gpx", "--csv", "OUT"} << "cannot read " << good;
         QTest::newRow("broken track") << QStringList{"DB", "--track", "TRACK", "--csv", "OUT"}
@@ -1041,16 +1039,16 @@ private slots:
         // be made, the others made before it go too.
         QTest::newRow("gpx directory missing") << QStringList{"DB",        "--track",     "TRACK", "--csv",           "OUT",
                                                               "--geojson", "OUT.geojson", "--gpx", "missing/ride.gpx"}
-                                               << "cannot write " << good;
+                                               << "Failed to write " << good;
         QTest::newRow("lines directory missing")
-            << QStringList{"DB", "--track", "TRACK", "--csv", "OUT", "--geojsonseq", "missing/ride.geojsons"} << "cannot write " << good;
+            << QStringList{"DB", "--track", "TRACK", "--csv", "OUT", "--geojsonseq", "missing/ride.geojsons"} << "Failed to write " << good;
         QTest::newRow("gpx is the csv") << QStringList{"DB", "--track", "TRACK", "--csv", "OUT", "--gpx", "OUT"} << "would be written twice"
                                         << good;
-        QTest::newRow("too many samples") << QStringList{"DB", "--track", "TRACK", "--png", "OUT", "--step", "0.00001"}
-                                          << "at most 10000000" << good;
+        QTest::newRow("a step below the least") << QStringList{"DB", "--track", "TRACK", "--png", "OUT.png", "--step", "0.00001"}
+                                                << "invalid step 0.00001: give metres from 0.1 on" << good;
         // A track from south to north gets a square map: with the bands
         // below it, the picture would be higher than allowed.
-        QTest::newRow("map too high") << QStringList{"DB",    "--track", "TRACK", "--png", "OUT",
+        QTest::newRow("map too high") << QStringList{"DB",    "--track", "TRACK", "--png", "OUT.png",
                                                      "--map", "--width", "10000", "--gpx", "OUT.gpx"}
                                       << "a side may have at most 10000"
                                       << QByteArray(

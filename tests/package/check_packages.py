@@ -20,9 +20,11 @@ DOC = ["usr/share/doc/{package}/README.md", "usr/share/doc/{package}/copyright",
 LANGUAGES = ["de", "es", "fr", "it", "nb"]
 
 
-def catalogues(name):
-    """The compiled catalogue NAME in every language."""
-    return [f"usr/share/brv_surfacedb/translations/{name}_{language}.qm" for language in LANGUAGES]
+def catalogues(name, sums=False):
+    """The compiled catalogue NAME in every language, with the SHA-256 sum
+    beside each file that the tools check before they load it."""
+    files = [f"usr/share/brv_surfacedb/translations/{name}_{language}.qm" for language in LANGUAGES]
+    return files + [f"{file}.sha256" for file in files] if sums else files
 
 
 # Per package: its files (patterns; each must match a file, each file one
@@ -33,7 +35,7 @@ PACKAGES = {
                   "usr/share/man/man1/brv_surfacedb.1.gz", "usr/share/man/man1/brv_surfaceinfo.1.gz",
                   "usr/share/man/man1/brv_surfacedb-regions.1.gz",
                   "usr/share/brv_surfacedb/brv_surfaceinfo.qml",
-                  *catalogues("brv_surfacedb"), *catalogues("brv_surfaceinfo")],
+                  *catalogues("brv_surfacedb", True), *catalogues("brv_surfaceinfo", True)],
         # from the linked libraries, and the plugin and SQLite named by hand;
         # what the region pipeline runs
         "depends": ["libc6", "libqt6core6", "libqt6gui6", "libqt6sql6", "libdeflate0", "libqt6sql6-sqlite",
@@ -97,8 +99,11 @@ def check_files(package, names, expected):
 
 
 def check_relations(package, field, relations, expected):
-    names = {d.split()[0] for d in relations}
-    faults = []
+    """Each expected entry is there (a bare name in any version), and no
+    package is named twice."""
+    names = [d.split()[0] for d in relations]
+    faults = [f"{package}: {field} names {name} more than once ({', '.join(relations)})"
+              for name in sorted(set(names)) if names.count(name) > 1]
     for entry in expected:
         if (entry not in relations) if " " in entry else (entry not in names):
             faults.append(f"{package}: {field} lacks {entry} (has {', '.join(relations)})")

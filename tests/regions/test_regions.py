@@ -154,9 +154,12 @@ class SeamTest(Folder):
         lats, lons = self.seams()
         crossing = []
         for feature in json.loads(export.read_text())["features"]:
-            if feature["geometry"]["type"] != "LineString":
+            # a way whose nodes all have their locations is one line
+            geometry = feature["geometry"]
+            lines = [geometry["coordinates"]] if geometry["type"] == "LineString" else geometry["coordinates"]
+            if len(lines) != 1:
                 continue
-            points = [(lat, lon) for lon, lat in feature["geometry"]["coordinates"]]
+            points = [(lat, lon) for lon, lat in lines[0]]
             if any(min(p[0] for p in points) < lat < max(p[0] for p in points) for lat in lats) or \
                     any(min(p[1] for p in points) < lon < max(p[1] for p in points) for lon in lons):
                 crossing.append(points)

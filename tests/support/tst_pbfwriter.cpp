@@ -4,11 +4,11 @@
 
 #include "PbfWriter.h"
 #include "SkipUnlessCi.h"
+#include "ToolProcess.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -28,13 +28,12 @@ class TestPbfWriter : public QObject
         w.append(file);
         if (!w.save(path))
             return {};
-        QProcess p;
-        p.start(osmium, QStringList(args) << path);
-        if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-            qWarning() << p.readAllStandardError();
+        const ToolProcess::result_t r = ToolProcess::run(osmium, QStringList(args) << path);
+        if (r.status != 0) {
+            qWarning() << r.err;
             return {};
         }
-        return p.readAllStandardOutput();
+        return r.out;
     }
 
 private slots:

@@ -294,9 +294,9 @@ QList<box_t> chunkBoxes(const QSqlDatabase& db)
     while (query.next()) {
         const QByteArray nodes = query.value(1).toByteArray();
         qint32 minLat = INT32_MAX, maxLat = INT32_MIN, minLon = INT32_MAX, maxLon = INT32_MIN;
-        for (qsizetype at = 0; at + 8 <= nodes.size(); at += 8) {
-            const qint32 lat = qFromLittleEndian<qint32>(nodes.constData() + at);
-            const qint32 lon = qFromLittleEndian<qint32>(nodes.constData() + at + 4);
+        for (qsizetype k = 0; k < nodes.size() / SurfaceDbFormat::kNodeBytes; ++k) {
+            const qint32 lat = SurfaceDbFormat::nodeValue(nodes, k, SurfaceDbFormat::eNodeLat);
+            const qint32 lon = SurfaceDbFormat::nodeValue(nodes, k, SurfaceDbFormat::eNodeLon);
             minLat = std::min(minLat, lat);
             maxLat = std::max(maxLat, lat);
             minLon = std::min(minLon, lon);

@@ -7,6 +7,7 @@
 #include "CSurfaceDbBuilder.h"
 #include "PbfWriter.h"
 #include "SkipUnlessCi.h"
+#include "SurfaceDbFormat.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,6 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUuid>
-#include <QtEndian>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -107,8 +107,9 @@ PbfWay highway(qint64 id, const QList<qint64>& refs, const QByteArray& value = "
 coordinates_t decodeBlob(const QByteArray& blob)
 {
     coordinates_t result;
-    for (qsizetype i = 0; i + 8 <= blob.size(); i += 8) {
-        result.append({qFromLittleEndian<qint32>(blob.constData() + i), qFromLittleEndian<qint32>(blob.constData() + i + 4)});
+    for (qsizetype k = 0; k < blob.size() / SurfaceDbFormat::kNodeBytes; ++k) {
+        result.append({SurfaceDbFormat::nodeValue(blob, k, SurfaceDbFormat::eNodeLat),
+                       SurfaceDbFormat::nodeValue(blob, k, SurfaceDbFormat::eNodeLon)});
     }
     return result;
 }
@@ -1625,7 +1626,7 @@ private slots:
                                                       << "old"
                                                       << "dir"
                                                       << "new";
-        QTest::newRow("no tmp, no target") << false << false << false << false << false << "Failed to write %1: Source file does not exist."
+        QTest::newRow("no tmp, no target") << false << false << false << false << false << "Failed to write %1: No such file or directory"
                                            << "-"
                                            << "-"
                                            << "-";

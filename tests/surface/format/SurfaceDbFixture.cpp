@@ -30,8 +30,8 @@ box_t boxOf(const QByteArray& nodes)
     using SurfaceDbFormat::kNodeBytes;
     box_t box;
     for (qsizetype i = 0; i < nodes.size() / kNodeBytes; ++i) {
-        const double lat = qFromLittleEndian<qint32>(nodes.constData() + kNodeBytes * i) / kE7;
-        const double lon = qFromLittleEndian<qint32>(nodes.constData() + kNodeBytes * i + 4) / kE7;
+        const double lat = SurfaceDbFormat::nodeValue(nodes, i, SurfaceDbFormat::eNodeLat) / kE7;
+        const double lon = SurfaceDbFormat::nodeValue(nodes, i, SurfaceDbFormat::eNodeLon) / kE7;
         box = i == 0 ? box_t{lat, lat, lon, lon}
                      : box_t{std::min(box.minLat, lat), std::max(box.maxLat, lat), std::min(box.minLon, lon), std::max(box.maxLon, lon)};
     }

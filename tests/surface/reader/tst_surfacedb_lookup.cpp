@@ -5,6 +5,7 @@
 #include "CSurfaceDb.h"
 #include "LookupFixture.h"
 #include "SkipUnlessCi.h"
+#include "SurfaceDbFormat.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,7 +18,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
-#include <QtEndian>
 
 #include <array>
 #include <cmath>
@@ -893,9 +893,9 @@ void TestSurfaceDbLookup::realData()
                 realChunk_t chunk;
                 chunk.tag = q.value(0).toInt();
                 const QByteArray bytes = q.value(1).toByteArray();
-                for (qsizetype i = 0; i + 8 <= bytes.size(); i += 8)
-                    chunk.nodes.append({qFromLittleEndian<qint32>(bytes.constData() + i) / 1e7,
-                                        qFromLittleEndian<qint32>(bytes.constData() + i + 4) / 1e7});
+                for (qsizetype k = 0; k < bytes.size() / SurfaceDbFormat::kNodeBytes; ++k)
+                    chunk.nodes.append({SurfaceDbFormat::nodeValue(bytes, k, SurfaceDbFormat::eNodeLat) / 1e7,
+                                        SurfaceDbFormat::nodeValue(bytes, k, SurfaceDbFormat::eNodeLon) / 1e7});
                 QVERIFY(chunk.nodes.size() >= 2);
                 chunk.minLat = chunk.maxLat = chunk.nodes.first().lat;
                 chunk.minLon = chunk.maxLon = chunk.nodes.first().lon;

@@ -5,17 +5,12 @@
 
 #include "CSurfaceDb.h"
 #include "LookupFixture.h"
+#include "SurfaceDbFormat.h"
+#include "TestThreads.h"
 
-#include <QAtomicInt>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
-#include <QtEndian>
-
-#include <functional>
-#include <memory>
-#include <vector>
 
 using namespace LookupFixture;
 
@@ -31,38 +26,6 @@ public:
     quint64 discards() const { return shared ? shared->cellsGeneration.load() : 0; }
 };
 const plane_t kPlane{{47.3769, 8.5417}};
-
-// Runs work(t) for t = 0 ... count - 1, each in a thread of its own with a
-// reader of path made in that thread, all released together once every
-// reader is open. Returns per thread an empty string or what went wrong.
-QStringList runThreads(const QString& path, int count, const std::function<QString(CSurfaceDb&, int)>& work)
-{
-    QAtomicInt ready = 0;
-    // QThread::wait() synchronises inside Qt, out of ThreadSanitizer's sight;
-    // this counter shows it that every result is written before it is read.
-    QAtomicInt finished = 0;
-    QStringList failures(count);
-    std::vector<std::unique_ptr<QThread>> threads;
-    for (int t = 0; t < count; ++t) {
-        threads.emplace_back(QThread::create([&, t] {
-            CSurfaceDb db(path);
-            ready.fetchAndAddOrdered(1);
-            while (ready.loadAcquire() < count)
-                QThread::yieldCurrentThread();
-            failures[t] = db.isValid() ? work(db, t) : db.errorString();
-            if (failures[t].isEmpty() && !db.errorString().isEmpty())
-                failures[t] = db.errorString();
-            finished.fetchAndAddRelease(1);
-        }));
-    }
-    for (auto& thread : threads)
-        thread->start();
-    for (auto& thread : threads)
-        thread->wait(300000);
-    if (finished.loadAcquire() != count)
-        failures.append("a thread did not finish");
-    return failures;
-}
 
 } // namespace
 
@@ -124,8 +87,8 @@ void TestSurfaceDbLookupThreads::initTestCase()
     for (int i = 0; i < 1500; ++i) {
         const QByteArray& nodes = chunks[random.bounded(int(chunks.size()))].nodes;
         const qsizetype k = random.bounded(int(nodes.size() / 8));
-        points.append(
-            {qFromLittleEndian<qint32>(nodes.constData() + 8 * k) / 1e7, qFromLittleEndian<qint32>(nodes.constData() + 8 * k + 4) / 1e7});
+        points.append({SurfaceDbFormat::nodeValue(nodes, k, SurfaceDbFormat::eNodeLat) / 1e7,
+                       SurfaceDbFormat::nodeValue(nodes, k, SurfaceDbFormat::eNodeLon) / 1e7});
         points.append(kPlane.at(random.bounded(1000.0), random.bounded(1000.0)));
     }
 
@@ -145,7 +108,7 @@ void TestSurfaceDbLookupThreads::hammerSharedCells()
     CSurfaceDb::releaseShared({});
     QCOMPARE(CSurfaceDb::sharedCount(), 0);
 
-    const QStringList failures = runThreads(path, kThreads, [this](CSurfaceDb& db, int t) {
+    const QStringList failures = TestThreads::runReaders<CSurfaceDb>(kThreads, path, [this](CSurfaceDb& db, int t) {
         // Each thread starts at another point and walks the list in its own
         // direction, so that misses and hits of one cell interleave.
         int wrong = 0;
@@ -174,7 +137,7 @@ void TestSurfaceDbLookupThreads::discardWhileHammering()
     // Each thread also asks 30,000 empty cells of its own, a degree south of
     // the ways: together more than the cache holds, so that it is discarded
     // while the others answer from it and from their own copies.
-    const QStringList failures = runThreads(path, kThreads, [this](CSurfaceDb& db, int t) {
+    const QStringList failures = TestThreads::runReaders<CSurfaceDb>(kThreads, path, [this](CSurfaceDb& db, int t) {
         int wrong = 0;
         const qsizetype n = points.size();
         for (int i = 0; i < 30000; ++i) {

@@ -1,8 +1,8 @@
 #include "CSurfaceDb.h"
 #include "SkipUnlessCi.h"
+#include "ToolProcess.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -18,11 +18,8 @@ namespace {
 // osmium is the independent witness of what an extract holds.
 QString osmium(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral("osmium"), arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    const ToolProcess::result_t r = ToolProcess::run(QStringLiteral("osmium"), arguments);
+    return r.status == 0 ? r.outText().trimmed() : QString();
 }
 
 // "(left,bottom,right,top)" as osmium prints a box.
@@ -85,14 +82,12 @@ void TestSurfaceDbData::extracts()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString target = dir.filePath("region.surface.sqlite");
-    QProcess tool;
-    tool.start(QStringLiteral(BRV_TOOL), {QStringLiteral("-q"), extract, target});
-    QVERIFY(tool.waitForFinished(300000));
+    const ToolProcess::result_t built = ToolProcess::run(QStringLiteral(BRV_TOOL), {QStringLiteral("-q"), extract, target});
 
     // An extract in a compression the tool does not read fails to build,
     // and a reader of the missing file must not create it.
     const bool unsupported = extract.contains(QStringLiteral(".lz4."));
-    QCOMPARE(tool.exitCode(), unsupported ? 1 : 0);
+    QCOMPARE(built.status, unsupported ? 1 : 0);
     if (unsupported) {
         const CSurfaceDb db(target);
         QVERIFY(!db.isValid());

@@ -9,12 +9,12 @@
 #include "LookupFixture.h"
 #include "SkipUnlessCi.h"
 #include "SurfaceDbFixture.h"
+#include "ToolProcess.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -184,13 +184,8 @@ QString breakIndex(const QString& path)
 
 QString runProcess(const QString& program, const QStringList& arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(300000))
-        return program + " did not finish";
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return program + ": " + QString::fromLocal8Bit(process.readAllStandardError());
-    return QString();
+    const ToolProcess::result_t r = ToolProcess::run(program, arguments);
+    return r.status == 0 ? QString() : program + ": " + QString::fromLocal8Bit(r.err);
 }
 
 // The rectangle two boxes share, as a QRectF in degrees.

@@ -6,18 +6,13 @@
 #include "CSurfaceDb.h"
 #include "CSurfaceDbSet.h"
 #include "LookupFixture.h"
+#include "SurfaceDbFormat.h"
+#include "TestThreads.h"
 
-#include <QAtomicInt>
 #include <QMutexLocker>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
-#include <QtEndian>
-
-#include <functional>
-#include <memory>
-#include <vector>
 
 using namespace LookupFixture;
 
@@ -36,38 +31,6 @@ public:
         return shared->cells.size();
     }
 };
-
-// Runs work(set, t) for t = 0 ... count - 1, each in a thread of its own
-// with a set of paths made in that thread, all released together once every
-// set is open. Returns per thread an empty string or what went wrong.
-QStringList runThreads(const QStringList& paths, int count, const std::function<QString(CSurfaceDbSet&, int)>& work)
-{
-    QAtomicInt ready = 0;
-    // QThread::wait() synchronises inside Qt, out of ThreadSanitizer's sight;
-    // this counter shows it that every result is written before it is read.
-    QAtomicInt finished = 0;
-    QStringList failures(count);
-    std::vector<std::unique_ptr<QThread>> threads;
-    for (int t = 0; t < count; ++t) {
-        threads.emplace_back(QThread::create([&, t] {
-            CSurfaceDbSet set(paths);
-            ready.fetchAndAddOrdered(1);
-            while (ready.loadAcquire() < count)
-                QThread::yieldCurrentThread();
-            failures[t] = set.isValid() ? work(set, t) : set.errorString();
-            if (failures[t].isEmpty() && !set.errorString().isEmpty())
-                failures[t] = set.errorString();
-            finished.fetchAndAddRelease(1);
-        }));
-    }
-    for (auto& thread : threads)
-        thread->start();
-    for (auto& thread : threads)
-        thread->wait(300000);
-    if (finished.loadAcquire() != count)
-        failures.append("a thread did not finish");
-    return failures;
-}
 
 } // namespace
 
@@ -156,8 +119,8 @@ void TestSurfaceDbSetThreads::initTestCase()
     for (int i = 0; i < 1500; ++i) {
         const chunk_t& chunk = chunks[0][random.bounded(600)];
         const qsizetype k = random.bounded(int(chunk.nodes.size() / 8));
-        points.append({qFromLittleEndian<qint32>(chunk.nodes.constData() + 8 * k) / 1e7,
-                       qFromLittleEndian<qint32>(chunk.nodes.constData() + 8 * k + 4) / 1e7});
+        points.append({SurfaceDbFormat::nodeValue(chunk.nodes, k, SurfaceDbFormat::eNodeLat) / 1e7,
+                       SurfaceDbFormat::nodeValue(chunk.nodes, k, SurfaceDbFormat::eNodeLon) / 1e7});
         points.append(kPlane.at(random.bounded(1000.0), random.bounded(1000.0)));
     }
 
@@ -179,7 +142,7 @@ void TestSurfaceDbSetThreads::hammerSharedCells()
     CSurfaceDb::releaseShared({});
     CSurfaceDbSet::releaseShared({});
 
-    const QStringList failures = runThreads(halves, kThreads, [this](CSurfaceDbSet& set, int t) {
+    const QStringList failures = TestThreads::runReaders<CSurfaceDbSet>(kThreads, halves, [this](CSurfaceDbSet& set, int t) {
         // Each thread starts at another point and walks the list in its own
         // direction, so that misses and hits of one cell interleave.
         int wrong = 0;
@@ -207,7 +170,7 @@ void TestSurfaceDbSetThreads::discardWhileHammering()
     // the ways and inside both boxes: together more than the cache holds, so
     // that it is discarded while the others answer from it.
     constexpr int kEmptyCells = 30000;
-    const QStringList failures = runThreads(halves, kThreads, [this](CSurfaceDbSet& set, int t) {
+    const QStringList failures = TestThreads::runReaders<CSurfaceDbSet>(kThreads, halves, [this](CSurfaceDbSet& set, int t) {
         int wrong = 0;
         const qsizetype n = points.size();
         for (int i = 0; i < kEmptyCells; ++i) {
