@@ -24,9 +24,9 @@ set(CPACK_DEBIAN_BRV_TOOLS_PACKAGE_SHLIBDEPS ON)
 # SQLite driver of both tools (the offscreen platform comes with libqt6gui6);
 # and the SQLite whose JSON functions the R-tree packer calls (built in since
 # 3.38), newer than the symbols the tool links ask for.
-# brv_surfacedb-regions is a Python script over osmium-tool and GNU
-# parallel, which it runs for every build.
-set(CPACK_DEBIAN_BRV_TOOLS_PACKAGE_DEPENDS "libqt6sql6-sqlite, libsqlite3-0 (>= 3.38), python3, osmium-tool, parallel")
+# brv_surfacedb-regions is a Python script (3.11 for hashlib.file_digest)
+# over osmium-tool and GNU parallel, which it runs for every build.
+set(CPACK_DEBIAN_BRV_TOOLS_PACKAGE_DEPENDS "libqt6sql6-sqlite, libsqlite3-0 (>= 3.38), python3 (>= 3.11), osmium-tool, parallel")
 # dpkg-shlibdeps would name SQLite's library a second time, with the older
 # version of the symbols: packaging/shlibdeps leaves it out.
 configure_file(${PROJECT_SOURCE_DIR}/cmake/BrvCPackProject.cmake.in ${PROJECT_BINARY_DIR}/BrvCPackProject.cmake @ONLY)

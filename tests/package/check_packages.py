@@ -39,7 +39,7 @@ PACKAGES = {
         # from the linked libraries, and the plugin and SQLite named by hand;
         # what the region pipeline runs
         "depends": ["libc6", "libqt6core6", "libqt6gui6", "libqt6sql6", "libdeflate0", "libqt6sql6-sqlite",
-                    "libsqlite3-0 (>= 3.38)", "python3", "osmium-tool", "parallel"],
+                    "libsqlite3-0 (>= 3.38)", "python3 (>= 3.11)", "osmium-tool", "parallel"],
         # Qt's own catalogues, for the command-line parser's texts
         "recommends": ["qt6-translations-l10n"],
     },
