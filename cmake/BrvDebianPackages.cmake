@@ -28,7 +28,9 @@ set(CPACK_DEBIAN_BRV_TOOLS_PACKAGE_SHLIBDEPS ON)
 # SQLite driver of both tools (the offscreen platform comes with libqt6gui6);
 # and the SQLite whose JSON functions the R-tree packer calls (built in since
 # 3.38), newer than the symbols the tool links ask for.
-set(CPACK_DEBIAN_BRV_TOOLS_PACKAGE_DEPENDS "libqt6sql6-sqlite, libsqlite3-0 (>= 3.38)")
+# brv_surfacedb-regions is a Python script (3.11 for hashlib.file_digest)
+# over osmium-tool and GNU parallel, which it runs for every build.
+set(CPACK_DEBIAN_BRV_TOOLS_PACKAGE_DEPENDS "libqt6sql6-sqlite, libsqlite3-0 (>= 3.38), python3 (>= 3.11), osmium-tool, parallel")
 # dpkg-shlibdeps would name SQLite's library a second time, with the older
 # version of the symbols: packaging/shlibdeps leaves it out.
 configure_file(${PROJECT_SOURCE_DIR}/cmake/BrvCPackProject.cmake.in ${PROJECT_BINARY_DIR}/BrvCPackProject.cmake @ONLY)
@@ -43,7 +45,8 @@ a highway tag and their surface, tracktype and footway values, and writes
 one SQLite file with an R-tree over short chunks of the ways. A map
 application opens that file read-only to ask what surface lies under a
 point. brv_surfaceinfo shows what such a database holds: a summary, the
-answers at a point, a PNG map or a GeoJSON export.")
+answers at a point, a PNG map or a GeoJSON export. brv_surfacedb-regions
+builds the databases of many regions side by side, checks and updates them.")
 
 set(CPACK_DEBIAN_BRV_SURFACE_PACKAGE_NAME libbrv-surface-dev)
 set(CPACK_DEBIAN_BRV_SURFACE_PACKAGE_SECTION libdevel)

@@ -7,6 +7,9 @@
 # Python module pybind11 and Python's headers, its tests pytest and numpy.
 BRV_PACKAGES=(cmake g++ pkg-config qt6-base-dev zlib1g-dev libqt6sql6-sqlite libsqlite3-dev libdeflate-dev
     qt6-l10n-tools qt6-tools-dev qt6-translations-l10n pybind11-dev python3-dev python3-pytest python3-numpy)
+# What the region pipeline (brv_surfacedb-regions) runs: osmium cuts an
+# extract into regions, GNU parallel runs the builds; its tests need both.
+BRV_REGIONS_PACKAGES=(osmium-tool parallel)
 
 ensure_packages() {
     local missing=()

@@ -5,8 +5,9 @@ exactly its own files (the libraries in Debian's multiarch folder), declares
 what it depends on, carries its copyright, changelog and README, that
 lintian finds no error in any of them, that a host finds, builds and links
 against the -dev packages unpacked into one folder, that the unpacked
-tools speak German under a German locale, and, where the Python module is
-built (PYTHON names its interpreter, else is empty), that the interpreter
+tools speak German under a German locale, that the unpacked region
+pipeline runs the builder installed beside it, and, where the Python module
+is built (PYTHON names its interpreter, else is empty), that the interpreter
 imports the unpacked module and reads a database with it."""
 
 import fnmatch
@@ -32,13 +33,15 @@ def catalogues(name, sums=False):
 # pattern), what its Depends must name and what it recommends.
 PACKAGES = {
     "brv-surfacedb": {
-        "files": ["usr/bin/brv_surfacedb", "usr/bin/brv_surfaceinfo",
+        "files": ["usr/bin/brv_surfacedb", "usr/bin/brv_surfaceinfo", "usr/bin/brv_surfacedb-regions",
                   "usr/share/man/man1/brv_surfacedb.1.gz", "usr/share/man/man1/brv_surfaceinfo.1.gz",
+                  "usr/share/man/man1/brv_surfacedb-regions.1.gz",
                   "usr/share/brv_surfacedb/brv_surfaceinfo.qml",
                   *catalogues("brv_surfacedb", True), *catalogues("brv_surfaceinfo", True)],
-        # from the linked libraries, and the plugin and SQLite named by hand
+        # from the linked libraries, and the plugin and SQLite named by hand;
+        # what the region pipeline runs
         "depends": ["libc6", "libqt6core6", "libqt6gui6", "libqt6sql6", "libdeflate0", "libqt6sql6-sqlite",
-                    "libsqlite3-0 (>= 3.38)"],
+                    "libsqlite3-0 (>= 3.38)", "python3 (>= 3.11)", "osmium-tool", "parallel"],
         # Qt's own catalogues, for the command-line parser's texts
         "recommends": ["qt6-translations-l10n"],
     },
@@ -73,7 +76,8 @@ PYTHON_PACKAGE = {
 }
 
 MAN_PAGES = {"usr/share/man/man1/brv_surfacedb.1.gz": "app/brv_surfacedb.1",
-             "usr/share/man/man1/brv_surfaceinfo.1.gz": "info/brv_surfaceinfo.1"}
+             "usr/share/man/man1/brv_surfaceinfo.1.gz": "info/brv_surfaceinfo.1",
+             "usr/share/man/man1/brv_surfacedb-regions.1.gz": "scripts/brv_surfacedb-regions.1"}
 
 
 def run(*command, cwd=None):
@@ -207,6 +211,24 @@ print(db.cell(43.7384, 7.4246).surface_class, brv_surface.names("de")["classes"]
     return []
 
 
+def check_pipeline(debs, work, version, source):
+    """The unpacked region pipeline tells the tools' version and runs the
+    unpacked builder beside it, not one on the path."""
+    if "brv-surfacedb" not in debs:
+        return []
+    pipeline = work / "tools/usr/bin/brv_surfacedb-regions"
+    environment = dict(os.environ, PATH="/usr/bin:/bin")
+    faults = []
+    shown = subprocess.run([str(pipeline), "--version"], env=environment, capture_output=True, text=True).stdout
+    if shown.split()[-1:] != [version]:
+        faults.append(f"brv-surfacedb: brv_surfacedb-regions --version says {shown!r}")
+    built = subprocess.run([str(pipeline), "-q", str(source / "tests/data/monaco-latest.osm.pbf"), str(work / "regions")],
+                           env=environment, capture_output=True, text=True)
+    if built.returncode != 0 or not (work / "regions/monaco-latest.surface.sqlite").is_file():
+        faults.append(f"brv-surfacedb: brv_surfacedb-regions exits with {built.returncode}:\n{built.stderr}")
+    return faults
+
+
 def multiarch():
     return run("dpkg-architecture", "-qDEB_HOST_MULTIARCH").strip()
 
@@ -242,6 +264,7 @@ def main():
     faults += check_tool_language(debs, work)
     if python:
         faults += check_python_module(debs, work, source, python)
+    faults += check_pipeline(debs, work, version, source)
 
     lintian = subprocess.run(["lintian", *map(str, debs.values())], capture_output=True, text=True)
     print(f"== lintian\n{lintian.stdout}{lintian.stderr}")
