@@ -24,7 +24,7 @@ struct decline_t
 }
 
 // What an element's children mean, by the element.
-enum context_e : quint8 { eContextSkip, eContextGpx, eContextMetadata, eContextTrack, eContextTrackSegment, eContextRoute };
+enum context_e : quint8 { eContextSkip, eContextGpx, eContextMetadata, eContextTrack, eContextTrackSegment, eContextRoute, eContextPoint };
 
 // A name as written, with the place of its colon (-1 without a prefix).
 struct qname_t
@@ -185,9 +185,17 @@ const char* skipReference(const char* from, const char* to, QString* out)
 // What XML allows between markup (stop eByteLess) or in an attribute value
 // (stop eByteQuote), up to the '<' or the closing quote: well-formed UTF-8 of
 // XML's characters and whole references. Gives the place of that byte.
+// Longer texts are left to the reader, which refuses them.
+void checkLength(const char* from, const char* to)
+{
+    if (to - from > CTrackFormat::kMaxTextBytes)
+        decline();
+}
+
 template <byte_e stop>
 const char* skipText(const char* from, const char* to, char quote = 0)
 {
+    const char* const start = from;
     for (;;) {
         // The hot loop: white space, digits and letters.
         while (from < to && kClasses[quint8(*from)] == eBytePlain)
@@ -205,15 +213,19 @@ const char* skipText(const char* from, const char* to, char quote = 0)
             ++from;
             break;
         case eByteLess:
-            if (stop == eByteLess)
+            if (stop == eByteLess) {
+                checkLength(start, from);
                 return from;
+            }
             if (stop == eByteQuote)
                 decline();
             ++from;
             break;
         case eByteQuote:
-            if (stop == eByteQuote && *from == quote)
+            if (stop == eByteQuote && *from == quote) {
+                checkLength(start, from);
                 return from;
+            }
             ++from;
             break;
         case eByteHigh: from = skipUtf8(from, to); break;
@@ -225,6 +237,7 @@ const char* skipText(const char* from, const char* to, char quote = 0)
 // '&' and '<' among them.
 void checkChars(const char* from, const char* to)
 {
+    checkLength(from, to);
     while (from < to) {
         const byte_e kind = kClasses[quint8(*from)];
         if (kind == eByteControl)
@@ -331,7 +344,9 @@ private:
     void misc()
     {
         for (;;) {
+            const char* before = at;
             skipSpace();
+            checkLength(before, at);
             if (end - at < 2 || at[0] != '<' || (at[1] != '!' && at[1] != '?'))
                 return;
             ++at;
@@ -343,13 +358,14 @@ private:
     void commentOrInstruction()
     {
         if (*at == '?') {
-            ++at;
+            const char* content = ++at;
             const qname_t target = name();
             if (target.whole.compare(kXml, Qt::CaseInsensitive) == 0 || target.colon >= 0)
                 decline();
             const char* close = find("?>");
             if (close != at && !isSpace(*at))
                 decline();
+            checkLength(content, close);
             checkChars(at, close);
             at = close + 2;
         } else if (rest().startsWith("!--")) {
@@ -389,6 +405,7 @@ private:
             while (++at < end && isNameChar(*at)) {
             }
         }
+        checkLength(start, at);
         name.whole = QByteArrayView(start, at - start);
         return name;
     }
@@ -415,6 +432,8 @@ private:
                 decline();
             const char quote = *at++;
             const char* close = skipText<eByteQuote>(at, end, quote);
+            if (attributes.size() == std::size_t(CTrackFormat::kMaxAttributes))
+                decline();
             for (const attribute_t& earlier : attributes) {
                 if (same(earlier.name.local(), attributeName.local()))
                     decline();
@@ -536,10 +555,21 @@ private:
         QString* nameTarget = nullptr;
         if (!ours || parent == eContextSkip) {
         } else if (parent == eContextTrackSegment || parent == eContextRoute) {
-            if (local == (parent == eContextRoute ? "rtept" : "trkpt"))
+            if (local == (parent == eContextRoute ? "rtept" : "trkpt")) {
                 point();
-            else if (local == "name")
+                context = eContextPoint;
+            } else if (local == "name") {
                 nameTarget = parent == eContextRoute ? &gpx.routes.name : &gpx.tracks.name;
+            }
+        } else if (parent == eContextPoint) {
+            if (local == "ele") {
+                line.last().elevation = CGpxTrack::elevationOf(elementText(empty, element.whole));
+                return;
+            }
+            if (local == "time") {
+                line.last().time = CGpxTrack::timeOf(elementText(empty, element.whole));
+                return;
+            }
         } else if (parent == eContextGpx) {
             if (local == "trk")
                 context = eContextTrack;
@@ -559,7 +589,9 @@ private:
                 nameTarget = &gpx.tracks.name;
         }
         if (nameTarget) {
-            takeName(empty, element.whole, *nameTarget);
+            const QString text = elementText(empty, element.whole);
+            if (nameTarget->isEmpty())
+                *nameTarget = text.simplified();
             return;
         }
         stack.push_back({element.whole, context});
@@ -578,9 +610,8 @@ private:
         }
     }
 
-    // The text of a name up to its end tag, markup declined; the first name
-    // of its kind is kept.
-    void takeName(bool empty, QByteArrayView element, QString& target)
+    // The text of an element up to its end tag, markup declined.
+    QString elementText(bool empty, QByteArrayView element)
     {
         QString text;
         if (!empty) {
@@ -592,8 +623,7 @@ private:
             stack.push_back({element, eContextSkip});
             closeTag();
         }
-        if (target.isEmpty())
-            target = text.simplified();
+        return text;
     }
 
     static QString decode(const char* from, const char* to)
@@ -620,7 +650,7 @@ private:
                 lon = attribute.value;
         }
         const double latitude = decimal(lat), longitude = decimal(lon);
-        if (!CSurfaceProfile::point_t{latitude, longitude}.isValid())
+        if (!CSurfaceProfile::point_t{latitude, longitude}.isValid() || !gpx.countPoint())
             decline();
         line.append({latitude, longitude});
     }

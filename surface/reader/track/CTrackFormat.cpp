@@ -10,6 +10,9 @@
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 bool isSpace(char c)
@@ -81,6 +84,33 @@ QByteArrayView CTrackFormat::rootElement(const QByteArray& data)
                 ++end;
             const QByteArrayView name = rest.sliced(1, end - 1);
             return name.sliced(name.lastIndexOf(':') + 1);
+        }
+    }
+}
+
+QString CTrackFormat::tooManyPoints()
+{
+    return CTrackFile::tr("more than %1 points, the most a profile takes").arg(kMaxPoints);
+}
+
+double CTrackFormat::number(QStringView text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) ? value : std::numeric_limits<double>::quiet_NaN();
+}
+
+void CTrackFormat::textPosition(QByteArrayView data, qsizetype offset, qint64& line, qint64& column)
+{
+    line = column = 1;
+    const qsizetype end = qBound<qsizetype>(0, offset, data.size());
+    for (qsizetype i = 0; i < end; ++i) {
+        const char c = data[i];
+        if (c == '\n') {
+            ++line;
+            column = 1;
+        } else if ((quint8(c) & 0xC0) != 0x80) {
+            ++column;
         }
     }
 }
