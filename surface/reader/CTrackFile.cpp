@@ -2,11 +2,14 @@
 
 #include "track/CGzipInflater.h"
 #include "track/CTrackFormat.h"
+#include "track/CXmlLimits.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <new>
+#include <optional>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -33,6 +36,38 @@ bool parseTrack(const QString& path, const QByteArray& data, CTrackFormat::track
         track.name = QFileInfo(name).completeBaseName();
     return true;
 }
+
+constexpr qint64 kReadPieceBytes = 16 << 20;
+
+// An XML file with a text beyond the limit (a name of a gigabyte) stops
+// being read there, before it is held: the bytes read so far are checked
+// after each piece. The format is the one the first piece shows; the parse
+// checks the whole file again, so an excess in the last piece is found too.
+class CReadLimits
+{
+public:
+    bool check(const QString& path, const QByteArray& data, QString& error)
+    {
+        if (!decided) {
+            decided = true;
+            const CTrackFormat::format_t* claimed = CTrackFormat::claimedBy(data);
+            if (claimed && claimed->unboundedTexts)
+                limits.emplace(*claimed->unboundedTexts);
+        }
+        qsizetype offset = 0;
+        QString fault;
+        if (!limits || limits->scan(data, false, offset, fault))
+            return true;
+        qint64 line = 0, column = 0;
+        CTrackFormat::textPosition(data, offset, line, column);
+        error = CTrackFormat::textError(path, line, column, fault);
+        return false;
+    }
+
+private:
+    bool decided = false;
+    std::optional<CXmlLimits> limits;
+};
 
 } // namespace
 
@@ -73,10 +108,19 @@ bool CTrackFile::readFile(const QString& path, QByteArray& data)
         return false;
     }
     data.resize(status.st_size);
-    const qint64 got = file.read(data.data(), data.size());
-    if (got < 0) {
-        error = tr("cannot read %1: %2").arg(path, file.errorString());
-        return false;
+    CReadLimits limits;
+    qint64 got = 0;
+    while (got < data.size()) {
+        const qint64 piece = file.read(data.data() + got, std::min<qint64>(kReadPieceBytes, data.size() - got));
+        if (piece < 0) {
+            error = tr("cannot read %1: %2").arg(path, file.errorString());
+            return false;
+        }
+        if (piece == 0)
+            break;
+        got += piece;
+        if (!limits.check(path, QByteArray::fromRawData(data.constData(), got), error))
+            return false;
     }
     data.truncate(got);
     return true;

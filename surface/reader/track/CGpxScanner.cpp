@@ -626,13 +626,25 @@ private:
         return text;
     }
 
+    // QString::fromUtf8 drops a byte order mark at the start of what it is
+    // given; in a text it is the character U+FEFF, which the XML reader
+    // keeps.
+    static void appendUtf8(QString& out, const char* from, const char* to)
+    {
+        if (to - from >= 3 && std::memcmp(from, "\xEF\xBB\xBF", 3) == 0) {
+            out += QChar(0xFEFF);
+            from += 3;
+        }
+        out += QString::fromUtf8(from, to - from);
+    }
+
     static QString decode(const char* from, const char* to)
     {
         QString decoded;
         while (from < to) {
             const char* amp = static_cast<const char*>(std::memchr(from, '&', to - from));
             const char* stop = amp ? amp : to;
-            decoded += QString::fromUtf8(from, stop - from);
+            appendUtf8(decoded, from, stop);
             from = amp ? skipReference(amp, to, &decoded) : to;
         }
         return decoded;

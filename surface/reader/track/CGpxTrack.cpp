@@ -15,6 +15,8 @@ const QString kGpx11 = QStringLiteral("http://www.topografix.com/GPX/1/1");
 
 } // namespace
 
+const QList<QByteArrayView> CGpxTrack::kUnboundedTexts = {};
+
 bool CGpxTrack::recognise(const QByteArray& data)
 {
     return CTrackFormat::rootElement(data) == "gpx";
@@ -47,7 +49,7 @@ bool CGpxTrack::failXml(const QXmlStreamReader& xml, const QString& message)
 
 bool CGpxTrack::parseXml(const QByteArray& data)
 {
-    if (!CXmlLimits::check(path, data, {}, track.error))
+    if (!CXmlLimits::check(path, data, kUnboundedTexts, track.error))
         return false;
     // Read through a device, the reader decodes a few kilobytes at a time,
     // not the whole text at once.

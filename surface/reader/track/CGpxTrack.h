@@ -39,6 +39,8 @@ public:
     // A file whose root element is <gpx>.
     static bool recognise(const QByteArray& data);
     static bool parse(const QString& path, const QByteArray& data, CTrackFormat::track_t& track);
+    // The elements whose texts are points (CXmlLimits).
+    static const QList<QByteArrayView> kUnboundedTexts;
     // A point's <ele> and <time>, NaN where the text is none: the scanner
     // and the XML reader read them alike.
     static double elevationOf(QStringView text);

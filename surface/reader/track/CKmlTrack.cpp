@@ -44,6 +44,8 @@ void splitTuples(QStringView text, QLatin1Char separator, QString& pending, cons
 
 } // namespace
 
+const QList<QByteArrayView> CKmlTrack::kUnboundedTexts = {"coordinates", "coord"};
+
 bool CKmlTrack::recognise(const QByteArray& data)
 {
     return CTrackFormat::rootElement(data) == "kml";
@@ -67,7 +69,7 @@ bool CKmlTrack::fail(const QXmlStreamReader& xml, const QString& message)
 
 bool CKmlTrack::parseXml(const QByteArray& data)
 {
-    if (!CXmlLimits::check(path, data, {"coordinates", "coord"}, track.error))
+    if (!CXmlLimits::check(path, data, kUnboundedTexts, track.error))
         return false;
     // Read through a device, the reader decodes a few kilobytes at a time,
     // not the whole text at once.

@@ -20,6 +20,8 @@ public:
     // A file whose root element is <kml>.
     static bool recognise(const QByteArray& data);
     static bool parse(const QString& path, const QByteArray& data, CTrackFormat::track_t& track);
+    // The elements whose texts are points (CXmlLimits).
+    static const QList<QByteArrayView> kUnboundedTexts;
 
 private:
     // The LineStrings' or the tracks' lines, and the name of the first

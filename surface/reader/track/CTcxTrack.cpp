@@ -10,6 +10,8 @@
 #include <limits>
 #include <optional>
 
+const QList<QByteArrayView> CTcxTrack::kUnboundedTexts = {};
+
 bool CTcxTrack::recognise(const QByteArray& data)
 {
     return CTrackFormat::rootElement(data) == "TrainingCenterDatabase";
@@ -33,7 +35,7 @@ bool CTcxTrack::fail(const QXmlStreamReader& xml, const QString& message)
 
 bool CTcxTrack::parseXml(const QByteArray& data)
 {
-    if (!CXmlLimits::check(path, data, {}, track.error))
+    if (!CXmlLimits::check(path, data, kUnboundedTexts, track.error))
         return false;
     // Read through a device, the reader decodes a few kilobytes at a time,
     // not the whole text at once.

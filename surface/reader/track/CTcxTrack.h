@@ -17,6 +17,8 @@ public:
     // A file whose root element is <TrainingCenterDatabase>.
     static bool recognise(const QByteArray& data);
     static bool parse(const QString& path, const QByteArray& data, CTrackFormat::track_t& track);
+    // The elements whose texts are points (CXmlLimits).
+    static const QList<QByteArrayView> kUnboundedTexts;
 
 private:
     CTcxTrack(const QString& path, CTrackFormat::track_t& track);

@@ -25,21 +25,28 @@ bool isSpace(char c)
 const QList<CTrackFormat::format_t>& CTrackFormat::formats()
 {
     static const QList<format_t> table{
-        {"GPX", CGpxTrack::recognise, {QStringLiteral("gpx")}, CGpxTrack::parse},
-        {"GeoJSON", CGeoJsonTrack::recognise, {QStringLiteral("geojson"), QStringLiteral("json")}, CGeoJsonTrack::parse},
-        {"TCX", CTcxTrack::recognise, {QStringLiteral("tcx")}, CTcxTrack::parse},
-        {"KML", CKmlTrack::recognise, {QStringLiteral("kml")}, CKmlTrack::parse},
-        {"FIT", CFitTrack::recognise, {QStringLiteral("fit")}, CFitTrack::parse},
+        {"GPX", CGpxTrack::recognise, {QStringLiteral("gpx")}, CGpxTrack::parse, &CGpxTrack::kUnboundedTexts},
+        {"GeoJSON", CGeoJsonTrack::recognise, {QStringLiteral("geojson"), QStringLiteral("json")}, CGeoJsonTrack::parse, nullptr},
+        {"TCX", CTcxTrack::recognise, {QStringLiteral("tcx")}, CTcxTrack::parse, &CTcxTrack::kUnboundedTexts},
+        {"KML", CKmlTrack::recognise, {QStringLiteral("kml")}, CKmlTrack::parse, &CKmlTrack::kUnboundedTexts},
+        {"FIT", CFitTrack::recognise, {QStringLiteral("fit")}, CFitTrack::parse, nullptr},
     };
     return table;
 }
 
-const CTrackFormat::format_t& CTrackFormat::formatOf(const QByteArray& data, const QString& path)
+const CTrackFormat::format_t* CTrackFormat::claimedBy(const QByteArray& data)
 {
     for (const format_t& format : formats()) {
         if (format.recognise(data))
-            return format;
+            return &format;
     }
+    return nullptr;
+}
+
+const CTrackFormat::format_t& CTrackFormat::formatOf(const QByteArray& data, const QString& path)
+{
+    if (const format_t* claimed = claimedBy(data))
+        return *claimed;
     const QString suffix = QFileInfo(path).suffix().toLower();
     for (const format_t& format : formats()) {
         if (format.suffixes.contains(suffix))

@@ -46,9 +46,14 @@ public:
         bool (*recognise)(const QByteArray& data);
         QStringList suffixes; // lower case, without the dot
         bool (*parse)(const QString& path, const QByteArray& data, track_t& track);
+        // Of an XML format, the local names of the elements whose texts are
+        // points, not bounded by kMaxTextBytes (CXmlLimits); null for others.
+        const QList<QByteArrayView>* unboundedTexts;
     };
 
     static const QList<format_t>& formats();
+    // The format that claims the content, else null.
+    static const format_t* claimedBy(const QByteArray& data);
     // The format that claims the content, else the one of the name's suffix,
     // else GPX, the first row.
     static const format_t& formatOf(const QByteArray& data, const QString& path);

@@ -11,55 +11,74 @@ namespace {
 struct malformed_t
 {};
 
+// Thrown where a step needs more bytes than have been read.
+struct incomplete_t
+{};
+
 struct excess_t
 {
     qsizetype offset;
     QString fault;
 };
 
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool endsName(char c)
+{
+    return isSpace(c) || c == '=' || c == '>' || c == '/';
+}
+
+// One step of the pass at a time: the text up to the next '<', or one
+// piece of markup. A step that throws leaves at where it began.
 class CLimitScan
 {
 public:
-    CLimitScan(QByteArrayView data, const QList<QByteArrayView>& unbounded)
+    CLimitScan(QByteArrayView data, const QList<QByteArrayView>& unbounded, qsizetype& at, bool& inUnbounded)
         : data(data)
         , unbounded(unbounded)
+        , at(at)
+        , inUnbounded(inUnbounded)
     {}
 
     void scan()
     {
         while (at < data.size()) {
-            const qsizetype less = find("<", at);
+            const qsizetype less = data.indexOf('<', at);
             checkText(at, (less < 0 ? data.size() : less) - at);
             if (less < 0)
-                return;
+                throw incomplete_t();
             at = less;
-            markup();
+            step();
         }
     }
 
 private:
     const QByteArrayView data;
     const QList<QByteArrayView>& unbounded;
-    qsizetype at = 0;
-    bool inUnbounded = false; // just after the start tag of an unbounded element
+    qsizetype& at;
+    bool& inUnbounded;
 
-    qsizetype find(const char* needle, qsizetype from) const { return data.indexOf(QByteArrayView(needle), from); }
-
-    qsizetype findOrStop(const char* needle, qsizetype from) const
+    // The steps work on a copy of the place and the state, committed when
+    // the step is whole.
+    void step()
     {
-        const qsizetype found = find(needle, from);
-        if (found < 0)
-            throw malformed_t();
-        return found;
+        qsizetype here = at;
+        bool unboundedHere = inUnbounded;
+        markup(here, unboundedHere);
+        at = here;
+        inUnbounded = unboundedHere;
     }
 
-    bool startsWith(const char* prefix) const { return data.sliced(at).startsWith(QByteArrayView(prefix)); }
-
-    void checkText(qsizetype from, qsizetype size) const
+    void checkText(qsizetype from, qsizetype size, bool exempt) const
     {
-        if (size > CTrackFormat::kMaxTextBytes && !inUnbounded)
+        if (size > CTrackFormat::kMaxTextBytes && !exempt)
             throw excess_t{from, CTrackFile::tr("a text of more than %1 bytes").arg(CTrackFormat::kMaxTextBytes)};
     }
+
+    void checkText(qsizetype from, qsizetype size) const { checkText(from, size, inUnbounded); }
 
     void checkName(qsizetype from, qsizetype size) const
     {
@@ -67,49 +86,69 @@ private:
             throw excess_t{from, CTrackFile::tr("a name of more than %1 bytes").arg(CTrackFormat::kMaxTextBytes)};
     }
 
-    // Text between the markers of a comment, CDATA section or instruction.
-    void skipTo(const char* close, qsizetype contentAt)
+    // Where needle begins, from on; a text that ends first may still be too
+    // long, measured from contentAt.
+    qsizetype findOrNeedMore(const char* needle, qsizetype from, qsizetype contentAt) const
     {
-        const qsizetype end = findOrStop(close, contentAt);
-        const bool keep = inUnbounded;
-        inUnbounded = false;
-        checkText(contentAt, end - contentAt);
-        inUnbounded = keep;
-        at = end + qsizetype(std::strlen(close));
+        const qsizetype found = data.indexOf(QByteArrayView(needle), from);
+        if (found >= 0)
+            return found;
+        checkText(contentAt, data.size() - contentAt, false);
+        throw incomplete_t();
     }
 
-    void markup()
+    bool startsWith(qsizetype here, const char* prefix) const
     {
-        if (startsWith("<!--")) {
-            skipTo("-->", at + 4);
-        } else if (startsWith("<![CDATA[")) {
-            skipTo("]]>", at + 9);
-        } else if (startsWith("<?")) {
-            skipTo("?>", at + 2);
-        } else if (startsWith("<!")) {
-            documentType();
-        } else if (startsWith("</")) {
-            const qsizetype close = findOrStop(">", at);
-            checkName(at + 2, close - at - 2);
-            inUnbounded = false;
-            at = close + 1;
+        const QByteArrayView rest = data.sliced(here);
+        const QByteArrayView wanted(prefix);
+        if (rest.size() < wanted.size() && wanted.startsWith(rest))
+            throw incomplete_t();
+        return rest.startsWith(wanted);
+    }
+
+    // Text between the markers of a comment, CDATA section or instruction.
+    void skipTo(qsizetype& here, const char* close, qsizetype contentAt) const
+    {
+        const qsizetype end = findOrNeedMore(close, contentAt, contentAt);
+        checkText(contentAt, end - contentAt, false);
+        here = end + qsizetype(std::strlen(close));
+    }
+
+    void markup(qsizetype& here, bool& unboundedHere) const
+    {
+        if (startsWith(here, "<!--")) {
+            skipTo(here, "-->", here + 4);
+        } else if (startsWith(here, "<![CDATA[")) {
+            skipTo(here, "]]>", here + 9);
+        } else if (startsWith(here, "<?")) {
+            skipTo(here, "?>", here + 2);
+        } else if (startsWith(here, "<!")) {
+            documentType(here);
+        } else if (startsWith(here, "</")) {
+            const qsizetype close = data.indexOf('>', here);
+            checkName(here + 2, (close < 0 ? data.size() : close) - here - 2);
+            if (close < 0)
+                throw incomplete_t();
+            unboundedHere = false;
+            here = close + 1;
         } else {
-            startTag();
+            startTag(here, unboundedHere);
         }
     }
 
     // Quoted literals and an internal subset in brackets may hold '>'.
-    void documentType()
+    void documentType(qsizetype& here) const
     {
-        const qsizetype start = at;
+        const qsizetype start = here;
         int brackets = 0;
-        for (++at; at < data.size(); ++at) {
-            const char c = data[at];
+        qsizetype i = here + 1;
+        for (; i < data.size(); ++i) {
+            const char c = data[i];
             if (c == '"' || c == '\'') {
-                const qsizetype close = data.indexOf(c, at + 1);
+                const qsizetype close = data.indexOf(c, i + 1);
                 if (close < 0)
-                    throw malformed_t();
-                at = close;
+                    break;
+                i = close;
             } else if (c == '[') {
                 ++brackets;
             } else if (c == ']') {
@@ -118,19 +157,15 @@ private:
                 break;
             }
         }
-        if (at == data.size())
-            throw malformed_t();
-        ++at;
-        const QByteArrayView declaration = data.sliced(start, at - start);
+        const QByteArrayView declaration = data.sliced(start, std::min(i + 1, data.size()) - start);
         if (declaration.size() > CTrackFormat::kMaxTextBytes)
             throw excess_t{start, CTrackFile::tr("a document type of more than %1 bytes").arg(CTrackFormat::kMaxTextBytes)};
         if (declaration.indexOf(QByteArrayView("<!ENTITY")) >= 0)
             throw excess_t{start, CTrackFile::tr("an entity declaration, which no track file needs")};
+        if (i >= data.size() || data[i] != '>')
+            throw incomplete_t();
+        here = i + 1;
     }
-
-    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-    static bool endsName(char c) { return isSpace(c) || c == '=' || c == '>' || c == '/'; }
 
     qsizetype nameEnd(qsizetype from) const
     {
@@ -140,64 +175,86 @@ private:
         return end;
     }
 
-    void skipSpace()
+    qsizetype skipSpace(qsizetype from) const
     {
-        while (at < data.size() && isSpace(data[at]))
-            ++at;
+        while (from < data.size() && isSpace(data[from]))
+            ++from;
+        if (from == data.size())
+            throw incomplete_t();
+        return from;
     }
 
-    void startTag()
+    void startTag(qsizetype& here, bool& unboundedHere) const
     {
-        const qsizetype start = at;
-        const qsizetype nameStart = at + 1, nameStop = nameEnd(nameStart);
+        const qsizetype start = here;
+        const qsizetype nameStart = here + 1, nameStop = nameEnd(nameStart);
         checkName(nameStart, nameStop - nameStart);
         const QByteArrayView name = data.sliced(nameStart, nameStop - nameStart);
-        at = nameStop;
+        qsizetype p = nameStop;
         int attributes = 0;
         for (;;) {
-            skipSpace();
-            if (at >= data.size())
-                throw malformed_t();
-            if (data[at] == '>' || data[at] == '/')
+            p = skipSpace(p);
+            if (data[p] == '>' || data[p] == '/')
                 break;
-            const qsizetype attributeStop = nameEnd(at);
-            checkName(at, attributeStop - at);
+            const qsizetype attributeStop = nameEnd(p);
+            checkName(p, attributeStop - p);
             if (++attributes > CTrackFormat::kMaxAttributes)
                 throw excess_t{start, CTrackFile::tr("an element with more than %1 attributes").arg(CTrackFormat::kMaxAttributes)};
-            at = attributeStop;
-            skipSpace();
-            if (at >= data.size() || data[at] != '=')
+            p = skipSpace(attributeStop);
+            if (data[p] != '=')
                 throw malformed_t();
-            ++at;
-            skipSpace();
-            if (at >= data.size() || (data[at] != '"' && data[at] != '\''))
+            p = skipSpace(p + 1);
+            if (data[p] != '"' && data[p] != '\'')
                 throw malformed_t();
-            const qsizetype close = data.indexOf(data[at], at + 1);
+            const qsizetype close = data.indexOf(data[p], p + 1);
+            checkText(p + 1, (close < 0 ? data.size() : close) - p - 1, false);
             if (close < 0)
-                throw malformed_t();
-            inUnbounded = false;
-            checkText(at + 1, close - at - 1);
-            at = close + 1;
+                throw incomplete_t();
+            p = close + 1;
         }
-        const bool empty = data[at] == '/';
-        at = findOrStop(">", at) + 1;
+        const bool empty = data[p] == '/';
+        const qsizetype close = data.indexOf('>', p);
+        if (close < 0)
+            throw incomplete_t();
+        here = close + 1;
         const QByteArrayView local = name.sliced(name.lastIndexOf(':') + 1);
-        inUnbounded = !empty && unbounded.contains(local);
+        unboundedHere = !empty && unbounded.contains(local);
     }
 };
 
 } // namespace
 
-bool CXmlLimits::check(const QString& path, QByteArrayView data, const QList<QByteArrayView>& unbounded, QString& error)
+CXmlLimits::CXmlLimits(const QList<QByteArrayView>& unbounded)
+    : unbounded(unbounded)
+{}
+
+bool CXmlLimits::scan(QByteArrayView data, bool complete, qsizetype& offset, QString& fault)
 {
+    if (stopped)
+        return true;
     try {
-        CLimitScan(data, unbounded).scan();
+        CLimitScan(data, unbounded, at, inUnbounded).scan();
     } catch (const malformed_t&) {
+        stopped = true;
+    } catch (const incomplete_t&) {
+        stopped = complete;
     } catch (const excess_t& excess) {
-        qint64 line = 0, column = 0;
-        CTrackFormat::textPosition(data, excess.offset, line, column);
-        error = CTrackFormat::textError(path, line, column, excess.fault);
+        stopped = true;
+        offset = excess.offset;
+        fault = excess.fault;
         return false;
     }
     return true;
+}
+
+bool CXmlLimits::check(const QString& path, QByteArrayView data, const QList<QByteArrayView>& unbounded, QString& error)
+{
+    qsizetype offset = 0;
+    QString fault;
+    if (CXmlLimits(unbounded).scan(data, true, offset, fault))
+        return true;
+    qint64 line = 0, column = 0;
+    CTrackFormat::textPosition(data, offset, line, column);
+    error = CTrackFormat::textError(path, line, column, fault);
+    return false;
 }

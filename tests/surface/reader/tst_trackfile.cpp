@@ -521,6 +521,10 @@ private slots:
                           "<ele>1</ele><ele>2</ele><x:time>2026-06-01T10:00:00Z</x:time></trkpt></trkseg></trk></gpx>")
             << true;
         QTest::newRow("elevation with markup") << point("<ele>1<!-- x -->2</ele>") << false;
+        // U+FEFF inside a text is a character, not a byte order mark.
+        QTest::newRow("U+FEFF starting a name") << named("\xEF\xBB\xBF" "Fjord") << true;
+        QTest::newRow("U+FEFF after a reference") << named("&amp;\xEF\xBB\xBF" "Fjord") << true;
+        QTest::newRow("U+FEFF starting an elevation") << point("<ele>\xEF\xBB\xBF" "12</ele>") << true;
         // Before the declaration nothing may stand; NUL is no XML character.
         QTest::newRow("NUL before the declaration") << QByteArray(1, '\0') + "<?xml version=\"1.0\"?>" + head + segment << false;
         QTest::newRow("NUL after a byte order mark") << QByteArray("\xEF\xBB\xBF") + QByteArray(1, '\0') + head + segment << false;
@@ -1032,6 +1036,14 @@ private slots:
             << "entity.kml"
             << QByteArray("<!DOCTYPE kml [<!ENTITY a \"aaaaaaaa\">]>\n<kml xmlns=\"http://www.opengis.net/kml/2.2\"><name>&a;&a;</name></kml>")
             << QString("1:1: an entity declaration, which no track file needs");
+        // Read from a file, the bytes are checked as they are read, piece
+        // by piece: an excess far in, across a piece's end, gives the same.
+        QByteArray points;
+        for (int i = 0; points.size() < (20 << 20); ++i)
+            points += "<trkpt lat=\"1." + QByteArray::number(i) + "\" lon=\"2\"/>\n";
+        QTest::newRow("GPX name beyond 1 MB after 20 MB of points")
+            << "late.gpx" << kGpx11Head + "<trk><trkseg>" + points + "</trkseg><name>" + text + "</name></trk></gpx>"
+            << QStringLiteral("%1:16: ").arg(points.count('\n') + 3) + tooLong;
         QTest::newRow("GeoJSON of more points than a profile takes")
             << "many.geojson"
             << "{\"type\": \"LineString\", \"coordinates\": [" + QByteArray("[0,0],").repeated(CTrackFormat::kMaxPoints) + "\n[1,1]]}"
@@ -1048,6 +1060,10 @@ private slots:
         QVERIFY(!track.parse(fileName, data));
         QCOMPARE(track.errorString(), fileName + ':' + error);
         QVERIFY(track.polylines().isEmpty());
+        const QString path = writeFile(fileName, data);
+        QVERIFY(!path.isEmpty());
+        QVERIFY(!track.read(path));
+        QCOMPARE(track.errorString(), path + ':' + error);
     }
 
     // The coordinates of a line are its points, bounded by their number,
