@@ -161,15 +161,14 @@ QList<case_t> bombs()
          [](const QString& path) {
              return writeFile(
                  path, kGpxHead + "<trk><trkseg><trkpt lat=\"61.4\" lon=\"5.1\"",
-                 [](qint64 i) { return " a" + QByteArray::number(i) + "=\"1\""; }, 200000 * 9,
-                 "/></trkseg></trk></gpx>\n", false);
+                 [](qint64 i) { return " a" + QByteArray::number(i) + "=\"1\""; }, 200000 * 9, "/></trkseg></trk></gpx>\n", false);
          }},
         {"GPX root of 50,000 namespace prefixes", "prefixes.gpx",
          [](const QString& path) {
              return writeFile(
                  path, "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\"",
-                 [](qint64 i) { return " xmlns:p" + QByteArray::number(i) + "=\"urn:p" + QByteArray::number(i) + "\""; },
-                 50000 * 26, ">" + kGpxSegment, false);
+                 [](qint64 i) { return " xmlns:p" + QByteArray::number(i) + "=\"urn:p" + QByteArray::number(i) + "\""; }, 50000 * 26,
+                 ">" + kGpxSegment, false);
          }},
     };
 }
@@ -187,8 +186,8 @@ QList<case_t> largeFiles(qint64 megabytes)
                  [](qint64 i) {
                      const QList<QByteArray> c = coordinate(i, ' ').split(' ');
                      return "<Trackpoint>\n<Time>" + isoTime(i) + "</Time>\n<Position>\n<LatitudeDegrees>" + c[1]
-                            + "</LatitudeDegrees>\n<LongitudeDegrees>" + c[0] + "</LongitudeDegrees>\n</Position>\n<AltitudeMeters>"
-                            + c[2] + "</AltitudeMeters>\n<HeartRateBpm><Value>" + QByteArray::number(100 + i % 60)
+                            + "</LatitudeDegrees>\n<LongitudeDegrees>" + c[0] + "</LongitudeDegrees>\n</Position>\n<AltitudeMeters>" + c[2]
+                            + "</AltitudeMeters>\n<HeartRateBpm><Value>" + QByteArray::number(100 + i % 60)
                             + "</Value></HeartRateBpm>\n</Trackpoint>\n";
                  },
                  megabytes << 20, "</Track></Lap></Activity></Activities>\n</TrainingCenterDatabase>\n", false);

@@ -3,7 +3,6 @@
 
 #include "CSurfaceProfile.h"
 
-#include <QCoreApplication>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QList>

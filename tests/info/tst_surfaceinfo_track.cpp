@@ -856,7 +856,9 @@ private slots:
             const char* time;
             double elevation;
         };
-        const QList<timed_t> timed{{0, "2026-06-01T10:00:00Z", 10}, {500, "2026-06-01T10:00:50.5Z", 20.25}, {1000, "2026-06-01T10:01:30Z", 15},
+        const QList<timed_t> timed{{0, "2026-06-01T10:00:00Z", 10},
+                                   {500, "2026-06-01T10:00:50.5Z", 20.25},
+                                   {1000, "2026-06-01T10:01:30Z", 15},
                                    {1400, "2026-06-01T10:01:30Z", 18}};
         QString points;
         for (const timed_t& t : timed) {
@@ -868,7 +870,8 @@ private slots:
                           .arg(t.time);
         }
         const QByteArray text = "<gpx version=\"1.1\" creator=\"t\" xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><trkseg>"
-                                + points.toUtf8() + "</trkseg><trkseg>" + (trkpt(20, 0) + trkpt(20, 300)).toUtf8() + "</trkseg></trk></gpx>";
+                                + points.toUtf8() + "</trkseg><trkseg>" + (trkpt(20, 0) + trkpt(20, 300)).toUtf8()
+                                + "</trkseg></trk></gpx>";
         QVERIFY(writeFile(input, text));
         CTrackFile in;
         QVERIFY2(in.read(input), qPrintable(in.errorString()));
@@ -924,7 +927,8 @@ private slots:
                     continue;
                 }
                 QCOMPARE(cells[3], QString::number(p.elevation, 'f', 1));
-                const QDateTime time = QDateTime::fromString(cells[4] + ' ' + cells[5] + (cells[5].contains('.') ? "" : ".000"), "yyyy/MM/dd HH:mm:ss.zzz");
+                const QDateTime time = QDateTime::fromString(cells[4] + ' ' + cells[5] + (cells[5].contains('.') ? "" : ".000"),
+                                                             "yyyy/MM/dd HH:mm:ss.zzz");
                 QVERIFY2(time.isValid(), qPrintable(cells.join(',')));
                 QCOMPARE(time.toMSecsSinceEpoch() - time.offsetFromUtc() * 1000, qRound64(p.time * 1000.0));
             }

@@ -2,8 +2,8 @@
 
 #include "CGpxScanner.h"
 #include "CTrackFile.h"
-#include "CXmlLimits.h"
 #include "CTrackTime.h"
+#include "CXmlLimits.h"
 
 #include <QBuffer>
 #include <QXmlStreamReader>

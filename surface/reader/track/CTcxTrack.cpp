@@ -1,8 +1,8 @@
 #include "CTcxTrack.h"
 
 #include "CTrackFile.h"
-#include "CXmlLimits.h"
 #include "CTrackTime.h"
+#include "CXmlLimits.h"
 
 #include <QBuffer>
 #include <QXmlStreamReader>

@@ -43,8 +43,9 @@ QStringList describeTimes(const QList<CSurfaceProfile::polyline_t>& lines)
     QStringList out;
     for (const CSurfaceProfile::polyline_t& line : lines) {
         for (const CSurfaceProfile::point_t& p : line) {
-            const QString time = p.hasTime() ? QDateTime::fromMSecsSinceEpoch(qRound64(p.time * 1000.0), Qt::UTC).toString(Qt::ISODateWithMs)
-                                             : QStringLiteral("-");
+            const QString time = p.hasTime()
+                                     ? QDateTime::fromMSecsSinceEpoch(qRound64(p.time * 1000.0), Qt::UTC).toString(Qt::ISODateWithMs)
+                                     : QStringLiteral("-");
             const QString elevation = p.hasElevation() ? QString::number(p.elevation) : QStringLiteral("-");
             out.append(QStringLiteral("%1,%2 %3 %4").arg(p.lat).arg(p.lon).arg(time, elevation));
         }
@@ -401,12 +402,12 @@ private slots:
         const double fifthOfAMetre = 0.2 + 1e-9; // FIT's altitude: 1/5 m, cut off
         for (const bool compressed : {false, true}) {
             const char* const how = compressed ? ", compressed" : "";
-            QTest::addRow("FIT course%s", how) << "ride.fit" << QList<QList<int>>{{0, 1, 2}} << halfSemicircle << "Out" << compressed << true
-                                               << fifthOfAMetre;
-            QTest::addRow("TCX activities%s", how) << "ride.tcx" << QList<QList<int>>{{0, 1}, {2}} << 0.0 << "ride" << compressed << true
-                                                   << 0.0;
-            QTest::addRow("TCX courses%s", how) << "ride-course.tcx" << QList<QList<int>>{{0, 1}, {2}} << 0.0 << "Out" << compressed
-                                                << true << 0.0;
+            QTest::addRow("FIT course%s", how) << "ride.fit" << QList<QList<int>>{{0, 1, 2}} << halfSemicircle << "Out" << compressed
+                                               << true << fifthOfAMetre;
+            QTest::addRow("TCX activities%s", how)
+                << "ride.tcx" << QList<QList<int>>{{0, 1}, {2}} << 0.0 << "ride" << compressed << true << 0.0;
+            QTest::addRow("TCX courses%s", how)
+                << "ride-course.tcx" << QList<QList<int>>{{0, 1}, {2}} << 0.0 << "Out" << compressed << true << 0.0;
             QTest::addRow("KML LineStrings%s", how)
                 << "ride.kml" << QList<QList<int>>{{0}, {1}, {2}} << sixDecimals << "GPS device" << compressed << false << 0.0;
             QTest::addRow("KML gx:Tracks beside LineStrings%s", how)
@@ -453,7 +454,11 @@ private slots:
                 if (timed)
                     QCOMPARE(line[k].time, expected[k].time);
                 QVERIFY2(qAbs(line[k].elevation - expected[k].elevation) <= metres,
-                         qPrintable(QStringLiteral("line %1, point %2: %3 m against %4 m").arg(i).arg(k).arg(line[k].elevation).arg(expected[k].elevation)));
+                         qPrintable(QStringLiteral("line %1, point %2: %3 m against %4 m")
+                                        .arg(i)
+                                        .arg(k)
+                                        .arg(line[k].elevation)
+                                        .arg(expected[k].elevation)));
             }
         }
     }
@@ -522,9 +527,15 @@ private slots:
             << true;
         QTest::newRow("elevation with markup") << point("<ele>1<!-- x -->2</ele>") << false;
         // U+FEFF inside a text is a character, not a byte order mark.
-        QTest::newRow("U+FEFF starting a name") << named("\xEF\xBB\xBF" "Fjord") << true;
-        QTest::newRow("U+FEFF after a reference") << named("&amp;\xEF\xBB\xBF" "Fjord") << true;
-        QTest::newRow("U+FEFF starting an elevation") << point("<ele>\xEF\xBB\xBF" "12</ele>") << true;
+        QTest::newRow("U+FEFF starting a name") << named("\xEF\xBB\xBF"
+                                                         "Fjord")
+                                                << true;
+        QTest::newRow("U+FEFF after a reference") << named("&amp;\xEF\xBB\xBF"
+                                                           "Fjord")
+                                                  << true;
+        QTest::newRow("U+FEFF starting an elevation") << point("<ele>\xEF\xBB\xBF"
+                                                               "12</ele>")
+                                                      << true;
         // Before the declaration nothing may stand; NUL is no XML character.
         QTest::newRow("NUL before the declaration") << QByteArray(1, '\0') + "<?xml version=\"1.0\"?>" + head + segment << false;
         QTest::newRow("NUL after a byte order mark") << QByteArray("\xEF\xBB\xBF") + QByteArray(1, '\0') + head + segment << false;
@@ -532,9 +543,9 @@ private slots:
         QTest::newRow("NUL after the root") << head + segment + QByteArray(1, '\0') << false;
         QTest::newRow("space before the declaration") << " <?xml version=\"1.0\"?>" + head + segment << false;
         QTest::newRow("comment before the declaration") << "<!-- x --><?xml version=\"1.0\"?>" + head + segment << false;
-        QTest::newRow("description of 1 MB") << head + "<metadata><desc>" + QByteArray(CTrackFormat::kMaxTextBytes, 'd') + "</desc></metadata>"
-                                                   + segment
-                                            << true;
+        QTest::newRow("description of 1 MB") << head + "<metadata><desc>" + QByteArray(CTrackFormat::kMaxTextBytes, 'd')
+                                                    + "</desc></metadata>" + segment
+                                             << true;
         QTest::newRow("description beyond 1 MB")
             << head + "<metadata><desc>" + QByteArray(CTrackFormat::kMaxTextBytes + 1, 'd') + "</desc></metadata>" + segment << false;
         QTest::newRow("256 attributes") << point("").replace("lat=", attributes(254) + " lat=") << true;
@@ -658,17 +669,17 @@ private slots:
             << FitWriter(head).define(1, kRecord, kRecordFields).record(1, kHalfDegrees, kHalfDegrees).file()
                    + FitWriter(head).define(7, kRecord, kRecordFields).record(7, kOneAndAHalf, kOneAndAHalf).file()
             << QStringList{"0.703125,0.703125", "1.40625,1.40625"} << "activity";
-        QTest::newRow("sessions of one file, a line each") << FitWriter(head)
-                                                                  .define(1, kRecord, kRecordFields)
-                                                                  .record(1, kHalfDegrees, kHalfDegrees)
-                                                                  .record(1, kHalfDegrees, kOneAndAHalf)
-                                                                  .define(2, kSession, {{253, 4, kUint32}})
-                                                                  .data(2, fitNumber(1000, 4))
-                                                                  .record(1, kOneAndAHalf, kOneAndAHalf)
-                                                                  .data(2, fitNumber(1001, 4))
-                                                                  .file()
-                                                           << QStringList{"0.703125,0.703125 0.703125,1.40625", "1.40625,1.40625"}
-                                                           << "activity";
+        QTest::newRow("sessions of one file, a line each")
+            << FitWriter(head)
+                   .define(1, kRecord, kRecordFields)
+                   .record(1, kHalfDegrees, kHalfDegrees)
+                   .record(1, kHalfDegrees, kOneAndAHalf)
+                   .define(2, kSession, {{253, 4, kUint32}})
+                   .data(2, fitNumber(1000, 4))
+                   .record(1, kOneAndAHalf, kOneAndAHalf)
+                   .data(2, fitNumber(1001, 4))
+                   .file()
+            << QStringList{"0.703125,0.703125 0.703125,1.40625", "1.40625,1.40625"} << "activity";
     }
 
     // Timestamps count from 1989-12-31T00:00:00Z; a compressed header gives
@@ -685,9 +696,9 @@ private slots:
             return fitNumber(time, 4) + fitNumber(kHalfDegrees, 4) + fitNumber(kHalfDegrees, 4) + fitNumber(altitude, 2);
         };
         const FitWriter head = FitWriter().define(0, kFileId, {{0, 1, kEnum}}).data(0, "\x04");
-        QTest::newRow("timestamps and altitudes") << FitWriter(head).define(1, kRecord, timed).data(1, at(noon, 2552)).data(1, at(noon + 7, 0xFFFF)).file()
-                                                  << QStringList{"0.703125,0.703125 2025-06-01T12:00:00.000Z 10.4",
-                                                                 "0.703125,0.703125 2025-06-01T12:00:07.000Z -"};
+        QTest::newRow("timestamps and altitudes")
+            << FitWriter(head).define(1, kRecord, timed).data(1, at(noon, 2552)).data(1, at(noon + 7, 0xFFFF)).file()
+            << QStringList{"0.703125,0.703125 2025-06-01T12:00:00.000Z 10.4", "0.703125,0.703125 2025-06-01T12:00:07.000Z -"};
         QTest::newRow("compressed timestamps roll over")
             << FitWriter(head)
                    .define(1, kRecord, timed)
@@ -723,22 +734,38 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("instant"); // for QDateTime, empty for none
 
-        QTest::newRow("UTC") << "2026-06-01T10:00:07Z" << "2026-06-01T10:00:07Z";
-        QTest::newRow("fraction") << "2026-06-01T10:00:07.25Z" << "2026-06-01T10:00:07.250Z";
-        QTest::newRow("zone east") << "2026-06-01T12:00:07.5+02:00" << "2026-06-01T10:00:07.500Z";
-        QTest::newRow("zone west, day before") << "2026-05-31T19:30:00-05:30" << "2026-06-01T01:00:00Z";
-        QTest::newRow("no zone is UTC") << " 2026-06-01T10:00:00\n" << "2026-06-01T10:00:00Z";
-        QTest::newRow("leap day") << "2024-02-29T23:59:59Z" << "2024-02-29T23:59:59Z";
-        QTest::newRow("before 1970") << "1969-12-31T23:59:59Z" << "1969-12-31T23:59:59Z";
-        QTest::newRow("FIT epoch") << "1989-12-31T00:00:00Z" << "1989-12-31T00:00:00Z";
-        QTest::newRow("no leap day") << "2023-02-29T10:00:00Z" << "";
-        QTest::newRow("31st of June") << "2026-06-31T10:00:00Z" << "";
-        QTest::newRow("date alone") << "2026-06-01" << "";
-        QTest::newRow("hour 24") << "2026-06-01T24:00:00Z" << "";
-        QTest::newRow("fraction without digits") << "2026-06-01T10:00:00.Z" << "";
-        QTest::newRow("zone without minutes") << "2026-06-01T10:00:00+02" << "";
-        QTest::newRow("text after the zone") << "2026-06-01T10:00:00Zx" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("UTC") << "2026-06-01T10:00:07Z"
+                             << "2026-06-01T10:00:07Z";
+        QTest::newRow("fraction") << "2026-06-01T10:00:07.25Z"
+                                  << "2026-06-01T10:00:07.250Z";
+        QTest::newRow("zone east") << "2026-06-01T12:00:07.5+02:00"
+                                   << "2026-06-01T10:00:07.500Z";
+        QTest::newRow("zone west, day before") << "2026-05-31T19:30:00-05:30"
+                                               << "2026-06-01T01:00:00Z";
+        QTest::newRow("no zone is UTC") << " 2026-06-01T10:00:00\n"
+                                        << "2026-06-01T10:00:00Z";
+        QTest::newRow("leap day") << "2024-02-29T23:59:59Z"
+                                  << "2024-02-29T23:59:59Z";
+        QTest::newRow("before 1970") << "1969-12-31T23:59:59Z"
+                                     << "1969-12-31T23:59:59Z";
+        QTest::newRow("FIT epoch") << "1989-12-31T00:00:00Z"
+                                   << "1989-12-31T00:00:00Z";
+        QTest::newRow("no leap day") << "2023-02-29T10:00:00Z"
+                                     << "";
+        QTest::newRow("31st of June") << "2026-06-31T10:00:00Z"
+                                      << "";
+        QTest::newRow("date alone") << "2026-06-01"
+                                    << "";
+        QTest::newRow("hour 24") << "2026-06-01T24:00:00Z"
+                                 << "";
+        QTest::newRow("fraction without digits") << "2026-06-01T10:00:00.Z"
+                                                 << "";
+        QTest::newRow("zone without minutes") << "2026-06-01T10:00:00+02"
+                                              << "";
+        QTest::newRow("text after the zone") << "2026-06-01T10:00:00Zx"
+                                             << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void parsesTimes()
@@ -780,8 +807,8 @@ private slots:
                      "<Position><LatitudeDegrees>1</LatitudeDegrees><LongitudeDegrees>2</LongitudeDegrees></Position>"
                      "<AltitudeMeters>7.25</AltitudeMeters></Trackpoint>"
                      "<Trackpoint><Time>2026-06-01T10:00:01Z</Time><AltitudeMeters>8</AltitudeMeters></Trackpoint>"
-                     "<Trackpoint><AltitudeMeters>9</AltitudeMeters>" + tcxPosition("1", "3").sliced(12)
-                   + "</Track></Lap></Activity></Activities></TrainingCenterDatabase>"
+                     "<Trackpoint><AltitudeMeters>9</AltitudeMeters>"
+                   + tcxPosition("1", "3").sliced(12) + "</Track></Lap></Activity></Activities></TrainingCenterDatabase>"
             << QStringList{"1,2 2026-06-01T10:00:00.500Z 7.25", "1,3 - 9"};
         QTest::newRow("KML gx:Track: a when per coord")
             << "t.kml"
@@ -797,7 +824,8 @@ private slots:
             << QStringList{"1,2 - 10", "1,3 - -"};
         QTest::newRow("KML LineString: altitudes, a tuple cut by a comment")
             << "t.kml"
-            << kKmlHead + "<Placemark><LineString><coordinates>\n 2,1,100.5 3,1<!-- x -->,-4 4,1\n</coordinates></LineString></Placemark></kml>"
+            << kKmlHead
+                   + "<Placemark><LineString><coordinates>\n 2,1,100.5 3,1<!-- x -->,-4 4,1\n</coordinates></LineString></Placemark></kml>"
             << QStringList{"1,2 - 100.5", "1,3 - -4", "1,4 - -"};
         QTest::newRow("GeoJSON LineString: coordTimes, third coordinate")
             << "t.geojson"
@@ -927,8 +955,8 @@ private slots:
                         + "</Time>" + tcxPosition("61.4012000", "5.1503200").sliced(12).chopped(13)
                         + "<AltitudeMeters>10.0</AltitudeMeters><HeartRateBpm><Value>120</Value></HeartRateBpm></Trackpoint>\n";
         standing += "</Track></Lap></Activity></Activities></TrainingCenterDatabase>";
-        QTest::newRow("a device standing still") << "still.tcx.gz" << gzip(standing) << QStringList{QStringList(20000, "61.4012,5.15032").join(' ')}
-                                                 << "still";
+        QTest::newRow("a device standing still")
+            << "still.tcx.gz" << gzip(standing) << QStringList{QStringList(20000, "61.4012,5.15032").join(' ')} << "still";
     }
 
     void readsCompressed()
@@ -969,9 +997,9 @@ private slots:
         // Compressed data that would inflate to more than a track file may
         // hold, or far beyond what any track compresses to, is refused while
         // it is counted, before it takes memory.
-        QTest::newRow("beyond the limit") << gzip(compressibleMegabyte()).repeated(CTrackFile::kMaxBytes / (1 << 20) + 1)
-                                          << QString(": more than %1 bytes once decompressed, the most a track file may hold$")
-                                                 .arg(CTrackFile::kMaxBytes);
+        QTest::newRow("beyond the limit")
+            << gzip(compressibleMegabyte()).repeated(CTrackFile::kMaxBytes / (1 << 20) + 1)
+            << QString(": more than %1 bytes once decompressed, the most a track file may hold$").arg(CTrackFile::kMaxBytes);
         QTest::newRow("bomb") << gzip(QByteArray(1 << 20, '\0')).repeated(2)
                               << QString(": more than 250 times its size once decompressed, as only a decompression bomb inflates$");
     }
@@ -1018,23 +1046,30 @@ private slots:
         const QString tooLong = QStringLiteral("a text of more than %1 bytes").arg(CTrackFormat::kMaxTextBytes);
         const QByteArray text(CTrackFormat::kMaxTextBytes + 1, 'n');
         QTest::newRow("GPX point of 100,000 attributes")
-            << "attributes.gpx" << kGpx11Head + "<trk><trkseg>\n<trkpt " + attributes(100000) + " lat=\"1\" lon=\"1\"/></trkseg></trk></gpx>"
+            << "attributes.gpx"
+            << kGpx11Head + "<trk><trkseg>\n<trkpt " + attributes(100000) + " lat=\"1\" lon=\"1\"/></trkseg></trk></gpx>"
             << "4:1: " + tooMany;
         QTest::newRow("GPX root of 50,000 prefixes")
-            << "prefixes.gpx" << "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" " + attributes(50000, "xmlns:p") + "><trk/></gpx>"
+            << "prefixes.gpx"
+            << "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" " + attributes(50000, "xmlns:p") + "><trk/></gpx>"
             << "1:1: " + tooMany;
-        QTest::newRow("TCX root of 50,000 prefixes")
-            << "prefixes.tcx" << "\n\n <TrainingCenterDatabase " + attributes(50000, "xmlns:p") + "/>" << "3:2: " + tooMany;
-        QTest::newRow("KML element of 100,000 attributes")
-            << "attributes.kml" << kKmlHead + "<Placemark " + attributes(100000) + "/></kml>" << "3:1: " + tooMany;
-        QTest::newRow("GPX name beyond 1 MB") << "name.gpx" << kGpx11Head + "<trk><name>" + text + "</name></trk></gpx>" << "3:12: " + tooLong;
-        QTest::newRow("TCX comment beyond 1 MB") << "comment.tcx" << kTcxHead + "<!--" + text + "-->" << "3:5: " + tooLong;
-        QTest::newRow("KML attribute value beyond 1 MB") << "value.kml" << kKmlHead + "<Placemark id=\"" + text + "\"/></kml>" << "3:16: " + tooLong;
-        QTest::newRow("KML name beyond 1 MB")
-            << "name.kml" << kKmlHead + "<Document><name>" + text + "</name></Document></kml>" << "3:17: " + tooLong;
+        QTest::newRow("TCX root of 50,000 prefixes") << "prefixes.tcx"
+                                                     << "\n\n <TrainingCenterDatabase " + attributes(50000, "xmlns:p") + "/>"
+                                                     << "3:2: " + tooMany;
+        QTest::newRow("KML element of 100,000 attributes") << "attributes.kml" << kKmlHead + "<Placemark " + attributes(100000) + "/></kml>"
+                                                           << "3:1: " + tooMany;
+        QTest::newRow("GPX name beyond 1 MB") << "name.gpx" << kGpx11Head + "<trk><name>" + text + "</name></trk></gpx>"
+                                              << "3:12: " + tooLong;
+        QTest::newRow("TCX comment beyond 1 MB") << "comment.tcx" << kTcxHead + "<!--" + text + "-->"
+                                                 << "3:5: " + tooLong;
+        QTest::newRow("KML attribute value beyond 1 MB") << "value.kml" << kKmlHead + "<Placemark id=\"" + text + "\"/></kml>"
+                                                         << "3:16: " + tooLong;
+        QTest::newRow("KML name beyond 1 MB") << "name.kml" << kKmlHead + "<Document><name>" + text + "</name></Document></kml>"
+                                              << "3:17: " + tooLong;
         QTest::newRow("KML entity declaration")
             << "entity.kml"
-            << QByteArray("<!DOCTYPE kml [<!ENTITY a \"aaaaaaaa\">]>\n<kml xmlns=\"http://www.opengis.net/kml/2.2\"><name>&a;&a;</name></kml>")
+            << QByteArray(
+                   "<!DOCTYPE kml [<!ENTITY a \"aaaaaaaa\">]>\n<kml xmlns=\"http://www.opengis.net/kml/2.2\"><name>&a;&a;</name></kml>")
             << QString("1:1: an entity declaration, which no track file needs");
         // Read from a file, the bytes are checked as they are read, piece
         // by piece: an excess far in, across a piece's end, gives the same.
