@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <optional>
 
@@ -40,9 +41,12 @@ bool parseTrack(const QString& path, const QByteArray& data, CTrackFormat::track
 constexpr qint64 kReadPieceBytes = 16 << 20;
 
 // An XML file with a text beyond the limit (a name of a gigabyte) stops
-// being read there, before it is held: the bytes read so far are checked
-// after each piece. The format is the one the first piece shows; the parse
-// checks the whole file again, so an excess in the last piece is found too.
+// being read there, before it is held. As the file is read, it hops from
+// '<' to '<': a text, name or attribute value can pass the limit only where
+// two lie further apart, and from the first such gap on the bytes are
+// checked in full after each piece. The format is the one the first piece
+// shows; the parse checks the whole file again, so whatever this finds
+// first the parse finds too, and it finds what is left.
 class CReadLimits
 {
 public:
@@ -54,9 +58,11 @@ public:
             if (claimed && claimed->unboundedTexts)
                 limits.emplace(*claimed->unboundedTexts);
         }
+        if (!limits || !longGap(data))
+            return true;
         qsizetype offset = 0;
         QString fault;
-        if (!limits || limits->scan(data, false, offset, fault))
+        if (limits->scan(data, false, offset, fault))
             return true;
         qint64 line = 0, column = 0;
         CTrackFormat::textPosition(data, offset, line, column);
@@ -65,8 +71,27 @@ public:
     }
 
 private:
+    // Each step looks at the bytes after the last '<' that fit in the
+    // limit, backwards, and goes on from the last '<' among them: a pass at
+    // the speed of memrchr, not a call per tag.
+    bool longGap(const QByteArray& data)
+    {
+        while (!gapSeen) {
+            const qsizetype from = lastLess + 1, window = std::min<qsizetype>(CTrackFormat::kMaxTextBytes, data.size() - from);
+            const void* found = window > 0 ? ::memrchr(data.constData() + from, '<', window) : nullptr;
+            if (!found) {
+                gapSeen = window == CTrackFormat::kMaxTextBytes && data.size() > from + window;
+                break;
+            }
+            lastLess = static_cast<const char*>(found) - data.constData();
+        }
+        return gapSeen;
+    }
+
     bool decided = false;
     std::optional<CXmlLimits> limits;
+    qsizetype lastLess = -1; // the last '<' the hops reached
+    bool gapSeen = false;
 };
 
 } // namespace

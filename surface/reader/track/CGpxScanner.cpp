@@ -1,5 +1,7 @@
 #include "CGpxScanner.h"
 
+#include "CTrackTime.h"
+
 #include <QByteArrayView>
 
 #include <array>
@@ -246,10 +248,10 @@ void checkChars(const char* from, const char* to)
     }
 }
 
-// A plain decimal, "-12.345"; every other form is left to QXmlStreamReader.
-// Up to 15 digits and 22 decimals the value is the quotient of two exact
-// doubles, which IEEE division rounds as correctly as a full conversion.
-double decimal(QByteArrayView text)
+// A plain decimal, "-12.345"; false for every other form. Up to 15 digits
+// and 22 decimals the value is the quotient of two exact doubles, which IEEE
+// division rounds as correctly as a full conversion.
+bool plainDecimal(QByteArrayView text, double& value)
 {
     static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -259,24 +261,57 @@ double decimal(QByteArrayView text)
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits)
         mantissa = mantissa * 10 + quint64(text[i] - '0');
     if (digits == 0)
-        decline();
+        return false;
     if (i < text.size() && text[i] == '.') {
         for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits, ++decimals)
             mantissa = mantissa * 10 + quint64(text[i] - '0');
         if (decimals == 0)
-            decline();
+            return false;
     }
     if (i != text.size())
-        decline();
+        return false;
     if (digits <= 15) {
-        const double value = double(mantissa) / powers[decimals];
-        return text.startsWith('-') ? -value : value;
+        value = double(mantissa) / powers[decimals];
+        if (text.startsWith('-'))
+            value = -value;
+        return true;
     }
-    double value = 0;
     const auto [last, fault] = std::from_chars(text.begin(), text.end(), value);
-    if (fault != std::errc() || last != text.end())
+    return fault == std::errc() && last == text.end();
+}
+
+// A coordinate in the scanner's form; every other is left to QXmlStreamReader.
+double decimal(QByteArrayView text)
+{
+    double value = 0;
+    if (!plainDecimal(text, value))
         decline();
     return value;
+}
+
+// Text of ASCII characters without references, read where it stands.
+bool isPlainAscii(QByteArrayView text)
+{
+    for (const char c : text) {
+        if (c == '&' || quint8(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// A point's elevation and time from text read where it stands: plain ASCII
+// as devices write it, else as the XML reader has it, through a QString.
+double elevationOf(QByteArrayView text)
+{
+    double value = 0;
+    if (plainDecimal(text.trimmed(), value))
+        return value;
+    return CGpxTrack::elevationOf(QString::fromLatin1(text));
+}
+
+double timeOf(QByteArrayView text)
+{
+    return CTrackTime::parse(text);
 }
 
 class CScanner
@@ -563,11 +598,11 @@ private:
             }
         } else if (parent == eContextPoint) {
             if (local == "ele") {
-                line.last().elevation = CGpxTrack::elevationOf(elementText(empty, element.whole));
+                line.last().elevation = pointValue(empty, element.whole, elevationOf, CGpxTrack::elevationOf);
                 return;
             }
             if (local == "time") {
-                line.last().time = CGpxTrack::timeOf(elementText(empty, element.whole));
+                line.last().time = pointValue(empty, element.whole, timeOf, CGpxTrack::timeOf);
                 return;
             }
         } else if (parent == eContextGpx) {
@@ -624,6 +659,24 @@ private:
             closeTag();
         }
         return text;
+    }
+
+    // The value of a point's <ele> or <time> up to its end tag, markup
+    // declined: read where it stands when it is plain ASCII, the hot path,
+    // else from its decoded text.
+    double pointValue(bool empty, QByteArrayView element, double (*fromBytes)(QByteArrayView), double (*fromText)(QStringView))
+    {
+        if (empty)
+            return fromText(QString());
+        const char* less = skipText<eByteLess>(at, end);
+        const QByteArrayView raw(at, less - at);
+        const double value = isPlainAscii(raw) ? fromBytes(raw) : fromText(decode(at, less));
+        at = less + 1;
+        if (at == end || *at++ != '/')
+            decline();
+        stack.push_back({element, eContextSkip});
+        closeTag();
+        return value;
     }
 
     // QString::fromUtf8 drops a byte order mark at the start of what it is

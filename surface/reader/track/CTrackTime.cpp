@@ -7,14 +7,26 @@ namespace {
 
 constexpr double kNoTime = std::numeric_limits<double>::quiet_NaN();
 
+// The code of a character of either kind of text.
+char16_t unit(QStringView text, qsizetype at)
+{
+    return text[at].unicode();
+}
+
+char16_t unit(QByteArrayView text, qsizetype at)
+{
+    return char16_t(quint8(text[at]));
+}
+
 // Reads exactly count digits at at; -1 when one of them is no digit.
-int digits(QStringView text, qsizetype& at, int count)
+template <typename View>
+int digits(View text, qsizetype& at, int count)
 {
     if (text.size() - at < count)
         return -1;
     int value = 0;
     for (int i = 0; i < count; ++i, ++at) {
-        const char16_t c = text[at].unicode();
+        const char16_t c = unit(text, at);
         if (c < u'0' || c > u'9')
             return -1;
         value = value * 10 + (c - u'0');
@@ -22,9 +34,10 @@ int digits(QStringView text, qsizetype& at, int count)
     return value;
 }
 
-bool expect(QStringView text, qsizetype& at, char16_t c)
+template <typename View>
+bool expect(View text, qsizetype& at, char16_t c)
 {
-    if (at >= text.size() || text[at].unicode() != c)
+    if (at >= text.size() || unit(text, at) != c)
         return false;
     ++at;
     return true;
@@ -43,14 +56,15 @@ int daysInMonth(int year, int month)
 
 // The zone after the seconds: "Z", "+hh:mm", "-hh:mm" or nothing (UTC);
 // gives its offset from UTC in seconds, or false.
-bool zone(QStringView text, qsizetype& at, int& offset)
+template <typename View>
+bool zone(View text, qsizetype& at, int& offset)
 {
     offset = 0;
     if (at == text.size())
         return true;
     if (expect(text, at, u'Z'))
         return at == text.size();
-    const char16_t sign = text[at].unicode();
+    const char16_t sign = unit(text, at);
     if (sign != u'+' && sign != u'-')
         return false;
     ++at;
@@ -64,23 +78,9 @@ bool zone(QStringView text, qsizetype& at, int& offset)
     return true;
 }
 
-} // namespace
-
-// Days from the civil date after Howard Hinnant's algorithm, exact for any
-// year of the calendar.
-double CTrackTime::daySeconds(int year, int month, int day)
+template <typename View>
+double parseTrimmed(View text)
 {
-    const int y = year - (month <= 2 ? 1 : 0);
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yearOfEra = y - era * 400;
-    const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return (double(era) * 146097 + dayOfEra - 719468) * 86400.0;
-}
-
-double CTrackTime::parse(QStringView text)
-{
-    text = text.trimmed();
     qsizetype at = 0;
     const int year = digits(text, at, 4);
     if (year < 0 || !expect(text, at, u'-'))
@@ -105,13 +105,37 @@ double CTrackTime::parse(QStringView text)
     if (expect(text, at, u'.')) {
         double scale = 0.1;
         const qsizetype first = at;
-        for (; at < text.size() && text[at].unicode() >= u'0' && text[at].unicode() <= u'9'; ++at, scale /= 10.0)
-            fraction += (text[at].unicode() - u'0') * scale;
+        for (; at < text.size() && unit(text, at) >= u'0' && unit(text, at) <= u'9'; ++at, scale /= 10.0)
+            fraction += (unit(text, at) - u'0') * scale;
         if (at == first)
             return kNoTime;
     }
     int offset = 0;
     if (!zone(text, at, offset))
         return kNoTime;
-    return daySeconds(year, month, day) + hour * 3600.0 + minute * 60.0 + second - offset + fraction;
+    return CTrackTime::daySeconds(year, month, day) + hour * 3600.0 + minute * 60.0 + second - offset + fraction;
+}
+
+} // namespace
+
+// Days from the civil date after Howard Hinnant's algorithm, exact for any
+// year of the calendar.
+double CTrackTime::daySeconds(int year, int month, int day)
+{
+    const int y = year - (month <= 2 ? 1 : 0);
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yearOfEra = y - era * 400;
+    const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return (double(era) * 146097 + dayOfEra - 719468) * 86400.0;
+}
+
+double CTrackTime::parse(QStringView text)
+{
+    return parseTrimmed(text.trimmed());
+}
+
+double CTrackTime::parse(QByteArrayView text)
+{
+    return parseTrimmed(text.trimmed());
 }

@@ -1,6 +1,7 @@
 #ifndef CTRACKTIME_H
 #define CTRACKTIME_H
 
+#include <QByteArrayView>
 #include <QStringView>
 
 // The times the text formats write, XML Schema's dateTime as GPX, TCX, KML
@@ -16,6 +17,8 @@ public:
     // a text that is no such time (a date alone, a day beyond its month), so
     // that the point is kept without its time.
     static double parse(QStringView text);
+    // The same of ASCII text, as it stands in a file.
+    static double parse(QByteArrayView text);
 
     // Seconds since 1970 of a day in the proleptic Gregorian calendar.
     static double daySeconds(int year, int month, int day);

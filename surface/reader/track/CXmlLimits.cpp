@@ -114,26 +114,34 @@ private:
         here = end + qsizetype(std::strlen(close));
     }
 
+    // Told apart by the byte after '<', the hot path: most markup is tags.
     void markup(qsizetype& here, bool& unboundedHere) const
     {
-        if (startsWith(here, "<!--")) {
-            skipTo(here, "-->", here + 4);
-        } else if (startsWith(here, "<![CDATA[")) {
-            skipTo(here, "]]>", here + 9);
-        } else if (startsWith(here, "<?")) {
-            skipTo(here, "?>", here + 2);
-        } else if (startsWith(here, "<!")) {
-            documentType(here);
-        } else if (startsWith(here, "</")) {
-            const qsizetype close = data.indexOf('>', here);
-            checkName(here + 2, (close < 0 ? data.size() : close) - here - 2);
-            if (close < 0)
-                throw incomplete_t();
-            unboundedHere = false;
-            here = close + 1;
-        } else {
-            startTag(here, unboundedHere);
+        if (here + 1 >= data.size())
+            throw incomplete_t();
+        switch (data[here + 1]) {
+        case '!':
+            if (startsWith(here, "<!--"))
+                skipTo(here, "-->", here + 4);
+            else if (startsWith(here, "<![CDATA["))
+                skipTo(here, "]]>", here + 9);
+            else
+                documentType(here);
+            break;
+        case '?': skipTo(here, "?>", here + 2); break;
+        case '/': endTag(here, unboundedHere); break;
+        default: startTag(here, unboundedHere); break;
         }
+    }
+
+    void endTag(qsizetype& here, bool& unboundedHere) const
+    {
+        const qsizetype close = data.indexOf('>', here);
+        checkName(here + 2, (close < 0 ? data.size() : close) - here - 2);
+        if (close < 0)
+            throw incomplete_t();
+        unboundedHere = false;
+        here = close + 1;
     }
 
     // Quoted literals and an internal subset in brackets may hold '>'.

@@ -1111,6 +1111,12 @@ private slots:
         CTrackFile track;
         QVERIFY2(track.parse("long.kml", kml), qPrintable(track.errorString()));
         QCOMPARE(track.pointCount(), points);
+        // Read from a file, past the first piece the reading checks.
+        const QString path = writeFile("long.kml",
+                                       QByteArray(kml).replace("<Placemark>", QByteArray("<Folder/>\n").repeated(2 << 20) + "<Placemark>"));
+        QVERIFY(!path.isEmpty());
+        QVERIFY2(track.read(path), qPrintable(track.errorString()));
+        QCOMPARE(track.pointCount(), points);
     }
 
     void malformed_data()
