@@ -149,7 +149,8 @@ QList<case_t> bombs()
              const qint64 dataSize = definition.size() + records * record.size();
              const QByteArray header = QByteArray("\x0E\x20") + fitNumber(2132, 2) + fitNumber(dataSize, 4) + ".FIT" + fitNumber(0, 2);
              return writeFile(
-                 path, header + definition, [&](qint64) { return record; }, header.size() + dataSize, fitNumber(0, 2), true);
+                 path, header + definition, [&](qint64 i) { return i < records ? record : QByteArray(); }, 2 * (header.size() + dataSize),
+                 fitNumber(0, 2), true);
          }},
         {"GPX <name> of 1 GB", "name.gpx",
          [](const QString& path) {
