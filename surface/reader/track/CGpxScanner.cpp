@@ -355,11 +355,14 @@ private:
     // version="1.0", then maybe encoding="UTF-8" and standalone.
     void declaration()
     {
+        // The reader's limits see the declaration as an instruction.
+        const char* content = at + 2;
         at += 5;
         attributes.clear();
         readAttributes();
         if (!rest().startsWith("?>"))
             decline();
+        checkLength(content, at);
         at += 2;
         std::size_t i = 0;
         const auto next = [&](const char* name) { return i < attributes.size() && attributes[i].name.whole == name; };

@@ -548,6 +548,8 @@ private slots:
                                              << true;
         QTest::newRow("description beyond 1 MB")
             << head + "<metadata><desc>" + QByteArray(CTrackFormat::kMaxTextBytes + 1, 'd') + "</desc></metadata>" + segment << false;
+        QTest::newRow("declaration beyond 1 MB")
+            << "<?xml version=\"1.0\"" + QByteArray(CTrackFormat::kMaxTextBytes, ' ') + "?>" + head + segment << false;
         QTest::newRow("256 attributes") << point("").replace("lat=", attributes(254) + " lat=") << true;
         QTest::newRow("257 attributes") << point("").replace("lat=", attributes(255) + " lat=") << false;
         // Left to QXmlStreamReader, which reads them as well.
