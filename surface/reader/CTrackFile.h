@@ -60,7 +60,8 @@
 // whose text holds a name, description, comment or other text of more than
 // 1 MB (1,048,576 bytes; coordinates aside), an element of more than 256
 // attributes or an XML entity declaration: the reading stops there, before
-// its work grows with the file. A refused file leaves no polylines. No
+// its work grows with the file. A NUL byte, which no XML text may hold, is
+// refused where it stands. A refused file leaves no polylines. No
 // operation throws.
 class CTrackFile
 {

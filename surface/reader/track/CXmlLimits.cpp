@@ -259,8 +259,15 @@ bool CXmlLimits::check(const QString& path, QByteArrayView data, const QList<QBy
 {
     qsizetype offset = 0;
     QString fault;
-    if (CXmlLimits(unbounded).scan(data, true, offset, fault))
+    // The reader takes a NUL before the declaration for the start of
+    // UTF-16 and then finds the document ending early; XML holds none.
+    const void* nul = std::memchr(data.data(), '\0', data.size());
+    if (nul) {
+        offset = static_cast<const char*>(nul) - data.data();
+        fault = CTrackFile::tr("a NUL byte, which no XML text may hold");
+    } else if (CXmlLimits(unbounded).scan(data, true, offset, fault)) {
         return true;
+    }
     qint64 line = 0, column = 0;
     CTrackFormat::textPosition(data, offset, line, column);
     error = CTrackFormat::textError(path, line, column, fault);

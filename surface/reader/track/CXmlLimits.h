@@ -28,8 +28,9 @@ public:
     // once they are all), with the fault and its byte offset.
     bool scan(QByteArrayView data, bool complete, qsizetype& offset, QString& fault);
 
-    // One pass over a whole text: false at the first excess, with an error
-    // at its line and column that begins with path.
+    // One pass over a whole text: false at its first NUL byte, else at the
+    // first excess, with an error at its line and column that begins with
+    // path.
     static bool check(const QString& path, QByteArrayView data, const QList<QByteArrayView>& unbounded, QString& error);
 
 private:

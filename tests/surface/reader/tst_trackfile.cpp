@@ -1153,6 +1153,11 @@ private slots:
                                           << "4:29: a <trkpt> at lat north, lon 5";
         QTest::newRow("truncated GPX") << "cut.gpx" << trkseg + "<trkpt lat=\"5\" lon=\"5\"/><trkpt lat=\"5\" l"
                                        << "4:41: Premature end of document.";
+        QTest::newRow("NUL before the declaration")
+            << "nul.gpx" << QByteArray(1, '\0') + kGpx11Head + "<rte><rtept lat=\"1\" lon=\"1\"/></rte></gpx>"
+            << "1:1: a NUL byte, which no XML text may hold";
+        QTest::newRow("NUL in a TCX name") << "nul.tcx" << kTcxHead + "<Courses><Course><Name>a" + QByteArray(1, '\0') + "</Name>"
+                                           << "3:25: a NUL byte, which no XML text may hold";
         QTest::newRow("garbage after GPX") << "tail.gpx" << kGpx11Head + "<rte><rtept lat=\"1\" lon=\"1\"/></rte></gpx>\n<gpx/>"
                                            << "4:7: Extra content at end of document.";
 
