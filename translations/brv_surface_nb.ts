@@ -551,5 +551,9 @@
         <source>an element with more than %1 attributes</source>
         <translation>et element med mer enn %1 attributter</translation>
     </message>
+    <message>
+        <source>a NUL byte, which no XML text may hold</source>
+        <translation>en NUL-byte, som ingen XML-tekst kan inneholde</translation>
+    </message>
 </context>
 </TS>
