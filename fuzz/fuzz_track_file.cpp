@@ -5,7 +5,7 @@
 // the file. Checks the reader's promises: a file read gives only points on
 // the globe, a refused one gives none and an error that begins with the
 // file's name; and whatever the GPX scanner reads, QXmlStreamReader reads
-// the same.
+// the same, times and elevations to the last bit.
 
 #include "CTrackFile.h"
 #include "FuzzInput.h"
@@ -16,6 +16,7 @@
 
 #include <zlib.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -51,6 +52,12 @@ void clearFitCrcs(QByteArray& data)
         data[14 + dataSize] = data[14 + dataSize + 1] = '\0';
 }
 
+// To the last bit; NaN (no time, no elevation) equal to NaN.
+bool sameValue(double a, double b)
+{
+    return (std::isnan(a) && std::isnan(b)) || a == b;
+}
+
 bool samePoints(const QList<CSurfaceProfile::polyline_t>& a, const QList<CSurfaceProfile::polyline_t>& b)
 {
     if (a.size() != b.size())
@@ -59,7 +66,8 @@ bool samePoints(const QList<CSurfaceProfile::polyline_t>& a, const QList<CSurfac
         if (a[i].size() != b[i].size())
             return false;
         for (qsizetype k = 0; k < a[i].size(); ++k) {
-            if (a[i][k].lat != b[i][k].lat || a[i][k].lon != b[i][k].lon)
+            const CSurfaceProfile::point_t &p = a[i][k], &q = b[i][k];
+            if (p.lat != q.lat || p.lon != q.lon || !sameValue(p.time, q.time) || !sameValue(p.elevation, q.elevation))
                 return false;
         }
     }

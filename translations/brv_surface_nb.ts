@@ -571,5 +571,37 @@
         <source>%1: at byte %2: %3</source>
         <translation>%1: ved byte %2: %3</translation>
     </message>
+    <message>
+        <source>%1: more than %2 times its size once decompressed, as only a decompression bomb inflates</source>
+        <translation>%1: over %2 ganger sin størrelse når den pakkes ut, slik bare en dekomprimeringsbombe vokser</translation>
+    </message>
+    <message>
+        <source>more than %1 points, the most a profile takes</source>
+        <translation>mer enn %1 punkter, det meste en profil tar</translation>
+    </message>
+    <message>
+        <source>a text of more than %1 bytes</source>
+        <translation>en tekst på mer enn %1 byte</translation>
+    </message>
+    <message>
+        <source>a name of more than %1 bytes</source>
+        <translation>et navn på mer enn %1 byte</translation>
+    </message>
+    <message>
+        <source>a document type of more than %1 bytes</source>
+        <translation>en dokumenttypedeklarasjon på mer enn %1 byte</translation>
+    </message>
+    <message>
+        <source>an entity declaration, which no track file needs</source>
+        <translation>en entitetsdeklarasjon, som ingen sporfil trenger</translation>
+    </message>
+    <message>
+        <source>an element with more than %1 attributes</source>
+        <translation>et element med mer enn %1 attributter</translation>
+    </message>
+    <message>
+        <source>a NUL byte, which no XML text may hold</source>
+        <translation>en NUL-byte, som ingen XML-tekst kan inneholde</translation>
+    </message>
 </context>
 </TS>

@@ -1,6 +1,7 @@
 #include "CSurfaceTrackGpx.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QIODevice>
 #include <QXmlStreamWriter>
 
@@ -16,6 +17,44 @@ QString degrees(double value)
 QString metres(double value)
 {
     return QString::number(value, 'f', 1);
+}
+
+// Centimetres and finer as the input gives them, without an exponent, which
+// GPX's decimal does not allow.
+QString elevation(double value)
+{
+    QString text = QString::number(value, 'f', 3);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+// UTC, to the millisecond where the time has a fraction.
+QString timeText(double seconds)
+{
+    const qint64 milliseconds = qRound64(seconds * 1000.0);
+    const QDateTime time = QDateTime::fromMSecsSinceEpoch(milliseconds, Qt::UTC);
+    return time.toString(milliseconds % 1000 == 0 ? Qt::ISODate : Qt::ISODateWithMs);
+}
+
+void writePoint(QXmlStreamWriter& xml, const CSurfaceProfile::point_t& point)
+{
+    const bool children = point.hasElevation() || point.hasTime();
+    if (children)
+        xml.writeStartElement(kGpx11, QStringLiteral("trkpt"));
+    else
+        xml.writeEmptyElement(kGpx11, QStringLiteral("trkpt"));
+    xml.writeAttribute(QStringLiteral("lat"), degrees(point.lat));
+    xml.writeAttribute(QStringLiteral("lon"), degrees(point.lon));
+    // GPX orders a point's children: ele before time.
+    if (point.hasElevation())
+        xml.writeTextElement(kGpx11, QStringLiteral("ele"), elevation(point.elevation));
+    if (point.hasTime())
+        xml.writeTextElement(kGpx11, QStringLiteral("time"), timeText(point.time));
+    if (children)
+        xml.writeEndElement();
 }
 
 void writeAnswer(QXmlStreamWriter& xml, const CSurfaceTrackLines::line_t& line)
@@ -37,11 +76,8 @@ void writeAnswer(QXmlStreamWriter& xml, const CSurfaceTrackLines::line_t& line)
 void writeSegment(QXmlStreamWriter& xml, const CSurfaceTrackLines::line_t& line)
 {
     xml.writeStartElement(kGpx11, QStringLiteral("trkseg"));
-    for (const CSurfaceProfile::point_t& point : line.points) {
-        xml.writeEmptyElement(kGpx11, QStringLiteral("trkpt"));
-        xml.writeAttribute(QStringLiteral("lat"), degrees(point.lat));
-        xml.writeAttribute(QStringLiteral("lon"), degrees(point.lon));
-    }
+    for (const CSurfaceProfile::point_t& point : line.points)
+        writePoint(xml, point);
     writeAnswer(xml, line);
     xml.writeEndElement();
 }

@@ -10,7 +10,8 @@ class QIODevice;
 
 // The profile of a track as GPX 1.1, for GPS devices and route planners:
 // one <trk> with the track's name, and in it one <trkseg> per line, its
-// points with latitude and longitude to 1e-7 degree. GPX gives a segment no
+// points with latitude and longitude to 1e-7 degree and their <ele> (to the
+// millimetre) and <time> (UTC, to the millisecond) where the track had them. GPX gives a segment no
 // field of its own but <extensions>, which come after its points: there the
 // answer of the line goes, in the names of the GeoJSON properties and in
 // the namespace kNamespace: <surface:class>, <surface:label>,

@@ -54,7 +54,21 @@ private:
         const point_t& b = points[to];
         const double length = along[to] - along[to - 1];
         const double t = length > 0.0 ? std::clamp((metres - along[to - 1]) / length, 0.0, 1.0) : 0.0;
-        return CSurfaceProfile::pointAlong(a, b, t);
+        point_t point = CSurfaceProfile::pointAlong(a, b, t);
+        point.time = between(a.time, b.time, t);
+        point.elevation = between(a.elevation, b.elevation, t);
+        return point;
+    }
+
+    // A time or elevation where a line is cut, as if the device moved
+    // evenly; NaN unless both ends have one. The ends themselves exactly.
+    static double between(double a, double b, double t)
+    {
+        if (t == 0.0)
+            return a;
+        if (t == 1.0)
+            return b;
+        return a + t * (b - a);
     }
 
     const CSurfaceProfile::polyline_t& points;

@@ -10,8 +10,10 @@
 // The profile of a track as lines for a map: one line per stretch of one
 // answer, a run of consecutive pieces with the same class, way type, label
 // and answering way, or of pieces without data. A line follows the track's
-// own points within its stretch and begins and ends where the pieces that
-// bound it do, placed on the track as the profile places its samples; so
+// own points within its stretch (with their times and elevations) and
+// begins and ends where the pieces that bound it do, placed on the track as
+// the profile places its samples, with the time and elevation between the
+// track's points there where both have them; so
 // consecutive lines meet, and their lengths add up to the profile's length.
 // Lines of separate polylines are not joined, and a polyline of no length
 // has none.

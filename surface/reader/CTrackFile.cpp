@@ -2,11 +2,15 @@
 
 #include "track/CGzipInflater.h"
 #include "track/CTrackFormat.h"
+#include "track/CXmlLimits.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cstring>
 #include <new>
+#include <optional>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -33,6 +37,62 @@ bool parseTrack(const QString& path, const QByteArray& data, CTrackFormat::track
         track.name = QFileInfo(name).completeBaseName();
     return true;
 }
+
+constexpr qint64 kReadPieceBytes = 16 << 20;
+
+// An XML file with a text beyond the limit (a name of a gigabyte) stops
+// being read there, before it is held. As the file is read, it hops from
+// '<' to '<': a text, name or attribute value can pass the limit only where
+// two lie further apart, and from the first such gap on the bytes are
+// checked in full after each piece. The format is the one the first piece
+// shows; the parse checks the whole file again, so whatever this finds
+// first the parse finds too, and it finds what is left.
+class CReadLimits
+{
+public:
+    bool check(const QString& path, const QByteArray& data, QString& error)
+    {
+        if (!decided) {
+            decided = true;
+            const CTrackFormat::format_t* claimed = CTrackFormat::claimedBy(data);
+            if (claimed && claimed->unboundedTexts)
+                limits.emplace(*claimed->unboundedTexts);
+        }
+        if (!limits || !longGap(data))
+            return true;
+        qsizetype offset = 0;
+        QString fault;
+        if (limits->scan(data, false, offset, fault))
+            return true;
+        qint64 line = 0, column = 0;
+        CTrackFormat::textPosition(data, offset, line, column);
+        error = CTrackFormat::textError(path, line, column, fault);
+        return false;
+    }
+
+private:
+    // Each step looks at the bytes after the last '<' that fit in the
+    // limit, backwards, and goes on from the last '<' among them: a pass at
+    // the speed of memrchr, not a call per tag.
+    bool longGap(const QByteArray& data)
+    {
+        while (!gapSeen) {
+            const qsizetype from = lastLess + 1, window = std::min<qsizetype>(CTrackFormat::kMaxTextBytes, data.size() - from);
+            const void* found = window > 0 ? ::memrchr(data.constData() + from, '<', window) : nullptr;
+            if (!found) {
+                gapSeen = window == CTrackFormat::kMaxTextBytes && data.size() > from + window;
+                break;
+            }
+            lastLess = static_cast<const char*>(found) - data.constData();
+        }
+        return gapSeen;
+    }
+
+    bool decided = false;
+    std::optional<CXmlLimits> limits;
+    qsizetype lastLess = -1; // the last '<' the hops reached
+    bool gapSeen = false;
+};
 
 } // namespace
 
@@ -73,10 +133,19 @@ bool CTrackFile::readFile(const QString& path, QByteArray& data)
         return false;
     }
     data.resize(status.st_size);
-    const qint64 got = file.read(data.data(), data.size());
-    if (got < 0) {
-        error = tr("cannot read %1: %2").arg(path, file.errorString());
-        return false;
+    CReadLimits limits;
+    qint64 got = 0;
+    while (got < data.size()) {
+        const qint64 piece = file.read(data.data() + got, std::min<qint64>(kReadPieceBytes, data.size() - got));
+        if (piece < 0) {
+            error = tr("cannot read %1: %2").arg(path, file.errorString());
+            return false;
+        }
+        if (piece == 0)
+            break;
+        got += piece;
+        if (!limits.check(path, QByteArray::fromRawData(data.constData(), got), error))
+            return false;
     }
     data.truncate(got);
     return true;

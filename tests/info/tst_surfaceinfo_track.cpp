@@ -10,6 +10,7 @@
 #include "SkipUnlessCi.h"
 #include "ToolProcess.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -868,6 +869,98 @@ private slots:
         QCOMPARE(rows.size() - 1, back.pointCount());
         const CSurfaceProfile::point_t first = back.polylines().first().first();
         QCOMPARE(rows.value(1), QStringLiteral("1,%1,%2").arg(first.lat, 0, 'f', 6).arg(first.lon, 0, 'f', 6));
+    }
+
+    // A device's track keeps its times and elevations: the track's own
+    // points exactly, the points where a line is cut between their
+    // neighbours'; a polyline without them has none. gpsbabel reads them.
+    void gpxKeepsTimesAndElevations()
+    {
+        QTemporaryDir work;
+        const QString input = work.filePath("timed.gpx"), gpx = work.filePath("timed-surface.gpx");
+        struct timed_t
+        {
+            double east;
+            const char* time;
+            double elevation;
+        };
+        const QList<timed_t> timed{{0, "2026-06-01T10:00:00Z", 10},
+                                   {500, "2026-06-01T10:00:50.5Z", 20.25},
+                                   {1000, "2026-06-01T10:01:30Z", 15},
+                                   {1400, "2026-06-01T10:01:30Z", 18}};
+        QString points;
+        for (const timed_t& t : timed) {
+            const point_t p = kPlane.at(0, t.east);
+            points += QStringLiteral("<trkpt lat=\"%1\" lon=\"%2\"><ele>%3</ele><time>%4</time></trkpt>")
+                          .arg(p.lat, 0, 'f', 7)
+                          .arg(p.lon, 0, 'f', 7)
+                          .arg(t.elevation)
+                          .arg(t.time);
+        }
+        const QByteArray text = "<gpx version=\"1.1\" creator=\"t\" xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><trkseg>"
+                                + points.toUtf8() + "</trkseg><trkseg>" + (trkpt(20, 0) + trkpt(20, 300)).toUtf8()
+                                + "</trkseg></trk></gpx>";
+        QVERIFY(writeFile(input, text));
+        CTrackFile in;
+        QVERIFY2(in.read(input), qPrintable(in.errorString()));
+        QCOMPARE(info({db, "--track", input, "--gpx", gpx}).status, 0);
+        CTrackFile back;
+        QVERIFY2(back.read(gpx), qPrintable(back.errorString()));
+        QCOMPARE_GT(back.polylines().size(), 2); // asphalt, gravel, and the untimed line
+        const CSurfaceProfile::polyline_t& source = in.polylines().first();
+        int kept = 0;
+        for (const CSurfaceProfile::polyline_t& line : back.polylines()) {
+            const bool untimed = line.first().lat > source.first().lat + 1e-5;
+            for (const CSurfaceProfile::point_t& p : line) {
+                QCOMPARE(p.hasTime(), !untimed);
+                QCOMPARE(p.hasElevation(), !untimed);
+                if (untimed)
+                    continue;
+                // Between the track's points it passes, or one of them.
+                qsizetype after = 1;
+                while (after < source.size() - 1 && source[after].lon < p.lon - 1e-7)
+                    ++after;
+                const CSurfaceProfile::point_t &a = source[after - 1], &b = source[after];
+                if (std::abs(p.lon - b.lon) <= 1e-7 || std::abs(p.lon - a.lon) <= 1e-7) {
+                    const CSurfaceProfile::point_t& same = std::abs(p.lon - b.lon) <= 1e-7 ? b : a;
+                    QCOMPARE(p.time, same.time);
+                    QCOMPARE(p.elevation, same.elevation);
+                    ++kept;
+                    continue;
+                }
+                QVERIFY2(p.time >= a.time && p.time <= b.time, qPrintable(QString::number(p.time, 'f', 3)));
+                QVERIFY(p.elevation >= std::min(a.elevation, b.elevation) && p.elevation <= std::max(a.elevation, b.elevation));
+                const double t = (p.lon - a.lon) / (b.lon - a.lon);
+                QVERIFY(std::abs(p.time - (a.time + t * (b.time - a.time))) <= 0.001);
+            }
+        }
+        QCOMPARE_GE(kept, source.size());
+
+        QProcess babel;
+        babel.start("gpsbabel", {"-t", "-i", "gpx", "-f", gpx, "-o", "unicsv,utc=0", "-F", "-"});
+        if (!babel.waitForStarted())
+            BRV_SKIP_UNLESS_CI("gpsbabel is not installed");
+        QVERIFY(babel.waitForFinished(60000));
+        QCOMPARE(babel.exitCode(), 0);
+        const QStringList rows = QString::fromUtf8(babel.readAllStandardOutput()).split("\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(rows.value(0), "No,Latitude,Longitude,Altitude,Date,Time");
+        QCOMPARE(rows.size() - 1, back.pointCount());
+        qsizetype row = 1;
+        for (const CSurfaceProfile::polyline_t& line : back.polylines()) {
+            for (const CSurfaceProfile::point_t& p : line) {
+                const QStringList cells = rows[row++].split(',');
+                QCOMPARE(cells.size(), 6);
+                if (!p.hasTime()) {
+                    QCOMPARE(cells[3] + cells[4] + cells[5], QString());
+                    continue;
+                }
+                QCOMPARE(cells[3], QString::number(p.elevation, 'f', 1));
+                const QDateTime time = QDateTime::fromString(cells[4] + ' ' + cells[5] + (cells[5].contains('.') ? "" : ".000"),
+                                                             "yyyy/MM/dd HH:mm:ss.zzz");
+                QVERIFY2(time.isValid(), qPrintable(cells.join(',')));
+                QCOMPARE(time.toMSecsSinceEpoch() - time.offsetFromUtc() * 1000, qRound64(p.time * 1000.0));
+            }
+        }
     }
 
     void warnings_data()

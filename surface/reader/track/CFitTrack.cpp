@@ -3,6 +3,7 @@
 #include "CTrackFile.h"
 
 #include <array>
+#include <limits>
 
 namespace {
 
@@ -19,13 +20,27 @@ constexpr int kLocalTypes = 16;
 constexpr quint16 kMessageRecord = 20;
 constexpr quint8 kFieldPositionLat = 0; // of a record
 constexpr quint8 kFieldPositionLong = 1; // of a record
+constexpr quint8 kFieldAltitude = 2; // of a record: uint16, metres * 5 + 500
+constexpr quint8 kFieldEnhancedAltitude = 78; // of a record: uint32, metres * 5 + 500
+constexpr quint8 kFieldTimestamp = 253; // of any message: uint32, seconds since kFitEpoch
+constexpr quint16 kMessageSession = 18;
 constexpr quint16 kMessageCourse = 31;
 constexpr quint8 kFieldCourseName = 5;
 constexpr quint8 kBaseTypeSint32 = 0x05; // the base type's number, bits 0-4
 constexpr quint8 kBaseTypeString = 0x07;
+constexpr quint8 kBaseTypeUint16 = 0x04;
+constexpr quint8 kBaseTypeUint32 = 0x06;
 constexpr quint8 kBaseTypeNumberMask = 0x1F;
 constexpr qint32 kInvalidSint32 = 0x7FFFFFFF;
 constexpr double kDegreesPerSemicircle = 180.0 / 2147483648.0;
+constexpr quint32 kInvalidUint16 = 0xFFFF;
+constexpr quint32 kInvalidUint32 = 0xFFFFFFFF;
+constexpr double kFitEpoch = 631065600.0; // 1989-12-31T00:00:00Z, in seconds since 1970
+// Timestamps below this count from the device's power-on, not in UTC.
+constexpr quint32 kFirstUtcTimestamp = 0x10000000;
+constexpr quint32 kTimeOffsetMask = 0x1F; // of a compressed timestamp header
+constexpr double kAltitudeScale = 5.0;
+constexpr double kAltitudeOffset = 500.0;
 
 // A fault in the file: where it is and what it is.
 struct fault_t
@@ -45,6 +60,9 @@ struct definition_t
     qsizetype lonAt = -1;
     qsizetype nameAt = -1;
     qsizetype nameSize = 0;
+    qsizetype timeAt = -1;
+    qsizetype altitudeAt = -1;
+    qsizetype enhancedAltitudeAt = -1;
 };
 
 // Reads a FIT file's bytes; every read is checked against the end of the
@@ -52,17 +70,20 @@ struct definition_t
 class CFitDecoder
 {
 public:
-    CFitDecoder(const QByteArray& data, CSurfaceProfile::polyline_t& line, QString& name)
+    CFitDecoder(const QByteArray& data, CTrackFormat::track_t& track)
         : data(data)
-        , line(line)
-        , name(name)
+        , track(track)
     {}
 
+    // Each file of a chain, and each session of a file, is a line of its
+    // own: a device records one activity after another, and the way from
+    // the end of one to the start of the next was not travelled.
     void decode()
     {
         qsizetype at = 0;
         do {
             at = decodeFile(at);
+            endLine();
         } while (at < data.size());
     }
 
@@ -109,15 +130,35 @@ private:
     void decodeMessages(qsizetype at, qsizetype end)
     {
         std::array<definition_t, kLocalTypes> definitions;
+        lastTimestamp = kInvalidUint32;
         while (at < end) {
             const qsizetype start = at;
             const quint8 header = byteAt(at++);
-            const int local = header & kCompressedTimestamp ? (header >> 5) & 0x03 : header & 0x0F;
-            if (!(header & kCompressedTimestamp) && (header & kDefinition))
+            const bool compressed = header & kCompressedTimestamp;
+            const int local = compressed ? (header >> 5) & 0x03 : header & 0x0F;
+            if (compressed)
+                advanceTimestamp(header & kTimeOffsetMask);
+            if (!compressed && (header & kDefinition))
                 at = decodeDefinition(definitions[local], header & kDeveloperData, start, at, end);
             else
-                at = decodeData(definitions[local], local, start, at, end);
+                at = decodeData(definitions[local], local, start, at, end, compressed);
         }
+    }
+
+    // A compressed header gives the low five bits of the time since the
+    // last full timestamp, which rolls over every 32 seconds.
+    void advanceTimestamp(quint32 offset)
+    {
+        if (lastTimestamp == kInvalidUint32)
+            return;
+        lastTimestamp += (offset - lastTimestamp) & kTimeOffsetMask;
+    }
+
+    void endLine()
+    {
+        if (!line.isEmpty())
+            track.lines.append(line);
+        line = CSurfaceProfile::polyline_t();
     }
 
     static void need(qsizetype at, qsizetype size, qsizetype end, qsizetype start)
@@ -140,8 +181,16 @@ private:
         need(at, 3 * fields, end, start);
         for (int i = 0; i < fields; ++i, at += 3) {
             const quint8 number = byteAt(at), size = byteAt(at + 1), type = byteAt(at + 2);
-            const bool position = size == 4 && (type & kBaseTypeNumberMask) == kBaseTypeSint32;
-            if (position && number == kFieldPositionLat) {
+            const quint8 base = type & kBaseTypeNumberMask;
+            const bool position = size == 4 && base == kBaseTypeSint32;
+            const bool uint32 = size == 4 && base == kBaseTypeUint32;
+            if (number == kFieldTimestamp && uint32) {
+                definition.timeAt = definition.size;
+            } else if (number == kFieldAltitude && size == 2 && base == kBaseTypeUint16) {
+                definition.altitudeAt = definition.size;
+            } else if (number == kFieldEnhancedAltitude && uint32) {
+                definition.enhancedAltitudeAt = definition.size;
+            } else if (position && number == kFieldPositionLat) {
                 definition.latAt = definition.size;
             } else if (position && number == kFieldPositionLong) {
                 definition.lonAt = definition.size;
@@ -161,16 +210,43 @@ private:
         return at;
     }
 
-    qsizetype decodeData(const definition_t& definition, int local, qsizetype start, qsizetype at, qsizetype end)
+    qsizetype decodeData(const definition_t& definition, int local, qsizetype start, qsizetype at, qsizetype end, bool compressed)
     {
         if (!definition.defined)
             throw fault_t{start, CTrackFile::tr("a data message of local type %1 before its definition").arg(local)};
         need(at, definition.size, end, start);
+        if (definition.timeAt >= 0 && !compressed)
+            lastTimestamp = numberAt(at + definition.timeAt, 4, definition.bigEndian);
         if (definition.global == kMessageRecord && definition.latAt >= 0 && definition.lonAt >= 0)
             takePosition(definition, start, at);
-        else if (definition.global == kMessageCourse && definition.nameAt >= 0 && name.isEmpty())
+        else if (definition.global == kMessageCourse && definition.nameAt >= 0 && track.name.isEmpty())
             takeName(definition, at);
+        else if (definition.global == kMessageSession)
+            endLine();
         return at + definition.size;
+    }
+
+    double time() const
+    {
+        if (lastTimestamp == kInvalidUint32 || lastTimestamp < kFirstUtcTimestamp)
+            return std::numeric_limits<double>::quiet_NaN();
+        return kFitEpoch + lastTimestamp;
+    }
+
+    // The enhanced altitude where the record has one, else the altitude.
+    double elevation(const definition_t& definition, qsizetype at) const
+    {
+        if (definition.enhancedAltitudeAt >= 0) {
+            const quint32 value = numberAt(at + definition.enhancedAltitudeAt, 4, definition.bigEndian);
+            if (value != kInvalidUint32)
+                return value / kAltitudeScale - kAltitudeOffset;
+        }
+        if (definition.altitudeAt >= 0) {
+            const quint32 value = numberAt(at + definition.altitudeAt, 2, definition.bigEndian);
+            if (value != kInvalidUint16)
+                return value / kAltitudeScale - kAltitudeOffset;
+        }
+        return std::numeric_limits<double>::quiet_NaN();
     }
 
     void takePosition(const definition_t& definition, qsizetype start, qsizetype at)
@@ -184,7 +260,12 @@ private:
             throw fault_t{start, CTrackFile::tr("a record at latitude %1, longitude %2: latitudes lie from -90 to 90")
                                      .arg(latitude, 0, 'f', 7)
                                      .arg(longitude, 0, 'f', 7)};
-        line.append({latitude, longitude});
+        if (!track.countPoint())
+            throw fault_t{start, CTrackFormat::tooManyPoints()};
+        CSurfaceProfile::point_t point{latitude, longitude};
+        point.time = time();
+        point.elevation = elevation(definition, at);
+        line.append(point);
     }
 
     // A string field ends at its first zero byte, else fills its size.
@@ -192,12 +273,13 @@ private:
     {
         const QByteArrayView field = QByteArrayView(data).sliced(at + definition.nameAt, definition.nameSize);
         const qsizetype zero = field.indexOf('\0');
-        name = QString::fromUtf8(zero < 0 ? field : field.first(zero)).simplified();
+        track.name = QString::fromUtf8(zero < 0 ? field : field.first(zero)).simplified();
     }
 
     const QByteArray& data;
-    CSurfaceProfile::polyline_t& line;
-    QString& name;
+    CTrackFormat::track_t& track;
+    CSurfaceProfile::polyline_t line; // of the session being read
+    quint32 lastTimestamp = kInvalidUint32;
 };
 
 } // namespace
@@ -209,18 +291,17 @@ bool CFitTrack::recognise(const QByteArray& data)
 
 bool CFitTrack::parse(const QString& path, const QByteArray& data, CTrackFormat::track_t& track)
 {
-    CSurfaceProfile::polyline_t line;
     try {
-        CFitDecoder(data, line, track.name).decode();
+        CFitDecoder(data, track).decode();
     } catch (const fault_t& fault) {
         track.error = CTrackFormat::byteError(path, fault.offset, fault.message);
+        track.lines.clear();
         return false;
     }
-    if (line.isEmpty()) {
+    if (track.lines.isEmpty()) {
         track.error = CTrackFormat::byteError(path, 0, CTrackFile::tr("no record message with a position"));
         return false;
     }
-    track.lines.append(line);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "CGeoJsonTrack.h"
 
 #include "CTrackFile.h"
+#include "CTrackTime.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,21 +16,43 @@ struct position_t
     qint64 column = 1;
 };
 
-// Line and column (from 1, in characters) of a byte offset into UTF-8 text.
 position_t positionOf(const QByteArray& data, qsizetype offset)
 {
     position_t position;
-    const qsizetype end = qBound<qsizetype>(0, offset, data.size());
-    for (qsizetype i = 0; i < end; ++i) {
-        const char c = data[i];
-        if (c == '\n') {
-            ++position.line;
-            position.column = 1;
-        } else if ((quint8(c) & 0xC0) != 0x80) {
-            ++position.column;
+    CTrackFormat::textPosition(data, offset, position.line, position.column);
+    return position;
+}
+
+// The positions of a text, counted before QJsonDocument takes memory for
+// each: arrays of numbers alone, without strings, objects or arrays in them.
+// Gives the offset of the first position beyond the limit, or -1.
+qsizetype positionBeyondLimit(QByteArrayView text)
+{
+    qint64 positions = 0;
+    bool inString = false, numbersOnly = false;
+    qsizetype opened = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+            numbersOnly = false;
+        } else if (c == '[') {
+            numbersOnly = true;
+            opened = i;
+        } else if (c == '{') {
+            numbersOnly = false;
+        } else if (c == ']') {
+            if (numbersOnly && ++positions > CTrackFormat::kMaxPoints)
+                return opened;
+            numbersOnly = false;
         }
     }
-    return position;
+    return -1;
 }
 
 // One step into a JSON document: a member's key or an element's index.
@@ -163,6 +186,18 @@ private:
     qsizetype pos = 0;
 };
 
+// togeojson writes "coordTimes", others "times", newer togeojson
+// "coordinateProperties": {"times": ...}.
+QJsonValue timesOf(const QJsonObject& properties)
+{
+    for (const char* key : {"coordTimes", "times"}) {
+        const QJsonValue times = properties.value(QLatin1String(key));
+        if (times.isArray())
+            return times;
+    }
+    return properties.value(QLatin1String("coordinateProperties")).toObject().value(QLatin1String("times"));
+}
+
 // Walks a parsed GeoJSON document and collects its lines; the first fault
 // stops it with the path to the faulty value.
 struct geojson_t
@@ -171,6 +206,9 @@ struct geojson_t
     QString name;
     path_t faultPath;
     QString fault;
+    // The times of the points of the feature being read, as GIS tools write
+    // them beside its geometry: one array of texts per line.
+    QJsonValue featureTimes;
 
     bool fail(const path_t& path, const QString& message)
     {
@@ -181,7 +219,8 @@ struct geojson_t
 
     bool readObject(const QJsonValue& value, const path_t& path);
     bool readFeature(const QJsonObject& object, const path_t& path);
-    bool readLine(const QJsonValue& coordinates, const path_t& path);
+    bool readLine(const QJsonValue& coordinates, const path_t& path, const QJsonValue& times);
+    bool readLines(const QJsonObject& object, const path_t& path);
     bool readArray(const QJsonObject& object, const QString& key, const path_t& path,
                    bool (geojson_t::*read)(const QJsonValue&, const path_t&));
 };
@@ -199,9 +238,9 @@ bool geojson_t::readObject(const QJsonValue& value, const path_t& path)
     if (type == QLatin1String("GeometryCollection"))
         return readArray(object, QStringLiteral("geometries"), path, &geojson_t::readObject);
     if (type == QLatin1String("LineString"))
-        return readLine(object.value(QLatin1String("coordinates")), path + step_t{QStringLiteral("coordinates")});
+        return readLine(object.value(QLatin1String("coordinates")), path + step_t{QStringLiteral("coordinates")}, featureTimes);
     if (type == QLatin1String("MultiLineString"))
-        return readArray(object, QStringLiteral("coordinates"), path, &geojson_t::readLine);
+        return readLines(object, path);
     static const QStringList others{QStringLiteral("Point"), QStringLiteral("MultiPoint"), QStringLiteral("Polygon"),
                                     QStringLiteral("MultiPolygon")};
     if (others.contains(type))
@@ -218,7 +257,26 @@ bool geojson_t::readFeature(const QJsonObject& object, const path_t& path)
     const QJsonValue geometry = object.value(QLatin1String("geometry"));
     if (geometry.isNull())
         return true;
-    return readObject(geometry, path + step_t{QStringLiteral("geometry")});
+    featureTimes = timesOf(properties.toObject());
+    const bool read = readObject(geometry, path + step_t{QStringLiteral("geometry")});
+    featureTimes = QJsonValue();
+    return read;
+}
+
+// The lines of a MultiLineString, each with its own array of times.
+bool geojson_t::readLines(const QJsonObject& object, const path_t& path)
+{
+    const QJsonValue value = object.value(QLatin1String("coordinates"));
+    const path_t here = path + step_t{QStringLiteral("coordinates")};
+    if (!value.isArray())
+        return fail(value.isUndefined() ? path : here, CTrackFile::tr("\"%1\" must be an array").arg(QStringLiteral("coordinates")));
+    const QJsonArray array = value.toArray();
+    const QJsonArray times = featureTimes.toArray();
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        if (!readLine(array[i], here + step_t{QString(), i}, times.size() == array.size() ? times[i] : QJsonValue()))
+            return false;
+    }
+    return true;
 }
 
 bool geojson_t::readArray(const QJsonObject& object, const QString& key, const path_t& path,
@@ -236,11 +294,14 @@ bool geojson_t::readArray(const QJsonObject& object, const QString& key, const p
     return true;
 }
 
-bool geojson_t::readLine(const QJsonValue& coordinates, const path_t& path)
+bool geojson_t::readLine(const QJsonValue& coordinates, const path_t& path, const QJsonValue& times)
 {
     if (!coordinates.isArray())
         return fail(path, CTrackFile::tr("the coordinates of a line must be an array of positions"));
     const QJsonArray positions = coordinates.toArray();
+    // Times that do not pair with the positions one by one belong to no
+    // point.
+    const QJsonArray pointTimes = times.toArray().size() == positions.size() ? times.toArray() : QJsonArray();
     CSurfaceProfile::polyline_t line;
     line.reserve(positions.size());
     for (qsizetype i = 0; i < positions.size(); ++i) {
@@ -254,7 +315,12 @@ bool geojson_t::readLine(const QJsonValue& coordinates, const path_t& path)
                         CTrackFile::tr("a point at longitude %1, latitude %2: latitudes lie from -90 to 90, longitudes from -180 to 180")
                             .arg(lon)
                             .arg(lat));
-        line.append({lat, lon});
+        CSurfaceProfile::point_t point{lat, lon};
+        if (position.size() >= 3 && position[2].isDouble())
+            point.elevation = position[2].toDouble();
+        if (!pointTimes.isEmpty())
+            point.time = CTrackTime::parse(pointTimes[i].toString());
+        line.append(point);
     }
     if (!line.isEmpty())
         lines.append(line);
@@ -276,6 +342,12 @@ bool CGeoJsonTrack::recognise(const QByteArray& data)
 
 bool CGeoJsonTrack::parse(const QString& path, const QByteArray& data, CTrackFormat::track_t& track)
 {
+    const qsizetype beyond = positionBeyondLimit(data);
+    if (beyond >= 0) {
+        const position_t at = positionOf(data, beyond);
+        track.error = CTrackFormat::textError(path, at.line, at.column, CTrackFormat::tooManyPoints());
+        return false;
+    }
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
     if (parseError.error != QJsonParseError::NoError) {

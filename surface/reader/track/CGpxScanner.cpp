@@ -1,5 +1,7 @@
 #include "CGpxScanner.h"
 
+#include "CTrackTime.h"
+
 #include <QByteArrayView>
 
 #include <array>
@@ -24,7 +26,7 @@ struct decline_t
 }
 
 // What an element's children mean, by the element.
-enum context_e : quint8 { eContextSkip, eContextGpx, eContextMetadata, eContextTrack, eContextTrackSegment, eContextRoute };
+enum context_e : quint8 { eContextSkip, eContextGpx, eContextMetadata, eContextTrack, eContextTrackSegment, eContextRoute, eContextPoint };
 
 // A name as written, with the place of its colon (-1 without a prefix).
 struct qname_t
@@ -185,9 +187,17 @@ const char* skipReference(const char* from, const char* to, QString* out)
 // What XML allows between markup (stop eByteLess) or in an attribute value
 // (stop eByteQuote), up to the '<' or the closing quote: well-formed UTF-8 of
 // XML's characters and whole references. Gives the place of that byte.
+// Longer texts are left to the reader, which refuses them.
+void checkLength(const char* from, const char* to)
+{
+    if (to - from > CTrackFormat::kMaxTextBytes)
+        decline();
+}
+
 template <byte_e stop>
 const char* skipText(const char* from, const char* to, char quote = 0)
 {
+    const char* const start = from;
     for (;;) {
         // The hot loop: white space, digits and letters.
         while (from < to && kClasses[quint8(*from)] == eBytePlain)
@@ -205,15 +215,19 @@ const char* skipText(const char* from, const char* to, char quote = 0)
             ++from;
             break;
         case eByteLess:
-            if (stop == eByteLess)
+            if (stop == eByteLess) {
+                checkLength(start, from);
                 return from;
+            }
             if (stop == eByteQuote)
                 decline();
             ++from;
             break;
         case eByteQuote:
-            if (stop == eByteQuote && *from == quote)
+            if (stop == eByteQuote && *from == quote) {
+                checkLength(start, from);
                 return from;
+            }
             ++from;
             break;
         case eByteHigh: from = skipUtf8(from, to); break;
@@ -225,6 +239,7 @@ const char* skipText(const char* from, const char* to, char quote = 0)
 // '&' and '<' among them.
 void checkChars(const char* from, const char* to)
 {
+    checkLength(from, to);
     while (from < to) {
         const byte_e kind = kClasses[quint8(*from)];
         if (kind == eByteControl)
@@ -233,10 +248,10 @@ void checkChars(const char* from, const char* to)
     }
 }
 
-// A plain decimal, "-12.345"; every other form is left to QXmlStreamReader.
-// Up to 15 digits and 22 decimals the value is the quotient of two exact
-// doubles, which IEEE division rounds as correctly as a full conversion.
-double decimal(QByteArrayView text)
+// A plain decimal, "-12.345"; false for every other form. Up to 15 digits
+// and 22 decimals the value is the quotient of two exact doubles, which IEEE
+// division rounds as correctly as a full conversion.
+bool plainDecimal(QByteArrayView text, double& value)
 {
     static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -246,24 +261,57 @@ double decimal(QByteArrayView text)
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits)
         mantissa = mantissa * 10 + quint64(text[i] - '0');
     if (digits == 0)
-        decline();
+        return false;
     if (i < text.size() && text[i] == '.') {
         for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits, ++decimals)
             mantissa = mantissa * 10 + quint64(text[i] - '0');
         if (decimals == 0)
-            decline();
+            return false;
     }
     if (i != text.size())
-        decline();
+        return false;
     if (digits <= 15) {
-        const double value = double(mantissa) / powers[decimals];
-        return text.startsWith('-') ? -value : value;
+        value = double(mantissa) / powers[decimals];
+        if (text.startsWith('-'))
+            value = -value;
+        return true;
     }
-    double value = 0;
     const auto [last, fault] = std::from_chars(text.begin(), text.end(), value);
-    if (fault != std::errc() || last != text.end())
+    return fault == std::errc() && last == text.end();
+}
+
+// A coordinate in the scanner's form; every other is left to QXmlStreamReader.
+double decimal(QByteArrayView text)
+{
+    double value = 0;
+    if (!plainDecimal(text, value))
         decline();
     return value;
+}
+
+// Text of ASCII characters without references, read where it stands.
+bool isPlainAscii(QByteArrayView text)
+{
+    for (const char c : text) {
+        if (c == '&' || quint8(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// A point's elevation and time from text read where it stands: plain ASCII
+// as devices write it, else as the XML reader has it, through a QString.
+double elevationOf(QByteArrayView text)
+{
+    double value = 0;
+    if (plainDecimal(text.trimmed(), value))
+        return value;
+    return CGpxTrack::elevationOf(QString::fromLatin1(text));
+}
+
+double timeOf(QByteArrayView text)
+{
+    return CTrackTime::parse(text);
 }
 
 class CScanner
@@ -307,11 +355,14 @@ private:
     // version="1.0", then maybe encoding="UTF-8" and standalone.
     void declaration()
     {
+        // The reader's limits see the declaration as an instruction.
+        const char* content = at + 2;
         at += 5;
         attributes.clear();
         readAttributes();
         if (!rest().startsWith("?>"))
             decline();
+        checkLength(content, at);
         at += 2;
         std::size_t i = 0;
         const auto next = [&](const char* name) { return i < attributes.size() && attributes[i].name.whole == name; };
@@ -331,7 +382,9 @@ private:
     void misc()
     {
         for (;;) {
+            const char* before = at;
             skipSpace();
+            checkLength(before, at);
             if (end - at < 2 || at[0] != '<' || (at[1] != '!' && at[1] != '?'))
                 return;
             ++at;
@@ -343,13 +396,14 @@ private:
     void commentOrInstruction()
     {
         if (*at == '?') {
-            ++at;
+            const char* content = ++at;
             const qname_t target = name();
             if (target.whole.compare(kXml, Qt::CaseInsensitive) == 0 || target.colon >= 0)
                 decline();
             const char* close = find("?>");
             if (close != at && !isSpace(*at))
                 decline();
+            checkLength(content, close);
             checkChars(at, close);
             at = close + 2;
         } else if (rest().startsWith("!--")) {
@@ -389,6 +443,7 @@ private:
             while (++at < end && isNameChar(*at)) {
             }
         }
+        checkLength(start, at);
         name.whole = QByteArrayView(start, at - start);
         return name;
     }
@@ -415,6 +470,8 @@ private:
                 decline();
             const char quote = *at++;
             const char* close = skipText<eByteQuote>(at, end, quote);
+            if (attributes.size() == std::size_t(CTrackFormat::kMaxAttributes))
+                decline();
             for (const attribute_t& earlier : attributes) {
                 if (same(earlier.name.local(), attributeName.local()))
                     decline();
@@ -536,10 +593,21 @@ private:
         QString* nameTarget = nullptr;
         if (!ours || parent == eContextSkip) {
         } else if (parent == eContextTrackSegment || parent == eContextRoute) {
-            if (local == (parent == eContextRoute ? "rtept" : "trkpt"))
+            if (local == (parent == eContextRoute ? "rtept" : "trkpt")) {
                 point();
-            else if (local == "name")
+                context = eContextPoint;
+            } else if (local == "name") {
                 nameTarget = parent == eContextRoute ? &gpx.routes.name : &gpx.tracks.name;
+            }
+        } else if (parent == eContextPoint) {
+            if (local == "ele") {
+                line.last().elevation = pointValue(empty, element.whole, elevationOf, CGpxTrack::elevationOf);
+                return;
+            }
+            if (local == "time") {
+                line.last().time = pointValue(empty, element.whole, timeOf, CGpxTrack::timeOf);
+                return;
+            }
         } else if (parent == eContextGpx) {
             if (local == "trk")
                 context = eContextTrack;
@@ -559,7 +627,9 @@ private:
                 nameTarget = &gpx.tracks.name;
         }
         if (nameTarget) {
-            takeName(empty, element.whole, *nameTarget);
+            const QString text = elementText(empty, element.whole);
+            if (nameTarget->isEmpty())
+                *nameTarget = text.simplified();
             return;
         }
         stack.push_back({element.whole, context});
@@ -578,9 +648,8 @@ private:
         }
     }
 
-    // The text of a name up to its end tag, markup declined; the first name
-    // of its kind is kept.
-    void takeName(bool empty, QByteArrayView element, QString& target)
+    // The text of an element up to its end tag, markup declined.
+    QString elementText(bool empty, QByteArrayView element)
     {
         QString text;
         if (!empty) {
@@ -592,8 +661,37 @@ private:
             stack.push_back({element, eContextSkip});
             closeTag();
         }
-        if (target.isEmpty())
-            target = text.simplified();
+        return text;
+    }
+
+    // The value of a point's <ele> or <time> up to its end tag, markup
+    // declined: read where it stands when it is plain ASCII, the hot path,
+    // else from its decoded text.
+    double pointValue(bool empty, QByteArrayView element, double (*fromBytes)(QByteArrayView), double (*fromText)(QStringView))
+    {
+        if (empty)
+            return fromText(QString());
+        const char* less = skipText<eByteLess>(at, end);
+        const QByteArrayView raw(at, less - at);
+        const double value = isPlainAscii(raw) ? fromBytes(raw) : fromText(decode(at, less));
+        at = less + 1;
+        if (at == end || *at++ != '/')
+            decline();
+        stack.push_back({element, eContextSkip});
+        closeTag();
+        return value;
+    }
+
+    // QString::fromUtf8 drops a byte order mark at the start of what it is
+    // given; in a text it is the character U+FEFF, which the XML reader
+    // keeps.
+    static void appendUtf8(QString& out, const char* from, const char* to)
+    {
+        if (to - from >= 3 && std::memcmp(from, "\xEF\xBB\xBF", 3) == 0) {
+            out += QChar(0xFEFF);
+            from += 3;
+        }
+        out += QString::fromUtf8(from, to - from);
     }
 
     static QString decode(const char* from, const char* to)
@@ -602,7 +700,7 @@ private:
         while (from < to) {
             const char* amp = static_cast<const char*>(std::memchr(from, '&', to - from));
             const char* stop = amp ? amp : to;
-            decoded += QString::fromUtf8(from, stop - from);
+            appendUtf8(decoded, from, stop);
             from = amp ? skipReference(amp, to, &decoded) : to;
         }
         return decoded;
@@ -620,7 +718,7 @@ private:
                 lon = attribute.value;
         }
         const double latitude = decimal(lat), longitude = decimal(lon);
-        if (!CSurfaceProfile::point_t{latitude, longitude}.isValid())
+        if (!CSurfaceProfile::point_t{latitude, longitude}.isValid() || !gpx.countPoint())
             decline();
         line.append({latitude, longitude});
     }

@@ -2,7 +2,10 @@
 
 #include "CGpxScanner.h"
 #include "CTrackFile.h"
+#include "CTrackTime.h"
+#include "CXmlLimits.h"
 
+#include <QBuffer>
 #include <QXmlStreamReader>
 
 namespace {
@@ -11,6 +14,8 @@ const QString kGpx10 = QStringLiteral("http://www.topografix.com/GPX/1/0");
 const QString kGpx11 = QStringLiteral("http://www.topografix.com/GPX/1/1");
 
 } // namespace
+
+const QList<QByteArrayView> CGpxTrack::kUnboundedTexts = {};
 
 bool CGpxTrack::recognise(const QByteArray& data)
 {
@@ -44,7 +49,14 @@ bool CGpxTrack::failXml(const QXmlStreamReader& xml, const QString& message)
 
 bool CGpxTrack::parseXml(const QByteArray& data)
 {
-    QXmlStreamReader xml(data);
+    if (!CXmlLimits::check(path, data, kUnboundedTexts, track.error))
+        return false;
+    // Read through a device, the reader decodes a few kilobytes at a time,
+    // not the whole text at once.
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QXmlStreamReader xml(&buffer);
     if (!xml.readNextStartElement())
         return failXml(xml, xml.hasError() ? xml.errorString() : CTrackFile::tr("not GPX: no root element"));
     if (xml.name() != QLatin1String("gpx"))
@@ -129,8 +141,12 @@ bool CGpxTrack::readPoints(QXmlStreamReader& xml, const QString& pointElement, p
             if (!latOk || !lonOk || !CSurfaceProfile::point_t{lat, lon}.isValid())
                 return failXml(xml, CTrackFile::tr("a <%1> at lat %2, lon %3: latitudes lie from -90 to 90, longitudes from -180 to 180")
                                         .arg(pointElement, attributes.value(QLatin1String("lat")), attributes.value(QLatin1String("lon"))));
-            line.append({lat, lon});
-            xml.skipCurrentElement();
+            if (!gpx.countPoint())
+                return failXml(xml, CTrackFormat::tooManyPoints());
+            CSurfaceProfile::point_t point{lat, lon};
+            if (!readPointChildren(xml, space, point))
+                return false;
+            line.append(point);
         } else if (xml.name() == QLatin1String("name")) {
             takeName(xml, part.name);
         } else {
@@ -142,6 +158,31 @@ bool CGpxTrack::readPoints(QXmlStreamReader& xml, const QString& pointElement, p
     if (!line.isEmpty())
         part.lines.append(line);
     return true;
+}
+
+// A point's <ele> and <time>; the last of each counts, as in the scanner.
+bool CGpxTrack::readPointChildren(QXmlStreamReader& xml, const QString& space, CSurfaceProfile::point_t& point)
+{
+    while (xml.readNextStartElement()) {
+        const bool ours = xml.namespaceUri() == space;
+        if (ours && xml.name() == QLatin1String("ele"))
+            point.elevation = elevationOf(xml.readElementText(QXmlStreamReader::SkipChildElements));
+        else if (ours && xml.name() == QLatin1String("time"))
+            point.time = timeOf(xml.readElementText(QXmlStreamReader::SkipChildElements));
+        else
+            xml.skipCurrentElement();
+    }
+    return !xml.hasError() || failXml(xml, xml.errorString());
+}
+
+double CGpxTrack::elevationOf(QStringView text)
+{
+    return CTrackFormat::number(text);
+}
+
+double CGpxTrack::timeOf(QStringView text)
+{
+    return CTrackTime::parse(text);
 }
 
 void CGpxTrack::takeName(QXmlStreamReader& xml, QString& name)

@@ -6,7 +6,8 @@
 class QXmlStreamReader;
 
 // GPX 1.0 and 1.1: each trkseg a line or, in a file without track points,
-// each rte; waypoints and elements of other namespaces ignored. The name is
+// each rte, its points with their <ele> and <time> where they have them;
+// waypoints and elements of other namespaces ignored. The name is
 // the file's own (metadata, or the top in GPX 1.0), else the first track's,
 // else the first route's, of the lines taken.
 //
@@ -30,11 +31,21 @@ public:
         QString fileName; // of the metadata, or at the top in GPX 1.0
         part_t tracks;
         part_t routes;
+        qint64 points = 0; // of tracks and routes alike
+
+        bool countPoint() { return ++points <= CTrackFormat::kMaxPoints; }
     };
 
     // A file whose root element is <gpx>.
     static bool recognise(const QByteArray& data);
     static bool parse(const QString& path, const QByteArray& data, CTrackFormat::track_t& track);
+    // The elements whose texts are points (CXmlLimits).
+    static const QList<QByteArrayView> kUnboundedTexts;
+    // A point's <ele> and <time>, NaN where the text is none: the scanner
+    // and the XML reader read them alike.
+    static double elevationOf(QStringView text);
+    static double timeOf(QStringView text);
+
     // The reading by QXmlStreamReader alone, which the scanner's must equal.
     static bool parseWithXmlReader(const QString& path, const QByteArray& data, CTrackFormat::track_t& track);
 
@@ -45,6 +56,7 @@ private:
     bool readGpx(QXmlStreamReader& xml);
     bool readTrack(QXmlStreamReader& xml);
     bool readPoints(QXmlStreamReader& xml, const QString& pointElement, part_t& part);
+    bool readPointChildren(QXmlStreamReader& xml, const QString& space, CSurfaceProfile::point_t& point);
     void takeName(QXmlStreamReader& xml, QString& name);
     static bool takeParts(const gpx_t& gpx, CTrackFormat::track_t& track);
     bool failXml(const QXmlStreamReader& xml, const QString& message);

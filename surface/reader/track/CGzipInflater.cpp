@@ -13,6 +13,10 @@ namespace {
 
 constexpr int kGzipWindowBits = 15 + 16; // the largest window, gzip's wrapper only
 constexpr qsizetype kScratchBytes = 256 * 1024; // what the counting pass inflates into at a time
+// Track files compress 5 to 90 times (a device left standing still); a
+// file that inflates far beyond that is a bomb, refused before it is held.
+constexpr qint64 kMaxRatio = 250;
+constexpr qint64 kAlwaysAllowedBytes = 1 << 20; // however small the compressed file
 
 // One pass over every member of the file, into a buffer that is either the
 // final text or scratch space written over again and again.
@@ -22,6 +26,7 @@ public:
     CInflatePass(const QString& path, const QByteArray& data)
         : path(path)
         , data(data)
+        , bombLimit(std::max(kAlwaysAllowedBytes, kMaxRatio * data.size()))
     {
         // zlib fails to start only for want of memory.
         if (inflateInit2(&stream, kGzipWindowBits) != Z_OK)
@@ -51,6 +56,12 @@ public:
             inflated += outBefore - stream.avail_out;
             if (inflated > limit) {
                 error = CTrackFile::tr("%1: more than %2 bytes once decompressed, the most a track file may hold").arg(path).arg(limit);
+                return -1;
+            }
+            if (inflated > bombLimit) {
+                error = CTrackFile::tr("%1: more than %2 times its size once decompressed, as only a decompression bomb inflates")
+                            .arg(path)
+                            .arg(kMaxRatio);
                 return -1;
             }
             switch (result) {
@@ -85,6 +96,7 @@ private:
 
     const QString& path;
     const QByteArray& data;
+    const qint64 bombLimit;
     z_stream stream{};
 };
 

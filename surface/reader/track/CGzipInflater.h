@@ -6,8 +6,9 @@
 
 // Track files as they are often handed out, gzip-compressed: the members of
 // a gzip file one after another, inflated with zlib. The size is counted
-// before a byte is kept, so that a file that inflates beyond the limit
-// takes no memory, and one within it is held exactly once.
+// before a byte is kept, so that a file that inflates beyond the limit, or
+// to more than 250 times its size as only a decompression bomb does, takes
+// no memory, and one within them is held exactly once.
 class CGzipInflater
 {
 public:

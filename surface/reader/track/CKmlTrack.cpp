@@ -1,14 +1,50 @@
 #include "CKmlTrack.h"
 
 #include "CTrackFile.h"
+#include "CTrackTime.h"
+#include "CXmlLimits.h"
 
+#include <QBuffer>
 #include <QXmlStreamReader>
 
 namespace {
 
 const QString kGx = QStringLiteral("http://www.google.com/kml/ext/2.2");
 
+// Gives each whole tuple of a piece of text to take; the last one, when the
+// text does not end in white space, is kept in pending for the next piece.
+// A gx:coord is one tuple whose values white space separates: all its text
+// is kept.
+template <typename Take>
+void splitTuples(QStringView text, QLatin1Char separator, QString& pending, const Take& take)
+{
+    if (separator == QLatin1Char(' ')) {
+        pending += text;
+        return;
+    }
+    qsizetype at = 0;
+    while (at < text.size()) {
+        qsizetype end = at;
+        while (end < text.size() && !text[end].isSpace())
+            ++end;
+        if (end == text.size()) {
+            pending += text.sliced(at);
+            return;
+        }
+        if (!pending.isEmpty()) {
+            pending += text.sliced(at, end - at);
+            take(pending);
+            pending.clear();
+        } else if (end > at) {
+            take(text.sliced(at, end - at));
+        }
+        at = end + 1;
+    }
+}
+
 } // namespace
+
+const QList<QByteArrayView> CKmlTrack::kUnboundedTexts = {"coordinates", "coord"};
 
 bool CKmlTrack::recognise(const QByteArray& data)
 {
@@ -33,7 +69,14 @@ bool CKmlTrack::fail(const QXmlStreamReader& xml, const QString& message)
 
 bool CKmlTrack::parseXml(const QByteArray& data)
 {
-    QXmlStreamReader xml(data);
+    if (!CXmlLimits::check(path, data, kUnboundedTexts, track.error))
+        return false;
+    // Read through a device, the reader decodes a few kilobytes at a time,
+    // not the whole text at once.
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QXmlStreamReader xml(&buffer);
     if (!xml.readNextStartElement())
         return fail(xml, xml.hasError() ? xml.errorString() : CTrackFile::tr("not KML: no root element"));
     if (xml.name() != QLatin1String("kml"))
@@ -129,14 +172,17 @@ bool CKmlTrack::readLineString(QXmlStreamReader& xml)
     return true;
 }
 
-// <gx:coord>s: "longitude latitude[ altitude]" each; the times beside them
-// are not needed.
+// <gx:coord>s: "longitude latitude[ altitude]" each, and the <when>s
+// beside them, one per coord in the same order.
 bool CKmlTrack::readTrack(QXmlStreamReader& xml)
 {
     const QString trackSpace = xml.namespaceUri().toString();
     CSurfaceProfile::polyline_t line;
+    QList<double> times;
     while (xml.readNextStartElement()) {
-        if (xml.namespaceUri() != trackSpace || xml.name() != QLatin1String("coord")) {
+        if (xml.namespaceUri() == space && xml.name() == QLatin1String("when")) {
+            times.append(CTrackTime::parse(xml.readElementText(QXmlStreamReader::SkipChildElements)));
+        } else if (xml.namespaceUri() != trackSpace || xml.name() != QLatin1String("coord")) {
             xml.skipCurrentElement();
         } else if (!readPoints(xml, QLatin1Char(' '), line)) {
             return false;
@@ -144,27 +190,52 @@ bool CKmlTrack::readTrack(QXmlStreamReader& xml)
     }
     if (xml.hasError())
         return fail(xml, xml.errorString());
+    // Times that do not pair with the coords one by one belong to no point.
+    if (times.size() == line.size()) {
+        for (qsizetype i = 0; i < line.size(); ++i)
+            line[i].time = times[i];
+    }
     if (!line.isEmpty())
         tracks.lines.append(line);
     return true;
 }
 
 // The points of the element's text, tuples apart by white space, their
-// values by the separator. A fault is reported just after the start tag.
+// values by the separator, read from the text as the XML reader gives it:
+// a tuple that a comment cuts is joined again. A fault is reported just
+// after the start tag.
 bool CKmlTrack::readPoints(QXmlStreamReader& xml, QLatin1Char separator, CSurfaceProfile::polyline_t& line)
 {
     const qint64 lineNumber = xml.lineNumber(), column = xml.columnNumber() + 1;
-    const QString text = xml.readElementText(QXmlStreamReader::SkipChildElements).simplified();
-    if (xml.hasError())
-        return fail(xml, xml.errorString());
-    const QList<QStringView> tuples = separator == QLatin1Char(' ') ? QList<QStringView>{text}
-                                                                    : QStringView(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (const QStringView tuple : tuples) {
-        const QString fault = readPoint(tuple, separator, line);
-        if (!fault.isEmpty()) {
-            track.error = CTrackFormat::textError(path, lineNumber, column, fault);
-            return false;
+    QString pending; // the start of a tuple the last piece of text ended in
+    QString fault;
+    const auto take = [&](QStringView tuple) {
+        if (!fault.isEmpty())
+            return;
+        if (!track.countPoint())
+            fault = CTrackFormat::tooManyPoints();
+        else
+            fault = readPoint(tuple, separator, line);
+    };
+    for (int depth = 0; depth >= 0 && fault.isEmpty();) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            ++depth;
+        } else if (token == QXmlStreamReader::EndElement) {
+            --depth;
+        } else if (token == QXmlStreamReader::Characters && depth == 0) {
+            splitTuples(xml.text(), separator, pending, take);
+        } else if (token == QXmlStreamReader::Invalid) {
+            return fail(xml, xml.errorString());
         }
+    }
+    if (separator == QLatin1Char(' '))
+        take(pending.simplified());
+    else if (!pending.isEmpty())
+        take(pending);
+    if (!fault.isEmpty()) {
+        track.error = CTrackFormat::textError(path, lineNumber, column, fault);
+        return false;
     }
     return true;
 }
@@ -179,10 +250,13 @@ QString CKmlTrack::readPoint(QStringView tuple, QLatin1Char separator, CSurfaceP
     if (!latOk)
         return separator == QLatin1Char(',') ? CTrackFile::tr("\"%1\" is not longitude,latitude[,altitude]").arg(tuple)
                                              : CTrackFile::tr("\"%1\" is not longitude latitude [altitude]").arg(tuple);
-    if (!CSurfaceProfile::point_t{lat, lon}.isValid())
+    CSurfaceProfile::point_t point{lat, lon};
+    if (!point.isValid())
         return CTrackFile::tr("a point at longitude %1, latitude %2: latitudes lie from -90 to 90, longitudes from -180 to 180")
             .arg(lon)
             .arg(lat);
-    line.append({lat, lon});
+    if (values.size() == 3)
+        point.elevation = CTrackFormat::number(values[2]);
+    line.append(point);
     return QString();
 }

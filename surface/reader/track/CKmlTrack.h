@@ -7,7 +7,8 @@ class QXmlStreamReader;
 
 // KML: each <LineString> a line (in a MultiGeometry too) and each recorded
 // <gx:Track> (also in a gx:MultiTrack, or KML 2.3's <Track>) a line of its
-// coordinates, wherever they stand in documents and folders; points and
+// coordinates (with the times of its <when>s), wherever they stand in
+// documents and folders; a third coordinate is the elevation. Points and
 // polygons are left out. As with GPX, a file with recorded tracks leaves
 // its LineStrings out: exporters write the same track as both. The name is
 // the document's, else that of the first placemark with a line taken.
@@ -19,6 +20,8 @@ public:
     // A file whose root element is <kml>.
     static bool recognise(const QByteArray& data);
     static bool parse(const QString& path, const QByteArray& data, CTrackFormat::track_t& track);
+    // The elements whose texts are points (CXmlLimits).
+    static const QList<QByteArrayView> kUnboundedTexts;
 
 private:
     // The LineStrings' or the tracks' lines, and the name of the first

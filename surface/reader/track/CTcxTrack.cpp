@@ -1,10 +1,16 @@
 #include "CTcxTrack.h"
 
 #include "CTrackFile.h"
+#include "CTrackTime.h"
+#include "CXmlLimits.h"
 
+#include <QBuffer>
 #include <QXmlStreamReader>
 
+#include <limits>
 #include <optional>
+
+const QList<QByteArrayView> CTcxTrack::kUnboundedTexts = {};
 
 bool CTcxTrack::recognise(const QByteArray& data)
 {
@@ -29,7 +35,14 @@ bool CTcxTrack::fail(const QXmlStreamReader& xml, const QString& message)
 
 bool CTcxTrack::parseXml(const QByteArray& data)
 {
-    QXmlStreamReader xml(data);
+    if (!CXmlLimits::check(path, data, kUnboundedTexts, track.error))
+        return false;
+    // Read through a device, the reader decodes a few kilobytes at a time,
+    // not the whole text at once.
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QXmlStreamReader xml(&buffer);
     if (!xml.readNextStartElement())
         return fail(xml, xml.hasError() ? xml.errorString() : CTrackFile::tr("not TCX: no root element"));
     if (xml.name() != QLatin1String("TrainingCenterDatabase"))
@@ -88,14 +101,8 @@ bool CTcxTrack::readTrack(QXmlStreamReader& xml)
             xml.skipCurrentElement();
             continue;
         }
-        while (xml.readNextStartElement()) {
-            if (xml.namespaceUri() == space && xml.name() == QLatin1String("Position")) {
-                if (!readPosition(xml, line))
-                    return false;
-            } else {
-                xml.skipCurrentElement();
-            }
-        }
+        if (!readTrackpoint(xml, line))
+            return false;
     }
     if (xml.hasError())
         return fail(xml, xml.errorString());
@@ -104,7 +111,39 @@ bool CTcxTrack::readTrack(QXmlStreamReader& xml)
     return true;
 }
 
-bool CTcxTrack::readPosition(QXmlStreamReader& xml, CSurfaceProfile::polyline_t& line)
+// A trackpoint's time and altitude may stand before or after its position;
+// one without a position is left out.
+bool CTcxTrack::readTrackpoint(QXmlStreamReader& xml, CSurfaceProfile::polyline_t& line)
+{
+    std::optional<CSurfaceProfile::point_t> point;
+    double time = std::numeric_limits<double>::quiet_NaN(), elevation = time;
+    while (xml.readNextStartElement()) {
+        const bool ours = xml.namespaceUri() == space;
+        if (ours && xml.name() == QLatin1String("Position")) {
+            point.emplace();
+            if (!readPosition(xml, *point))
+                return false;
+        } else if (ours && xml.name() == QLatin1String("Time")) {
+            time = CTrackTime::parse(xml.readElementText(QXmlStreamReader::SkipChildElements));
+        } else if (ours && xml.name() == QLatin1String("AltitudeMeters")) {
+            elevation = CTrackFormat::number(xml.readElementText(QXmlStreamReader::SkipChildElements));
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+    if (xml.hasError())
+        return fail(xml, xml.errorString());
+    if (!point)
+        return true;
+    if (!track.countPoint())
+        return fail(xml, CTrackFormat::tooManyPoints());
+    point->time = time;
+    point->elevation = elevation;
+    line.append(*point);
+    return true;
+}
+
+bool CTcxTrack::readPosition(QXmlStreamReader& xml, CSurfaceProfile::point_t& point)
 {
     const qint64 lineNumber = xml.lineNumber(), column = xml.columnNumber() + 1;
     std::optional<QString> lat, lon;
@@ -133,6 +172,7 @@ bool CTcxTrack::readPosition(QXmlStreamReader& xml, CSurfaceProfile::polyline_t&
                 .arg(lat->trimmed(), lon->trimmed()));
         return false;
     }
-    line.append({latitude, longitude});
+    point.lat = latitude;
+    point.lon = longitude;
     return true;
 }

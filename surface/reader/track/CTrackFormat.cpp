@@ -10,6 +10,9 @@
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 bool isSpace(char c)
@@ -22,21 +25,28 @@ bool isSpace(char c)
 const QList<CTrackFormat::format_t>& CTrackFormat::formats()
 {
     static const QList<format_t> table{
-        {"GPX", CGpxTrack::recognise, {QStringLiteral("gpx")}, CGpxTrack::parse},
-        {"GeoJSON", CGeoJsonTrack::recognise, {QStringLiteral("geojson"), QStringLiteral("json")}, CGeoJsonTrack::parse},
-        {"TCX", CTcxTrack::recognise, {QStringLiteral("tcx")}, CTcxTrack::parse},
-        {"KML", CKmlTrack::recognise, {QStringLiteral("kml")}, CKmlTrack::parse},
-        {"FIT", CFitTrack::recognise, {QStringLiteral("fit")}, CFitTrack::parse},
+        {"GPX", CGpxTrack::recognise, {QStringLiteral("gpx")}, CGpxTrack::parse, &CGpxTrack::kUnboundedTexts},
+        {"GeoJSON", CGeoJsonTrack::recognise, {QStringLiteral("geojson"), QStringLiteral("json")}, CGeoJsonTrack::parse, nullptr},
+        {"TCX", CTcxTrack::recognise, {QStringLiteral("tcx")}, CTcxTrack::parse, &CTcxTrack::kUnboundedTexts},
+        {"KML", CKmlTrack::recognise, {QStringLiteral("kml")}, CKmlTrack::parse, &CKmlTrack::kUnboundedTexts},
+        {"FIT", CFitTrack::recognise, {QStringLiteral("fit")}, CFitTrack::parse, nullptr},
     };
     return table;
 }
 
-const CTrackFormat::format_t& CTrackFormat::formatOf(const QByteArray& data, const QString& path)
+const CTrackFormat::format_t* CTrackFormat::claimedBy(const QByteArray& data)
 {
     for (const format_t& format : formats()) {
         if (format.recognise(data))
-            return format;
+            return &format;
     }
+    return nullptr;
+}
+
+const CTrackFormat::format_t& CTrackFormat::formatOf(const QByteArray& data, const QString& path)
+{
+    if (const format_t* claimed = claimedBy(data))
+        return *claimed;
     const QString suffix = QFileInfo(path).suffix().toLower();
     for (const format_t& format : formats()) {
         if (format.suffixes.contains(suffix))
@@ -81,6 +91,33 @@ QByteArrayView CTrackFormat::rootElement(const QByteArray& data)
                 ++end;
             const QByteArrayView name = rest.sliced(1, end - 1);
             return name.sliced(name.lastIndexOf(':') + 1);
+        }
+    }
+}
+
+QString CTrackFormat::tooManyPoints()
+{
+    return CTrackFile::tr("more than %1 points, the most a profile takes").arg(kMaxPoints);
+}
+
+double CTrackFormat::number(QStringView text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) ? value : std::numeric_limits<double>::quiet_NaN();
+}
+
+void CTrackFormat::textPosition(QByteArrayView data, qsizetype offset, qint64& line, qint64& column)
+{
+    line = column = 1;
+    const qsizetype end = qBound<qsizetype>(0, offset, data.size());
+    for (qsizetype i = 0; i < end; ++i) {
+        const char c = data[i];
+        if (c == '\n') {
+            ++line;
+            column = 1;
+        } else if ((quint8(c) & 0xC0) != 0x80) {
+            ++column;
         }
     }
 }

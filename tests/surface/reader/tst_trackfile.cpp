@@ -6,11 +6,16 @@
 #include "CTrackFile.h"
 #include "track/CGpxScanner.h"
 #include "track/CGpxTrack.h"
+#include "track/CTrackFormat.h"
+#include "track/CTrackTime.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -29,6 +34,38 @@ QStringList describe(const QList<CSurfaceProfile::polyline_t>& lines)
         out.append(points.join(' '));
     }
     return out;
+}
+
+// Each point as "lat,lon TIME ELEVATION", the time in ISO form to the
+// millisecond by QDateTime, "-" for a point without time or elevation.
+QStringList describeTimes(const QList<CSurfaceProfile::polyline_t>& lines)
+{
+    QStringList out;
+    for (const CSurfaceProfile::polyline_t& line : lines) {
+        for (const CSurfaceProfile::point_t& p : line) {
+            const QString time = p.hasTime()
+                                     ? QDateTime::fromMSecsSinceEpoch(qRound64(p.time * 1000.0), Qt::UTC).toString(Qt::ISODateWithMs)
+                                     : QStringLiteral("-");
+            const QString elevation = p.hasElevation() ? QString::number(p.elevation) : QStringLiteral("-");
+            out.append(QStringLiteral("%1,%2 %3 %4").arg(p.lat).arg(p.lon).arg(time, elevation));
+        }
+    }
+    return out;
+}
+
+// n attributes a0="0" a1="1" ..., apart by spaces.
+QByteArray attributes(int n, const QByteArray& prefix = "a")
+{
+    QByteArray out;
+    for (int i = 0; i < n; ++i)
+        out += (i ? " " : "") + prefix + QByteArray::number(i) + "=\"" + QByteArray::number(i) + "\"";
+    return out;
+}
+
+// Two points alike to the last bit, NaN equal to NaN.
+bool sameBits(double a, double b)
+{
+    return (std::isnan(a) && std::isnan(b)) || a == b;
 }
 
 const QByteArray kTcxHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -60,6 +97,19 @@ QByteArray gzip(const QByteArray& data)
     out.resize(qsizetype(stream.total_out));
     deflateEnd(&stream);
     return finished ? out : QByteArray();
+}
+
+// A megabyte that gzip compresses about a hundred times, as no real track
+// but well within what a track file may: a block of noise over and over.
+QByteArray compressibleMegabyte()
+{
+    QByteArray block(4096, Qt::Uninitialized);
+    quint32 state = 12345;
+    for (char& c : block) {
+        state = state * 1103515245 + 12345;
+        c = char(state >> 24);
+    }
+    return block.repeated(256);
 }
 
 QByteArray fileBytes(const QString& path)
@@ -99,7 +149,7 @@ struct fitfield_t
 
 // Base types and messages of the protocol the fixtures use.
 constexpr quint8 kSint32 = 0x85, kUint32 = 0x86, kUint16 = 0x84, kString = 0x07, kEnum = 0x00;
-constexpr quint16 kFileId = 0, kLap = 19, kRecord = 20, kCourse = 31;
+constexpr quint16 kFileId = 0, kSession = 18, kLap = 19, kRecord = 20, kCourse = 31;
 // A record's timestamp, position_lat and position_long.
 const QList<fitfield_t> kRecordFields{{253, 4, kUint32}, {0, 4, kSint32}, {1, 4, kSint32}};
 
@@ -344,20 +394,26 @@ private slots:
         QTest::addColumn<double>("tolerance"); // degrees
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("compressed"); // read from a gzip copy named TWIN.gz
+        QTest::addColumn<bool>("timed"); // the twin keeps the times
+        QTest::addColumn<double>("metres"); // its elevations to within this
 
         const double sixDecimals = 0.5e-6 + 1e-12;
         const double halfSemicircle = 90.0 / 2147483648.0 + 1e-12;
+        const double fifthOfAMetre = 0.2 + 1e-9; // FIT's altitude: 1/5 m, cut off
         for (const bool compressed : {false, true}) {
             const char* const how = compressed ? ", compressed" : "";
-            QTest::addRow("FIT course%s", how) << "ride.fit" << QList<QList<int>>{{0, 1, 2}} << halfSemicircle << "Out" << compressed;
-            QTest::addRow("TCX activities%s", how) << "ride.tcx" << QList<QList<int>>{{0, 1}, {2}} << 0.0 << "ride" << compressed;
-            QTest::addRow("TCX courses%s", how) << "ride-course.tcx" << QList<QList<int>>{{0, 1}, {2}} << 0.0 << "Out" << compressed;
+            QTest::addRow("FIT course%s", how) << "ride.fit" << QList<QList<int>>{{0, 1, 2}} << halfSemicircle << "Out" << compressed
+                                               << true << fifthOfAMetre;
+            QTest::addRow("TCX activities%s", how)
+                << "ride.tcx" << QList<QList<int>>{{0, 1}, {2}} << 0.0 << "ride" << compressed << true << 0.0;
+            QTest::addRow("TCX courses%s", how)
+                << "ride-course.tcx" << QList<QList<int>>{{0, 1}, {2}} << 0.0 << "Out" << compressed << true << 0.0;
             QTest::addRow("KML LineStrings%s", how)
-                << "ride.kml" << QList<QList<int>>{{0}, {1}, {2}} << sixDecimals << "GPS device" << compressed;
+                << "ride.kml" << QList<QList<int>>{{0}, {1}, {2}} << sixDecimals << "GPS device" << compressed << false << 0.0;
             QTest::addRow("KML gx:Tracks beside LineStrings%s", how)
-                << "ride-track.kml" << QList<QList<int>>{{0, 1}, {2}} << sixDecimals << "GPS device" << compressed;
+                << "ride-track.kml" << QList<QList<int>>{{0, 1}, {2}} << sixDecimals << "GPS device" << compressed << true << 0.0;
         }
-        QTest::newRow("GPX compressed") << "ride.gpx" << QList<QList<int>>{{0}, {1}, {2}} << 0.0 << "Fjord ride" << true;
+        QTest::newRow("GPX compressed") << "ride.gpx" << QList<QList<int>>{{0}, {1}, {2}} << 0.0 << "Fjord ride" << true << true << 0.0;
     }
 
     void readsGpsbabelTwins()
@@ -367,6 +423,8 @@ private slots:
         QFETCH(double, tolerance);
         QFETCH(QString, name);
         QFETCH(bool, compressed);
+        QFETCH(bool, timed);
+        QFETCH(double, metres);
 
         const QString data = QStringLiteral(BRV_DATA_DIR "/tracks/");
         CTrackFile gpx, other;
@@ -391,6 +449,16 @@ private slots:
                                               .arg(line[k].lon, 0, 'f', 9)
                                               .arg(expected[k].lat, 0, 'f', 9)
                                               .arg(expected[k].lon, 0, 'f', 9)));
+                QVERIFY(expected[k].hasTime() && expected[k].hasElevation());
+                QCOMPARE(line[k].hasTime(), timed);
+                if (timed)
+                    QCOMPARE(line[k].time, expected[k].time);
+                QVERIFY2(qAbs(line[k].elevation - expected[k].elevation) <= metres,
+                         qPrintable(QStringLiteral("line %1, point %2: %3 m against %4 m")
+                                        .arg(i)
+                                        .arg(k)
+                                        .arg(line[k].elevation)
+                                        .arg(expected[k].elevation)));
             }
         }
     }
@@ -445,6 +513,45 @@ private slots:
                                               + "<trk><trkseg><trkpt lat=\"12.3456789012345678901\" lon=\"0.000000000000000000000001\"/>"
                                                 "</trkseg></trk></gpx>"
                                        << true;
+        const auto point = [&](const QByteArray& children) {
+            return head + "<trk><trkseg><trkpt lat=\"1\" lon=\"2\">" + children + "</trkpt></trkseg></trk></gpx>";
+        };
+        QTest::newRow("elevation and time with a fraction and a zone")
+            << point("<ele> 12.5 </ele><time>2026-06-01T12:00:07.25+02:00</time>") << true;
+        QTest::newRow("elevation by reference, time without zone") << point("<ele>&#49;2</ele><time>2026-06-01T10:00:00</time>") << true;
+        QTest::newRow("elevation and time that are none") << point("<ele>high</ele><time>2026-06-31T10:00:00Z</time>") << true;
+        QTest::newRow("elevation in exponent form, empty time") << point("<ele>1e3</ele><time/>") << true;
+        QTest::newRow("second elevation, time of another namespace")
+            << QByteArray("<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" xmlns:x=\"urn:x\"><trk><trkseg><trkpt lat=\"1\" lon=\"2\">"
+                          "<ele>1</ele><ele>2</ele><x:time>2026-06-01T10:00:00Z</x:time></trkpt></trkseg></trk></gpx>")
+            << true;
+        QTest::newRow("elevation with markup") << point("<ele>1<!-- x -->2</ele>") << false;
+        // U+FEFF inside a text is a character, not a byte order mark.
+        QTest::newRow("U+FEFF starting a name") << named("\xEF\xBB\xBF"
+                                                         "Fjord")
+                                                << true;
+        QTest::newRow("U+FEFF after a reference") << named("&amp;\xEF\xBB\xBF"
+                                                           "Fjord")
+                                                  << true;
+        QTest::newRow("U+FEFF starting an elevation") << point("<ele>\xEF\xBB\xBF"
+                                                               "12</ele>")
+                                                      << true;
+        // Before the declaration nothing may stand; NUL is no XML character.
+        QTest::newRow("NUL before the declaration") << QByteArray(1, '\0') + "<?xml version=\"1.0\"?>" + head + segment << false;
+        QTest::newRow("NUL after a byte order mark") << QByteArray("\xEF\xBB\xBF") + QByteArray(1, '\0') + head + segment << false;
+        QTest::newRow("NUL in a name") << named(QByteArray("a\0b", 3)) << false;
+        QTest::newRow("NUL after the root") << head + segment + QByteArray(1, '\0') << false;
+        QTest::newRow("space before the declaration") << " <?xml version=\"1.0\"?>" + head + segment << false;
+        QTest::newRow("comment before the declaration") << "<!-- x --><?xml version=\"1.0\"?>" + head + segment << false;
+        QTest::newRow("description of 1 MB") << head + "<metadata><desc>" + QByteArray(CTrackFormat::kMaxTextBytes, 'd')
+                                                    + "</desc></metadata>" + segment
+                                             << true;
+        QTest::newRow("description beyond 1 MB")
+            << head + "<metadata><desc>" + QByteArray(CTrackFormat::kMaxTextBytes + 1, 'd') + "</desc></metadata>" + segment << false;
+        QTest::newRow("declaration beyond 1 MB")
+            << "<?xml version=\"1.0\"" + QByteArray(CTrackFormat::kMaxTextBytes, ' ') + "?>" + head + segment << false;
+        QTest::newRow("256 attributes") << point("").replace("lat=", attributes(254) + " lat=") << true;
+        QTest::newRow("257 attributes") << point("").replace("lat=", attributes(255) + " lat=") << false;
         // Left to QXmlStreamReader, which reads them as well.
         QTest::newRow("exponent") << head + "<trk><trkseg><trkpt lat=\"1e1\" lon=\"5\"/></trkseg></trk></gpx>" << false;
         QTest::newRow("number with spaces") << head + "<trk><trkseg><trkpt lat=\" 5\" lon=\"+5\"/></trkseg></trk></gpx>" << false;
@@ -501,6 +608,8 @@ private slots:
             for (qsizetype k = 0; k < both.lines[i].size(); ++k) {
                 QCOMPARE(both.lines[i][k].lat, reference.lines[i][k].lat); // to the last bit
                 QCOMPARE(both.lines[i][k].lon, reference.lines[i][k].lon);
+                QVERIFY(sameBits(both.lines[i][k].time, reference.lines[i][k].time));
+                QVERIFY(sameBits(both.lines[i][k].elevation, reference.lines[i][k].elevation));
             }
         }
         QCOMPARE(both.name, reference.name);
@@ -557,10 +666,193 @@ private slots:
                                                                    .record(5, kOneAndAHalf, kOneAndAHalf)
                                                                    .file(false)
                                                             << QStringList{"1.40625,1.40625"} << "Fjord ride";
-        QTest::newRow("chained files")
+        // Two activities one after another: no line joins them.
+        QTest::newRow("chained files, a line each")
             << FitWriter(head).define(1, kRecord, kRecordFields).record(1, kHalfDegrees, kHalfDegrees).file()
                    + FitWriter(head).define(7, kRecord, kRecordFields).record(7, kOneAndAHalf, kOneAndAHalf).file()
-            << QStringList{"0.703125,0.703125 1.40625,1.40625"} << "activity";
+            << QStringList{"0.703125,0.703125", "1.40625,1.40625"} << "activity";
+        QTest::newRow("sessions of one file, a line each")
+            << FitWriter(head)
+                   .define(1, kRecord, kRecordFields)
+                   .record(1, kHalfDegrees, kHalfDegrees)
+                   .record(1, kHalfDegrees, kOneAndAHalf)
+                   .define(2, kSession, {{253, 4, kUint32}})
+                   .data(2, fitNumber(1000, 4))
+                   .record(1, kOneAndAHalf, kOneAndAHalf)
+                   .data(2, fitNumber(1001, 4))
+                   .file()
+            << QStringList{"0.703125,0.703125 0.703125,1.40625", "1.40625,1.40625"} << "activity";
+    }
+
+    // Timestamps count from 1989-12-31T00:00:00Z; a compressed header gives
+    // the low five bits of the seconds since the last one; the altitude is
+    // in fifths of a metre above -500 m, the enhanced one preferred.
+    void readsFitTimes_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QStringList>("points");
+
+        const quint32 noon = 1117713600; // 2025-06-01T12:00:00Z: 1748779200 s after 1970
+        const QList<fitfield_t> timed{{253, 4, kUint32}, {0, 4, kSint32}, {1, 4, kSint32}, {2, 2, kUint16}};
+        const auto at = [&](quint32 time, quint16 altitude) {
+            return fitNumber(time, 4) + fitNumber(kHalfDegrees, 4) + fitNumber(kHalfDegrees, 4) + fitNumber(altitude, 2);
+        };
+        const FitWriter head = FitWriter().define(0, kFileId, {{0, 1, kEnum}}).data(0, "\x04");
+        QTest::newRow("timestamps and altitudes")
+            << FitWriter(head).define(1, kRecord, timed).data(1, at(noon, 2552)).data(1, at(noon + 7, 0xFFFF)).file()
+            << QStringList{"0.703125,0.703125 2025-06-01T12:00:00.000Z 10.4", "0.703125,0.703125 2025-06-01T12:00:07.000Z -"};
+        QTest::newRow("compressed timestamps roll over")
+            << FitWriter(head)
+                   .define(1, kRecord, timed)
+                   .data(1, at(noon + 30, 2500))
+                   .define(2, kRecord, {{0, 4, kSint32}, {1, 4, kSint32}})
+                   .compressed(2, (noon + 31) & 31, fitNumber(kHalfDegrees, 4) + fitNumber(kHalfDegrees, 4))
+                   .compressed(2, (noon + 33) & 31, fitNumber(kHalfDegrees, 4) + fitNumber(kHalfDegrees, 4))
+                   .file()
+            << QStringList{"0.703125,0.703125 2025-06-01T12:00:30.000Z 0", "0.703125,0.703125 2025-06-01T12:00:31.000Z -",
+                           "0.703125,0.703125 2025-06-01T12:00:33.000Z -"};
+        QTest::newRow("enhanced altitude before altitude, time since power-on")
+            << FitWriter(head)
+                   .define(1, kRecord, {{253, 4, kUint32}, {0, 4, kSint32}, {1, 4, kSint32}, {2, 2, kUint16}, {78, 4, kUint32}})
+                   .data(1, at(1000, 2552) + fitNumber(12345, 4))
+                   .file()
+            << QStringList{"0.703125,0.703125 - 1969"};
+    }
+
+    void readsFitTimes()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QStringList, points);
+
+        CTrackFile track;
+        QVERIFY2(track.parse("ride.fit", data), qPrintable(track.errorString()));
+        QCOMPARE(describeTimes(track.polylines()), points);
+    }
+
+    // Times as the text formats write them, against QDateTime's reading of
+    // the same instant; NaN for texts that are no time.
+    void parsesTimes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("instant"); // for QDateTime, empty for none
+
+        QTest::newRow("UTC") << "2026-06-01T10:00:07Z"
+                             << "2026-06-01T10:00:07Z";
+        QTest::newRow("fraction") << "2026-06-01T10:00:07.25Z"
+                                  << "2026-06-01T10:00:07.250Z";
+        QTest::newRow("zone east") << "2026-06-01T12:00:07.5+02:00"
+                                   << "2026-06-01T10:00:07.500Z";
+        QTest::newRow("zone west, day before") << "2026-05-31T19:30:00-05:30"
+                                               << "2026-06-01T01:00:00Z";
+        QTest::newRow("no zone is UTC") << " 2026-06-01T10:00:00\n"
+                                        << "2026-06-01T10:00:00Z";
+        QTest::newRow("leap day") << "2024-02-29T23:59:59Z"
+                                  << "2024-02-29T23:59:59Z";
+        QTest::newRow("before 1970") << "1969-12-31T23:59:59Z"
+                                     << "1969-12-31T23:59:59Z";
+        QTest::newRow("FIT epoch") << "1989-12-31T00:00:00Z"
+                                   << "1989-12-31T00:00:00Z";
+        QTest::newRow("no leap day") << "2023-02-29T10:00:00Z"
+                                     << "";
+        QTest::newRow("31st of June") << "2026-06-31T10:00:00Z"
+                                      << "";
+        QTest::newRow("date alone") << "2026-06-01"
+                                    << "";
+        QTest::newRow("hour 24") << "2026-06-01T24:00:00Z"
+                                 << "";
+        QTest::newRow("fraction without digits") << "2026-06-01T10:00:00.Z"
+                                                 << "";
+        QTest::newRow("zone without minutes") << "2026-06-01T10:00:00+02"
+                                              << "";
+        QTest::newRow("text after the zone") << "2026-06-01T10:00:00Zx"
+                                             << "";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+
+    void parsesTimes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, instant);
+
+        const double time = CTrackTime::parse(text);
+        if (instant.isEmpty()) {
+            QVERIFY2(std::isnan(time), qPrintable(QString::number(time, 'f', 3)));
+            return;
+        }
+        const QDateTime expected = QDateTime::fromString(instant, Qt::ISODateWithMs);
+        QVERIFY(expected.isValid());
+        QCOMPARE(qRound64(time * 1000.0), expected.toMSecsSinceEpoch());
+    }
+
+    // Each format's times and elevations where it has them; points without
+    // either are still points, and times that go back or repeat are kept.
+    void readsTimes_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QStringList>("points");
+
+        QTest::newRow("GPX: fraction, zone, back and repeated, none")
+            << "t.gpx"
+            << kGpx11Head
+                   + "<trk><trkseg><trkpt lat=\"1\" lon=\"2\"><ele>3.5</ele><time>2026-06-01T12:00:07.25+02:00</time></trkpt>\n"
+                     "<trkpt lat=\"1\" lon=\"3\"><time>2026-06-01T10:00:05Z</time></trkpt>\n"
+                     "<trkpt lat=\"1\" lon=\"4\"><time>2026-06-01T10:00:05Z</time><ele>-2</ele></trkpt>\n"
+                     "<trkpt lat=\"1\" lon=\"5\"><time>yesterday</time></trkpt></trkseg></trk></gpx>"
+            << QStringList{"1,2 2026-06-01T10:00:07.250Z 3.5", "1,3 2026-06-01T10:00:05.000Z -", "1,4 2026-06-01T10:00:05.000Z -2",
+                           "1,5 - -"};
+        QTest::newRow("TCX: time and altitude around the position")
+            << "t.tcx"
+            << kTcxHead
+                   + "<Activities><Activity><Lap><Track><Trackpoint><Time>2026-06-01T10:00:00.5Z</Time>"
+                     "<Position><LatitudeDegrees>1</LatitudeDegrees><LongitudeDegrees>2</LongitudeDegrees></Position>"
+                     "<AltitudeMeters>7.25</AltitudeMeters></Trackpoint>"
+                     "<Trackpoint><Time>2026-06-01T10:00:01Z</Time><AltitudeMeters>8</AltitudeMeters></Trackpoint>"
+                     "<Trackpoint><AltitudeMeters>9</AltitudeMeters>"
+                   + tcxPosition("1", "3").sliced(12) + "</Track></Lap></Activity></Activities></TrainingCenterDatabase>"
+            << QStringList{"1,2 2026-06-01T10:00:00.500Z 7.25", "1,3 - 9"};
+        QTest::newRow("KML gx:Track: a when per coord")
+            << "t.kml"
+            << kKmlHead
+                   + "<Placemark><gx:Track><when>2026-06-01T10:00:00Z</when><when>2026-06-01T09:59:59Z</when>"
+                     "<gx:coord>2 1 10</gx:coord><gx:coord>3 1</gx:coord></gx:Track></Placemark></kml>"
+            << QStringList{"1,2 2026-06-01T10:00:00.000Z 10", "1,3 2026-06-01T09:59:59.000Z -"};
+        QTest::newRow("KML gx:Track: whens that do not pair")
+            << "t.kml"
+            << kKmlHead
+                   + "<Placemark><gx:Track><when>2026-06-01T10:00:00Z</when>"
+                     "<gx:coord>2 1 10</gx:coord><gx:coord>3 1</gx:coord></gx:Track></Placemark></kml>"
+            << QStringList{"1,2 - 10", "1,3 - -"};
+        QTest::newRow("KML LineString: altitudes, a tuple cut by a comment")
+            << "t.kml"
+            << kKmlHead
+                   + "<Placemark><LineString><coordinates>\n 2,1,100.5 3,1<!-- x -->,-4 4,1\n</coordinates></LineString></Placemark></kml>"
+            << QStringList{"1,2 - 100.5", "1,3 - -4", "1,4 - -"};
+        QTest::newRow("GeoJSON LineString: coordTimes, third coordinate")
+            << "t.geojson"
+            << QByteArray("{\"type\": \"Feature\", \"properties\": {\"coordTimes\": [\"2026-06-01T10:00:00Z\", \"2026-06-01T10:00:00Z\"]},"
+                          " \"geometry\": {\"type\": \"LineString\", \"coordinates\": [[2, 1, 5], [3, 1]]}}")
+            << QStringList{"1,2 2026-06-01T10:00:00.000Z 5", "1,3 2026-06-01T10:00:00.000Z -"};
+        QTest::newRow("GeoJSON MultiLineString: times per line, one not pairing")
+            << "t.geojson"
+            << QByteArray("{\"type\": \"FeatureCollection\", \"features\": [{\"type\": \"Feature\", \"properties\": "
+                          "{\"coordinateProperties\": {\"times\": [[\"2026-06-01T10:00:00.125Z\"], [\"2026-06-01T10:00:01Z\"]]}},"
+                          " \"geometry\": {\"type\": \"MultiLineString\", \"coordinates\": [[[2, 1]], [[3, 1, 0], [4, 1]]]}},"
+                          " {\"type\": \"Feature\", \"properties\": {\"times\": [\"2026-06-01T11:00:00Z\"]},"
+                          " \"geometry\": {\"type\": \"LineString\", \"coordinates\": [[5, 1]]}}]}")
+            << QStringList{"1,2 2026-06-01T10:00:00.125Z -", "1,3 - 0", "1,4 - -", "1,5 2026-06-01T11:00:00.000Z -"};
+    }
+
+    void readsTimes()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, data);
+        QFETCH(QStringList, points);
+
+        CTrackFile track;
+        QVERIFY2(track.parse(fileName, data), qPrintable(track.errorString()));
+        QCOMPARE(describeTimes(track.polylines()), points);
     }
 
     void readsFit()
@@ -657,6 +949,16 @@ private slots:
         QTest::newRow("FIT told by the suffix before .gz")
             << "ride.fit.gz" << gzip(FitWriter().define(0, kRecord, kRecordFields).record(0, kHalfDegrees, kHalfDegrees).file())
             << QStringList{"0.703125,0.703125"} << "ride";
+        // A device left standing still writes the same point again and
+        // again: its file compresses far more than a ride's, yet no bomb.
+        QByteArray standing = kTcxHead + "<Activities><Activity><Lap><Track>";
+        for (int second = 0; second < 20000; ++second)
+            standing += "<Trackpoint><Time>" + QDateTime::fromSecsSinceEpoch(1780000000 + second, Qt::UTC).toString(Qt::ISODate).toLatin1()
+                        + "</Time>" + tcxPosition("61.4012000", "5.1503200").sliced(12).chopped(13)
+                        + "<AltitudeMeters>10.0</AltitudeMeters><HeartRateBpm><Value>120</Value></HeartRateBpm></Trackpoint>\n";
+        standing += "</Track></Lap></Activity></Activities></TrainingCenterDatabase>";
+        QTest::newRow("a device standing still")
+            << "still.tcx.gz" << gzip(standing) << QStringList{QStringList(20000, "61.4012,5.15032").join(' ')} << "still";
     }
 
     void readsCompressed()
@@ -694,12 +996,14 @@ private slots:
         QTest::newRow("empty text") << gzip(QByteArray()) << ":1:1: Premature end of document.$";
         QTest::newRow("fault in the text") << gzip(kGpx11Head + "<rte>\n  <rtept lat=\"5\"/></rte></gpx>")
                                            << ":4:19: a <rtept> without lat or lon$";
-        // A few kilobytes that would inflate to more than a track file may
-        // hold are refused while they are counted, before they take memory.
-        const QByteArray megabyte = gzip(QByteArray(1 << 20, '\0'));
-        QTest::newRow("bomb") << megabyte.repeated(
-            CTrackFile::kMaxBytes / (1 << 20)
-            + 1) << QString(": more than %1 bytes once decompressed, the most a track file may hold$").arg(CTrackFile::kMaxBytes);
+        // Compressed data that would inflate to more than a track file may
+        // hold, or far beyond what any track compresses to, is refused while
+        // it is counted, before it takes memory.
+        QTest::newRow("beyond the limit")
+            << gzip(compressibleMegabyte()).repeated(CTrackFile::kMaxBytes / (1 << 20) + 1)
+            << QString(": more than %1 bytes once decompressed, the most a track file may hold$").arg(CTrackFile::kMaxBytes);
+        QTest::newRow("bomb") << gzip(QByteArray(1 << 20, '\0')).repeated(2)
+                              << QString(": more than 250 times its size once decompressed, as only a decompression bomb inflates$");
     }
 
     void refusesCompressed()
@@ -729,6 +1033,92 @@ private slots:
         QVERIFY2(track.read(path), qPrintable(track.errorString()));
         QCOMPARE(describe(track.polylines()), lines);
         QCOMPARE(track.name(), name);
+    }
+
+    // Hostile files stop where a limit is passed, before the work grows:
+    // texts held whole, attributes checked against one another, entities
+    // expanded, points beyond what a profile takes.
+    void refusesBeyondLimits_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("error"); // after "PATH:"
+
+        const QString tooMany = QStringLiteral("an element with more than %1 attributes").arg(CTrackFormat::kMaxAttributes);
+        const QString tooLong = QStringLiteral("a text of more than %1 bytes").arg(CTrackFormat::kMaxTextBytes);
+        const QByteArray text(CTrackFormat::kMaxTextBytes + 1, 'n');
+        QTest::newRow("GPX point of 100,000 attributes")
+            << "attributes.gpx"
+            << kGpx11Head + "<trk><trkseg>\n<trkpt " + attributes(100000) + " lat=\"1\" lon=\"1\"/></trkseg></trk></gpx>"
+            << "4:1: " + tooMany;
+        QTest::newRow("GPX root of 50,000 prefixes")
+            << "prefixes.gpx"
+            << "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" " + attributes(50000, "xmlns:p") + "><trk/></gpx>"
+            << "1:1: " + tooMany;
+        QTest::newRow("TCX root of 50,000 prefixes") << "prefixes.tcx"
+                                                     << "\n\n <TrainingCenterDatabase " + attributes(50000, "xmlns:p") + "/>"
+                                                     << "3:2: " + tooMany;
+        QTest::newRow("KML element of 100,000 attributes") << "attributes.kml" << kKmlHead + "<Placemark " + attributes(100000) + "/></kml>"
+                                                           << "3:1: " + tooMany;
+        QTest::newRow("GPX name beyond 1 MB") << "name.gpx" << kGpx11Head + "<trk><name>" + text + "</name></trk></gpx>"
+                                              << "3:12: " + tooLong;
+        QTest::newRow("TCX comment beyond 1 MB") << "comment.tcx" << kTcxHead + "<!--" + text + "-->"
+                                                 << "3:5: " + tooLong;
+        QTest::newRow("KML attribute value beyond 1 MB") << "value.kml" << kKmlHead + "<Placemark id=\"" + text + "\"/></kml>"
+                                                         << "3:16: " + tooLong;
+        QTest::newRow("KML name beyond 1 MB") << "name.kml" << kKmlHead + "<Document><name>" + text + "</name></Document></kml>"
+                                              << "3:17: " + tooLong;
+        QTest::newRow("KML entity declaration")
+            << "entity.kml"
+            << QByteArray(
+                   "<!DOCTYPE kml [<!ENTITY a \"aaaaaaaa\">]>\n<kml xmlns=\"http://www.opengis.net/kml/2.2\"><name>&a;&a;</name></kml>")
+            << QString("1:1: an entity declaration, which no track file needs");
+        // Read from a file, the bytes are checked as they are read, piece
+        // by piece: an excess far in, across a piece's end, gives the same.
+        QByteArray points;
+        for (int i = 0; points.size() < (20 << 20); ++i)
+            points += "<trkpt lat=\"1." + QByteArray::number(i) + "\" lon=\"2\"/>\n";
+        QTest::newRow("GPX name beyond 1 MB after 20 MB of points")
+            << "late.gpx" << kGpx11Head + "<trk><trkseg>" + points + "</trkseg><name>" + text + "</name></trk></gpx>"
+            << QStringLiteral("%1:16: ").arg(points.count('\n') + 3) + tooLong;
+        QTest::newRow("GeoJSON of more points than a profile takes")
+            << "many.geojson"
+            << "{\"type\": \"LineString\", \"coordinates\": [" + QByteArray("[0,0],").repeated(CTrackFormat::kMaxPoints) + "\n[1,1]]}"
+            << "2:1: " + CTrackFormat::tooManyPoints();
+    }
+
+    void refusesBeyondLimits()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, data);
+        QFETCH(QString, error);
+
+        CTrackFile track;
+        QVERIFY(!track.parse(fileName, data));
+        QCOMPARE(track.errorString(), fileName + ':' + error);
+        QVERIFY(track.polylines().isEmpty());
+        const QString path = writeFile(fileName, data);
+        QVERIFY(!path.isEmpty());
+        QVERIFY(!track.read(path));
+        QCOMPARE(track.errorString(), path + ':' + error);
+    }
+
+    // The coordinates of a line are its points, bounded by their number,
+    // not by the limit of a text.
+    void readsCoordinatesBeyondTheTextLimit()
+    {
+        const qsizetype points = CTrackFormat::kMaxTextBytes / 4 + 1;
+        const QByteArray kml = kKmlHead + "<Placemark><LineString><coordinates>" + QByteArray("1,2 ").repeated(points)
+                               + "</coordinates></LineString></Placemark></kml>";
+        CTrackFile track;
+        QVERIFY2(track.parse("long.kml", kml), qPrintable(track.errorString()));
+        QCOMPARE(track.pointCount(), points);
+        // Read from a file, past the first piece the reading checks.
+        const QString path = writeFile("long.kml",
+                                       QByteArray(kml).replace("<Placemark>", QByteArray("<Folder/>\n").repeated(2 << 20) + "<Placemark>"));
+        QVERIFY(!path.isEmpty());
+        QVERIFY2(track.read(path), qPrintable(track.errorString()));
+        QCOMPARE(track.pointCount(), points);
     }
 
     void malformed_data()
@@ -763,6 +1153,11 @@ private slots:
                                           << "4:29: a <trkpt> at lat north, lon 5";
         QTest::newRow("truncated GPX") << "cut.gpx" << trkseg + "<trkpt lat=\"5\" lon=\"5\"/><trkpt lat=\"5\" l"
                                        << "4:41: Premature end of document.";
+        QTest::newRow("NUL before the declaration")
+            << "nul.gpx" << QByteArray(1, '\0') + kGpx11Head + "<rte><rtept lat=\"1\" lon=\"1\"/></rte></gpx>"
+            << "1:1: a NUL byte, which no XML text may hold";
+        QTest::newRow("NUL in a TCX name") << "nul.tcx" << kTcxHead + "<Courses><Course><Name>a" + QByteArray(1, '\0') + "</Name>"
+                                           << "3:25: a NUL byte, which no XML text may hold";
         QTest::newRow("garbage after GPX") << "tail.gpx" << kGpx11Head + "<rte><rtept lat=\"1\" lon=\"1\"/></rte></gpx>\n<gpx/>"
                                            << "4:7: Extra content at end of document.";
 
@@ -881,7 +1276,7 @@ private slots:
 
         constexpr qint64 kLarge = 512 << 20;
         QTest::newRow("file") << "large.gpx" << QByteArray() << kLarge;
-        QTest::newRow("inflated") << "large.gpx.gz" << gzip(QByteArray(1 << 20, ' ')).repeated(kLarge >> 20) << qint64(0);
+        QTest::newRow("inflated") << "large.gpx.gz" << gzip(compressibleMegabyte()).repeated(kLarge >> 20) << qint64(0);
     }
 
     void outOfMemory()
