@@ -573,35 +573,35 @@
     </message>
     <message>
         <source>%1: more than %2 times its size once decompressed, as only a decompression bomb inflates</source>
-        <translation>%1: over %2 ganger sin størrelse når den pakkes ut, slik bare en dekomprimeringsbombe vokser</translation>
+        <translation>%1: entpackt mehr als das %2-Fache seiner Größe, wie nur eine Dekompressionsbombe wächst</translation>
     </message>
     <message>
         <source>more than %1 points, the most a profile takes</source>
-        <translation>mer enn %1 punkter, det meste en profil tar</translation>
+        <translation>mehr als %1 Punkte, die meisten, die ein Profil nimmt</translation>
     </message>
     <message>
         <source>a text of more than %1 bytes</source>
-        <translation>en tekst på mer enn %1 byte</translation>
+        <translation>ein Text von mehr als %1 Bytes</translation>
     </message>
     <message>
         <source>a name of more than %1 bytes</source>
-        <translation>et navn på mer enn %1 byte</translation>
+        <translation>ein Name von mehr als %1 Bytes</translation>
     </message>
     <message>
         <source>a document type of more than %1 bytes</source>
-        <translation>en dokumenttypedeklarasjon på mer enn %1 byte</translation>
+        <translation>eine Dokumenttypdeklaration von mehr als %1 Bytes</translation>
     </message>
     <message>
         <source>an entity declaration, which no track file needs</source>
-        <translation>en entitetsdeklarasjon, som ingen sporfil trenger</translation>
+        <translation>eine Entitätsdeklaration, die keine Track-Datei braucht</translation>
     </message>
     <message>
         <source>an element with more than %1 attributes</source>
-        <translation>et element med mer enn %1 attributter</translation>
+        <translation>ein Element mit mehr als %1 Attributen</translation>
     </message>
     <message>
         <source>a NUL byte, which no XML text may hold</source>
-        <translation>en NUL-byte, som ingen XML-tekst kan inneholde</translation>
+        <translation>ein NUL-Byte, das kein XML-Text enthalten darf</translation>
     </message>
 </context>
 </TS>

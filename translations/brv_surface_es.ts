@@ -573,35 +573,35 @@
     </message>
     <message>
         <source>%1: more than %2 times its size once decompressed, as only a decompression bomb inflates</source>
-        <translation>%1: over %2 ganger sin størrelse når den pakkes ut, slik bare en dekomprimeringsbombe vokser</translation>
+        <translation>%1: descomprimido ocupa más de %2 veces su tamaño, como solo crece una bomba de descompresión</translation>
     </message>
     <message>
         <source>more than %1 points, the most a profile takes</source>
-        <translation>mer enn %1 punkter, det meste en profil tar</translation>
+        <translation>más de %1 puntos, los más que admite un perfil</translation>
     </message>
     <message>
         <source>a text of more than %1 bytes</source>
-        <translation>en tekst på mer enn %1 byte</translation>
+        <translation>un texto de más de %1 bytes</translation>
     </message>
     <message>
         <source>a name of more than %1 bytes</source>
-        <translation>et navn på mer enn %1 byte</translation>
+        <translation>un nombre de más de %1 bytes</translation>
     </message>
     <message>
         <source>a document type of more than %1 bytes</source>
-        <translation>en dokumenttypedeklarasjon på mer enn %1 byte</translation>
+        <translation>una declaración de tipo de documento de más de %1 bytes</translation>
     </message>
     <message>
         <source>an entity declaration, which no track file needs</source>
-        <translation>en entitetsdeklarasjon, som ingen sporfil trenger</translation>
+        <translation>una declaración de entidad, que ningún archivo de track necesita</translation>
     </message>
     <message>
         <source>an element with more than %1 attributes</source>
-        <translation>et element med mer enn %1 attributter</translation>
+        <translation>un elemento con más de %1 atributos</translation>
     </message>
     <message>
         <source>a NUL byte, which no XML text may hold</source>
-        <translation>en NUL-byte, som ingen XML-tekst kan inneholde</translation>
+        <translation>un byte NUL, que ningún texto XML puede contener</translation>
     </message>
 </context>
 </TS>

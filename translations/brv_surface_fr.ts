@@ -573,35 +573,35 @@
     </message>
     <message>
         <source>%1: more than %2 times its size once decompressed, as only a decompression bomb inflates</source>
-        <translation>%1: over %2 ganger sin størrelse når den pakkes ut, slik bare en dekomprimeringsbombe vokser</translation>
+        <translation>%1 : décompressé, plus de %2 fois sa taille, comme seule une bombe de décompression enfle</translation>
     </message>
     <message>
         <source>more than %1 points, the most a profile takes</source>
-        <translation>mer enn %1 punkter, det meste en profil tar</translation>
+        <translation>plus de %1 points, le maximum qu&apos;un profil accepte</translation>
     </message>
     <message>
         <source>a text of more than %1 bytes</source>
-        <translation>en tekst på mer enn %1 byte</translation>
+        <translation>un texte de plus de %1 octets</translation>
     </message>
     <message>
         <source>a name of more than %1 bytes</source>
-        <translation>et navn på mer enn %1 byte</translation>
+        <translation>un nom de plus de %1 octets</translation>
     </message>
     <message>
         <source>a document type of more than %1 bytes</source>
-        <translation>en dokumenttypedeklarasjon på mer enn %1 byte</translation>
+        <translation>une déclaration de type de document de plus de %1 octets</translation>
     </message>
     <message>
         <source>an entity declaration, which no track file needs</source>
-        <translation>en entitetsdeklarasjon, som ingen sporfil trenger</translation>
+        <translation>une déclaration d&apos;entité, dont aucun fichier de trace n&apos;a besoin</translation>
     </message>
     <message>
         <source>an element with more than %1 attributes</source>
-        <translation>et element med mer enn %1 attributter</translation>
+        <translation>un élément de plus de %1 attributs</translation>
     </message>
     <message>
         <source>a NUL byte, which no XML text may hold</source>
-        <translation>en NUL-byte, som ingen XML-tekst kan inneholde</translation>
+        <translation>un octet NUL, qu&apos;aucun texte XML ne peut contenir</translation>
     </message>
 </context>
 </TS>

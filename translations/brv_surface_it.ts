@@ -573,35 +573,35 @@
     </message>
     <message>
         <source>%1: more than %2 times its size once decompressed, as only a decompression bomb inflates</source>
-        <translation>%1: over %2 ganger sin størrelse når den pakkes ut, slik bare en dekomprimeringsbombe vokser</translation>
+        <translation>%1: decompresso supera di %2 volte la sua dimensione, come cresce solo una bomba di decompressione</translation>
     </message>
     <message>
         <source>more than %1 points, the most a profile takes</source>
-        <translation>mer enn %1 punkter, det meste en profil tar</translation>
+        <translation>più di %1 punti, il massimo che un profilo accetta</translation>
     </message>
     <message>
         <source>a text of more than %1 bytes</source>
-        <translation>en tekst på mer enn %1 byte</translation>
+        <translation>un testo di più di %1 byte</translation>
     </message>
     <message>
         <source>a name of more than %1 bytes</source>
-        <translation>et navn på mer enn %1 byte</translation>
+        <translation>un nome di più di %1 byte</translation>
     </message>
     <message>
         <source>a document type of more than %1 bytes</source>
-        <translation>en dokumenttypedeklarasjon på mer enn %1 byte</translation>
+        <translation>una dichiarazione del tipo di documento di più di %1 byte</translation>
     </message>
     <message>
         <source>an entity declaration, which no track file needs</source>
-        <translation>en entitetsdeklarasjon, som ingen sporfil trenger</translation>
+        <translation>una dichiarazione di entità, che nessun file di traccia richiede</translation>
     </message>
     <message>
         <source>an element with more than %1 attributes</source>
-        <translation>et element med mer enn %1 attributter</translation>
+        <translation>un elemento con più di %1 attributi</translation>
     </message>
     <message>
         <source>a NUL byte, which no XML text may hold</source>
-        <translation>en NUL-byte, som ingen XML-tekst kan inneholde</translation>
+        <translation>un byte NUL, che nessun testo XML può contenere</translation>
     </message>
 </context>
 </TS>
