@@ -9,9 +9,11 @@
 
     scripts/untranslated.py --apply ROWS CATALOGUE.ts...
         takes the rows of the file ROWS, each with its translation filled
-        in, and writes each translation into the unfinished entry of the
-        catalogues with the same context, source and comment, marking it
-        finished. Fails, writing nothing, when a row matches no entry.
+        in, and writes each translation into the unfinished entry with the
+        same context, source and comment of the catalogue its "# FILE" line
+        names (a row before any such line: of every catalogue given),
+        marking it finished. Fails, writing nothing, when a row matches no
+        entry.
 
 In the rows a tab, a line break and a backslash are written \\t, \\n and
 \\\\. Run `cmake --build build --target update_translations` first, so that
@@ -68,15 +70,23 @@ def list_unfinished(paths):
 
 
 def read_rows(path):
+    """The rows by catalogue: those after a line "# FILE" belong to the
+    catalogue of that file name alone, as the listing writes them, so that
+    each language gets its own words; rows before any such line go to every
+    catalogue given."""
     rows = {}
+    catalogue = None
     for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+        if line.startswith("# "):
+            catalogue = Path(line[2:].strip()).name
+            continue
         if not line.strip() or line.startswith("#"):
             continue
         fields = line.split("\t")
         if len(fields) != 4 or not fields[3]:
             sys.exit(f"{path}:{number}: want context, source, comment and translation, tab-separated")
         context, source, comment, translation = map(unescape_field, fields)
-        rows[(context, source, comment)] = (translation, f"{path}:{number}")
+        rows[(catalogue, (context, source, comment))] = (translation, f"{path}:{number}")
     return rows
 
 
@@ -89,14 +99,15 @@ def apply_rows(rows_path, paths):
         pieces, end = [], 0
         for context, source, comment, state, match in messages(text):
             key = (context, source, comment)
-            if state != "unfinished" or key not in rows:
+            row = (path.name, key) if (path.name, key) in rows else (None, key)
+            if state != "unfinished" or row not in rows:
                 continue
-            used.add(key)
-            entry = TRANSLATION.sub(lambda _: f"<translation>{escape_xml(rows[key][0])}</translation>", match.group(), count=1)
+            used.add(row)
+            entry = TRANSLATION.sub(lambda _: f"<translation>{escape_xml(rows[row][0])}</translation>", match.group(), count=1)
             pieces += [text[end:match.start()], entry]
             end = match.end()
         updated[path] = "".join(pieces) + text[end:]
-    unused = [where for key, (_, where) in rows.items() if key not in used]
+    unused = [where for row, (_, where) in rows.items() if row not in used]
     if unused:
         sys.exit("\n".join(f"{where}: no unfinished entry with this context, source and comment" for where in unused))
     for path, text in updated.items():
