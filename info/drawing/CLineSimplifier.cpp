@@ -24,7 +24,12 @@ void CLineSimplifier::add(QList<QPointF>& points, const QPointF& point)
 {
     // The line's last point is only tentative while nothing follows it.
     if (points.size() - anchor >= 2 && skipped.size() < kMaxSkipped && coversSkipped(points[anchor], point, points.last())) {
-        skipped.append(points.last());
+        // A point this near the kept one lies near every segment from it and
+        // needs no check again, so that a stretch that dawdles in one place
+        // shrinks to a few points however many it has.
+        const QPointF off = points.last() - points[anchor];
+        if (QPointF::dotProduct(off, off) > tolerance * tolerance)
+            skipped.append(points.last());
         points.last() = point;
         return;
     }

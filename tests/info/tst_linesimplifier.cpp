@@ -134,6 +134,10 @@ private slots:
         for (int k = 0; k < 50; ++k)
             pixel.append({40.0 + 0.4 * std::sin(k), 40.0 + 0.4 * std::cos(k)});
         QTest::newRow("all in one pixel") << stretches_t{pixel} << 0.5 << 4.0;
+        line_t creep;
+        for (int k = 0; k < 3000; ++k)
+            creep.append({30.0 + 0.002 * k, 30.0 + 0.01 * std::sin(0.1 * k)});
+        QTest::newRow("three thousand points along six pixels") << stretches_t{creep} << 0.005 << 4.0;
         QTest::newRow("walk, step under a pixel") << cut(walk(3000, 0.4, 7), {700, 1500, 1501, 2600}) << 0.5 << 8.0;
         QTest::newRow("walk, step of a pixel and a half") << cut(walk(1500, 1.5, 11), {300, 900}) << 0.9 << 8.0;
     }
