@@ -17,25 +17,34 @@ void CLineSimplifier::begin(QList<QPointF>& points, const QPointF& first)
 {
     anchor = points.size();
     skipped.clear();
+    before = first;
     points.append(first);
 }
 
 void CLineSimplifier::add(QList<QPointF>& points, const QPointF& point)
 {
     // The line's last point is only tentative while nothing follows it.
-    if (points.size() - anchor >= 2 && skipped.size() < kMaxSkipped && coversSkipped(points[anchor], point, points.last())) {
+    const QPointF candidate = points.last();
+    const bool dense = isShort(candidate - before) && isShort(point - candidate);
+    before = candidate;
+    if (dense && points.size() - anchor >= 2 && skipped.size() < kMaxSkipped && coversSkipped(points[anchor], point, candidate)) {
         // A point this near the kept one lies near every segment from it and
         // needs no check again, so that a stretch that dawdles in one place
         // shrinks to a few points however many it has.
-        const QPointF off = points.last() - points[anchor];
+        const QPointF off = candidate - points[anchor];
         if (QPointF::dotProduct(off, off) > tolerance * tolerance)
-            skipped.append(points.last());
+            skipped.append(candidate);
         points.last() = point;
         return;
     }
     anchor = points.size() - 1;
     skipped.clear();
     points.append(point);
+}
+
+bool CLineSimplifier::isShort(const QPointF& step)
+{
+    return QPointF::dotProduct(step, step) < kDenseStep * kDenseStep;
 }
 
 bool CLineSimplifier::coversSkipped(const QPointF& from, const QPointF& to, const QPointF& candidate) const

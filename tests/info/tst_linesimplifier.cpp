@@ -113,39 +113,42 @@ private slots:
     {
         QTest::addColumn<stretches_t>("stretches");
         QTest::addColumn<double>("keptAtMost"); // share of the points given
+        QTest::addColumn<double>("keptAtLeast");
         QTest::addColumn<double>("width"); // of the stroke compared, pixels
 
         line_t straight;
         for (int k = 0; k <= 400; ++k)
             straight.append({10.0 + k * 0.15, 20.0 + k * 0.1});
         // One point in every 33 stays, the most a segment may replace.
-        QTest::newRow("dense straight line") << stretches_t{straight} << 0.04 << 4.0;
-        QTest::newRow("dense straight line, three stretches") << cut(straight, {50, 51, 300}) << 0.04 << 4.0;
+        QTest::newRow("dense straight line") << stretches_t{straight} << 0.04 << 0.0 << 4.0;
+        QTest::newRow("dense straight line, three stretches") << cut(straight, {50, 51, 300}) << 0.04 << 0.0 << 4.0;
         const line_t circle = arc({40, 40}, 25.0, 0.0, 2.0 * kPi, 0.3);
-        QTest::newRow("dense circle") << stretches_t{circle} << 0.3 << 8.0;
-        QTest::newRow("dense circle, stretches") << cut(circle, {100, 200, 201, 400}) << 0.35 << 8.0;
+        QTest::newRow("dense circle") << stretches_t{circle} << 0.3 << 0.0 << 8.0;
+        QTest::newRow("dense circle, stretches") << cut(circle, {100, 200, 201, 400}) << 0.35 << 0.0 << 8.0;
+        QTest::newRow("sparse circle kept whole") << stretches_t{arc({40, 40}, 25.0, 0.0, 2.0 * kPi, 2.5)} << 1.0 << 1.0 << 8.0;
         line_t zigzag;
         for (int k = 0; k <= 30; ++k)
             zigzag.append({10.0 + 2.0 * k, k % 2 ? 30.0 : 33.0});
-        QTest::newRow("zigzag kept whole") << stretches_t{zigzag} << 1.0 << 3.0;
+        QTest::newRow("zigzag kept whole") << stretches_t{zigzag} << 1.0 << 1.0 << 3.0;
         const line_t spike{{20, 40}, {30, 40}, {30.2, 40}, {60, 40}, {30.1, 40.2}, {30, 40.1}, {20, 40.1}};
-        QTest::newRow("out and back: the far end stays") << stretches_t{spike} << 1.0 << 4.0;
+        QTest::newRow("out and back: the far end stays") << stretches_t{spike} << 1.0 << 0.0 << 4.0;
         line_t pixel;
         for (int k = 0; k < 50; ++k)
             pixel.append({40.0 + 0.4 * std::sin(k), 40.0 + 0.4 * std::cos(k)});
-        QTest::newRow("all in one pixel") << stretches_t{pixel} << 0.5 << 4.0;
+        QTest::newRow("all in one pixel") << stretches_t{pixel} << 0.5 << 0.0 << 4.0;
         line_t creep;
         for (int k = 0; k < 3000; ++k)
             creep.append({30.0 + 0.002 * k, 30.0 + 0.01 * std::sin(0.1 * k)});
-        QTest::newRow("three thousand points along six pixels") << stretches_t{creep} << 0.005 << 4.0;
-        QTest::newRow("walk, step under a pixel") << cut(walk(3000, 0.4, 7), {700, 1500, 1501, 2600}) << 0.5 << 8.0;
-        QTest::newRow("walk, step of a pixel and a half") << cut(walk(1500, 1.5, 11), {300, 900}) << 0.9 << 8.0;
+        QTest::newRow("three thousand points along six pixels") << stretches_t{creep} << 0.005 << 0.0 << 4.0;
+        QTest::newRow("walk, step under a pixel") << cut(walk(3000, 0.4, 7), {700, 1500, 1501, 2600}) << 0.5 << 0.0 << 8.0;
+        QTest::newRow("walk, step of a pixel and a half") << cut(walk(1500, 1.5, 11), {300, 900}) << 0.9 << 0.0 << 8.0;
     }
 
     void thinsWithinTolerance()
     {
         QFETCH(stretches_t, stretches);
         QFETCH(double, keptAtMost);
+        QFETCH(double, keptAtLeast);
         QFETCH(double, width);
 
         CLineSimplifier simplifier(kTolerance);
@@ -177,6 +180,9 @@ private slots:
         }
         QVERIFY2(points.size() <= std::ceil(keptAtMost * given) + 2 * stretches.size(),
                  qPrintable(QString("%1 of %2 points kept").arg(points.size()).arg(given)));
+
+        QVERIFY2(points.size() >= std::floor(keptAtLeast * given) - (stretches.size() - 1),
+                 qPrintable(QString("only %1 of %2 points kept").arg(points.size()).arg(given)));
 
         const QImage original = stroked(stretches, width), simplified = stroked(thinned, width);
         QCOMPARE(uncovered(original, simplified), 0);
