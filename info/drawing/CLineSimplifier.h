@@ -18,7 +18,9 @@
 class CLineSimplifier
 {
 public:
-    explicit CLineSimplifier(double tolerance) : tolerance(tolerance) {}
+    explicit CLineSimplifier(double tolerance)
+        : tolerance(tolerance)
+    {}
 
     // Starts a line at the end of points.
     void begin(QList<QPointF>& points, const QPointF& first);
