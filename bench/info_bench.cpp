@@ -78,15 +78,16 @@ QString emptyBox(const QString& path)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("box"));
         db.setDatabaseName(SurfaceDbFormat::immutableUri(QFileInfo(path).absoluteFilePath()));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
-        QSqlQuery query(db);
-        if (db.open() && query.exec(QStringLiteral("SELECT min(minlat), min(minlon), max(maxlat), max(maxlon) FROM chunk_index")) &&
-            query.next()) {
-            const double shift = query.value(1).toDouble() > 0.0 ? -90.0 : 90.0;
-            box = QStringLiteral("%1,%2,%3,%4")
-                      .arg(query.value(0).toDouble(), 0, 'f', 7)
-                      .arg(query.value(1).toDouble() + shift, 0, 'f', 7)
-                      .arg(query.value(2).toDouble(), 0, 'f', 7)
-                      .arg(query.value(3).toDouble() + shift, 0, 'f', 7);
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(QStringLiteral("SELECT min(minlat), min(minlon), max(maxlat), max(maxlon) FROM chunk_index")) && query.next()) {
+                const double shift = query.value(1).toDouble() > 0.0 ? -90.0 : 90.0;
+                box = QStringLiteral("%1,%2,%3,%4")
+                          .arg(query.value(0).toDouble(), 0, 'f', 7)
+                          .arg(query.value(1).toDouble() + shift, 0, 'f', 7)
+                          .arg(query.value(2).toDouble(), 0, 'f', 7)
+                          .arg(query.value(3).toDouble() + shift, 0, 'f', 7);
+            }
         }
     }
     QSqlDatabase::removeDatabase(QStringLiteral("box"));
