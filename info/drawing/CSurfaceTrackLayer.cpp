@@ -17,8 +17,8 @@ namespace {
 // Points of one stroke. The rasterizer's cost for one path grows with the
 // square of its edges that cross one scanline, and a dense track crosses
 // itself at every few points: on a walk of 300,000 points over 1.5 km²,
-// batches of 32 draw in a third of the time of batches of 2048, and smaller
-// ones gain nothing more.
+// batches of 32 draw in 40 % of the time of batches of 2048, and smaller
+// ones gain little more.
 constexpr qsizetype kPointsPerStroke = 32;
 // A point this close to the line drawn in its place moves an edge of a line
 // several pixels wide by less than its shading shows; a long track has
