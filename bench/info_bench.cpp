@@ -12,6 +12,11 @@
 // A copy of DATABASE with one node of its first chunk moved 54 degrees south
 // (the picture's area still the sound one, from the metadata) is drawn as
 // well: its lines run far outside the picture, which must cost about nothing.
+//
+// So is the database's area moved a quarter turn east or west, where it has
+// no chunks: a picture of the same size with nothing on the map, what
+// starting the tool and writing the PNG cost alone. What the picture costs
+// above that is the drawing of the rows, set against reading them.
 
 #include "SurfaceDbFormat.h"
 #include "ToolRun.h"
@@ -64,6 +69,31 @@ bool readAllChunks(const QString& path, read_t& result)
     return ok;
 }
 
+// The box of the chunk index, as --bbox takes it (south, west, north, east),
+// moved in longitude by a quarter turn toward the middle of the globe.
+QString emptyBox(const QString& path)
+{
+    QString box;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("box"));
+        db.setDatabaseName(SurfaceDbFormat::immutableUri(QFileInfo(path).absoluteFilePath()));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(QStringLiteral("SELECT min(minlat), min(minlon), max(maxlat), max(maxlon) FROM chunk_index")) && query.next()) {
+                const double shift = query.value(1).toDouble() > 0.0 ? -90.0 : 90.0;
+                box = QStringLiteral("%1,%2,%3,%4")
+                          .arg(query.value(0).toDouble(), 0, 'f', 7)
+                          .arg(query.value(1).toDouble() + shift, 0, 'f', 7)
+                          .arg(query.value(2).toDouble(), 0, 'f', 7)
+                          .arg(query.value(3).toDouble() + shift, 0, 'f', 7);
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("box"));
+    return box;
+}
+
 // The copy's first chunk gets its second node moved 54 degrees south.
 bool writeDamagedCopy(const QString& path, const QString& copy)
 {
@@ -113,7 +143,12 @@ int main(int argc, char* argv[])
     const QString damaged = dir.filePath(QStringLiteral("damaged.surface.sqlite"));
     if (!writeDamagedCopy(database, damaged))
         return 1;
-    double bestRead = 1e9, bestPng = 1e9, bestDamaged = 1e9;
+    const QString empty = emptyBox(database);
+    if (empty.isEmpty()) {
+        std::fprintf(stderr, "cannot read the box of the chunk index\n");
+        return 1;
+    }
+    double bestRead = 1e9, bestPng = 1e9, bestDamaged = 1e9, bestEmpty = 1e9;
     long peakKb = 0;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
@@ -137,12 +172,23 @@ int main(int argc, char* argv[])
             return 1;
         }
         bestDamaged = qMin(bestDamaged, damagedPng.seconds);
+
+        const toolRun_t emptyPng = runTool({QStringLiteral(BRV_SURFACEINFO), database, QStringLiteral("--png"),
+                                            dir.filePath(QStringLiteral("empty.png")), QStringLiteral("--width"), width,
+                                            QStringLiteral("--bbox"), empty});
+        if (emptyPng.status != 0) {
+            std::fprintf(stderr, "brv_surfaceinfo failed on the empty area\n");
+            return 1;
+        }
+        bestEmpty = qMin(bestEmpty, emptyPng.seconds);
     }
 
     std::printf("chunk rows:            %lld (%lld blob bytes)\n", read.rows, read.bytes);
     std::printf("read all rows (SQL):   %.3f s\n", bestRead);
     std::printf("--png --width %s:    %.3f s, peak %.1f MB\n", qPrintable(width), bestPng, peakKb / 1024.0);
     std::printf("ratio png / read:      %.2f (target at most 2)\n", bestPng / bestRead);
+    std::printf("empty area --png:      %.3f s (the tool's start and the PNG's writing)\n", bestEmpty);
+    std::printf("ratio (png - empty) / read: %.2f (the drawing of the rows against reading them)\n", (bestPng - bestEmpty) / bestRead);
     std::printf("peak memory:           %.1f MB (target below 256)\n", peakKb / 1024.0);
     std::printf("damaged copy --png:    %.3f s, ratio to sound %.2f (target about 1)\n", bestDamaged, bestDamaged / bestPng);
     return 0;

@@ -3,9 +3,12 @@
 //   track_picture_bench DATABASE [STEP [ROUNDS [TOOL]]]
 //
 // DATABASE is a surface database built beforehand, best one of a tiled
-// extract; nothing is built here. Two tracks are written as GPX files first,
+// extract; nothing is built here. Four tracks are written as GPX files first,
 // outside the timed part: a Lissajous curve of 300,000 and one of 3,000,000
-// points over the database's area, the same curve at two densities. For each
+// points over the database's area, the same curve at two densities, and a
+// walk of 300,000 and one of 3,000,000 points of about a metre each, wandering
+// within 1.2 x 1.25 km at the area's middle (a dense track on a map zoomed
+// in: several points in every pixel, crossing itself everywhere). For each
 // track, ROUNDS times (default 3), the tool (default the one built with this
 // bench; TOOL names another, such as an older build) runs as its own process
 // with the profile sampled every STEP metres (default 1000):
@@ -22,6 +25,7 @@
 // stay about 1: the track's points must cost next to nothing beside them.
 
 #include "CSurfaceDb.h"
+#include "FlatEarth.h"
 #include "ToolRun.h"
 
 #include <QCoreApplication>
@@ -32,6 +36,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <random>
 #include <vector>
 
 namespace {
@@ -53,6 +58,45 @@ bool writeTrack(const QString& path, const QRectF& area, qint64 points)
         const double t = 2.0 * kPi * double(i) / double(points);
         const double lat = centre.y() + 0.45 * area.height() * std::sin(3.0 * t + 0.5);
         const double lon = centre.x() + 0.45 * area.width() * std::sin(4.0 * t);
+        text += "<trkpt lat=\"" + QByteArray::number(lat, 'f', 7) + "\" lon=\"" + QByteArray::number(lon, 'f', 7) + "\"/>\n";
+        if (text.size() > (1 << 20)) {
+            if (file.write(text) != text.size())
+                return false;
+            text.clear();
+        }
+    }
+    text += "</trkseg></trk></gpx>\n";
+    return file.write(text) == text.size();
+}
+
+// A walk that turns a little at every step and bounces off the sides of its
+// box; the same seed gives the same walk in every run.
+bool writeWalk(const QString& path, const QRectF& area, qint64 points)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QByteArray text = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"track_picture_bench\" "
+                      "xmlns=\"http://www.topografix.com/GPX/1/1\">\n<trk><name>walk</name><trkseg>\n";
+    const QPointF centre = area.center();
+    const double height = 1200.0 / FlatEarth::kMetresPerDegree;
+    const double width = 1250.0 / FlatEarth::metresPerDegreeLon(centre.y());
+    std::mt19937 random(1);
+    std::normal_distribution<double> turn(0.0, 0.3);
+    double x = 0.5, y = 0.5, heading = 0.0;
+    for (qint64 i = 0; i < points; ++i) {
+        heading += turn(random);
+        x += 0.0008 * std::cos(heading);
+        y += 0.0008 * std::sin(heading);
+        if (x < 0.0 || x > 1.0) {
+            heading = kPi - heading;
+            x = std::clamp(x, 0.0, 1.0);
+        }
+        if (y < 0.0 || y > 1.0) {
+            heading = -heading;
+            y = std::clamp(y, 0.0, 1.0);
+        }
+        const double lat = centre.y() + (y - 0.5) * height, lon = centre.x() + (x - 0.5) * width;
         text += "<trkpt lat=\"" + QByteArray::number(lat, 'f', 7) + "\" lon=\"" + QByteArray::number(lon, 'f', 7) + "\"/>\n";
         if (text.size() > (1 << 20)) {
             if (file.write(text) != text.size())
@@ -106,13 +150,21 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString png = dir.filePath(QStringLiteral("bench.png"));
     out << "tool " << tool << "\nprofile step " << step << " m, " << rounds << " rounds\n";
-    for (const qint64 points : {300000, 3000000}) {
-        const QString track = dir.filePath(QStringLiteral("track-%1.gpx").arg(points));
-        if (!writeTrack(track, area, points)) {
+    struct case_t
+    {
+        const char* name;
+        qint64 points;
+        bool (*write)(const QString&, const QRectF&, qint64);
+    };
+    for (const case_t& track_case : {case_t{"curve", 300000, writeTrack}, case_t{"curve", 3000000, writeTrack},
+                                     case_t{"walk", 300000, writeWalk}, case_t{"walk", 3000000, writeWalk}}) {
+        const qint64 points = track_case.points;
+        const QString track = dir.filePath(QStringLiteral("%1-%2.gpx").arg(QLatin1String(track_case.name)).arg(points));
+        if (!track_case.write(track, area, points)) {
             QTextStream(stderr) << "error: cannot write " << track << "\n";
             return 1;
         }
-        out << "\n" << points << " points\n";
+        out << "\n" << track_case.name << ", " << points << " points\n";
         out << "round     bands      map    alone   map/bands  (map-bands)/alone\n";
         out.flush();
         std::vector<double> mapToBands, extraToAlone;

@@ -20,10 +20,12 @@ namespace {
 
 using FlatEarth::kRadiansPerDegree;
 // Lines held before they are stroked: enough to amortise the set-up of a
-// stroke, few enough that the rasterizer's sorted edge lists stay short on a
-// picture only a few pixels high (their cost grows with the square of the
-// lines crossing one scanline). Measured best between 256 and 1024.
-constexpr qint64 kChunksPerStroke = 512;
+// stroke, few enough that the rasterizer's sorted edge lists stay short
+// (their cost grows with the square of the lines crossing one scanline,
+// worst on a picture only a few pixels high). Andorra tiled 64 times at 2000
+// pixels draws in 0.48 s with 32, against 0.60 s with 512 and 0.56 s with
+// 128.
+constexpr qint64 kChunksPerStroke = 32;
 
 const QColor kBackground(255, 255, 255);
 const QColor kInk(33, 33, 33);

@@ -6,19 +6,24 @@
 
 #include <QFont>
 #include <QFontMetricsF>
-#include <QMap>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
 
+#include <algorithm>
+
 namespace {
 
-// Points of one stroke: enough to amortise its set-up, few enough that the
-// rasterizer's edge lists stay short where the track crosses itself.
-constexpr qsizetype kPointsPerStroke = 2048;
-// A point closer than this to the one kept before changes no pixel of a line
-// some pixels wide; a long track has many such on a small map.
-constexpr double kMinStepPixels = 0.7;
+// Points of one stroke. The rasterizer's cost for one path grows with the
+// square of its edges that cross one scanline, and a dense track crosses
+// itself at every few points: on a walk of 300,000 points over 1.5 km²,
+// batches of 32 draw in 40 % of the time of batches of 2048, and smaller
+// ones gain little more.
+constexpr qsizetype kPointsPerStroke = 32;
+// A point this close to the line drawn in its place moves an edge of a line
+// several pixels wide by less than its shading shows; a long track has
+// several points in every pixel of a small map.
+constexpr double kTolerancePixels = 0.5;
 
 const QColor kCasing(15, 15, 15);
 const QColor kInk(33, 33, 33);
@@ -69,6 +74,7 @@ void CSurfaceTrackLayer::collect(const CSurfaceMap& map, const QList<CSurfacePro
     points.clear();
     pieces.clear();
     markList.clear();
+    simplifier = CLineSimplifier(kTolerancePixels);
     const QList<CSurfaceProfile::stretch_t>& stretches = profile.stretches();
     // A map of the whole turn of longitudes shows a segment across its edge
     // at both edges.
@@ -135,54 +141,54 @@ void CSurfaceTrackLayer::addSegment(int key, QPointF from, QPointF to)
     }
     if (!open || pieces.last().key != key) {
         pieces.append({key, points.size(), points.size()});
-        points.append(from);
+        simplifier.begin(points, from);
     }
-    piece_t& piece = pieces.last();
-    // The last point moves on while it stays near the one before it, so that
-    // a piece always ends where its track ends.
-    if (points.size() - piece.begin >= 2) {
-        const QPointF step = to - points[points.size() - 2];
-        if (QPointF::dotProduct(step, step) < kMinStepPixels * kMinStepPixels) {
-            points.last() = to;
-            open = to == end;
-            return;
-        }
-    }
-    points.append(to);
-    piece.end = points.size();
+    simplifier.add(points, to);
+    pieces.last().end = points.size();
     open = to == end;
 }
 
 void CSurfaceTrackLayer::strokePieces(QPainter& painter, double width, bool casing) const
 {
-    // One stroke per colour and batch of points; the colours in the order of
-    // their keys, so that where two overlap the same one lies on top in
-    // every run.
-    QMap<int, QPainterPath> paths;
-    QMap<int, qsizetype> counts;
-    const auto stroke = [&](int key) {
-        painter.strokePath(paths[key], QPen(casing ? kCasing : keyColour(key), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        paths[key].clear();
-        counts[key] = 0;
-    };
+    // The casing is one colour; the lines are stroked colour by colour in
+    // the order of their keys, so that where two overlap the higher key lies
+    // on top, the same in every run and however the pieces fall into
+    // batches.
+    if (casing) {
+        strokeKey(painter, QPen(kCasing, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin), std::nullopt);
+        return;
+    }
+    QList<int> keys;
     for (const piece_t& piece : pieces) {
-        const int key = casing ? 0 : piece.key;
-        QPainterPath& path = paths[key];
-        qsizetype& count = counts[key];
+        if (!keys.contains(piece.key))
+            keys.append(piece.key);
+    }
+    std::sort(keys.begin(), keys.end());
+    for (const int key : std::as_const(keys))
+        strokeKey(painter, QPen(keyColour(key), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin), key);
+}
+
+void CSurfaceTrackLayer::strokeKey(QPainter& painter, const QPen& pen, std::optional<int> key) const
+{
+    QPainterPath path;
+    qsizetype count = 0;
+    for (const piece_t& piece : pieces) {
+        if (key && piece.key != *key)
+            continue;
         path.moveTo(points[piece.begin]);
         for (qsizetype k = piece.begin + 1; k < piece.end; ++k) {
             path.lineTo(points[k]);
             // A long piece goes on in the next batch from the same point.
             if (++count >= kPointsPerStroke) {
-                stroke(key);
+                painter.strokePath(path, pen);
+                path.clear();
                 path.moveTo(points[k]);
+                count = 0;
             }
         }
     }
-    for (auto it = paths.keyBegin(); it != paths.keyEnd(); ++it) {
-        if (!paths[*it].isEmpty())
-            stroke(*it);
-    }
+    if (!path.isEmpty())
+        painter.strokePath(path, pen);
 }
 
 void CSurfaceTrackLayer::drawMarks(QPainter& painter, const QPointF& start, const style_t& style) const

@@ -1,6 +1,7 @@
 #ifndef CSURFACETRACKLAYER_H
 #define CSURFACETRACKLAYER_H
 
+#include "CLineSimplifier.h"
 #include "CSurfaceProfile.h"
 
 #include <QCoreApplication>
@@ -8,8 +9,11 @@
 #include <QPointF>
 #include <QRectF>
 
+#include <optional>
+
 class CSurfaceMap;
 class QPainter;
+class QPen;
 
 // A track drawn over a CSurfaceMap: each stretch of its profile in the colour
 // of its surface class (no data in the no-data grey) inside a thin dark
@@ -17,10 +21,12 @@ class QPainter;
 // under it; a dot where the distance starts and a mark with its distance at
 // every multiple of a step.
 //
-// The line is stroked in batches of points, every segment cut to the map
-// first and points that change no pixel left out: the cost follows the
-// pixels the track covers, not its points (a rasterizer's cost for one path
-// grows faster than its length where the path crosses itself often).
+// The line is stroked in small batches of points, every segment cut to the
+// map first and thinned to the map's pixels (CLineSimplifier), each stretch
+// still starting and ending exactly where its colour changes: the cost
+// follows the pixels the track covers, not its points (a rasterizer's cost
+// for one path grows faster than its length where the path crosses itself
+// often).
 class CSurfaceTrackLayer
 {
     Q_DECLARE_TR_FUNCTIONS(CSurfaceTrackLayer)
@@ -55,6 +61,8 @@ private:
                  double markStep);
     void addSegment(int key, QPointF from, QPointF to);
     void strokePieces(QPainter& painter, double width, bool casing) const;
+    // The pieces of one key, or all of them, in batches of points.
+    void strokeKey(QPainter& painter, const QPen& pen, std::optional<int> key) const;
     void drawMarks(QPainter& painter, const QPointF& start, const style_t& style) const;
 
     QRectF clipArea; // map pixels, a little beyond the map
@@ -62,6 +70,7 @@ private:
     QList<QPointF> points;
     QList<piece_t> pieces;
     bool open = false; // the last piece goes on from its last point
+    CLineSimplifier simplifier{0.0};
     QList<mark_t> markList;
 };
 

@@ -141,6 +141,7 @@ private slots:
 
     void colours_data()
     {
+        QTest::addColumn<double>("step"); // metres between the track's points
         QTest::addColumn<double>("north"); // metres on the fixture's plane
         QTest::addColumn<double>("east");
         QTest::addColumn<double>("down"); // pixels below that point
@@ -148,14 +149,27 @@ private slots:
 
         const QColor paved = CSurface::classColor(infoOf(kTags[0]).surfaceClass);
         const QColor gravel = CSurface::classColor(infoOf(kTags[1]).surfaceClass);
-        // The line is 8 pixels wide, its casing 2 more on each side.
-        QTest::newRow("the asphalt under the track") << 0.0 << 500.0 << 0.0 << paved;
-        QTest::newRow("the gravel under the track") << 0.0 << 1250.0 << 0.0 << gravel;
-        QTest::newRow("no way under the far line") << 500.0 << 100.0 << 0.0 << CSurfaceMap::noDataColour();
-        QTest::newRow("casing above the line") << 0.0 << 500.0 << -5.0 << QColor(15, 15, 15);
-        QTest::newRow("casing below the far line") << 500.0 << 100.0 << 5.0 << QColor(15, 15, 15);
-        QTest::newRow("a way 25 m beside the track") << 25.0 << 300.0 << -1.0 << paved;
-        QTest::newRow("nothing beside the casing") << 0.0 << 700.0 << 8.0 << kPaper;
+        // The line is 8 pixels wide, its casing 2 more on each side. Each
+        // probe on the track as given (a point every 500 m) and densely
+        // sampled (every 0.2 m, a dozen points in a pixel, which the layer
+        // thins): the same colours, and the change from asphalt to gravel at
+        // 1000 m in the same place.
+        for (const double step : {500.0, 0.2}) {
+            const auto row = [&](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(QString("%1, every %2 m").arg(name).arg(step)));
+            };
+            row("the asphalt under the track") << step << 0.0 << 500.0 << 0.0 << paved;
+            row("the gravel under the track") << step << 0.0 << 1250.0 << 0.0 << gravel;
+            // The gravel's round cap reaches 10 m back over the asphalt.
+            row("asphalt 15 m before the change") << step << 0.0 << 985.0 << 0.0 << paved;
+            row("gravel 8 m after the change") << step << 0.0 << 1008.0 << 0.0 << gravel;
+            row("no way under the far line") << step << 500.0 << 100.0 << 0.0 << CSurfaceMap::noDataColour();
+            row("casing above the line") << step << 0.0 << 500.0 << -5.0 << QColor(15, 15, 15);
+            row("casing below the far line") << step << 500.0 << 100.0 << 5.0 << QColor(15, 15, 15);
+            row("a way 25 m beside the track") << step << 25.0 << 300.0 << -1.0 << paved;
+            row("nothing beside the casing") << step << 0.0 << 700.0 << 8.0 << kPaper;
+            row("nothing past the end") << step << 0.0 << 1540.0 << 0.0 << kPaper;
+        }
     }
 
     // Along the track its line shows the class its profile found, inside a
@@ -163,14 +177,16 @@ private slots:
     // map drew it.
     void colours()
     {
+        QFETCH(double, step);
         QFETCH(double, north);
         QFETCH(double, east);
         QFETCH(double, down);
         QFETCH(QColor, expected);
         CDrawing drawing;
         QString error;
-        const QList<polyline_t> track{{at(0, 0), at(0, 1000), at(0, 1500)}, {at(500, 0), at(500, 200)}};
-        QVERIFY2(drawing.draw(db, track, areaOf(-400, -200, 800, 1900), 1000, error), qPrintable(error));
+        const QList<polyline_t> track{eastward(0, 0, 1500, step), eastward(500, 0, 200, qMin(step, 200.0))};
+        // No marks: the one at 1000 m would cover the change of colour.
+        QVERIFY2(drawing.draw(db, track, areaOf(-400, -200, 800, 1900), 1e9, error), qPrintable(error));
         const QColor found = drawing.colour(north, east, down);
         QVERIFY2(near(found, expected), qPrintable(describe(found) + " for " + describe(expected)));
     }
