@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSet>
@@ -77,8 +78,8 @@ QString stampOf(const QString& identity, const QHash<QString, QString>& meta)
     return identity + QLatin1Char('|') + meta.value(metaKey(eMetaCreated));
 }
 
-// False with a "Not a surface database" text when one of the four table
-// names of the file stands for anything but the kind the builder writes: a
+// False with a "Not a surface database" text when one of the table names of
+// the file stands for anything but the kind the builder writes: a
 // view, a virtual table of another module or a computed column would run SQL
 // of the file's own on every read, and a recursive one never ends. Missing
 // tables are left to the statements that need them. Reads the schema only,
@@ -96,8 +97,10 @@ bool checkTables(const QSqlDatabase& db, QString& error)
                                           QRegularExpression::CaseInsensitiveOption);
     QSqlQuery schema(db);
     schema.setForwardOnly(true);
+    // The R-tree's own tables too, which an open counts.
     if (!schema.exec(QStringLiteral("SELECT lower(name), sql FROM sqlite_master WHERE type IN ('table', 'view') "
-                                    "AND lower(name) IN ('meta', 'tags', 'chunks', 'chunk_index')")))
+                                    "AND lower(name) IN ('meta', 'tags', 'chunks', 'chunk_index', "
+                                    "'chunk_index_node', 'chunk_index_parent', 'chunk_index_rowid')")))
         return refuse(schema.lastError().text());
     QStringList plainTables;
     while (schema.next()) {
@@ -125,6 +128,113 @@ bool checkTables(const QSqlDatabase& db, QString& error)
         if (computed.value(0).toLongLong() != 0)
             return refuse(QCoreApplication::translate("CSurfaceDb", "%1 has computed columns").arg(name));
     }
+    return true;
+}
+
+// A count as a reader reads it, with the locale's digit groups.
+QString countText(qint64 count)
+{
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return locale.toString(count);
+}
+
+// Counts of the R-tree's nodes as its storage tables hold them: the entries
+// of its leaves, the entries of its inner nodes, and the nodes below the
+// root (each has one row in the parent table).
+struct indexCounts_t
+{
+    qint64 leafEntries = 0;
+    qint64 innerEntries = 0;
+    qint64 childNodes = 0;
+};
+
+// Reads the two-byte entry count at the head of every node of the R-tree,
+// and the rows of its parent table: a few reads of every index page and no
+// walk of the tree. A leaf or inner node that was overwritten, cut or lost
+// shows as entries missing.
+bool readIndexCounts(const QSqlDatabase& db, indexCounts_t& counts, QString& error)
+{
+    const QString nodes = QLatin1String(kIndexTable) + QStringLiteral("_node");
+    const QString parents = QLatin1String(kIndexTable) + QStringLiteral("_parent");
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT count(*) FROM %1").arg(parents)) || !query.next()) {
+        error = query.lastError().text();
+        return false;
+    }
+    counts.childNodes = query.value(0).toLongLong();
+    query.finish();
+    if (!query.exec(QStringLiteral("SELECT n.nodeno IN (SELECT parentnode FROM %1), substr(n.data, 3, 2) FROM %2 AS n").arg(parents, nodes))) {
+        error = query.lastError().text();
+        return false;
+    }
+    while (query.next()) {
+        const QByteArray head = query.value(1).toByteArray();
+        const qint64 entries = head.size() == 2 ? qFromBigEndian<quint16>(head.constData()) : 0;
+        (query.value(0).toBool() ? counts.innerEntries : counts.leafEntries) += entries;
+    }
+    if (query.lastError().isValid()) {
+        error = query.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+// The rows of chunks as their ids count them: ids run from 1 without gaps,
+// so the last id is the number of rows, read from the end of the table
+// without a scan.
+bool readLastChunkId(const QSqlDatabase& db, qint64& last, QString& error)
+{
+    // Two statements: SQLite reads one end of the table for a lone min() or
+    // max(), but scans it whole for both at once.
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT coalesce(max(id), 0) FROM chunks")) || !query.next()) {
+        error = query.lastError().text();
+        return false;
+    }
+    last = query.value(0).toLongLong();
+    query.finish();
+    if (!query.exec(QStringLiteral("SELECT coalesce(min(id), 1) FROM chunks")) || !query.next()) {
+        error = query.lastError().text();
+        return false;
+    }
+    // A first id other than 1 leaves fewer rows than the last id says.
+    if (query.value(0).toLongLong() != 1)
+        last = -1;
+    return true;
+}
+
+// False with an error text unless the R-tree holds an entry for every chunk
+// and the meta table counts them alike: a damaged index would otherwise
+// answer "no data" where the chunks are.
+bool checkIndex(const QSqlDatabase& db, const QString& metaChunks, qint64& lastChunkId, QString& error)
+{
+    const auto damaged = [&error](const QString& reason) {
+        error = QCoreApplication::translate("CSurfaceDb", "Damaged surface database: %1").arg(reason);
+        return false;
+    };
+    QString reason;
+    if (!readLastChunkId(db, lastChunkId, reason))
+        return damaged(reason);
+    indexCounts_t counts;
+    if (!readIndexCounts(db, counts, reason))
+        return damaged(reason);
+    if (lastChunkId < 0)
+        return damaged(QCoreApplication::translate("CSurfaceDb", "the chunk ids do not start at 1"));
+    bool ok = false;
+    const qint64 stated = metaChunks.toLongLong(&ok, 10);
+    if (!ok || stated != lastChunkId)
+        return damaged(QCoreApplication::translate("CSurfaceDb", "the meta table counts %1 chunks, the chunks table holds %2")
+                           .arg(ok ? countText(stated) : metaChunks, countText(lastChunkId)));
+    if (counts.leafEntries != lastChunkId)
+        return damaged(QCoreApplication::translate("CSurfaceDb", "the chunk index is damaged: %1 entries for %2 chunks")
+                           .arg(countText(counts.leafEntries), countText(lastChunkId)));
+    // An inner node that lost entries hides the leaves below them.
+    if (counts.innerEntries != counts.childNodes)
+        return damaged(QCoreApplication::translate("CSurfaceDb", "the chunk index is damaged: its inner nodes lead to %1 of its %2 lower nodes")
+                           .arg(countText(counts.innerEntries), countText(counts.childNodes)));
     return true;
 }
 
@@ -178,11 +288,19 @@ CSurfaceDb::CSurfaceDb(const QString& filename, mode_e mode)
 
     if (!attachShared(db, absolutePath, stamp))
         return;
+    if (!checkIndex(db, meta.value(metaKey(eMetaChunks)), lastChunkId, error))
+        return;
 
     chunkQuery = QSqlQuery(db);
     chunkQuery.setForwardOnly(true);
     if (!chunkQuery.prepare(SurfaceDbFormat::chunkQuery())) {
         error = chunkQuery.lastError().text();
+        return;
+    }
+    wayQuery = QSqlQuery(db);
+    wayQuery.setForwardOnly(true);
+    if (!wayQuery.prepare(QStringLiteral("SELECT way FROM chunks WHERE id >= ? ORDER BY id LIMIT 1"))) {
+        error = wayQuery.lastError().text();
         return;
     }
 
@@ -194,6 +312,7 @@ CSurfaceDb::~CSurfaceDb()
     // Qt removes a connection cleanly only once no query and no handle
     // refers to it any more.
     chunkQuery = QSqlQuery();
+    wayQuery = QSqlQuery();
     {
         QSqlDatabase db = QSqlDatabase::database(connection, false);
         db.close();
@@ -592,5 +711,55 @@ bool CSurfaceDb::nearestAnswer(double lat, double lon, double radius, std::optio
     const auto info = shared->infoById.constFind(row.chunk.tag);
     if (info != shared->infoById.constEnd())
         answer = answer_t{*info, row.way};
+    return true;
+}
+
+namespace {
+
+// The way of the first chunk whose id is at least id; empty past the last
+// chunk. False with the query's error text.
+bool wayFrom(QSqlQuery& wayQuery, qint64 id, std::optional<qint64>& way, QString& error)
+{
+    way.reset();
+    wayQuery.bindValue(0, id);
+    if (!wayQuery.exec()) {
+        error = wayQuery.lastError().text();
+        return false;
+    }
+    if (wayQuery.next())
+        way = wayQuery.value(0).toLongLong();
+    const bool ok = !wayQuery.lastError().isValid();
+    if (!ok)
+        error = wayQuery.lastError().text();
+    wayQuery.finish();
+    return ok;
+}
+
+} // namespace
+
+bool CSurfaceDb::holdsWay(qint64 way, bool& holds)
+{
+    holds = false;
+    if (!valid || !shared) {
+        error = QCoreApplication::translate("CSurfaceDb", "The surface database %1 is not open for lookups").arg(filename);
+        return false;
+    }
+    // The first chunk id whose way is not below the one sought, by halving
+    // the range of ids; chunk ids ascend with their ways.
+    qint64 low = 1;
+    qint64 high = std::max<qint64>(lastChunkId, 1);
+    std::optional<qint64> at;
+    while (low < high) {
+        const qint64 middle = low + (high - low) / 2;
+        if (!wayFrom(wayQuery, middle, at, error))
+            return false;
+        if (at && *at < way)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    if (!wayFrom(wayQuery, low, at, error))
+        return false;
+    holds = at && *at == way;
     return true;
 }

@@ -136,6 +136,11 @@ public:
     bool nearestAnswer(double lat, double lon, double radius, std::optional<answer_t>& answer) override;
     // The chunks of query() with their ways; a chunk's order is its id.
     bool wayChunks(double minLat, double maxLat, double minLon, double maxLon, QList<wayChunk_t>& chunks) override;
+    // Whether the file holds a chunk of the OSM way, anywhere: found in about
+    // 20 reads of single rows through the order of ways that chunk ids
+    // follow. False with an error text when a read fails or the reader has
+    // no chunk query (holds is false then).
+    bool holdsWay(qint64 way, bool& holds);
     // The classification of every tag row by its id, as the lookups see it:
     // a row whose id is no 32-bit integer is left out. Empty on an invalid or
     // meta-only reader.
@@ -159,6 +164,8 @@ protected:
     QString stamp;
     std::shared_ptr<shared_t> shared;
     QSqlQuery chunkQuery;
+    QSqlQuery wayQuery;
+    qint64 lastChunkId = 0;
     // This reader's copy of the shared cells it has met, valid while the
     // shared generation equals ownCellsGeneration: a repeated lookup takes
     // no lock, so that readers in several threads do not queue for one.

@@ -156,6 +156,8 @@ private slots:
     void refusedFiles();
     void failedQueries_data();
     void failedQueries();
+    void damagedIndex_data();
+    void damagedIndex();
     void picturesAtTheEdges_data();
     void picturesAtTheEdges();
     void infoFailedQuery_data();
@@ -447,10 +449,8 @@ void TestHostileInput::failedQueries()
     QCOMPARE(write(path, statements), QString());
 
     for (const bool damaged : {false, true}) {
-        if (damaged) {
-            const QStringList cut{"UPDATE chunk_index_node SET data = substr(data, 1, 64) WHERE nodeno <> 1"};
-            QVERIFY(execute(path, cut, [] { return true; }));
-        }
+        if (damaged)
+            QCOMPARE(breakIndexBelowRoot(path), QString());
         CSurfaceDb::releaseShared({});
         CSurfaceDb db(path);
         QVERIFY2(db.isValid(), qPrintable(db.errorString()));
@@ -467,6 +467,96 @@ void TestHostileInput::failedQueries()
             QVERIFY2(db.errorString().contains("database disk image is malformed"), qPrintable(db.errorString()));
         }
     }
+}
+
+namespace {
+
+// A count with a comma between groups of three digits.
+QString grouped(qint64 count)
+{
+    QString digits = QString::number(count);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, QLatin1Char(','));
+    return digits;
+}
+
+// One scalar of the file at path.
+qint64 scalar(const QString& path, const QString& sql)
+{
+    qint64 value = -1;
+    const QString name = QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        QSqlQuery q(db);
+        if (db.open() && q.exec(sql) && q.next())
+            value = q.value(0).toLongLong();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return value;
+}
+
+} // namespace
+
+void TestHostileInput::damagedIndex_data()
+{
+    QTest::addColumn<QStringList>("damage");
+    // in terms of the chunks, the entries of the first leaf, the nodes
+    // below the root and the root's entries; empty for a sound file
+    QTest::addColumn<QString>("error");
+
+    const QString firstLeaf = "(SELECT min(nodeno) FROM chunk_index_rowid)";
+    QTest::newRow("sound") << QStringList() << QString();
+    // As the sqlite3 shell does it: every point under the leaf was "no data".
+    QTest::newRow("a leaf zeroed") << QStringList{"UPDATE chunk_index_node SET data = zeroblob(length(data)) WHERE nodeno = " + firstLeaf}
+                                   << "the chunk index is damaged: {chunks - leaf} entries for {chunks} chunks";
+    QTest::newRow("an index row gone") << QStringList{"DELETE FROM chunk_index WHERE id = 600"}
+                                       << "the chunk index is damaged: {chunks - 1} entries for {chunks} chunks";
+    QTest::newRow("the root zeroed") << QStringList{"UPDATE chunk_index_node SET data = zeroblob(length(data)) WHERE nodeno = 1"}
+                                     << "the chunk index is damaged: its inner nodes lead to {below - root} of its {below} lower nodes";
+    QTest::newRow("the last chunk gone") << QStringList{"DELETE FROM chunks WHERE id = 1200"}
+                                         << "the meta table counts {chunks} chunks, the chunks table holds {chunks - 1}";
+    QTest::newRow("a chunk more in meta") << QStringList{"UPDATE meta SET value = '1201' WHERE key = 'chunks'"}
+                                          << "the meta table counts {chunks + 1} chunks, the chunks table holds {chunks}";
+    QTest::newRow("the first chunk gone") << QStringList{"DELETE FROM chunks WHERE id = 1"} << "the chunk ids do not start at 1";
+}
+
+// An index that misses entries would answer "no data" where the chunks
+// are: a full open refuses it, naming the counts; a look at meta alone
+// opens it.
+void TestHostileInput::damagedIndex()
+{
+    QFETCH(QStringList, damage);
+    QFETCH(QString, error);
+    // The counts in C's digits, whatever the test's environment says.
+    QLocale::setDefault(QLocale::c());
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("index.surface.sqlite");
+    using namespace SurfaceDbFixture;
+    constexpr qint64 kChunks = 1200;
+    QStringList statements = schema() + meta() + QStringList{tagRow(0, "residential", "asphalt")};
+    for (int id = 1; id <= kChunks; ++id)
+        statements += chunkRows(id, id, 0, {47.0 + id * 0.0001, 8.0, 47.0 + id * 0.0001, 8.0005});
+    QCOMPARE(write(path, statements), QString());
+    const qint64 leaf = scalar(path, "SELECT count(*) FROM chunk_index_rowid WHERE nodeno = (SELECT min(nodeno) FROM chunk_index_rowid)");
+    const qint64 below = scalar(path, "SELECT count(*) FROM chunk_index_parent");
+    const qint64 root = scalar(path, "SELECT count(*) FROM chunk_index_parent WHERE parentnode = 1");
+    // A tree of three levels, so that the root's entries are not all.
+    QVERIFY(leaf > 1 && root > 1 && below > root);
+    QVERIFY(execute(path, damage, [] { return true; }));
+
+    error.replace("{chunks - leaf}", grouped(kChunks - leaf))
+        .replace("{chunks - 1}", grouped(kChunks - 1))
+        .replace("{chunks + 1}", grouped(kChunks + 1))
+        .replace("{chunks}", grouped(kChunks))
+        .replace("{below - root}", grouped(below - root))
+        .replace("{below}", grouped(below));
+    CSurfaceDb::releaseShared({});
+    const CSurfaceDb db(path);
+    QCOMPARE(db.errorString(), error.isEmpty() ? QString() : "Damaged surface database: " + error);
+    QCOMPARE(db.isValid(), error.isEmpty());
+    QVERIFY(CSurfaceDb(path, CSurfaceDb::eModeMetaOnly).isValid());
 }
 
 namespace {
@@ -750,7 +840,11 @@ void TestHostileInput::infoFailedQuery()
 
     const info_t run = runInfo(QStringList{db} + arguments);
     QCOMPARE(run.status, 1);
-    QVERIFY2(run.err.startsWith("error: " + db.toUtf8() + ": database disk image is malformed"), run.err.constData());
+    // Both are found at open: a root that claims more entries than there
+    // are chunks, and a chunks table whose end cannot be read.
+    const QByteArray cause = damage == "index" ? "Damaged surface database: the chunk index is damaged: 65,535 entries for "
+                                               : "Damaged surface database: database disk image is malformed";
+    QVERIFY2(run.err.startsWith("error: " + db.toUtf8() + ": " + cause), run.err.constData());
     QCOMPARE(run.err.count('\n'), 1);
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(filesIn(dir.path()), before);

@@ -719,7 +719,8 @@ void TestSurfaceDb::oddMetaValues()
     statements += tagRow(0, "path");
     QCOMPARE(write(file, statements), QString());
 
-    const CSurfaceDb db(file);
+    // Without chunks: a full open would refuse every count but 0.
+    const CSurfaceDb db(file, CSurfaceDb::eModeMetaOnly);
     QCOMPARE(db.isValid(), valid);
     QCOMPARE(db.errorString().isEmpty(), valid);
     QCOMPARE(db.chunkCount(), chunks);

@@ -159,29 +159,6 @@ public:
     }
 };
 
-// Makes the R-tree of a file fail below its root: every other node says it
-// holds more entries than fit, which SQLite reports as a damaged file as soon
-// as a query reads the node. Opening, which reads only the root, still
-// succeeds.
-QString breakIndex(const QString& path)
-{
-    const QString name = "set-break-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    QString error;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
-        db.setDatabaseName(path);
-        QSqlQuery q(db);
-        if (!db.open())
-            error = db.lastError().text();
-        else if (!q.exec("UPDATE chunk_index_node SET data = substr(data, 1, 2) || x'FFFF' || substr(data, 5) WHERE nodeno <> 1"))
-            error = q.lastError().text();
-        else if (q.numRowsAffected() < 1)
-            error = "the index has no node below its root";
-    }
-    QSqlDatabase::removeDatabase(name);
-    return error;
-}
-
 QString runProcess(const QString& program, const QStringList& arguments)
 {
     QProcess process;
@@ -658,7 +635,7 @@ void TestSurfaceDbSet::failingQuery()
         many.append({100 + i, 1, 1, 40.0 * (i % 10), 40.0 * (i / 10)});
     const QStringList paths = writePair(plane, {{1, 0, 1, 0, 0}, {2, 0, 1, 0, -200}}, many);
     QVERIFY(!paths.isEmpty());
-    const QString broken = breakIndex(paths[1]);
+    const QString broken = SurfaceDbFixture::breakIndexBelowRoot(paths[1]);
     QVERIFY2(broken.isEmpty(), qPrintable(broken));
 
     CSurfaceDbSet set(paths);
