@@ -44,8 +44,12 @@ bool CInfoSource::open()
         error = set->errorString();
         return false;
     }
-    if (files.size() > 1)
-        tables = std::make_unique<CSurfaceDbSetTables>(files);
+    if (files.size() > 1) {
+        QList<int> precedence;
+        for (int f = 0; f < set->count(); ++f)
+            precedence.append(set->precedence(f));
+        tables = std::make_unique<CSurfaceDbSetTables>(files, precedence);
+    }
     const CInfoArea outside = area(options.radius);
     if (options.point)
         warn(outside.pointWarning(options.lat, options.lon));
@@ -181,6 +185,11 @@ CInfoArea CInfoSource::area(double radius) const
     for (const CSurfaceDbTables* db : files)
         areas.append({db->filePath(), db->boundingBox()});
     return CInfoArea(areas, radius);
+}
+
+QStringList CInfoSource::warnings() const
+{
+    return tables ? warningList + tables->versionWarnings() : warningList;
 }
 
 void CInfoSource::warn(const QString& warning)

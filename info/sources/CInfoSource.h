@@ -69,8 +69,10 @@ public:
     // The same, with the profile's lines made.
     const CInfoTrack* trackWithLines();
 
-    // Without "warning: ", one per line.
-    QStringList warnings() const { return warningList; }
+    // Without "warning: ", one per line; with several files also the pairs
+    // of files that hold ways in different versions, as the rows read so
+    // far show them.
+    QStringList warnings() const;
 
 private:
     bool probe(const QString& path);

@@ -11,7 +11,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
+#include <numeric>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -86,62 +89,77 @@ members_t membersMeeting(const databases_t& databases, const rect_t& rect)
     return members;
 }
 
-// Of the chunks of one way from several databases, keeps as many of each
-// node list as the one database that holds it most often: the repeats of a
-// way that two files both hold whole go. Chunks of a way come by database.
-void dropRepeats(QList<wayChunk_t>& chunks, qsizetype first, qsizetype end, qsizetype& out)
+// The positions of the databases in the order that decides which one answers
+// for a way that several hold: the newest OSM timestamp first (none is the
+// oldest), then the newest build, then the first file name and path, so
+// that the order the files are given in never matters.
+std::vector<int> precedenceOf(const databases_t& databases)
 {
-    // Counts of each node list kept from the databases before the current
-    // one, and met in the current one; the keys share the lists' data.
-    QHash<QList<qint32>, qsizetype> kept;
-    QHash<QList<qint32>, qsizetype> met;
-    int source = chunks[first].source;
-    for (qsizetype i = first; i < end; ++i) {
-        if (chunks[i].source != source) {
-            for (auto entry = met.cbegin(); entry != met.cend(); ++entry) {
-                qsizetype& count = kept[entry.key()];
-                count = std::max(count, entry.value());
-            }
-            met.clear();
-            source = chunks[i].source;
-        }
-        const qsizetype seen = ++met[chunks[i].nodes];
-        if (seen > kept.value(chunks[i].nodes)) {
-            if (out != i)
-                chunks[out] = std::move(chunks[i]);
-            ++out;
-        }
-    }
+    const auto secondsOf = [](const QDateTime& time) {
+        return time.isValid() ? time.toSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+    };
+    std::vector<int> order(databases.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const CSurfaceDb& x = *databases[std::size_t(a)];
+        const CSurfaceDb& y = *databases[std::size_t(b)];
+        const QFileInfo fx(x.filePath());
+        const QFileInfo fy(y.filePath());
+        return std::make_tuple(-secondsOf(x.osmTimestamp()), -secondsOf(x.created()), fx.fileName(), fx.absoluteFilePath())
+               < std::make_tuple(-secondsOf(y.osmTimestamp()), -secondsOf(y.created()), fy.fileName(), fy.absoluteFilePath());
+    });
+    std::vector<int> ranks(databases.size());
+    for (std::size_t r = 0; r < order.size(); ++r)
+        ranks[std::size_t(order[r])] = int(r);
+    return ranks;
 }
 
-// Chunks by way, each way's by database and then along the way, with the
-// repeats of one way in several databases dropped.
-void mergeChunks(QList<wayChunk_t>& chunks)
+// Keeps of each way the chunks of the one database that answers for it: the
+// first in precedence among the members that hold the way anywhere, so that
+// a newer version of a way outside the rectangle hides an older one inside
+// it. Chunks come by member; false with an error text naming the file whose
+// read failed.
+bool keepAnswering(QList<wayChunk_t>& chunks, databases_t& databases, const std::vector<int>& ranks, const members_t& members,
+                   QString& error)
 {
     std::stable_sort(chunks.begin(), chunks.end(), [](const wayChunk_t& a, const wayChunk_t& b) { return a.way < b.way; });
     qsizetype out = 0;
     for (qsizetype first = 0; first < chunks.size();) {
+        const qint64 way = chunks[first].way;
+        int best = chunks[first].source;
         qsizetype end = first + 1;
-        bool several = false;
-        for (; end < chunks.size() && chunks[end].way == chunks[first].way; ++end)
-            several = several || chunks[end].source != chunks[first].source;
-        if (several) {
-            dropRepeats(chunks, first, end, out);
-        } else {
-            for (qsizetype i = first; i < end; ++i, ++out) {
-                if (out != i)
-                    chunks[out] = std::move(chunks[i]);
+        for (; end < chunks.size() && chunks[end].way == way; ++end) {
+            if (ranks[std::size_t(chunks[end].source)] < ranks[std::size_t(best)])
+                best = chunks[end].source;
+        }
+        bool hidden = false;
+        for (const int m : members) {
+            if (hidden || ranks[std::size_t(m)] >= ranks[std::size_t(best)])
+                continue;
+            CSurfaceDb& db = *databases[std::size_t(m)];
+            if (!db.holdsWay(way, hidden)) {
+                error = fileError(db);
+                return false;
             }
+        }
+        for (qsizetype i = first; i < end; ++i) {
+            if (hidden || chunks[i].source != best)
+                continue;
+            if (out != i)
+                chunks[out] = std::move(chunks[i]);
+            ++out;
         }
         first = end;
     }
     chunks.resize(out);
+    return true;
 }
 
 // The chunks of the members in the rectangle, appended to chunks as one
 // database would give them. False with an error text naming the file whose
 // query failed, or saying that memory ran out.
-bool gather(databases_t& databases, const members_t& members, const rect_t& rect, QList<wayChunk_t>& chunks, QString& error)
+bool gather(databases_t& databases, const std::vector<int>& ranks, const members_t& members, const rect_t& rect, QList<wayChunk_t>& chunks,
+            QString& error)
 {
     try {
         QList<wayChunk_t> merged;
@@ -157,7 +175,8 @@ bool gather(databases_t& databases, const members_t& members, const rect_t& rect
                 merged.append(std::move(chunk));
             }
         }
-        mergeChunks(merged);
+        if (!keepAnswering(merged, databases, ranks, members, error))
+            return false;
         chunks.append(std::move(merged));
     } catch (const std::bad_alloc&) {
         error = CSurfaceDbSet::tr("not enough memory for the chunks from %1, %2 to %3, %4")
@@ -212,6 +231,7 @@ CSurfaceDbSet::CSurfaceDbSet(const QStringList& paths, CSurfaceDb::mode_e mode, 
         box = QRectF();
         return;
     }
+    ranks = precedenceOf(databases);
     // As for one database, only eModeMetaOnly asks for less than a full open.
     lookups = mode != CSurfaceDb::eModeMetaOnly;
     // A set of one file answers from that file's own cells alone.
@@ -301,6 +321,11 @@ qint64 CSurfaceDbSet::sharedCount()
     return shelf.entries.size();
 }
 
+int CSurfaceDbSet::precedence(int index) const
+{
+    return ranks[std::size_t(index)];
+}
+
 qint64 CSurfaceDbSet::chunkCount() const
 {
     qint64 sum = 0;
@@ -349,7 +374,7 @@ bool CSurfaceDbSet::cellAnswer(double lat, double lon, std::optional<answer_t>& 
     }
 
     QList<wayChunk_t> chunks;
-    if (!gather(databases, members, cellRect, chunks, error))
+    if (!gather(databases, ranks, members, cellRect, chunks, error))
         return false;
     const std::optional<answer_t> winning = cellWinner(chunks, cx, cy, cellRect);
     {
@@ -390,7 +415,7 @@ bool CSurfaceDbSet::nearestAnswer(double lat, double lon, double radius, std::op
     // The chunks of each rectangle in turn, as one database searches them.
     QList<wayChunk_t> chunks;
     for (qsizetype r = 0; r < rects.size(); ++r) {
-        if (!gather(databases, members[r], rects[r], chunks, error))
+        if (!gather(databases, ranks, members[r], rects[r], chunks, error))
             return false;
     }
     QList<const QList<qint32>*> nodes;
@@ -412,5 +437,5 @@ bool CSurfaceDbSet::wayChunks(double minLat, double maxLat, double minLon, doubl
     if (!valid)
         return false;
     const rect_t rect{minLat, maxLat, minLon, maxLon};
-    return gather(databases, membersMeeting(databases, rect), rect, chunks, error);
+    return gather(databases, ranks, membersMeeting(databases, rect), rect, chunks, error);
 }

@@ -35,19 +35,22 @@
 // radius, meets the point, and answers as one database built from the union
 // of their extracts would, where every way a database holds is whole in it
 // (as "complete ways" cuts of an extract leave them):
-//   - Identity: a chunk of one way in two databases counts once. Chunks are
-//     told apart by their OSM way id and their nodes, which tell where along
-//     the way they lie; within one database two equal chunks of a way both
-//     count, as they would in the whole database, so a chunk counts as often
-//     as the one database that holds it most often.
+//   - Versions: per OSM way id one database answers and counts, the one
+//     first in precedence() among those that hold the way: the newest OSM
+//     timestamp in its meta table (none counts as the oldest), then the
+//     newest build ("created"), then the first file name and path; so the
+//     order in which the files are given never matters. The chunks of that
+//     way in every other database are left out, also where the answering
+//     database holds the way somewhere else (a newer version that moved):
+//     of the databases asked, each one that comes first is read for whether
+//     it holds the way anywhere. A database whose box does not meet the
+//     place asked is not asked, and so hides nothing there.
 //   - Votes: chunks of equal classification vote together across the files,
 //     grouped as in one database (label, class and way type, and the raw
 //     highway value for ways of no known type), whatever their tag ids.
 //   - Order: chunks are taken by ascending way id, then along the way, as a
 //     database built from the whole extract numbers them, which decides the
 //     first vote among equal counts and the nearest among equal distances.
-//     A way held differently by two databases (cut from other extracts)
-//     takes the first database's chunks first.
 //   - Fast path: a cell or a search box that meets one database's box only
 //     is that database's own answer, a cell's from its own cached cells.
 //   - Cache: a cell met by several databases is cached in the set, for all
@@ -103,6 +106,9 @@ public:
     // each; none when the set is invalid. index runs from 0 to count() - 1.
     int count() const { return int(databases.size()); }
     const CSurfaceDb& database(int index) const { return *databases[std::size_t(index)]; }
+    // The place of database index in the order that decides which database
+    // answers for a way that several hold: 0 answers first.
+    int precedence(int index) const;
     // The whole set: the smallest box around every database's box, and the
     // counts summed as each file stores them (a way or chunk in two files
     // counts twice).
@@ -132,6 +138,7 @@ protected:
     QString error;
     bool lookups = false;
     std::vector<std::unique_ptr<CSurfaceDb>> databases;
+    std::vector<int> ranks; // precedence() of each database
     QRectF box;
     std::shared_ptr<shared_t> shared;
 

@@ -88,14 +88,14 @@ QByteArray nodesOf(const plane_t& plane, const piece_t& piece)
 }
 
 // Writes file number f of pieces, chunks numbered by way and then in the
-// order given, as the builder numbers them.
-QString writePieces(const QString& path, const plane_t& plane, pieces_t pieces, int f)
+// order given, as the builder numbers them; meta replaces meta values.
+QString writePieces(const QString& path, const plane_t& plane, pieces_t pieces, int f, const QHash<QString, QString>& meta = {})
 {
     std::stable_sort(pieces.begin(), pieces.end(), [](const piece_t& a, const piece_t& b) { return a.way < b.way; });
     QList<chunk_t> chunks;
     for (const piece_t& piece : pieces)
         chunks.append({chunks.size() + 1, tagOf(piece.kind, f), nodesOf(plane, piece), piece.way});
-    return LookupFixture::write(path, tagsOfFile(f), chunks);
+    return LookupFixture::write(path, tagsOfFile(f), chunks, meta);
 }
 
 // An answer with its way, for comparisons.
@@ -198,6 +198,8 @@ QString describe(const CSurfaceProfile::sample_t& sample)
 } // namespace
 
 Q_DECLARE_METATYPE(pieces_t)
+using meta_t = QHash<QString, QString>;
+Q_DECLARE_METATYPE(meta_t)
 
 class TestSurfaceDbSet : public QObject
 {
@@ -207,12 +209,13 @@ private:
     QTemporaryDir dir;
     int files = 0;
 
-    QString newPath() { return dir.filePath(QString("set-%1.surface.sqlite").arg(++files)); }
-
-    // Two files of pieces on the plane, a new pair of paths each time.
+    // Two files of pieces on the plane, a new pair of paths each time, the
+    // first one's name first: of one date, it answers for the ways both hold.
     QStringList writePair(const plane_t& plane, const pieces_t& a, const pieces_t& b)
     {
-        const QStringList paths = {newPath(), newPath()};
+        ++files;
+        const QStringList paths = {dir.filePath(QString("pair-%1-a.surface.sqlite").arg(files)),
+                                   dir.filePath(QString("pair-%1-b.surface.sqlite").arg(files))};
         for (int f = 0; f < 2; ++f) {
             const QString error = writePieces(paths[f], plane, f == 0 ? a : b, f);
             if (!error.isEmpty()) {
@@ -234,6 +237,8 @@ private slots:
     void cellRules();
     void nearestRules_data();
     void nearestRules();
+    void versions_data();
+    void versions();
     void wayChunksOnce();
     void cachedCells();
     void failingQuery_data();
@@ -441,7 +446,7 @@ void TestSurfaceDbSet::cellRules_data()
     const piece_t y{2, 1, 3, 4};
     QTest::newRow("a way in both files counts once") << pieces_t{x} << pieces_t{x, y} << 1 << qint64(2);
     QTest::newRow("equal chunks of a way in one file both count") << pieces_t{x, x} << pieces_t{x, x, y} << 0 << qint64(1);
-    QTest::newRow("as often as the file that holds it most often") << pieces_t{x} << pieces_t{x, x, y} << 0 << qint64(1);
+    QTest::newRow("the answering file's chunks of a way, not the most") << pieces_t{x} << pieces_t{x, x, y} << 1 << qint64(2);
     QTest::newRow("a file holding fewer copies adds none") << pieces_t{x, x} << pieces_t{x, {2, 1, 5, 4}} << 1 << qint64(2);
     QTest::newRow("equal classifications vote together across files")
         << pieces_t{{1, 0, 2, -6}, {2, 1, 3, 0}} << pieces_t{{3, 0, 2, 6}} << 0 << qint64(1);
@@ -524,6 +529,87 @@ void TestSurfaceDbSet::nearestRules()
     std::optional<CSurfaceLookup::answer_t> answer;
     QVERIFY2(set.nearestAnswer(lat, lon, radius, answer), qPrintable(set.errorString()));
     QCOMPARE(describe(answer), expected(kind, way));
+}
+
+void TestSurfaceDbSet::versions_data()
+{
+    QTest::addColumn<meta_t>("metaA");
+    QTest::addColumn<pieces_t>("a");
+    QTest::addColumn<meta_t>("metaB");
+    QTest::addColumn<pieces_t>("b");
+    QTest::addColumn<int>("kind"); // of the answer at the point, for way 1
+    QTest::addColumn<QString>("answering"); // the file whose way 1 counts
+
+    // Way 1 in two versions at the point: asphalt on two segments, gravel
+    // on three others.
+    const piece_t asphalt{1, 0, 2, 0, -6};
+    const piece_t gravel{1, 4, 3, 0, 4};
+    const auto meta = [](const char* osmTimestamp, const char* created) {
+        return meta_t{{"osmTimestamp", osmTimestamp}, {"created", created}};
+    };
+    const meta_t older = meta("1700000000", "2026-01-01T00:00:00Z");
+    const meta_t newer = meta("1800000000", "2026-01-01T00:00:00Z");
+    QTest::newRow("the newer OSM timestamp") << older << pieces_t{asphalt} << newer << pieces_t{gravel} << 4 << "b";
+    QTest::newRow("one timestamp: the newer build") << meta("1700000000", "2026-03-01T00:00:00Z") << pieces_t{gravel} << older
+                                                    << pieces_t{asphalt} << 4 << "a";
+    QTest::newRow("the timestamp before the build")
+        << meta("1800000000", "2026-01-01T00:00:00Z") << pieces_t{asphalt} << meta("1700000000", "2026-06-01T00:00:00Z")
+        << pieces_t{gravel} << 0 << "a";
+    QTest::newRow("no timestamp is the oldest") << meta("0", "2026-06-01T00:00:00Z") << pieces_t{asphalt} << older << pieces_t{gravel}
+                                                << 4 << "b";
+    QTest::newRow("all alike: the first file name") << older << pieces_t{asphalt} << older << pieces_t{gravel} << 0 << "a";
+    // The newer file holds way 1 300 m away, and way 2 on the other side,
+    // so that its box holds the point: the older version there is gone.
+    QTest::newRow("a newer version elsewhere hides the older")
+        << newer << pieces_t{{1, 4, 1, 0, 300}, {2, 1, 1, 0, -300}} << older << pieces_t{asphalt} << kNoRow << "a";
+}
+
+// Per way one file answers, decided by the files' data: the same answers
+// and chunks whichever order the files come in.
+void TestSurfaceDbSet::versions()
+{
+    QFETCH(meta_t, metaA);
+    QFETCH(pieces_t, a);
+    QFETCH(meta_t, metaB);
+    QFETCH(pieces_t, b);
+    QFETCH(int, kind);
+    QFETCH(QString, answering);
+
+    const plane_t plane{{260573.0 / 5500, 29896.0 / 3500}};
+    ++files;
+    const QString pathA = dir.filePath(QString("versions-%1-a.surface.sqlite").arg(files));
+    const QString pathB = dir.filePath(QString("versions-%1-b.surface.sqlite").arg(files));
+    QCOMPARE(writePieces(pathA, plane, a, 0, metaA), QString());
+    QCOMPARE(writePieces(pathB, plane, b, 1, metaB), QString());
+
+    QStringList seen;
+    for (const QStringList& paths : {QStringList{pathA, pathB}, QStringList{pathB, pathA}}) {
+        CSurfaceDbSet::releaseShared({});
+        CSurfaceDbSet set(paths);
+        QVERIFY2(set.isValid(), qPrintable(set.errorString()));
+        std::optional<CSurfaceLookup::answer_t> cell;
+        std::optional<CSurfaceLookup::answer_t> nearest;
+        QVERIFY2(set.cellAnswer(plane.origin.lat, plane.origin.lon, cell), qPrintable(set.errorString()));
+        QVERIFY2(set.nearestAnswer(plane.origin.lat, plane.origin.lon, 20, nearest), qPrintable(set.errorString()));
+        QCOMPARE(describe(cell), expected(kind, 1));
+        QCOMPARE(describe(nearest), expected(kind, 1));
+        QList<CSurfaceLookup::wayChunk_t> chunks;
+        const point_t sw = plane.at(-100, -400);
+        const point_t ne = plane.at(100, 400);
+        QVERIFY2(set.wayChunks(sw.lat, ne.lat, sw.lon, ne.lon, chunks), qPrintable(set.errorString()));
+        QString got;
+        for (const auto& chunk : chunks)
+            got += QString("way %1 from %2: %3 nodes; ")
+                       .arg(chunk.way)
+                       .arg(QFileInfo(set.database(chunk.source).filePath()).fileName())
+                       .arg(chunk.nodes.size() / 2);
+        seen.append(got);
+    }
+    QCOMPARE(seen[1], seen[0]);
+    // One version of way 1 only, the answering file's.
+    QCOMPARE(seen[0].count("way 1 from"), 1);
+    const QString answeringWay = QString("way 1 from versions-%1-%2.surface.sqlite").arg(files).arg(answering);
+    QVERIFY2(seen[0].contains(answeringWay), qPrintable(seen[0]));
 }
 
 void TestSurfaceDbSet::wayChunksOnce()
