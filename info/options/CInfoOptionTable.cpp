@@ -197,11 +197,20 @@ constexpr CInfoOptionTable::row_t kRows[] = {
     {eOptionMap, nullptr, "map", nullptr,
      QT_TRANSLATE_NOOP("CSurfaceInfo", "draw the track over the database's chunks in the --png picture of a track"),
      [](const QString&, options_t& options) { options.map = true; }, nullptr},
+    {eOptionCheck, nullptr, "check", nullptr,
+     QT_TRANSLATE_NOOP("CSurfaceInfo", "read every page of the databases with SQLite's checks of the file and of its index, and say what is damaged"),
+     [](const QString&, options_t& options) { options.check = true; }, nullptr},
 };
 
 // Tried in this order, so that of several faults the user hears of the same
 // one first every time.
 constexpr CInfoOptionTable::rule_t kRules[] = {
+    {eRuleExcludes,
+     {eOptionCheck},
+     {eOptionRadius, eOptionJson, eOptionPng, eOptionBy, eOptionWidth, eOptionBbox, eOptionGeojson, eOptionGeojsonSeq, eOptionPer,
+      eOptionTrack, eOptionStep, eOptionLookup, eOptionTravel, eOptionGpsAccuracy, eOptionCsv, eOptionGpx, eOptionMap, eOptionPoint},
+     {},
+     QT_TRANSLATE_NOOP("CSurfaceInfo", "--check goes alone")},
     {eRuleExcludes,
      {eOptionGeojson},
      {eOptionGeojsonSeq},

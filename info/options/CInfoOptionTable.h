@@ -37,6 +37,7 @@ public:
         eOptionCsv,
         eOptionGpx,
         eOptionMap,
+        eOptionCheck,
         // The latitude and longitude of a point, given as arguments.
         eOptionPoint,
         eOptionCount

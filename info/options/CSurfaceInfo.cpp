@@ -1,6 +1,7 @@
 #include "CSurfaceInfo.h"
 
 #include "CEchoedText.h"
+#include "CInfoCheckJob.h"
 #include "CInfoExportJob.h"
 #include "CInfoOptionTable.h"
 #include "CInfoPictureJob.h"
@@ -52,6 +53,7 @@ const job_t kJobs[] = {
     {{option_e::eOptionTrack}, true, false, makeJob<CSurfaceTrackRun>},
     {{option_e::eOptionGeojson, option_e::eOptionGeojsonSeq}, true, false, makeLinesJob<CInfoTrackLinesJob::eFormatGeoJson>},
     {{option_e::eOptionGpx}, true, false, makeLinesJob<CInfoTrackLinesJob::eFormatGpx>},
+    {{option_e::eOptionCheck}, false, true, makeJob<CInfoCheckJob>},
     {{option_e::eOptionPoint}, false, true, makeJob<CInfoPointJob>},
     {{option_e::eOptionPng}, false, false, makeJob<CInfoPictureJob>},
     {{option_e::eOptionGeojson, option_e::eOptionGeojsonSeq}, false, false, makeJob<CInfoExportJob>},

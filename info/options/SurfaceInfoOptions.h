@@ -41,6 +41,7 @@ struct options_t
     QString csv;
     QString gpx;
     bool map = false;
+    bool check = false; // --check: SQLite's checks of every file
 };
 
 } // namespace SurfaceInfo
