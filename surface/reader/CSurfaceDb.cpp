@@ -1,6 +1,7 @@
 #include "CSurfaceDb.h"
 
 #include "CSurfaceDbFile.h"
+#include "ChunkNodes.h"
 #include "LookupGeometry.h"
 #include "SurfaceDbFormat.h"
 
@@ -528,12 +529,17 @@ bool runChunkQuery(QSqlQuery& chunkQuery, const rect_t& rect, QList<row_t>& rows
         chunkQuery.finish();
         return false;
     }
+    QByteArray blob;
     while (chunkQuery.next()) {
         row_t row;
         row.id = chunkQuery.value(0).toLongLong();
         row.way = chunkQuery.value(1).toLongLong();
         row.chunk.tag = chunkQuery.value(2).toInt();
-        const QByteArray blob = chunkQuery.value(3).toByteArray();
+        if (!ChunkNodes::read(chunkQuery.value(3), row.id, blob, error)) {
+            rows.clear();
+            chunkQuery.finish();
+            return false;
+        }
         // whole 32-bit values only: 1 to 3 trailing bytes are no coordinate
         QList<qint32>& nodes = row.chunk.nodes;
         nodes.resize(blob.size() / 4);

@@ -105,8 +105,9 @@ public:
     // The chunks whose index box meets the closed rectangle (degrees), in
     // ascending chunk id; nodes are the blob's whole little-endian 32-bit
     // values, 1 to 3 trailing bytes ignored. False with an error text and an
-    // empty list when the statement fails, also on a reader without chunk
-    // query (meta-only or invalid).
+    // empty list when the statement fails, when a chunk's nodes are no blob
+    // or hold a position beyond ±90/±180 (the error names the chunk), and on
+    // a reader without chunk query (meta-only or invalid).
     bool query(double minLat, double maxLat, double minLon, double maxLon, QList<chunk_t>& chunks);
     // Grid cell of a point: lat × 5500 and lon × 3500, rounded to nearest
     // with ties to even. A NaN gives 0; infinite and other products beyond
@@ -119,11 +120,11 @@ public:
     // the point's grid cell, cached per cell for all readers of the file.
     // Empty for a cell without votes, on an invalid or meta-only reader and
     // for a NaN or infinite coordinate (nothing cached then); false when the
-    // query fails (nothing cached). Latitudes beyond the poles and
-    // longitudes beyond ±180 are cells like any other: empty unless the
-    // file holds coordinates there. Chunks with coordinates out of range
-    // vote like others; a segment's samples cost what its part in the cell
-    // costs, however long it is.
+    // query fails (nothing cached), also when a chunk it meets is damaged (its
+    // nodes no blob, or a position beyond ±90/±180: the error names the
+    // chunk). Latitudes beyond the poles and longitudes beyond ±180 are
+    // cells like any other, and empty. A segment's samples cost what its
+    // part in the cell costs, however long it is.
     bool cellAnswer(double lat, double lon, std::optional<answer_t>& answer) override;
     // Classification of the chunk whose segment passes nearest to the point
     // within radius metres, measured on a flat plane around the point; the

@@ -150,6 +150,8 @@ class TestHostileInput : public QObject
 private slots:
     void shortNodeBlobs_data();
     void shortNodeBlobs();
+    void damagedNodes_data();
+    void damagedNodes();
     void foreignTables_data();
     void foreignTables();
     void refusedFiles_data();
@@ -172,7 +174,6 @@ void TestHostileInput::shortNodeBlobs_data()
 {
     QTest::addColumn<QString>("blob");
     QTest::addColumn<int>("values");
-    QTest::newRow("NULL") << "NULL" << 0;
     QTest::newRow("no byte") << "x''" << 0;
     QTest::newRow("1 byte") << "x'01'" << 0;
     QTest::newRow("3 bytes") << "x'010203'" << 0;
@@ -204,6 +205,61 @@ void TestHostileInput::shortNodeBlobs()
     QCOMPARE(chunks[0].nodes.size(), values);
     QVERIFY(!db.lookupCell(47.0, 8.0));
     QVERIFY(!db.lookupNearest(47.0, 8.0, 100));
+}
+
+void TestHostileInput::damagedNodes_data()
+{
+    QTest::addColumn<QString>("nodes"); // SQL of chunk 2's nodes
+    QTest::addColumn<QString>("error"); // empty for sound nodes
+
+    const QString notBlob = "the nodes of chunk 2 are not a blob";
+    const QString beyond = "node %1 of chunk 2 lies beyond 90 degrees of latitude or 180 of longitude";
+    // 47.5/8.0 and 47.5001/8.0 as blobs, and the edges of the globe.
+    const QString sound = "x'c0ec4f1c00b4c404a8f04f1c00b4c404'";
+    QTest::newRow("sound") << sound << QString();
+    QTest::newRow("at the poles and the 180th meridian") << "x'00e9a43500d2496b00175bca002eb694'" << QString();
+    // As the sqlite3 shell leaves them: text || blob is text.
+    QTest::newRow("text") << "'' || " + sound << notBlob;
+    QTest::newRow("an integer") << "12345" << notBlob;
+    QTest::newRow("a real") << "1.5" << notBlob;
+    QTest::newRow("NULL") << "NULL" << notBlob;
+    QTest::newRow("latitude beyond 90") << "x'c0ec4f1c00b4c40401e9a43500000000'" << beyond.arg(2);
+    QTest::newRow("latitude below -90") << "x'ff165bca00000000'" << beyond.arg(1);
+    QTest::newRow("longitude beyond 180") << "x'c0ec4f1c01d2496b'" << beyond.arg(1);
+    QTest::newRow("longitude below -180") << "x'c0ec4f1cff2db694'" << beyond.arg(1);
+}
+
+// A nodes value that is no blob, or a position beyond the globe, is a
+// damaged file: every lookup that meets the chunk fails naming it, and
+// nothing is cached.
+void TestHostileInput::damagedNodes()
+{
+    QFETCH(QString, nodes);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("nodes.surface.sqlite");
+    using namespace SurfaceDbFixture;
+    QStringList statements = schema() + meta() + QStringList{tagRow(0, "residential", "asphalt")} + chunkRows(1, 10, 0, {47.5, 8.0, 47.5001, 8.0})
+                             + chunkRows(2, 20, 0, {47.5, 8.0001, 47.5001, 8.0001});
+    statements.append("UPDATE chunks SET nodes = " + nodes + " WHERE id = 2");
+    QCOMPARE(write(path, statements), QString());
+
+    CSurfaceDb::releaseShared({});
+    CSurfaceDb db(path);
+    QVERIFY2(db.isValid(), qPrintable(db.errorString()));
+    const QString expected = error.isEmpty() ? QString() : "Damaged surface database: " + error;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::optional<CSurfaceLookup::answer_t> answer;
+        QCOMPARE(db.cellAnswer(47.5, 8.0, answer), error.isEmpty());
+        QCOMPARE(db.errorString(), expected);
+        QCOMPARE(bool(answer), error.isEmpty());
+        QCOMPARE(db.nearestAnswer(47.5, 8.0, 30, answer), error.isEmpty());
+        QCOMPARE(db.errorString(), expected);
+        QList<CSurfaceLookup::wayChunk_t> chunks;
+        QCOMPARE(db.wayChunks(47, 48, 7, 9, chunks), error.isEmpty());
+        QCOMPARE(chunks.size(), error.isEmpty() ? 2 : 0);
+    }
 }
 
 namespace {
@@ -816,6 +872,13 @@ void TestHostileInput::infoFailedQuery_data()
     QTest::newRow("index, the answers at a point of two files") << "index" << QStringList{"SECOND", "47.0005", "8.001"};
     QTest::newRow("chunks, the export of two files") << "chunks" << QStringList{"SECOND", "--geojson", "OUT"};
     QTest::newRow("chunks, the summary of two files") << "chunks" << QStringList{"SECOND"};
+    // Nodes as text, as the sqlite3 shell leaves them after "nodes || x'..'".
+    QTest::newRow("nodes, the summary") << "nodes" << QStringList{};
+    QTest::newRow("nodes, the summary of two files") << "nodes" << QStringList{"SECOND"};
+    QTest::newRow("nodes, the export") << "nodes" << QStringList{"--geojson", "OUT"};
+    QTest::newRow("nodes, the picture") << "nodes" << QStringList{"--png", "OUT"};
+    QTest::newRow("nodes, the answers at a point") << "nodes" << QStringList{"47.0005", "8.001"};
+    QTest::newRow("nodes, a profile") << "nodes" << QStringList{"--track", "TRACK"};
 }
 
 // A query that SQLite cannot answer is no "no data": every job fails with
@@ -830,7 +893,10 @@ void TestHostileInput::infoFailedQuery()
     const QString track = dir.filePath("walk.gpx");
     QCOMPARE(writeNetwork(db, false), QString());
     QVERIFY(writeWalk(track));
-    QCOMPARE(damage == "index" ? damageIndex(db) : damageChunks(db), QString());
+    if (damage == "nodes")
+        QVERIFY(execute(db, {"UPDATE chunks SET nodes = '' || nodes"}, [] { return true; }));
+    else
+        QCOMPARE(damage == "index" ? damageIndex(db) : damageChunks(db), QString());
     const QString second = dir.filePath("sound.surface.sqlite");
     QCOMPARE(writeNetwork(second, false), QString());
     const QStringList before = filesIn(dir.path());
@@ -842,8 +908,9 @@ void TestHostileInput::infoFailedQuery()
     QCOMPARE(run.status, 1);
     // Both are found at open: a root that claims more entries than there
     // are chunks, and a chunks table whose end cannot be read.
-    const QByteArray cause = damage == "index" ? "Damaged surface database: the chunk index is damaged: 65,535 entries for "
-                                               : "Damaged surface database: database disk image is malformed";
+    const QByteArray cause = damage == "index"   ? "Damaged surface database: the chunk index is damaged: 65,535 entries for "
+                             : damage == "nodes" ? "Damaged surface database: the nodes of chunk "
+                                                 : "Damaged surface database: database disk image is malformed";
     QVERIFY2(run.err.startsWith("error: " + db.toUtf8() + ": " + cause), run.err.constData());
     QCOMPARE(run.err.count('\n'), 1);
     QCOMPARE(run.out, QByteArray());

@@ -790,11 +790,11 @@ void TestSurfaceDbLookup::badInput_data()
     QTest::addColumn<double>("radius");
     QTest::addColumn<int>("answer");
 
-    // The fixture of badInput(): a way at the cell plane's origin (tag 0); a
-    // segment from a node 1 km north of it to latitude 200 (tag 1); one from
-    // pole to pole along -180 (tag 4), which every span test passes.
+    // The fixture of badInput(): a way at the cell plane's origin (tag 0);
+    // one from pole to pole along -180 (tag 4), which every span test
+    // passes. Positions beyond the globe are a damaged file (the fault
+    // tests).
     const point_t o = kCellPlane.origin;
-    const point_t q = kCellPlane.at(1000, 0);
     QTest::newRow("cell: NaN latitude") << false << kNaN << o.lon << 0.0 << -1;
     QTest::newRow("cell: NaN longitude") << false << o.lat << kNaN << 0.0 << -1;
     QTest::newRow("cell: infinite latitude") << false << kInf << o.lon << 0.0 << -1;
@@ -803,7 +803,6 @@ void TestSurfaceDbLookup::badInput_data()
     QTest::newRow("cell: far beyond the pole") << false << -1e6 << o.lon << 0.0 << -1;
     QTest::newRow("cell: huge coordinates") << false << 1e300 << -1e300 << 0.0 << -1;
     QTest::newRow("cell: sane way") << false << o.lat << o.lon << 0.0 << 0;
-    QTest::newRow("cell: node of a way out of range") << false << q.lat << q.lon << 0.0 << 1;
     QTest::newRow("cell: on the pole-to-pole segment") << false << -45.0 << -180.0 << 0.0 << 4;
     QTest::newRow("cell: beside the pole-to-pole segment") << false << -45.0 << -179.9 << 0.0 << -1;
 
@@ -821,7 +820,6 @@ void TestSurfaceDbLookup::badInput_data()
     QTest::newRow("nearest: huge radius") << true << o.lat << o.lon << 1e300 << 0;
     QTest::newRow("nearest: infinite radius") << true << o.lat << o.lon << kInf << 0;
     QTest::newRow("nearest: huge radius far away") << true << -60.0 << -100.0 << 1e300 << 4;
-    QTest::newRow("nearest: node of a way out of range") << true << q.lat << q.lon << 1.0 << 1;
 }
 
 void TestSurfaceDbLookup::badInput()
@@ -832,12 +830,8 @@ void TestSurfaceDbLookup::badInput()
     QFETCH(double, radius);
     QFETCH(int, answer);
 
-    const point_t q = kCellPlane.at(1000, 0);
-    const qint32 qLat = qint32(std::lround(q.lat * 1e7));
-    const qint32 qLon = qint32(std::lround(q.lon * 1e7));
     QList<chunk_t> chunks = chunksOf(kCellPlane, {{0, {{-5, -9}, {-5, 9}}, {}}});
-    chunks.append({2, 1, rawBlob({qLat, qLon, 2000000000, std::numeric_limits<qint32>::min()})});
-    chunks.append({3, 4, rawBlob({-900000000, -1800000000, 900000000, -1800000000})});
+    chunks.append({2, 4, rawBlob({-900000000, -1800000000, 900000000, -1800000000})});
     const QString path = write(chunks);
     QVERIFY(!path.isEmpty());
     CSurfaceDb db(path);
