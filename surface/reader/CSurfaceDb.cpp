@@ -43,6 +43,12 @@ QRectF boxOf(const QHash<QString, QString>& meta)
     return QRectF(minLon, minLat, maxLon - minLon, maxLat - minLat);
 }
 
+// A box from west of this longitude to east of its negative spans more than
+// half the globe: that of a chunk that crosses the 180th meridian, whose
+// nodes' smallest and largest longitudes leave out the stretch beyond them
+// where its segments lie.
+constexpr double kWideBoxLon = 90;
+
 // Rounds of opening before a file that keeps changing under the open is
 // given up; a rebuild renamed into place costs one.
 constexpr int kOpenAttempts = 8;
@@ -280,6 +286,7 @@ CSurfaceDb::CSurfaceDb(const QString& filename, mode_e mode)
     }
 
     bbox = boxOf(meta);
+    wraps = bbox.left() <= -kWideBoxLon && bbox.right() >= kWideBoxLon;
     stamp = stampOf(identity, meta);
 
     if (mode == eModeMetaOnly) {
@@ -515,7 +522,7 @@ struct row_t
 // Runs the prepared chunk query over the rectangle into rows, in ascending
 // chunk id. False with the query's error text and no rows when it fails,
 // also when a damaged file breaks off in the middle of the result.
-bool runChunkQuery(QSqlQuery& chunkQuery, const rect_t& rect, QList<row_t>& rows, QString& error)
+bool readRows(QSqlQuery& chunkQuery, const rect_t& rect, QList<row_t>& rows, QString& error)
 {
     rows.clear();
     // Each bound meets the opposite one of the index box: a chunk is returned
@@ -559,6 +566,41 @@ bool runChunkQuery(QSqlQuery& chunkQuery, const rect_t& rect, QList<row_t>& rows
     return ok;
 }
 
+// The rows of the chunks in the rectangle, in ascending chunk id; in a file
+// that holds nodes on both sides of the 180th meridian (wraps), also every
+// chunk whose box spans more than half the globe at the rectangle's
+// latitudes, which the rectangle may meet across the meridian only. The
+// lookups' geometry takes every segment the short way round.
+bool runChunkQuery(QSqlQuery& chunkQuery, bool wraps, const rect_t& rect, QList<row_t>& rows, QString& error)
+{
+    if (!readRows(chunkQuery, rect, rows, error))
+        return false;
+    // A rectangle over the middle of the globe meets those boxes already.
+    if (!wraps || (rect.minLon <= -kWideBoxLon && rect.maxLon >= kWideBoxLon))
+        return true;
+    QList<row_t> wide;
+    if (!readRows(chunkQuery, {rect.minLat, rect.maxLat, kWideBoxLon, -kWideBoxLon}, wide, error)) {
+        rows.clear();
+        return false;
+    }
+    if (wide.isEmpty())
+        return true;
+    QList<row_t> merged;
+    merged.reserve(rows.size() + wide.size());
+    qsizetype w = 0;
+    for (row_t& row : rows) {
+        for (; w < wide.size() && wide[w].id < row.id; ++w)
+            merged.append(std::move(wide[w]));
+        if (w < wide.size() && wide[w].id == row.id)
+            ++w;
+        merged.append(std::move(row));
+    }
+    for (; w < wide.size(); ++w)
+        merged.append(std::move(wide[w]));
+    rows = std::move(merged);
+    return true;
+}
+
 // The answer that the samples of the chunks in cell (cx, cy) vote for,
 // position -1 without votes. Chunks whose tag has no row cast no vote.
 CSurfaceDb::cell_t cellWinner(const CSurfaceDb::shared_t& shared, const QList<row_t>& rows, qint64 cx, qint64 cy, const rect_t& cellRect)
@@ -587,7 +629,7 @@ bool CSurfaceDb::query(double minLat, double maxLat, double minLon, double maxLo
 {
     chunks.clear();
     QList<row_t> rows;
-    if (!runChunkQuery(chunkQuery, {minLat, maxLat, minLon, maxLon}, rows, error))
+    if (!runChunkQuery(chunkQuery, wraps, {minLat, maxLat, minLon, maxLon}, rows, error))
         return false;
     chunks.reserve(rows.size());
     for (row_t& row : rows)
@@ -599,7 +641,7 @@ bool CSurfaceDb::wayChunks(double minLat, double maxLat, double minLon, double m
 {
     chunks.clear();
     QList<row_t> rows;
-    if (!runChunkQuery(chunkQuery, {minLat, maxLat, minLon, maxLon}, rows, error))
+    if (!runChunkQuery(chunkQuery, wraps, {minLat, maxLat, minLon, maxLon}, rows, error))
         return false;
     // The builder numbers chunks by way and along it; a file made otherwise
     // is put in that order here.
@@ -668,7 +710,7 @@ bool CSurfaceDb::cellAnswer(double lat, double lon, std::optional<answer_t>& ans
     if (!cached) {
         const rect_t cellRect = LookupGeometry::cellRect(cx, cy);
         QList<row_t> rows;
-        if (!runChunkQuery(chunkQuery, cellRect, rows, error))
+        if (!runChunkQuery(chunkQuery, wraps, cellRect, rows, error))
             return false;
         winning = cellWinner(*shared, rows, cx, cy, cellRect);
 
@@ -699,7 +741,7 @@ bool CSurfaceDb::nearestAnswer(double lat, double lon, double radius, std::optio
     QList<row_t> rows;
     for (const rect_t& rect : rects) {
         QList<row_t> more;
-        if (!runChunkQuery(chunkQuery, rect, more, error))
+        if (!runChunkQuery(chunkQuery, wraps, rect, more, error))
             return false;
         rows.append(std::move(more));
     }

@@ -103,7 +103,10 @@ public:
     static bool overlaps(const QRectF& a, const QRectF& b);
 
     // The chunks whose index box meets the closed rectangle (degrees), in
-    // ascending chunk id; nodes are the blob's whole little-endian 32-bit
+    // ascending chunk id, and in a file with nodes on both sides of the 180th
+    // meridian also those whose box spans more than half the globe at its
+    // latitudes (a chunk across the meridian, whose box is its nodes' least
+    // and greatest longitude); nodes are the blob's whole little-endian 32-bit
     // values, 1 to 3 trailing bytes ignored. False with an error text and an
     // empty list when the statement fails, when a chunk's nodes are no blob
     // or hold a position beyond ±90/±180 (the error names the chunk), and on
@@ -162,6 +165,8 @@ protected:
     QString error;
     QHash<QString, QString> meta;
     QRectF bbox;
+    // Nodes on both sides of the 180th meridian: chunks may cross it.
+    bool wraps = false;
     QString stamp;
     std::shared_ptr<shared_t> shared;
     QSqlQuery chunkQuery;

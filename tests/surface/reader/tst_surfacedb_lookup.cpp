@@ -561,13 +561,15 @@ void TestSurfaceDbLookup::longSegment_data()
     // Falling 0.0001 degree westward over 5 km: all of it in one row of cells.
     QTest::newRow("5 km westward and falling") << QList<qint32>{473769591, 85660000, 473768591, 85000000} << 47.3769091 << 8.53 << 0;
 
-    // Across the 180th meridian the span test compares plain numbers, like
-    // the index box: only the cells of the two ends see the segment, and
-    // the west end's sample is reached a full turn on.
+    // Across the 180th meridian the segment runs the short way, and every
+    // cell on it sees it, beyond its box's plain span of numbers too.
     const QList<qint32> across = {100000000, 1798000000, 100000000, -1798000000}; // 44 km
     QTest::newRow("across the meridian, east end") << across << 10.0 << 179.8 << 0;
     QTest::newRow("across the meridian, west end") << across << 10.0 << -179.8 << 0;
-    QTest::newRow("across the meridian, outside the plain span") << across << 10.0 << 180.0 << -1;
+    QTest::newRow("across the meridian, at it") << across << 10.0 << 180.0 << 0;
+    QTest::newRow("across the meridian, at it from the west") << across << 10.0 << -180.0 << 0;
+    QTest::newRow("across the meridian, east of it") << across << 10.0 << -179.9 << 0;
+    QTest::newRow("across the meridian, west of it") << across << 10.0 << 179.9 << 0;
     QTest::newRow("across the meridian, not the long way") << across << 10.0 << 0.0 << -1;
 
     // Half the equator, eastward from -90 through 0: two million samples.
