@@ -75,7 +75,6 @@ public:
     QStringList warnings() const;
 
 private:
-    bool probe(const QString& path);
     bool computeTrack();
     QString fileError(const CSurfaceDbTables& db) const;
     CInfoArea area(double radius) const;

@@ -73,7 +73,7 @@ bool openSameFile(QSqlDatabase& db, const QString& filename, QString& identity, 
         }
         db.close();
     }
-    error = QCoreApplication::translate("CSurfaceDb", "The surface database %1 changed while it was opened").arg(filename);
+    error = QCoreApplication::translate("CSurfaceDb", "the file kept changing while it was opened");
     return false;
 }
 
@@ -124,6 +124,10 @@ bool checkTables(const QSqlDatabase& db, QString& error)
     }
     if (schema.lastError().isValid())
         return refuse(schema.lastError().text());
+    // An SQLite file of something else, which would fail with "no such
+    // table".
+    if (!plainTables.contains(QLatin1String("meta")))
+        return refuse(QCoreApplication::translate("CSurfaceDb", "the file has no table meta"));
 
     QSqlQuery computed(db);
     computed.setForwardOnly(true);
@@ -251,6 +255,14 @@ CSurfaceDb::CSurfaceDb(const QString& filename, mode_e mode)
     : filename(filename)
 {
     connection = QStringLiteral("surface-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    // Every refusal names the file, so that a host hears which one of its
+    // databases could not be read.
+    if (!open(mode))
+        error = QCoreApplication::translate("CSurfaceDb", "%1: %2").arg(filename, error);
+}
+
+bool CSurfaceDb::open(mode_e mode)
+{
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
 
     const QString absolutePath = QFileInfo(filename).absoluteFilePath();
@@ -259,10 +271,10 @@ CSurfaceDb::CSurfaceDb(const QString& filename, mode_e mode)
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
     QString identity;
     if (!openSameFile(db, filename, identity, error))
-        return;
+        return false;
 
     if (!checkTables(db, error))
-        return;
+        return false;
 
     QSqlQuery metaQuery(db);
     metaQuery.setForwardOnly(true);
@@ -274,7 +286,7 @@ CSurfaceDb::CSurfaceDb(const QString& filename, mode_e mode)
     if (metaQuery.lastError().isValid()) {
         meta.clear();
         error = QCoreApplication::translate("CSurfaceDb", "Not a surface database: %1").arg(metaQuery.lastError().text());
-        return;
+        return false;
     }
     metaQuery.finish();
 
@@ -282,7 +294,7 @@ CSurfaceDb::CSurfaceDb(const QString& filename, mode_e mode)
     bool ok = false;
     if (schema.toInt(&ok, 10) != kSchemaVersion || !ok) {
         error = QCoreApplication::translate("CSurfaceDb", "Unsupported surface database version %1").arg(schema);
-        return;
+        return false;
     }
 
     bbox = boxOf(meta);
@@ -291,28 +303,29 @@ CSurfaceDb::CSurfaceDb(const QString& filename, mode_e mode)
 
     if (mode == eModeMetaOnly) {
         valid = true;
-        return;
+        return true;
     }
 
     if (!attachShared(db, absolutePath, stamp))
-        return;
+        return false;
     if (!checkIndex(db, meta.value(metaKey(eMetaChunks)), lastChunkId, error))
-        return;
+        return false;
 
     chunkQuery = QSqlQuery(db);
     chunkQuery.setForwardOnly(true);
     if (!chunkQuery.prepare(SurfaceDbFormat::chunkQuery())) {
         error = chunkQuery.lastError().text();
-        return;
+        return false;
     }
     wayQuery = QSqlQuery(db);
     wayQuery.setForwardOnly(true);
     if (!wayQuery.prepare(QStringLiteral("SELECT way FROM chunks WHERE id >= ? ORDER BY id LIMIT 1"))) {
         error = wayQuery.lastError().text();
-        return;
+        return false;
     }
 
     valid = true;
+    return true;
 }
 
 CSurfaceDb::~CSurfaceDb()

@@ -24,7 +24,11 @@ class QSqlDatabase;
 // immutable, classifies its tag rows once per build of the file and process,
 // and answers what surface lies under a point or along the nearest way.
 // What is not a regular file, and a file with a hot journal or a write-ahead
-// log beside it, is refused before SQLite opens it.
+// log beside it, is refused before SQLite opens it. Every refusal of an open
+// begins with the file name as given and says why: the system's cause
+// (missing, not readable, no descriptor left), not a regular file, empty, an
+// OSM extract, no SQLite file, an SQLite file of something else, another
+// schema, or damaged.
 //
 // One reader belongs to one thread at a time, as its SQL connection does;
 // different readers, also of one file, may run in different threads. No
@@ -179,6 +183,7 @@ protected:
     quint64 ownCellsGeneration = 0;
 
 private:
+    bool open(mode_e mode);
     bool attachShared(QSqlDatabase& db, const QString& absolutePath, QString stamp);
     bool readTags(QSqlDatabase& db);
 };

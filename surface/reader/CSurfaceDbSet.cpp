@@ -35,9 +35,12 @@ constexpr double kBoxSlack = 1e-9;
 // Separates the paths in a key of the cache; no path holds it.
 constexpr QChar kKeySeparator = QChar(0);
 
+// The error of a file's reader, named by the file unless it names it
+// already, as the errors of an open do.
 QString fileError(const CSurfaceDb& db)
 {
-    return CSurfaceDbSet::tr("%1: %2").arg(db.filePath(), db.errorString());
+    const QString named = db.filePath() + QStringLiteral(": ");
+    return db.errorString().startsWith(named) ? db.errorString() : CSurfaceDbSet::tr("%1: %2").arg(db.filePath(), db.errorString());
 }
 
 // The files that paths name: a file as given, a folder as its databases in

@@ -331,7 +331,7 @@ void TestHostileInput::foreignTables()
 
     CSurfaceDb db(path, CSurfaceDb::mode_e(mode));
     QVERIFY(!db.isValid());
-    QCOMPARE(db.errorString(), "Not a surface database: " + error);
+    QCOMPARE(db.errorString(), path + ": Not a surface database: " + error);
     QVERIFY(db.metaData().isEmpty());
 }
 
@@ -342,8 +342,8 @@ void TestHostileInput::refusedFiles_data()
     QTest::addColumn<QString>("error");
 
     const auto row = [](const char* name, const char* error, filesSetup_f setUp) { QTest::newRow(name) << setUp << QString(error); };
-    const char* directory = "Not a surface database: %1 is a directory";
-    const char* notRegular = "Not a surface database: %1 is not a regular file";
+    const char* directory = "%1: Not a surface database: a directory";
+    const char* notRegular = "%1: Not a surface database: not a regular file";
     // SQLite reads a directory as "disk I/O error"; a FIFO without a writer
     // blocks its open for good; a device may act on being opened.
     row("directory", directory, [](files_t& f) {
@@ -377,7 +377,7 @@ void TestHostileInput::refusedFiles_data()
         return true;
     });
 
-    const char* journal = "Unfinished surface database: %2 is the journal of a write that did not finish";
+    const char* journal = "%1: Unfinished surface database: %2 is the journal of a write that did not finish";
     row("hot journal", journal, [](files_t& f) {
         f.database = f.path("db.sqlite");
         f.named = f.database + "-journal";
@@ -390,7 +390,7 @@ void TestHostileInput::refusedFiles_data()
         f.named = target + "-journal";
         return makeHotJournal(target) && QFile::link(target, f.database);
     });
-    row("write-ahead log", "Unfinished surface database: %2 holds changes that are not in the database yet", [](files_t& f) {
+    row("write-ahead log", "%1: Unfinished surface database: %2 holds changes that are not in the database yet", [](files_t& f) {
         f.database = f.path("db.sqlite");
         f.named = f.database + "-wal";
         return makeWal(f.database);
@@ -610,7 +610,7 @@ void TestHostileInput::damagedIndex()
         .replace("{below}", grouped(below));
     CSurfaceDb::releaseShared({});
     const CSurfaceDb db(path);
-    QCOMPARE(db.errorString(), error.isEmpty() ? QString() : "Damaged surface database: " + error);
+    QCOMPARE(db.errorString(), error.isEmpty() ? QString() : path + ": Damaged surface database: " + error);
     QCOMPARE(db.isValid(), error.isEmpty());
     QVERIFY(CSurfaceDb(path, CSurfaceDb::eModeMetaOnly).isValid());
 }

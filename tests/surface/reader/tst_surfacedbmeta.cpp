@@ -117,7 +117,7 @@ void TestSurfaceDbMeta::metadata()
     // open, which reads the rows; meta alone tells only what it says.
     if (key == "chunks") {
         QVERIFY(!full.isValid());
-        QVERIFY2(full.errorString().startsWith("Damaged surface database: the meta table counts "), qPrintable(full.errorString()));
+        QVERIFY2(full.errorString().startsWith(file + ": Damaged surface database: the meta table counts "), qPrintable(full.errorString()));
         QCOMPARE(metaOnly.chunkCount(), chunks);
         return;
     }

@@ -226,7 +226,7 @@ void TestSurfaceDbThreads::opensBesideReplacements()
         }
     });
 
-    const QString changing = QStringLiteral("The surface database %1 changed while it was opened").arg(file);
+    const QString changing = file + QStringLiteral(": the file kept changing while it was opened");
     constexpr int openers = 4;
     std::vector<int> answered(openers, 0);
     std::vector<int> gaveUp(openers, 0);
