@@ -2,9 +2,9 @@
 
 #include "CEchoedText.h"
 #include "CSurfaceDb.h"
+#include "CSurfaceDbSet.h"
 #include "SurfaceDbFormat.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -20,17 +20,9 @@ constexpr int kMaxProblems = 10;
 // The files the paths name: a folder as its databases in name order.
 QStringList filesOf(const QStringList& paths)
 {
-    const QString filter = QStringLiteral("*.") + QLatin1String(SurfaceDbFormat::kFileSuffix);
     QStringList files;
-    for (const QString& path : paths) {
-        if (!QFileInfo(path).isDir()) {
-            files.append(path);
-            continue;
-        }
-        const QDir folder(path);
-        for (const QString& name : folder.entryList({filter}, QDir::Files | QDir::System | QDir::CaseSensitive, QDir::Name))
-            files.append(folder.filePath(name));
-    }
+    for (const QString& path : paths)
+        files += QFileInfo(path).isDir() ? CSurfaceDbSet::folderEntries(path) : QStringList{path};
     return files;
 }
 

@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QVarLengthArray>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -48,7 +50,6 @@ QString fileError(const CSurfaceDb& db)
 // for a folder without databases.
 bool expandPaths(const QStringList& paths, QStringList& files, QString& error)
 {
-    const QString filter = QStringLiteral("*.") + QLatin1String(SurfaceDbFormat::kFileSuffix);
     QSet<QString> seen;
     const auto add = [&](const QString& file) {
         const QFileInfo info(file);
@@ -64,16 +65,57 @@ bool expandPaths(const QStringList& paths, QStringList& files, QString& error)
             add(path);
             continue;
         }
-        const QDir folder(path);
-        const QStringList names = folder.entryList({filter}, QDir::Files | QDir::CaseSensitive, QDir::Name);
-        if (names.isEmpty()) {
-            error = CSurfaceDbSet::tr("%1: no surface databases (%2) in this folder").arg(path, filter);
+        const QStringList inFolder = CSurfaceDbSet::folderEntries(path);
+        if (inFolder.isEmpty()) {
+            error = CSurfaceDbSet::tr("%1: no surface databases (*.%2) in this folder").arg(path, QLatin1String(SurfaceDbFormat::kFileSuffix));
             return false;
         }
-        for (const QString& name : names)
-            add(folder.filePath(name));
+        for (const QString& file : inFolder)
+            add(file);
     }
     return true;
+}
+
+// Descriptors of each database: its reader's SQLite file, and one for a
+// reader of more of it (a host's subclass with a connection of its own, as
+// the info tool's tables have). Those the process holds already come on
+// top, and room for what a host and Qt open meanwhile.
+constexpr rlim_t kDescriptorsPerDatabase = 2;
+constexpr rlim_t kSpareDescriptors = 32;
+
+rlim_t openDescriptors()
+{
+    return rlim_t(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
+}
+
+// Each database keeps its SQLite file open: the soft limit of descriptors
+// is raised toward the hard one as far as the files need. False with an
+// error text with the numbers when even the hard limit is too low.
+bool enoughDescriptors(qsizetype files, QString& error)
+{
+    struct rlimit limit;
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return true;
+    const rlim_t held = openDescriptors();
+    const rlim_t needed = held + kDescriptorsPerDatabase * rlim_t(files) + kSpareDescriptors;
+    if (limit.rlim_cur >= needed)
+        return true;
+    const rlim_t reachable = limit.rlim_max == RLIM_INFINITY ? needed : std::min(limit.rlim_max, needed);
+    if (reachable > limit.rlim_cur) {
+        struct rlimit raised = limit;
+        raised.rlim_cur = reachable;
+        if (::setrlimit(RLIMIT_NOFILE, &raised) == 0)
+            limit = raised;
+    }
+    if (limit.rlim_cur >= needed)
+        return true;
+    error = CSurfaceDbSet::tr("%1 databases need about %2 file descriptors (%3 open already), and the process may have at most %4 "
+                              "(its hard limit; ulimit -Hn)")
+                .arg(files)
+                .arg(qulonglong(needed))
+                .arg(qulonglong(held))
+                .arg(qulonglong(limit.rlim_cur));
+    return false;
 }
 
 bool meets(const QRectF& box, const rect_t& rect)
@@ -229,7 +271,7 @@ CSurfaceDbSet::CSurfaceDbSet(const QStringList& paths, CSurfaceDb::mode_e mode, 
         return;
     }
     QStringList files;
-    if (!expandPaths(paths, files, error) || !open(files, mode, opener)) {
+    if (!expandPaths(paths, files, error) || !enoughDescriptors(files.size(), error) || !open(files, mode, opener)) {
         databases.clear();
         box = QRectF();
         return;
@@ -322,6 +364,19 @@ qint64 CSurfaceDbSet::sharedCount()
     cache_t& shelf = cache();
     const QMutexLocker lock(&shelf.mutex);
     return shelf.entries.size();
+}
+
+QStringList CSurfaceDbSet::folderEntries(const QString& folder)
+{
+    // Every kind of entry: a broken link, a FIFO or a folder under the name
+    // of a database is an error of the set, not one left out unseen.
+    const QDir dir(folder);
+    QStringList files;
+    const QString filter = QStringLiteral("*.") + QLatin1String(SurfaceDbFormat::kFileSuffix);
+    for (const QString& name :
+         dir.entryList({filter}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::CaseSensitive, QDir::Name))
+        files.append(dir.filePath(name));
+    return files;
 }
 
 int CSurfaceDbSet::precedence(int index) const

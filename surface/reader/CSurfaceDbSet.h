@@ -23,8 +23,12 @@
 // database built from all their extracts together.
 //
 // Opening: each path names a database file or a folder, which stands for
-// every "*.surface.sqlite" file in it (not in its subfolders), in name
-// order. Each file is opened as a CSurfaceDb in the given mode; a file named
+// every entry named "*.surface.sqlite" in it (not in its subfolders), in
+// name order; one that is no database (a broken link, a FIFO, a folder, a
+// junk file) fails the open like any other file. The soft limit of file
+// descriptors is raised toward the hard one as far as the set needs (two a
+// database, for a reader and a host's own connection); when the hard limit is too low, the set is invalid with an
+// error that gives the numbers. Each file is opened as a CSurfaceDb in the given mode; a file named
 // twice is opened once. A file that fails to open, a folder without
 // databases or no path at all leave the set invalid, with an error text
 // that names the file or folder. In CSurfaceDb::eModeMetaOnly each file
@@ -123,6 +127,10 @@ public:
     // identity above, by ascending way id and then along the way; source
     // tells the database, order is the chunk's id in it.
     bool wayChunks(double minLat, double maxLat, double minLon, double maxLon, QList<wayChunk_t>& chunks) override;
+
+    // The entries of folder that a set takes as its databases, in name
+    // order, as paths within it.
+    static QStringList folderEntries(const QString& folder);
 
     // Forgets the cells of every set that holds a file not named in keep;
     // CSurfaceDb::releaseShared does the same for the files' own data.

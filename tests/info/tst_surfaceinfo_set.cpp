@@ -492,6 +492,31 @@ private slots:
         QVERIFY2(!points[0].contains("gravel"), qPrintable(points[0]));
     }
 
+    // A folder of more databases than the hard limit of descriptors lets
+    // the process open: the run fails at once with the numbers; with room
+    // under the hard limit the soft one is raised and the run succeeds.
+    void descriptorLimits()
+    {
+        const QString prlimit = QStandardPaths::findExecutable("prlimit");
+        if (prlimit.isEmpty())
+            BRV_SKIP_UNLESS_CI("prlimit is not installed");
+        const QString many = dir.filePath("many");
+        QVERIFY(QDir().mkpath(many));
+        for (int i = 0; i < 100; ++i)
+            QVERIFY(QFile::copy(west, QDir(many).filePath(QString("r%1.surface.sqlite").arg(i, 3, 10, QChar('0')))));
+
+        const run_t tight = runTool(prlimit, {"--nofile=64:64", BRV_SURFACEINFO, many});
+        QCOMPARE(tight.status, 1);
+        QVERIFY2(QRegularExpression("^error: 100 databases need about \\d+ file descriptors \\(\\d+ open already\\), and the process "
+                                    "may have at most 64 \\(its hard limit; ulimit -Hn\\)\n$")
+                     .match(tight.err)
+                     .hasMatch(),
+                 qPrintable(tight.err));
+        const run_t roomy = runTool(prlimit, {"--nofile=64:1024", BRV_SURFACEINFO, many, "--json"});
+        QVERIFY2(roomy.status == 0, qPrintable(roomy.err));
+        QCOMPARE(jsonOf(roomy.out).value("total").toObject().value("databases").toInt(), 100);
+    }
+
     void errors_data()
     {
         QTest::addColumn<QStringList>("arguments"); // WEST, EAST, FOLDER, EMPTY, BAD, DISORDER, OUT, TRACK

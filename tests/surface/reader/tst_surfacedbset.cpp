@@ -26,6 +26,9 @@
 
 #include <cmath>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 using namespace LookupFixture;
 
 namespace {
@@ -233,6 +236,8 @@ private slots:
     void totals_data();
     void totals();
     void metaOnlyFolder();
+    void folderEntries_data();
+    void folderEntries();
     void cellRules_data();
     void cellRules();
     void nearestRules_data();
@@ -426,12 +431,73 @@ void TestSurfaceDbSet::metaOnlyFolder()
         QVERIFY(!list.wayChunks(node.lat - 1, node.lat + 1, node.lon - 1, node.lon + 1, chunks));
         QVERIFY2(list.errorString().startsWith(QDir(folder).filePath("000.surface.sqlite: ")), qPrintable(list.errorString()));
     }
+    // Under a soft limit of descriptors below the folder's need the set
+    // raises it, as far as the hard limit lets it.
+    struct rlimit saved;
+    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    if (saved.rlim_max != RLIM_INFINITY && saved.rlim_max < 1000)
+        QSKIP("the hard limit of descriptors is below the need of 300 files");
+    struct rlimit low = saved;
+    low.rlim_cur = 100;
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    {
+        CSurfaceDbSet raised({folder}, CSurfaceDb::eModeMetaOnly);
+        struct rlimit now;
+        ::getrlimit(RLIMIT_NOFILE, &now);
+        ::setrlimit(RLIMIT_NOFILE, &saved);
+        QVERIFY2(raised.isValid(), qPrintable(raised.errorString()));
+        QCOMPARE(raised.count(), 300);
+        QVERIFY2(now.rlim_cur > 600 && now.rlim_cur < 1000, qPrintable(QString::number(now.rlim_cur)));
+    }
     // The same folder opened fully does classify every file, and answers.
     CSurfaceDbSet full({folder});
     QVERIFY2(full.isValid(), qPrintable(full.errorString()));
     QCOMPARE(CSurfaceDb::sharedCount(), 300);
     const point_t node = plane.at(0, 6);
     QCOMPARE(describe(full.lookupCell(node.lat, node.lon)), describe(infoOf(kinds()[0])));
+}
+
+void TestSurfaceDbSet::folderEntries_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("cause"); // after "ENTRY: "
+
+    QTest::newRow("a broken link") << "broken link" << "No such file or directory";
+    QTest::newRow("a link loop") << "loop" << "Too many levels of symbolic links";
+    QTest::newRow("a FIFO") << "fifo" << "Not a surface database: not a regular file";
+    QTest::newRow("a folder") << "folder" << "Not a surface database: a directory";
+    QTest::newRow("a junk file") << "junk" << "Not a surface database: the file is no SQLite database";
+}
+
+// An entry of a folder named as a database is one, and so an error when it
+// cannot be read as one, whatever kind of entry it is.
+void TestSurfaceDbSet::folderEntries()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, cause);
+    const QString folder = dir.filePath("entries-" + QString(kind).replace(' ', '-'));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(writePieces(QDir(folder).filePath("a.surface.sqlite"), {{47, 8}}, {{1, 0, 1, 0, 0}}, 0).isEmpty());
+    const QString entry = QDir(folder).filePath("b.surface.sqlite");
+    if (kind == "broken link")
+        QVERIFY(QFile::link(QDir(folder).filePath("gone"), entry));
+    else if (kind == "loop")
+        QVERIFY(QFile::link(entry, entry));
+    else if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(entry).constData(), 0600), 0);
+    else if (kind == "folder")
+        QVERIFY(QDir().mkpath(entry));
+    else
+    {
+        QFile junk(entry);
+        QVERIFY(junk.open(QIODevice::WriteOnly) && junk.write("junk\n") == 5);
+    }
+
+    for (const CSurfaceDb::mode_e mode : {CSurfaceDb::eModeFull, CSurfaceDb::eModeMetaOnly}) {
+        const CSurfaceDbSet set({folder}, mode);
+        QVERIFY(!set.isValid());
+        QCOMPARE(set.errorString(), entry + ": " + cause);
+    }
 }
 
 void TestSurfaceDbSet::cellRules_data()
