@@ -3,6 +3,8 @@
 #include "CSurfaceDbFile.h"
 #include "ChunkNodes.h"
 #include "LookupGeometry.h"
+#include "SharedCache.h"
+#include "SurfaceDbShared.h"
 #include "SurfaceDbFormat.h"
 
 #include <QCoreApplication>
@@ -341,41 +343,34 @@ CSurfaceDb::~CSurfaceDb()
     QSqlDatabase::removeDatabase(connection);
 }
 
-CSurfaceDb::cache_t& CSurfaceDb::cache()
+namespace {
+
+// Absolute path -> the classified tags of the build its stamp names: the
+// identity of the file that was read (device, inode, size, modification and
+// change time) and its "created" value.
+CSharedCache<CSurfaceDb::shared_t>& sharedCache()
 {
-    static cache_t instance;
+    static CSharedCache<CSurfaceDb::shared_t> instance;
     return instance;
+}
+
+} // namespace
+
+std::shared_ptr<CSurfaceDb::shared_t> CSurfaceDb::cachedShared(const QString& absolutePath)
+{
+    return sharedCache().peek(absolutePath);
 }
 
 bool CSurfaceDb::attachShared(QSqlDatabase& db, const QString& absolutePath, QString stamp)
 {
-    cache_t& shelf = cache();
-    {
-        const QMutexLocker lock(&shelf.mutex);
-        const auto entry = shelf.entries.constFind(absolutePath);
-        if (entry != shelf.entries.constEnd() && entry->first == stamp) {
-            shared = entry->second;
-            return true;
-        }
-    }
-
+    shared = sharedCache().find(absolutePath, stamp);
+    if (shared)
+        return true;
     // Classified without the lock: another reader of the same file may do
     // the same meanwhile, and the second one to finish adopts the first's.
     if (!readTags(db))
         return false;
-
-    // Declared before the lock, so that a dropped object is freed after it.
-    std::shared_ptr<shared_t> dropped;
-    const QMutexLocker lock(&shelf.mutex);
-    auto& entry = shelf.entries[absolutePath];
-    if (entry.first == stamp && entry.second) {
-        dropped = std::exchange(shared, entry.second);
-    } else {
-        dropped = std::exchange(entry.second, shared);
-        // Moved, so that no text of the entry is shared with a reader that
-        // lets go of it after the lock.
-        entry.first = std::move(stamp);
-    }
+    shared = sharedCache().adopt(absolutePath, std::move(stamp), std::move(shared));
     return true;
 }
 
@@ -429,26 +424,12 @@ void CSurfaceDb::releaseShared(const QList<QString>& keep)
     QSet<QString> kept;
     for (const QString& path : keep)
         kept.insert(QFileInfo(path).absoluteFilePath());
-
-    // Declared before the lock, so that released objects are freed after it.
-    QList<std::shared_ptr<shared_t>> released;
-    cache_t& shelf = cache();
-    const QMutexLocker lock(&shelf.mutex);
-    for (auto entry = shelf.entries.begin(); entry != shelf.entries.end();) {
-        if (kept.contains(entry.key())) {
-            ++entry;
-            continue;
-        }
-        released.append(std::move(entry->second));
-        entry = shelf.entries.erase(entry);
-    }
+    sharedCache().release([&kept](const QString& path) { return kept.contains(path); });
 }
 
 qint64 CSurfaceDb::sharedCount()
 {
-    cache_t& shelf = cache();
-    const QMutexLocker lock(&shelf.mutex);
-    return shelf.entries.size();
+    return sharedCache().size();
 }
 
 QDateTime CSurfaceDb::osmTimestamp() const

@@ -57,30 +57,9 @@ public:
         qint64 way = 0;
     };
 
-    // The classified tags of one build of a file, shared by all its readers.
-    // The first four fields are complete before the object is published and
-    // never change, so they are read without a lock.
-    struct shared_t
-    {
-        QHash<int, CSurface::info_t> infoById;
-        QHash<int, QString> highwayById;
-        QHash<int, int> indexById;
-        QList<CSurface::info_t> infos;
-        QMutex cellMutex;
-        QHash<QPair<qint64, qint64>, cell_t> cells;
-        // Counts the discards of cells, so that the readers' own copies
-        // follow them; raised under cellMutex, read without it.
-        std::atomic<quint64> cellsGeneration{0};
-    };
-
-    // Absolute path -> (stamp of the build, its classified tags). The stamp
-    // is the identity of the file that was read (device, inode, size,
-    // modification and change time) and its "created" value.
-    struct cache_t
-    {
-        QMutex mutex;
-        QHash<QString, QPair<QString, std::shared_ptr<shared_t>>> entries;
-    };
+    // The classified tags of one build of a file, shared by all its
+    // readers in the process; internal to the library.
+    struct shared_t;
 
     explicit CSurfaceDb(const QString& filename, mode_e mode = eModeFull);
     ~CSurfaceDb();
@@ -158,10 +137,13 @@ public:
     static void releaseShared(const QList<QString>& keep);
     static qint64 sharedCount();
 
-protected:
-    // Protected rather than private so that tests can look at the shared
-    // state through a subclass; hosts use the accessors above.
-    static cache_t& cache();
+private:
+    // Tests look at the shared state through this friend, which hosts do not
+    // have.
+    friend class CSurfaceDbTestAccess;
+
+    // The shared state of the file at absolutePath, whatever its build.
+    static std::shared_ptr<shared_t> cachedShared(const QString& absolutePath);
 
     QString filename;
     QString connection;
@@ -182,7 +164,6 @@ protected:
     QHash<QPair<qint64, qint64>, cell_t> ownCells;
     quint64 ownCellsGeneration = 0;
 
-private:
     bool open(mode_e mode);
     bool attachShared(QSqlDatabase& db, const QString& absolutePath, QString stamp);
     bool readTags(QSqlDatabase& db);

@@ -1,6 +1,8 @@
 #include "CSurfaceDbSet.h"
 
 #include "LookupGeometry.h"
+#include "SharedCache.h"
+#include "SurfaceDbShared.h"
 #include "SurfaceDbFormat.h"
 
 #include <QDir>
@@ -309,11 +311,17 @@ bool CSurfaceDbSet::open(const QStringList& files, CSurfaceDb::mode_e mode, cons
     return true;
 }
 
-CSurfaceDbSet::cache_t& CSurfaceDbSet::cache()
+namespace {
+
+// The files' absolute paths in order, joined -> the cells of the sets of
+// those files, under the files' build stamps, joined.
+CSharedCache<CSurfaceDbSet::shared_t>& sharedCache()
 {
-    static cache_t instance;
+    static CSharedCache<CSurfaceDbSet::shared_t> instance;
     return instance;
 }
+
+} // namespace
 
 void CSurfaceDbSet::attachShared()
 {
@@ -325,17 +333,9 @@ void CSurfaceDbSet::attachShared()
     }
     const QString key = paths.join(kKeySeparator);
     const QString stamp = stamps.join(kKeySeparator);
-
-    cache_t& shelf = cache();
-    // Declared before the lock, so that a dropped object is freed after it.
-    std::shared_ptr<shared_t> dropped;
-    const QMutexLocker lock(&shelf.mutex);
-    auto& entry = shelf.entries[key];
-    if (entry.first != stamp || !entry.second) {
-        dropped = std::exchange(entry.second, std::make_shared<shared_t>());
-        entry.first = stamp;
-    }
-    shared = entry.second;
+    shared = sharedCache().find(key, stamp);
+    if (!shared)
+        shared = sharedCache().adopt(key, stamp, std::make_shared<shared_t>());
 }
 
 void CSurfaceDbSet::releaseShared(const QList<QString>& keep)
@@ -343,27 +343,15 @@ void CSurfaceDbSet::releaseShared(const QList<QString>& keep)
     QSet<QString> kept;
     for (const QString& path : keep)
         kept.insert(QFileInfo(path).absoluteFilePath());
-
-    // Declared before the lock, so that released objects are freed after it.
-    QList<std::shared_ptr<shared_t>> released;
-    cache_t& shelf = cache();
-    const QMutexLocker lock(&shelf.mutex);
-    for (auto entry = shelf.entries.begin(); entry != shelf.entries.end();) {
-        const QStringList paths = entry.key().split(kKeySeparator);
-        if (std::all_of(paths.cbegin(), paths.cend(), [&kept](const QString& path) { return kept.contains(path); })) {
-            ++entry;
-            continue;
-        }
-        released.append(std::move(entry->second));
-        entry = shelf.entries.erase(entry);
-    }
+    sharedCache().release([&kept](const QString& key) {
+        const QStringList paths = key.split(kKeySeparator);
+        return std::all_of(paths.cbegin(), paths.cend(), [&kept](const QString& path) { return kept.contains(path); });
+    });
 }
 
 qint64 CSurfaceDbSet::sharedCount()
 {
-    cache_t& shelf = cache();
-    const QMutexLocker lock(&shelf.mutex);
-    return shelf.entries.size();
+    return sharedCache().size();
 }
 
 QStringList CSurfaceDbSet::folderEntries(const QString& folder)

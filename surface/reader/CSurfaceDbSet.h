@@ -74,21 +74,9 @@ class CSurfaceDbSet : public CSurfaceLookup
     Q_DECLARE_TR_FUNCTIONS(CSurfaceDbSet)
 
 public:
-    // The cells of one set of files, shared by all sets of them.
-    struct shared_t
-    {
-        QMutex cellMutex;
-        // empty for a cell without votes
-        QHash<QPair<qint64, qint64>, std::optional<answer_t>> cells;
-    };
-
-    // The files' absolute paths in order, joined -> (their build stamps,
-    // the cells).
-    struct cache_t
-    {
-        QMutex mutex;
-        QHash<QString, QPair<QString, std::shared_ptr<shared_t>>> entries;
-    };
+    // The cells of one set of files, shared by all sets of them in the
+    // process; internal to the library.
+    struct shared_t;
 
     // Makes the reader of one file of a set, for a host that reads more of
     // each file than the set does through a subclass of CSurfaceDb; it
@@ -137,10 +125,10 @@ public:
     static void releaseShared(const QList<QString>& keep);
     static qint64 sharedCount();
 
-protected:
-    // Protected rather than private so that tests can look at the shared
-    // state through a subclass.
-    static cache_t& cache();
+private:
+    // Tests look at the shared cells through this friend, which hosts do not
+    // have.
+    friend class CSurfaceDbTestAccess;
 
     bool valid = false;
     QString error;
@@ -150,7 +138,6 @@ protected:
     QRectF box;
     std::shared_ptr<shared_t> shared;
 
-private:
     bool open(const QStringList& files, CSurfaceDb::mode_e mode, const opener_t& opener);
     void attachShared();
 };

@@ -1,4 +1,5 @@
 #include "CSurfaceDb.h"
+#include "SurfaceDbTestAccess.h"
 #include "SurfaceDbFixture.h"
 
 #include <QCryptographicHash>
@@ -18,21 +19,15 @@
 
 namespace {
 
-// Opens the protected state of a reader to the tests.
+// A reader with its state that hosts do not see, for the tests.
 class Probe : public CSurfaceDb
 {
 public:
     using CSurfaceDb::CSurfaceDb;
-    std::shared_ptr<shared_t> sharedData() const { return shared; }
-    QString connectionName() const { return connection; }
-    bool chunkQueryPrepared() const { return !chunkQuery.lastQuery().isEmpty(); }
-
-    static std::shared_ptr<shared_t> cached(const QString& path)
-    {
-        cache_t& shelf = cache();
-        const QMutexLocker lock(&shelf.mutex);
-        return shelf.entries.value(QFileInfo(path).absoluteFilePath()).second;
-    }
+    std::shared_ptr<shared_t> sharedData() const { return CSurfaceDbTestAccess::shared(*this); }
+    QString connectionName() const { return CSurfaceDbTestAccess::connectionName(*this); }
+    bool chunkQueryPrepared() const { return CSurfaceDbTestAccess::chunkQueryPrepared(*this); }
+    static std::shared_ptr<shared_t> cached(const QString& path) { return CSurfaceDbTestAccess::cached(path); }
 };
 
 // "key=value" sets a meta value, a bare "key" removes the row.

@@ -3,6 +3,7 @@
 // databases the tool builds from real extracts.
 
 #include "CSurfaceDb.h"
+#include "SurfaceDbTestAccess.h"
 #include "LookupFixture.h"
 #include "SkipUnlessCi.h"
 
@@ -85,11 +86,12 @@ class CProbe : public CSurfaceDb
 public:
     using CSurfaceDb::CSurfaceDb;
 
-    void cutSql() { chunkQuery = QSqlQuery(); }
-    const shared_t* sharedData() const { return shared.get(); }
+    void cutSql() { CSurfaceDbTestAccess::cutSql(*this); }
+    const shared_t* sharedData() const { return CSurfaceDbTestAccess::shared(*this).get(); }
 
     qsizetype cachedCells()
     {
+        const auto shared = CSurfaceDbTestAccess::shared(*this);
         const QMutexLocker lock(&shared->cellMutex);
         return shared->cells.size();
     }
@@ -99,6 +101,7 @@ public:
         qint64 cx = 0;
         qint64 cy = 0;
         cell(lat, lon, cx, cy);
+        const auto shared = CSurfaceDbTestAccess::shared(*this);
         const QMutexLocker lock(&shared->cellMutex);
         const auto hit = shared->cells.constFind({cx, cy});
         if (hit == shared->cells.constEnd())
@@ -108,6 +111,7 @@ public:
 
     void forgetCells()
     {
+        const auto shared = CSurfaceDbTestAccess::shared(*this);
         const QMutexLocker lock(&shared->cellMutex);
         shared->cells.clear();
     }

@@ -5,6 +5,7 @@
 
 #include "CSurfaceDb.h"
 #include "CSurfaceDbSet.h"
+#include "SurfaceDbTestAccess.h"
 #include "CSurfaceProfile.h"
 #include "LookupFixture.h"
 #include "SkipUnlessCi.h"
@@ -122,13 +123,14 @@ class CSetProbe : public CSurfaceDbSet
 public:
     using CSurfaceDbSet::CSurfaceDbSet;
 
-    const shared_t* sharedData() const { return shared.get(); }
+    const shared_t* sharedData() const { return CSurfaceDbTestAccess::shared(*this).get(); }
 
     std::optional<std::optional<answer_t>> cachedCell(double lat, double lon)
     {
         qint64 cx = 0;
         qint64 cy = 0;
         CSurfaceDb::cell(lat, lon, cx, cy);
+        const auto shared = CSurfaceDbTestAccess::shared(*this);
         const QMutexLocker lock(&shared->cellMutex);
         const auto hit = shared->cells.constFind({cx, cy});
         if (hit == shared->cells.constEnd())
@@ -141,6 +143,7 @@ public:
         qint64 cx = 0;
         qint64 cy = 0;
         CSurfaceDb::cell(lat, lon, cx, cy);
+        const auto shared = CSurfaceDbTestAccess::shared(*this);
         const QMutexLocker lock(&shared->cellMutex);
         shared->cells.insert({cx, cy}, answer);
     }
@@ -157,6 +160,7 @@ public:
         qint64 cx = 0;
         qint64 cy = 0;
         cell(lat, lon, cx, cy);
+        const auto shared = CSurfaceDbTestAccess::shared(*this);
         const QMutexLocker lock(&shared->cellMutex);
         return shared->cells.contains({cx, cy});
     }
