@@ -27,9 +27,10 @@
 // name order; one that is no database (a broken link, a FIFO, a folder, a
 // junk file) fails the open like any other file. The soft limit of file
 // descriptors is raised toward the hard one as far as the set needs (two a
-// database, for a reader and a host's own connection); when the hard limit is too low, the set is invalid with an
-// error that gives the numbers. Each file is opened as a CSurfaceDb in the given mode; a file named
-// twice is opened once. A file that fails to open, a folder without
+// database, for a reader and a host's own connection); when the hard limit
+// is too low, the set is invalid with an error that gives the numbers. Each
+// file is opened as a CSurfaceDb in the given mode; a file named twice is
+// opened once. A file that fails to open, a folder without
 // databases or no path at all leave the set invalid, with an error text
 // that names the file or folder. In CSurfaceDb::eModeMetaOnly each file
 // reads its meta table alone, for lists of many databases; lookups then
@@ -102,8 +103,9 @@ public:
     // answers for a way that several hold: 0 answers first.
     int precedence(int index) const;
     // The whole set: the smallest box around every database's box, and the
-    // counts summed as each file stores them (a way or chunk in two files
-    // counts twice).
+    // counts summed as each file's meta table states them, read without a
+    // chunk (a way or chunk in two files counts twice here; the info tool's
+    // totals, which read the rows, count it once).
     QRectF boundingBox() const { return box; }
     qint64 chunkCount() const;
     qint64 wayCount() const;
