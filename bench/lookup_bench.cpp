@@ -31,6 +31,7 @@
 // tags of each file classified afresh each time).
 
 #include "CSurfaceDb.h"
+#include "SurfaceDbTestAccess.h"
 #include "CSurfaceDbSet.h"
 #include "FlatEarth.h"
 #include "SurfaceDbFormat.h"
@@ -144,7 +145,7 @@ public:
     qint64 bareQuery(const rect_t& r)
     {
         if (!bare)
-            bare = prepareBare(connection);
+            bare = prepareBare(CSurfaceDbTestAccess::connectionName(*this));
         return runBare(*bare, r);
     }
 

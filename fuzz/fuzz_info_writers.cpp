@@ -3,8 +3,9 @@
 // sequence; the picture; the profile along a track through the file's own
 // chunks, matched to the network the file's chunks make and by the cells,
 // with its chart and the map under it. An export that succeeds must be the
-// GeoJSON it claims, with as many features as it counts; whatever fails
-// says why.
+// GeoJSON it claims, with as many features as it counts, and every position
+// in it on the globe (a nodes value that is no blob, or that holds a
+// position beyond it, fails the export); whatever fails says why.
 
 #include "CCheckedLookup.h"
 #include "CSurfaceDbTables.h"
@@ -57,6 +58,22 @@ QRectF areaOf(const QRectF& box)
     return QRectF(minLon, minLat, maxLon - minLon, maxLat - minLat);
 }
 
+// Whether every position of a GeoJSON geometry's coordinates lies within
+// ±90 degrees of latitude and ±180 of longitude.
+bool onTheGlobe(const QJsonValue& coordinates)
+{
+    const QJsonArray array = coordinates.toArray();
+    if (!array.isEmpty() && array.first().isDouble())
+        return array.size() >= 2 && std::abs(array[0].toDouble()) <= 180.0 && std::abs(array[1].toDouble()) <= 90.0;
+    return std::all_of(array.begin(), array.end(), [](const QJsonValue& inner) { return onTheGlobe(inner); });
+}
+
+void checkPositions(const QJsonObject& feature)
+{
+    if (!onTheGlobe(feature.value(QStringLiteral("geometry")).toObject().value(QStringLiteral("coordinates"))))
+        fuzzViolation("the GeoJSON export holds a position beyond the globe");
+}
+
 qint64 featuresIn(const QByteArray& text, bool sequence)
 {
     if (!sequence) {
@@ -64,14 +81,19 @@ qint64 featuresIn(const QByteArray& text, bool sequence)
         const QJsonDocument document = QJsonDocument::fromJson(text, &error);
         if (error.error != QJsonParseError::NoError || !document.isObject())
             fuzzViolation("the GeoJSON export is no JSON object");
-        return document.object().value(QStringLiteral("features")).toArray().size();
+        const QJsonArray features = document.object().value(QStringLiteral("features")).toArray();
+        for (const QJsonValue& feature : features)
+            checkPositions(feature.toObject());
+        return features.size();
     }
     qint64 count = 0;
     for (const QByteArray& record : text.split('\x1e')) {
         if (record.isEmpty())
             continue;
-        if (!record.endsWith('\n') || !QJsonDocument::fromJson(record).isObject())
+        const QJsonDocument document = QJsonDocument::fromJson(record);
+        if (!record.endsWith('\n') || !document.isObject())
             fuzzViolation("a record of the GeoJSON sequence is no JSON object and line feed");
+        checkPositions(document.object());
         ++count;
     }
     return count;

@@ -168,6 +168,13 @@ VARIANTS = {
     "odd-blobs": ["UPDATE chunks SET nodes = substr(nodes, 1, length(nodes) - 3) WHERE id % 2 = 0",
                   "UPDATE chunks SET nodes = substr(nodes, 1, 8) WHERE id % 3 = 0",
                   "UPDATE chunks SET tag = tag + 1000 WHERE id % 5 = 0"],
+    # Nodes as text, as "nodes || x'..'" in the sqlite3 shell leaves them, as
+    # numbers, and blobs with positions beyond the globe.
+    "typed-nodes": ["UPDATE chunks SET nodes = nodes || x'00' WHERE id % 7 = 0",
+                    "UPDATE chunks SET nodes = 12345 WHERE id % 13 = 0"],
+    "far-nodes": ["UPDATE chunks SET nodes = CAST(x'00ca9a3b00000000' || substr(nodes, 9) AS BLOB) WHERE id % 11 = 0",
+                  "UPDATE chunks SET nodes = CAST(substr(nodes, 1, 4) || x'0094357700' || substr(nodes, 9) AS BLOB) "
+                  "WHERE id % 11 = 5"],
     "odd-meta": ["UPDATE meta SET value = 'nan' WHERE key = 'minLat'",
                  "UPDATE meta SET value = '1e400' WHERE key = 'maxLon'",
                  "UPDATE meta SET value = 'x' WHERE key = 'created'"],

@@ -247,24 +247,76 @@
         <translation>%1..%2, %3..%4</translation>
     </message>
     <message>
-        <source>The surface database %1 changed while it was opened</source>
-        <translation>Il database di superfici %1 è cambiato durante l&apos;apertura</translation>
-    </message>
-    <message>
-        <source>Not a surface database: %1 is a directory</source>
-        <translation>Non è un database di superfici: %1 è una directory</translation>
-    </message>
-    <message>
-        <source>Not a surface database: %1 is not a regular file</source>
-        <translation>Non è un database di superfici: %1 non è un file normale</translation>
-    </message>
-    <message>
         <source>Unfinished surface database: %1 is the journal of a write that did not finish</source>
         <translation>Database di superfici incompleto: %1 è il journal di una scrittura non terminata</translation>
     </message>
     <message>
         <source>Unfinished surface database: %1 holds changes that are not in the database yet</source>
         <translation>Database di superfici incompleto: %1 contiene modifiche non ancora presenti nel database</translation>
+    </message>
+    <message>
+        <source>the file kept changing while it was opened</source>
+        <translation>filen endret seg hele tiden mens den ble åpnet</translation>
+    </message>
+    <message>
+        <source>the file has no table meta</source>
+        <translation>filen har ingen tabell meta</translation>
+    </message>
+    <message>
+        <source>Damaged surface database: %1</source>
+        <translation>Skadet dekkedatabase: %1</translation>
+    </message>
+    <message>
+        <source>the chunk ids do not start at 1</source>
+        <translation>bitnumrene begynner ikke på 1</translation>
+    </message>
+    <message>
+        <source>the meta table counts %1 chunks, the chunks table holds %2</source>
+        <translation>tabellen meta teller %1 biter, tabellen chunks har %2</translation>
+    </message>
+    <message>
+        <source>the chunk index is damaged: %1 entries for %2 chunks</source>
+        <translation>bitindeksen er skadet: %1 oppføringer for %2 biter</translation>
+    </message>
+    <message>
+        <source>the chunk index is damaged: its inner nodes lead to %1 of its %2 lower nodes</source>
+        <translation>bitindeksen er skadet: de indre nodene fører til %1 av de %2 nodene under</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>The surface database %1 is not open for lookups</source>
+        <translation>Dekkedatabasen %1 er ikke åpnet for oppslag</translation>
+    </message>
+    <message>
+        <source>Not a surface database: a directory</source>
+        <translation>Ikke en dekkedatabase: en mappe</translation>
+    </message>
+    <message>
+        <source>Not a surface database: not a regular file</source>
+        <translation>Ikke en dekkedatabase: ikke en vanlig fil</translation>
+    </message>
+    <message>
+        <source>Not a surface database: the file is empty</source>
+        <translation>Ikke en dekkedatabase: filen er tom</translation>
+    </message>
+    <message>
+        <source>Not a surface database: this is an OpenStreetMap extract; brv_surfacedb builds a surface database of it</source>
+        <translation>Ikke en dekkedatabase: dette er et OpenStreetMap-utdrag; brv_surfacedb bygger en dekkedatabase av det</translation>
+    </message>
+    <message>
+        <source>Not a surface database: the file is no SQLite database</source>
+        <translation>Ikke en dekkedatabase: filen er ingen SQLite-database</translation>
+    </message>
+    <message>
+        <source>Damaged surface database: the nodes of chunk %1 are not a blob</source>
+        <translation>Skadet dekkedatabase: nodene i bit %1 er ikke en blob</translation>
+    </message>
+    <message>
+        <source>Damaged surface database: node %1 of chunk %2 lies beyond 90 degrees of latitude or 180 of longitude</source>
+        <translation>Skadet dekkedatabase: node %1 i bit %2 ligger utenfor 90 grader bredde eller 180 grader lengde</translation>
     </message>
 </context>
 <context>
@@ -274,16 +326,20 @@
         <translation>%1: %2</translation>
     </message>
     <message>
-        <source>%1: no surface databases (%2) in this folder</source>
-        <translation>%1: nessun database di superfici (%2) in questa cartella</translation>
-    </message>
-    <message>
         <source>not enough memory for the chunks from %1, %2 to %3, %4</source>
         <translation>memoria insufficiente per i tratti da %1, %2 a %3, %4</translation>
     </message>
     <message>
         <source>No surface database given</source>
         <translation>Nessun database di superfici indicato</translation>
+    </message>
+    <message>
+        <source>%1: no surface databases (*.%2) in this folder</source>
+        <translation>%1: ingen dekkedatabaser (*.%2) i denne mappen</translation>
+    </message>
+    <message>
+        <source>%1 databases need about %2 file descriptors (%3 open already), and the process may have at most %4 (its hard limit; ulimit -Hn)</source>
+        <translation>%1 databaser trenger omtrent %2 fildeskriptorer (%3 allerede åpne), og prosessen kan ha høyst %4 (den harde grensen; ulimit -Hn)</translation>
     </message>
 </context>
 <context>

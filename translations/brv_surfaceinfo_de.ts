@@ -61,6 +61,25 @@
     </message>
 </context>
 <context>
+    <name>CInfoCheckJob</name>
+    <message>
+        <source>no surface database to check</source>
+        <translation>ingen dekkedatabase å sjekke</translation>
+    </message>
+    <message>
+        <source>%1: damaged (%2 problems found): %3</source>
+        <translation>%1: skadet (%2 problemer funnet): %3</translation>
+    </message>
+    <message>
+        <source>%1 and more</source>
+        <translation>%1 og flere</translation>
+    </message>
+    <message>
+        <source>%1: ok</source>
+        <translation>%1: i orden</translation>
+    </message>
+</context>
+<context>
     <name>CInfoTrack</name>
     <message>
         <source>%1: %2</source>
@@ -95,6 +114,10 @@
     <message>
         <source>its chunks do not follow the order of their ways, so it cannot be read with other databases</source>
         <translation>ihre Abschnitte folgen nicht der Reihenfolge ihrer Wege, daher kann sie nicht mit anderen Datenbanken gelesen werden</translation>
+    </message>
+    <message>
+        <source>%1 and %2 differ in %3 of the ways both hold; %1 answers for them</source>
+        <translation>%1 og %2 er ulike i %3 av veiene begge har; %1 svarer for dem</translation>
     </message>
 </context>
 <context>
@@ -489,6 +512,14 @@
     <message>
         <source>--tracks needs the names of files or folders</source>
         <translation>--tracks braucht die Namen von Dateien oder Ordnern</translation>
+    </message>
+    <message>
+        <source>read every page of the databases with SQLite&apos;s checks of the file and of its index, and say what is damaged</source>
+        <translation>lese hver side av databasene med SQLites sjekker av filen og indeksen, og si hva som er skadet</translation>
+    </message>
+    <message>
+        <source>--check goes alone</source>
+        <translation>--check står alene</translation>
     </message>
 </context>
 <context>

@@ -203,7 +203,10 @@ int CTrackBatch::availableCores()
 
 int CTrackBatch::threadsForDescriptors(int wanted, int databaseFiles)
 {
-    const rlim_t perThread = rlim_t(databaseFiles) + 1;
+    // A worker's set holds a descriptor per file, and each worker's open
+    // asks for the set's spare room beside what the others hold: one more
+    // per thread keeps the last to open within it.
+    const rlim_t perThread = rlim_t(databaseFiles) + 2;
     // Those open now: the databases read by the run itself, the standard
     // streams, Qt's.
     const rlim_t inUse = rlim_t(qMax(0, int(QDir(QStringLiteral("/proc/self/fd")).count()) - 2)) + kSpareDescriptors;

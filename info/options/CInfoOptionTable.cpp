@@ -258,11 +258,21 @@ constexpr CInfoOptionTable::row_t kRows[] = {
      QT_TRANSLATE_NOOP("CSurfaceInfo", "profile the tracks on this many threads (default: the cores available)"), nullptr, parseJobs},
     {eOptionQuiet, "q", "quiet", nullptr, QT_TRANSLATE_NOOP("CSurfaceInfo", "no progress line while the tracks are profiled"),
      [](const QString&, options_t& options) { options.quiet = true; }, nullptr},
+    {eOptionCheck, nullptr, "check", nullptr,
+     QT_TRANSLATE_NOOP("CSurfaceInfo", "read every page of the databases with SQLite's checks of the file and of its index, and say what is damaged"),
+     [](const QString&, options_t& options) { options.check = true; }, nullptr},
 };
 
 // Tried in this order, so that of several faults the user hears of the same
 // one first every time.
 constexpr CInfoOptionTable::rule_t kRules[] = {
+    {eRuleExcludes,
+     {eOptionCheck},
+     {eOptionRadius, eOptionJson, eOptionPng, eOptionBy, eOptionWidth, eOptionBbox, eOptionGeojson, eOptionGeojsonSeq, eOptionPer,
+      eOptionTrack, eOptionStep, eOptionLookup, eOptionTravel, eOptionGpsAccuracy, eOptionCsv, eOptionGpx, eOptionMap, eOptionPoint,
+      eOptionTracks, eOptionRecursive, eOptionJobs, eOptionQuiet},
+     {},
+     QT_TRANSLATE_NOOP("CSurfaceInfo", "--check goes alone")},
     {eRuleExcludes,
      {eOptionGeojson},
      {eOptionGeojsonSeq},

@@ -42,6 +42,7 @@ public:
         eOptionRecursive,
         eOptionJobs,
         eOptionQuiet,
+        eOptionCheck,
         // The latitude and longitude of a point, given as arguments.
         eOptionPoint,
         eOptionCount

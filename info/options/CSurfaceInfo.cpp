@@ -2,6 +2,7 @@
 
 #include "CEchoedText.h"
 #include "CInfoBatchJob.h"
+#include "CInfoCheckJob.h"
 #include "CInfoExportJob.h"
 #include "CInfoOptionTable.h"
 #include "CInfoPictureJob.h"
@@ -58,6 +59,7 @@ const job_t kJobs[] = {
     {{option_e::eOptionGeojson, option_e::eOptionGeojsonSeq}, eKindTrack, false, makeLinesJob<CInfoTrackLinesJob::eFormatGeoJson>},
     {{option_e::eOptionGpx}, eKindTrack, false, makeLinesJob<CInfoTrackLinesJob::eFormatGpx>},
     {{option_e::eOptionTracks}, eKindTracks, true, makeJob<CInfoBatchJob>},
+    {{option_e::eOptionCheck}, eKindDatabases, true, makeJob<CInfoCheckJob>},
     {{option_e::eOptionPoint}, eKindDatabases, true, makeJob<CInfoPointJob>},
     {{option_e::eOptionPng}, eKindDatabases, false, makeJob<CInfoPictureJob>},
     {{option_e::eOptionGeojson, option_e::eOptionGeojsonSeq}, eKindDatabases, false, makeJob<CInfoExportJob>},

@@ -49,6 +49,7 @@ struct options_t
     bool recursive = false; // the folders' subfolders too
     int jobs = 0; // threads of a batch; 0: the cores the process may use
     bool quiet = false; // no progress line
+    bool check = false; // --check: SQLite's checks of every file
 };
 
 } // namespace SurfaceInfo

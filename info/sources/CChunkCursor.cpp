@@ -1,6 +1,7 @@
 #include "CChunkCursor.h"
 
 #include "CSurfaceDbTables.h"
+#include "ChunkNodes.h"
 
 #include <QCoreApplication>
 #include <QSqlError>
@@ -13,7 +14,8 @@ CChunkCursor::CChunkCursor(CSurfaceDbTables& tables, const QRectF* area, CChunkR
 {
     // Fewer columns are fewer values converted per row: a picture reads
     // only the tag and the nodes.
-    const char* const select = ids ? "c.id, c.way, c.tag, c.nodes" : "c.tag, c.nodes";
+    // The id names a damaged chunk.
+    const char* const select = ids ? "c.id, c.way, c.tag, c.nodes" : "c.id, c.tag, c.nodes";
     // One forward-only statement: rows are handed on as SQLite steps, so a
     // large database never sits in memory whole.
     query.setForwardOnly(true);
@@ -45,12 +47,10 @@ bool CChunkCursor::next()
             error = query.lastError().text();
         return false;
     }
-    const int first = ids ? 2 : 0;
-    if (ids) {
-        current.id = query.value(0).toLongLong();
+    const int first = ids ? 2 : 1;
+    current.id = query.value(0).toLongLong();
+    if (ids)
         current.way = query.value(1).toLongLong();
-    }
     current.tag = query.value(first).toInt();
-    current.nodes = query.value(first + 1).toByteArray();
-    return true;
+    return ChunkNodes::read(query.value(first + 1), current.id, current.nodes, error);
 }

@@ -8,12 +8,6 @@
 #include "CSurfaceInfo.h"
 #include "CSurfaceTrackReport.h"
 
-#include <QFile>
-#include <QFileInfo>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 CInfoSource::CInfoSource(const SurfaceInfo::options_t& options, const std::atomic<bool>* cancel)
     : options(options)
@@ -27,10 +21,6 @@ bool CInfoSource::open()
     if (opened)
         return set && set->isValid();
     opened = true;
-    for (const QString& path : options.databases) {
-        if (!QFileInfo(path).isDir() && !probe(path))
-            return false;
-    }
     // The set opens each file as the tables the jobs read, so that a file is
     // opened once for its lookups and its rows.
     set = std::make_unique<CSurfaceDbSet>(options.databases, CSurfaceDb::eModeFull, [this](const QString& file, CSurfaceDb::mode_e) {
@@ -44,8 +34,12 @@ bool CInfoSource::open()
         error = set->errorString();
         return false;
     }
-    if (files.size() > 1)
-        tables = std::make_unique<CSurfaceDbSetTables>(files);
+    if (files.size() > 1) {
+        QList<int> precedence;
+        for (int f = 0; f < set->count(); ++f)
+            precedence.append(set->precedence(f));
+        tables = std::make_unique<CSurfaceDbSetTables>(files, precedence);
+    }
     const CInfoArea outside = area(options.radius);
     if (options.point)
         warn(outside.pointWarning(options.lat, options.lon));
@@ -99,21 +93,6 @@ QString CInfoSource::lookupError()
 QString CInfoSource::fileError(const CSurfaceDbTables& db) const
 {
     return CSurfaceInfo::tr("%1: %2").arg(CEchoedText::of(db.filePath()), db.errorString());
-}
-
-// SQLite says "unable to open database file" whatever kept it from the file;
-// the file opened here first tells the system's cause (missing, no access,
-// no descriptor left). Without blocking: a FIFO is the reader's to refuse,
-// not one to wait on for a writer.
-bool CInfoSource::probe(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        error = CSurfaceInfo::tr("%1: %2").arg(CEchoedText::of(path), qt_error_string(errno));
-        return false;
-    }
-    ::close(fd);
-    return true;
 }
 
 CChunkRows* CInfoSource::chunks()
@@ -181,6 +160,11 @@ CInfoArea CInfoSource::area(double radius) const
     for (const CSurfaceDbTables* db : files)
         areas.append({db->filePath(), db->boundingBox()});
     return CInfoArea(areas, radius);
+}
+
+QStringList CInfoSource::warnings() const
+{
+    return tables ? warningList + tables->versionWarnings() : warningList;
 }
 
 void CInfoSource::warn(const QString& warning)

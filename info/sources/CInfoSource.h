@@ -73,11 +73,12 @@ public:
     // be null.
     const std::atomic<bool>* cancelFlag() const { return cancel; }
 
-    // Without "warning: ", one per line.
-    QStringList warnings() const { return warningList; }
+    // Without "warning: ", one per line; with several files also the pairs
+    // of files that hold ways in different versions, as the rows read so
+    // far show them.
+    QStringList warnings() const;
 
 private:
-    bool probe(const QString& path);
     bool computeTrack();
     QString fileError(const CSurfaceDbTables& db) const;
     CInfoArea area(double radius) const;

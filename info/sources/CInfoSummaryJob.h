@@ -11,8 +11,8 @@
 
 // brv_surfaceinfo DATABASE: what the database holds, as a table or, with
 // --json, as one JSON object. Of several databases: a table for each, then
-// the totals of the set, counting a chunk that two files hold once; with
-// --json one object of both.
+// the totals of the set, counting each way once, from the file that answers
+// for it; with --json one object of both.
 class CInfoSummaryJob : public CInfoJob
 {
 public:

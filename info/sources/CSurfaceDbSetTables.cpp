@@ -26,8 +26,9 @@ struct reader_t
 
 } // namespace
 
-CSurfaceDbSetTables::CSurfaceDbSetTables(const QList<CSurfaceDbTables*>& files)
+CSurfaceDbSetTables::CSurfaceDbSetTables(const QList<CSurfaceDbTables*>& files, const QList<int>& precedence)
     : files(files)
+    , precedence(precedence)
 {}
 
 QString CSurfaceDbSetTables::fileError(int file, const QString& message) const
@@ -98,47 +99,79 @@ bool CSurfaceDbSetTables::forEachFileRow(const QRectF* area, const fileRowSink_t
         if (!advance(f))
             return false;
     }
-    // Counts of each node list of the current way: kept from the files
-    // before, and met in the current one.
-    QHash<QByteArray, qsizetype> kept;
-    QHash<QByteArray, qsizetype> met;
+    // Versions are told apart on whole reads only: an area cuts ways.
+    const bool whole = area == nullptr;
+    if (whole)
+        differing.clear();
+    // The rows of the current way, per file.
+    std::vector<QList<row_t>> wayRows(std::size_t(files.size()));
     for (;;) {
-        int holders = 0;
+        bool any = false;
         qint64 way = 0;
         for (const reader_t& reader : readers) {
-            if (!reader.live)
-                continue;
-            if (holders == 0 || reader.cursor->row().way < way) {
+            if (reader.live && (!any || reader.cursor->row().way < way)) {
                 way = reader.cursor->row().way;
-                holders = 1;
-            } else if (reader.cursor->row().way == way) {
-                ++holders;
+                any = true;
             }
         }
-        if (holders == 0)
+        if (!any)
             return true;
-        kept.clear();
+        int answering = -1;
         for (int f = 0; f < files.size(); ++f) {
             reader_t& reader = readers[std::size_t(f)];
-            met.clear();
+            QList<row_t>& rows = wayRows[std::size_t(f)];
+            rows.clear();
             while (reader.live && reader.cursor->row().way == way) {
-                const row_t& row = reader.cursor->row();
-                bool counted = true;
-                if (holders > 1) {
-                    const qsizetype seen = ++met[row.nodes];
-                    counted = seen > kept.value(row.nodes);
-                }
-                if (!sink(f, row, counted))
-                    return true;
+                rows.append(reader.cursor->row());
                 if (!advance(f))
                     return false;
             }
-            for (auto entry = met.cbegin(); entry != met.cend(); ++entry) {
-                qsizetype& count = kept[entry.key()];
-                count = std::max(count, entry.value());
+            if (!rows.isEmpty() && (answering < 0 || precedence[f] < precedence[answering]))
+                answering = f;
+        }
+        for (int f = 0; f < files.size(); ++f) {
+            const QList<row_t>& rows = wayRows[std::size_t(f)];
+            if (rows.isEmpty())
+                continue;
+            for (int g = f + 1; whole && g < files.size(); ++g) {
+                if (!wayRows[std::size_t(g)].isEmpty() && !sameVersion(f, rows, g, wayRows[std::size_t(g)]))
+                    ++differing[{f, g}];
+            }
+            for (const row_t& row : rows) {
+                if (!sink(f, row, f == answering))
+                    return true;
             }
         }
     }
+}
+
+// The same chunks with the same raw tags, in the same order.
+bool CSurfaceDbSetTables::sameVersion(int a, const QList<row_t>& rowsA, int b, const QList<row_t>& rowsB) const
+{
+    if (rowsA.size() != rowsB.size())
+        return false;
+    for (qsizetype i = 0; i < rowsA.size(); ++i) {
+        if (rowsA[i].wholeNodes() != rowsB[i].wholeNodes() || setTagOf[a].value(rowsA[i].tag, -1) != setTagOf[b].value(rowsB[i].tag, -1))
+            return false;
+    }
+    return true;
+}
+
+QStringList CSurfaceDbSetTables::versionWarnings() const
+{
+    // In the order of precedence, the answering file first, so that the
+    // order of the files given changes no line.
+    QMap<QPair<int, int>, QString> lines;
+    for (auto pair = differing.cbegin(); pair != differing.cend(); ++pair) {
+        const auto [a, b] = pair.key();
+        const int first = precedence[a] < precedence[b] ? a : b;
+        const int second = first == a ? b : a;
+        lines.insert({precedence[first], precedence[second]},
+                     tr("%1 and %2 differ in %3 of the ways both hold; %1 answers for them")
+                         .arg(CEchoedText::of(files[first]->filePath()), CEchoedText::of(files[second]->filePath()))
+                         .arg(pair.value()));
+    }
+    return lines.values();
 }
 
 bool CSurfaceDbSetTables::forEachChunk(const QRectF* area, columns_e columns, const rowSink_t& sink, order_e order)

@@ -7,6 +7,9 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QList>
+#include <QMap>
+#include <QPair>
+#include <QStringList>
 #include <QString>
 
 #include <functional>
@@ -19,10 +22,13 @@ class CSurfaceDbTables;
 //
 // The files are read side by side in chunk id order, which the format keeps
 // by ascending way id, so that all chunks of one way meet at one time
-// whichever files hold them. Of a way in several files, a chunk counts as
-// often as the one file that holds it most often (the same way id and the
-// same nodes), the first file's chunks first; so the rows of halves cut with
-// whole ways come in the order, and with the ids, of the whole database.
+// whichever files hold them. Of a way in several files, only the file first
+// in the set's precedence (CSurfaceDbSet::precedence) counts, with all its
+// chunks of the way, as the set's lookups answer; so a way counts once in
+// every total, and the rows of halves cut with whole ways come in the
+// order, and with the ids, of the whole database. Two files that hold a way
+// in different versions (other nodes or tags) are counted per pair of files
+// on every read of all rows, for versionWarnings().
 //
 // Tag ids are the set's own: every distinct combination of the four raw
 // values, numbered from 0 in the order the files and their ids give them. A
@@ -38,8 +44,10 @@ public:
     // to stop early.
     using fileRowSink_t = std::function<bool(int file, const row_t& row, bool counted)>;
 
-    // The tables stay the caller's and outlive the object.
-    explicit CSurfaceDbSetTables(const QList<CSurfaceDbTables*>& files);
+    // The tables stay the caller's and outlive the object; precedence holds
+    // each file's place in the order that decides which one counts for a
+    // way, 0 first.
+    CSurfaceDbSetTables(const QList<CSurfaceDbTables*>& files, const QList<int>& precedence);
 
     // Reads every file's tags; false with errorString().
     bool readFileTags();
@@ -47,6 +55,9 @@ public:
     qint64 tagCombinations() const { return tags.size(); }
 
     bool forEachFileRow(const QRectF* area, const fileRowSink_t& sink);
+    // One line per pair of files that hold ways in different versions, as
+    // the last read of all rows found them; empty before one.
+    QStringList versionWarnings() const;
 
     // The rows that count, with the set's tag ids and numbered from 1 in
     // their order; always in that order, whatever order asks for, and
@@ -58,8 +69,12 @@ public:
 
 private:
     QString fileError(int file, const QString& message) const;
+    bool sameVersion(int a, const QList<row_t>& rowsA, int b, const QList<row_t>& rowsB) const;
 
     QList<CSurfaceDbTables*> files;
+    QList<int> precedence;
+    // (file, later file) -> ways they hold in different versions
+    QMap<QPair<int, int>, qint64> differing;
     QList<QHash<int, int>> setTagOf; // per file: its tag id -> the set's
     QHash<int, CSurface::tags_t> tags;
     QHash<int, CSurface::info_t> infoByTag;

@@ -1,11 +1,15 @@
 #include "CSurfaceDb.h"
 
 #include "CSurfaceDbFile.h"
+#include "ChunkNodes.h"
 #include "LookupGeometry.h"
+#include "SharedCache.h"
+#include "SurfaceDbShared.h"
 #include "SurfaceDbFormat.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSet>
@@ -41,6 +45,12 @@ QRectF boxOf(const QHash<QString, QString>& meta)
     return QRectF(minLon, minLat, maxLon - minLon, maxLat - minLat);
 }
 
+// A box from west of this longitude to east of its negative spans more than
+// half the globe: that of a chunk that crosses the 180th meridian, whose
+// nodes' smallest and largest longitudes leave out the stretch beyond them
+// where its segments lie.
+constexpr double kWideBoxLon = 90;
+
 // Rounds of opening before a file that keeps changing under the open is
 // given up; a rebuild renamed into place costs one.
 constexpr int kOpenAttempts = 8;
@@ -65,7 +75,7 @@ bool openSameFile(QSqlDatabase& db, const QString& filename, QString& identity, 
         }
         db.close();
     }
-    error = QCoreApplication::translate("CSurfaceDb", "The surface database %1 changed while it was opened").arg(filename);
+    error = QCoreApplication::translate("CSurfaceDb", "the file kept changing while it was opened");
     return false;
 }
 
@@ -77,8 +87,8 @@ QString stampOf(const QString& identity, const QHash<QString, QString>& meta)
     return identity + QLatin1Char('|') + meta.value(metaKey(eMetaCreated));
 }
 
-// False with a "Not a surface database" text when one of the four table
-// names of the file stands for anything but the kind the builder writes: a
+// False with a "Not a surface database" text when one of the table names of
+// the file stands for anything but the kind the builder writes: a
 // view, a virtual table of another module or a computed column would run SQL
 // of the file's own on every read, and a recursive one never ends. Missing
 // tables are left to the statements that need them. Reads the schema only,
@@ -96,8 +106,10 @@ bool checkTables(const QSqlDatabase& db, QString& error)
                                           QRegularExpression::CaseInsensitiveOption);
     QSqlQuery schema(db);
     schema.setForwardOnly(true);
+    // The R-tree's own tables too, which an open counts.
     if (!schema.exec(QStringLiteral("SELECT lower(name), sql FROM sqlite_master WHERE type IN ('table', 'view') "
-                                    "AND lower(name) IN ('meta', 'tags', 'chunks', 'chunk_index')")))
+                                    "AND lower(name) IN ('meta', 'tags', 'chunks', 'chunk_index', "
+                                    "'chunk_index_node', 'chunk_index_parent', 'chunk_index_rowid')")))
         return refuse(schema.lastError().text());
     QStringList plainTables;
     while (schema.next()) {
@@ -114,6 +126,10 @@ bool checkTables(const QSqlDatabase& db, QString& error)
     }
     if (schema.lastError().isValid())
         return refuse(schema.lastError().text());
+    // An SQLite file of something else, which would fail with "no such
+    // table".
+    if (!plainTables.contains(QLatin1String("meta")))
+        return refuse(QCoreApplication::translate("CSurfaceDb", "the file has no table meta"));
 
     QSqlQuery computed(db);
     computed.setForwardOnly(true);
@@ -128,12 +144,127 @@ bool checkTables(const QSqlDatabase& db, QString& error)
     return true;
 }
 
+// A count as a reader reads it, with the locale's digit groups.
+QString countText(qint64 count)
+{
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return locale.toString(count);
+}
+
+// Counts of the R-tree's nodes as its storage tables hold them: the entries
+// of its leaves, the entries of its inner nodes, and the nodes below the
+// root (each has one row in the parent table).
+struct indexCounts_t
+{
+    qint64 leafEntries = 0;
+    qint64 innerEntries = 0;
+    qint64 childNodes = 0;
+};
+
+// Reads the two-byte entry count at the head of every node of the R-tree,
+// and the rows of its parent table: a few reads of every index page and no
+// walk of the tree. A leaf or inner node that was overwritten, cut or lost
+// shows as entries missing.
+bool readIndexCounts(const QSqlDatabase& db, indexCounts_t& counts, QString& error)
+{
+    const QString nodes = QLatin1String(kIndexTable) + QStringLiteral("_node");
+    const QString parents = QLatin1String(kIndexTable) + QStringLiteral("_parent");
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT count(*) FROM %1").arg(parents)) || !query.next()) {
+        error = query.lastError().text();
+        return false;
+    }
+    counts.childNodes = query.value(0).toLongLong();
+    query.finish();
+    if (!query.exec(QStringLiteral("SELECT n.nodeno IN (SELECT parentnode FROM %1), substr(n.data, 3, 2) FROM %2 AS n").arg(parents, nodes))) {
+        error = query.lastError().text();
+        return false;
+    }
+    while (query.next()) {
+        const QByteArray head = query.value(1).toByteArray();
+        const qint64 entries = head.size() == 2 ? qFromBigEndian<quint16>(head.constData()) : 0;
+        (query.value(0).toBool() ? counts.innerEntries : counts.leafEntries) += entries;
+    }
+    if (query.lastError().isValid()) {
+        error = query.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+// The rows of chunks as their ids count them: ids run from 1 without gaps,
+// so the last id is the number of rows, read from the end of the table
+// without a scan.
+bool readLastChunkId(const QSqlDatabase& db, qint64& last, QString& error)
+{
+    // Two statements: SQLite reads one end of the table for a lone min() or
+    // max(), but scans it whole for both at once.
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT coalesce(max(id), 0) FROM chunks")) || !query.next()) {
+        error = query.lastError().text();
+        return false;
+    }
+    last = query.value(0).toLongLong();
+    query.finish();
+    if (!query.exec(QStringLiteral("SELECT coalesce(min(id), 1) FROM chunks")) || !query.next()) {
+        error = query.lastError().text();
+        return false;
+    }
+    // A first id other than 1 leaves fewer rows than the last id says.
+    if (query.value(0).toLongLong() != 1)
+        last = -1;
+    return true;
+}
+
+// False with an error text unless the R-tree holds an entry for every chunk
+// and the meta table counts them alike: a damaged index would otherwise
+// answer "no data" where the chunks are.
+bool checkIndex(const QSqlDatabase& db, const QString& metaChunks, qint64& lastChunkId, QString& error)
+{
+    const auto damaged = [&error](const QString& reason) {
+        error = QCoreApplication::translate("CSurfaceDb", "Damaged surface database: %1").arg(reason);
+        return false;
+    };
+    QString reason;
+    if (!readLastChunkId(db, lastChunkId, reason))
+        return damaged(reason);
+    indexCounts_t counts;
+    if (!readIndexCounts(db, counts, reason))
+        return damaged(reason);
+    if (lastChunkId < 0)
+        return damaged(QCoreApplication::translate("CSurfaceDb", "the chunk ids do not start at 1"));
+    bool ok = false;
+    const qint64 stated = metaChunks.toLongLong(&ok, 10);
+    if (!ok || stated != lastChunkId)
+        return damaged(QCoreApplication::translate("CSurfaceDb", "the meta table counts %1 chunks, the chunks table holds %2")
+                           .arg(ok ? countText(stated) : metaChunks, countText(lastChunkId)));
+    if (counts.leafEntries != lastChunkId)
+        return damaged(QCoreApplication::translate("CSurfaceDb", "the chunk index is damaged: %1 entries for %2 chunks")
+                           .arg(countText(counts.leafEntries), countText(lastChunkId)));
+    // An inner node that lost entries hides the leaves below them.
+    if (counts.innerEntries != counts.childNodes)
+        return damaged(QCoreApplication::translate("CSurfaceDb", "the chunk index is damaged: its inner nodes lead to %1 of its %2 lower nodes")
+                           .arg(countText(counts.innerEntries), countText(counts.childNodes)));
+    return true;
+}
+
 } // namespace
 
 CSurfaceDb::CSurfaceDb(const QString& filename, mode_e mode)
     : filename(filename)
 {
     connection = QStringLiteral("surface-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    // Every refusal names the file, so that a host hears which one of its
+    // databases could not be read.
+    if (!open(mode))
+        error = QCoreApplication::translate("CSurfaceDb", "%1: %2").arg(filename, error);
+}
+
+bool CSurfaceDb::open(mode_e mode)
+{
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
 
     const QString absolutePath = QFileInfo(filename).absoluteFilePath();
@@ -142,10 +273,10 @@ CSurfaceDb::CSurfaceDb(const QString& filename, mode_e mode)
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
     QString identity;
     if (!openSameFile(db, filename, identity, error))
-        return;
+        return false;
 
     if (!checkTables(db, error))
-        return;
+        return false;
 
     QSqlQuery metaQuery(db);
     metaQuery.setForwardOnly(true);
@@ -157,7 +288,7 @@ CSurfaceDb::CSurfaceDb(const QString& filename, mode_e mode)
     if (metaQuery.lastError().isValid()) {
         meta.clear();
         error = QCoreApplication::translate("CSurfaceDb", "Not a surface database: %1").arg(metaQuery.lastError().text());
-        return;
+        return false;
     }
     metaQuery.finish();
 
@@ -165,28 +296,38 @@ CSurfaceDb::CSurfaceDb(const QString& filename, mode_e mode)
     bool ok = false;
     if (schema.toInt(&ok, 10) != kSchemaVersion || !ok) {
         error = QCoreApplication::translate("CSurfaceDb", "Unsupported surface database version %1").arg(schema);
-        return;
+        return false;
     }
 
     bbox = boxOf(meta);
+    wraps = bbox.left() <= -kWideBoxLon && bbox.right() >= kWideBoxLon;
     stamp = stampOf(identity, meta);
 
     if (mode == eModeMetaOnly) {
         valid = true;
-        return;
+        return true;
     }
 
     if (!attachShared(db, absolutePath, stamp))
-        return;
+        return false;
+    if (!checkIndex(db, meta.value(metaKey(eMetaChunks)), lastChunkId, error))
+        return false;
 
     chunkQuery = QSqlQuery(db);
     chunkQuery.setForwardOnly(true);
     if (!chunkQuery.prepare(SurfaceDbFormat::chunkQuery())) {
         error = chunkQuery.lastError().text();
-        return;
+        return false;
+    }
+    wayQuery = QSqlQuery(db);
+    wayQuery.setForwardOnly(true);
+    if (!wayQuery.prepare(QStringLiteral("SELECT way FROM chunks WHERE id >= ? ORDER BY id LIMIT 1"))) {
+        error = wayQuery.lastError().text();
+        return false;
     }
 
     valid = true;
+    return true;
 }
 
 CSurfaceDb::~CSurfaceDb()
@@ -194,6 +335,7 @@ CSurfaceDb::~CSurfaceDb()
     // Qt removes a connection cleanly only once no query and no handle
     // refers to it any more.
     chunkQuery = QSqlQuery();
+    wayQuery = QSqlQuery();
     {
         QSqlDatabase db = QSqlDatabase::database(connection, false);
         db.close();
@@ -201,41 +343,34 @@ CSurfaceDb::~CSurfaceDb()
     QSqlDatabase::removeDatabase(connection);
 }
 
-CSurfaceDb::cache_t& CSurfaceDb::cache()
+namespace {
+
+// Absolute path -> the classified tags of the build its stamp names: the
+// identity of the file that was read (device, inode, size, modification and
+// change time) and its "created" value.
+CSharedCache<CSurfaceDb::shared_t>& sharedCache()
 {
-    static cache_t instance;
+    static CSharedCache<CSurfaceDb::shared_t> instance;
     return instance;
+}
+
+} // namespace
+
+std::shared_ptr<CSurfaceDb::shared_t> CSurfaceDb::cachedShared(const QString& absolutePath)
+{
+    return sharedCache().peek(absolutePath);
 }
 
 bool CSurfaceDb::attachShared(QSqlDatabase& db, const QString& absolutePath, QString stamp)
 {
-    cache_t& shelf = cache();
-    {
-        const QMutexLocker lock(&shelf.mutex);
-        const auto entry = shelf.entries.constFind(absolutePath);
-        if (entry != shelf.entries.constEnd() && entry->first == stamp) {
-            shared = entry->second;
-            return true;
-        }
-    }
-
+    shared = sharedCache().find(absolutePath, stamp);
+    if (shared)
+        return true;
     // Classified without the lock: another reader of the same file may do
     // the same meanwhile, and the second one to finish adopts the first's.
     if (!readTags(db))
         return false;
-
-    // Declared before the lock, so that a dropped object is freed after it.
-    std::shared_ptr<shared_t> dropped;
-    const QMutexLocker lock(&shelf.mutex);
-    auto& entry = shelf.entries[absolutePath];
-    if (entry.first == stamp && entry.second) {
-        dropped = std::exchange(shared, entry.second);
-    } else {
-        dropped = std::exchange(entry.second, shared);
-        // Moved, so that no text of the entry is shared with a reader that
-        // lets go of it after the lock.
-        entry.first = std::move(stamp);
-    }
+    shared = sharedCache().adopt(absolutePath, std::move(stamp), std::move(shared));
     return true;
 }
 
@@ -289,26 +424,12 @@ void CSurfaceDb::releaseShared(const QList<QString>& keep)
     QSet<QString> kept;
     for (const QString& path : keep)
         kept.insert(QFileInfo(path).absoluteFilePath());
-
-    // Declared before the lock, so that released objects are freed after it.
-    QList<std::shared_ptr<shared_t>> released;
-    cache_t& shelf = cache();
-    const QMutexLocker lock(&shelf.mutex);
-    for (auto entry = shelf.entries.begin(); entry != shelf.entries.end();) {
-        if (kept.contains(entry.key())) {
-            ++entry;
-            continue;
-        }
-        released.append(std::move(entry->second));
-        entry = shelf.entries.erase(entry);
-    }
+    sharedCache().release([&kept](const QString& path) { return kept.contains(path); });
 }
 
 qint64 CSurfaceDb::sharedCount()
 {
-    cache_t& shelf = cache();
-    const QMutexLocker lock(&shelf.mutex);
-    return shelf.entries.size();
+    return sharedCache().size();
 }
 
 QDateTime CSurfaceDb::osmTimestamp() const
@@ -395,7 +516,7 @@ struct row_t
 // Runs the prepared chunk query over the rectangle into rows, in ascending
 // chunk id. False with the query's error text and no rows when it fails,
 // also when a damaged file breaks off in the middle of the result.
-bool runChunkQuery(QSqlQuery& chunkQuery, const rect_t& rect, QList<row_t>& rows, QString& error)
+bool readRows(QSqlQuery& chunkQuery, const rect_t& rect, QList<row_t>& rows, QString& error)
 {
     rows.clear();
     // Each bound meets the opposite one of the index box: a chunk is returned
@@ -409,12 +530,17 @@ bool runChunkQuery(QSqlQuery& chunkQuery, const rect_t& rect, QList<row_t>& rows
         chunkQuery.finish();
         return false;
     }
+    QByteArray blob;
     while (chunkQuery.next()) {
         row_t row;
         row.id = chunkQuery.value(0).toLongLong();
         row.way = chunkQuery.value(1).toLongLong();
         row.chunk.tag = chunkQuery.value(2).toInt();
-        const QByteArray blob = chunkQuery.value(3).toByteArray();
+        if (!ChunkNodes::read(chunkQuery.value(3), row.id, blob, error)) {
+            rows.clear();
+            chunkQuery.finish();
+            return false;
+        }
         // whole 32-bit values only: 1 to 3 trailing bytes are no coordinate
         QList<qint32>& nodes = row.chunk.nodes;
         nodes.resize(blob.size() / 4);
@@ -432,6 +558,41 @@ bool runChunkQuery(QSqlQuery& chunkQuery, const rect_t& rect, QList<row_t>& rows
     // No result set stays open between lookups.
     chunkQuery.finish();
     return ok;
+}
+
+// The rows of the chunks in the rectangle, in ascending chunk id; in a file
+// that holds nodes on both sides of the 180th meridian (wraps), also every
+// chunk whose box spans more than half the globe at the rectangle's
+// latitudes, which the rectangle may meet across the meridian only. The
+// lookups' geometry takes every segment the short way round.
+bool runChunkQuery(QSqlQuery& chunkQuery, bool wraps, const rect_t& rect, QList<row_t>& rows, QString& error)
+{
+    if (!readRows(chunkQuery, rect, rows, error))
+        return false;
+    // A rectangle over the middle of the globe meets those boxes already.
+    if (!wraps || (rect.minLon <= -kWideBoxLon && rect.maxLon >= kWideBoxLon))
+        return true;
+    QList<row_t> wide;
+    if (!readRows(chunkQuery, {rect.minLat, rect.maxLat, kWideBoxLon, -kWideBoxLon}, wide, error)) {
+        rows.clear();
+        return false;
+    }
+    if (wide.isEmpty())
+        return true;
+    QList<row_t> merged;
+    merged.reserve(rows.size() + wide.size());
+    qsizetype w = 0;
+    for (row_t& row : rows) {
+        for (; w < wide.size() && wide[w].id < row.id; ++w)
+            merged.append(std::move(wide[w]));
+        if (w < wide.size() && wide[w].id == row.id)
+            ++w;
+        merged.append(std::move(row));
+    }
+    for (; w < wide.size(); ++w)
+        merged.append(std::move(wide[w]));
+    rows = std::move(merged);
+    return true;
 }
 
 // The answer that the samples of the chunks in cell (cx, cy) vote for,
@@ -462,7 +623,7 @@ bool CSurfaceDb::query(double minLat, double maxLat, double minLon, double maxLo
 {
     chunks.clear();
     QList<row_t> rows;
-    if (!runChunkQuery(chunkQuery, {minLat, maxLat, minLon, maxLon}, rows, error))
+    if (!runChunkQuery(chunkQuery, wraps, {minLat, maxLat, minLon, maxLon}, rows, error))
         return false;
     chunks.reserve(rows.size());
     for (row_t& row : rows)
@@ -474,7 +635,7 @@ bool CSurfaceDb::wayChunks(double minLat, double maxLat, double minLon, double m
 {
     chunks.clear();
     QList<row_t> rows;
-    if (!runChunkQuery(chunkQuery, {minLat, maxLat, minLon, maxLon}, rows, error))
+    if (!runChunkQuery(chunkQuery, wraps, {minLat, maxLat, minLon, maxLon}, rows, error))
         return false;
     // The builder numbers chunks by way and along it; a file made otherwise
     // is put in that order here.
@@ -543,7 +704,7 @@ bool CSurfaceDb::cellAnswer(double lat, double lon, std::optional<answer_t>& ans
     if (!cached) {
         const rect_t cellRect = LookupGeometry::cellRect(cx, cy);
         QList<row_t> rows;
-        if (!runChunkQuery(chunkQuery, cellRect, rows, error))
+        if (!runChunkQuery(chunkQuery, wraps, cellRect, rows, error))
             return false;
         winning = cellWinner(*shared, rows, cx, cy, cellRect);
 
@@ -574,7 +735,7 @@ bool CSurfaceDb::nearestAnswer(double lat, double lon, double radius, std::optio
     QList<row_t> rows;
     for (const rect_t& rect : rects) {
         QList<row_t> more;
-        if (!runChunkQuery(chunkQuery, rect, more, error))
+        if (!runChunkQuery(chunkQuery, wraps, rect, more, error))
             return false;
         rows.append(std::move(more));
     }
@@ -592,5 +753,55 @@ bool CSurfaceDb::nearestAnswer(double lat, double lon, double radius, std::optio
     const auto info = shared->infoById.constFind(row.chunk.tag);
     if (info != shared->infoById.constEnd())
         answer = answer_t{*info, row.way};
+    return true;
+}
+
+namespace {
+
+// The way of the first chunk whose id is at least id; empty past the last
+// chunk. False with the query's error text.
+bool wayFrom(QSqlQuery& wayQuery, qint64 id, std::optional<qint64>& way, QString& error)
+{
+    way.reset();
+    wayQuery.bindValue(0, id);
+    if (!wayQuery.exec()) {
+        error = wayQuery.lastError().text();
+        return false;
+    }
+    if (wayQuery.next())
+        way = wayQuery.value(0).toLongLong();
+    const bool ok = !wayQuery.lastError().isValid();
+    if (!ok)
+        error = wayQuery.lastError().text();
+    wayQuery.finish();
+    return ok;
+}
+
+} // namespace
+
+bool CSurfaceDb::holdsWay(qint64 way, bool& holds)
+{
+    holds = false;
+    if (!valid || !shared) {
+        error = QCoreApplication::translate("CSurfaceDb", "The surface database %1 is not open for lookups").arg(filename);
+        return false;
+    }
+    // The first chunk id whose way is not below the one sought, by halving
+    // the range of ids; chunk ids ascend with their ways.
+    qint64 low = 1;
+    qint64 high = std::max<qint64>(lastChunkId, 1);
+    std::optional<qint64> at;
+    while (low < high) {
+        const qint64 middle = low + (high - low) / 2;
+        if (!wayFrom(wayQuery, middle, at, error))
+            return false;
+        if (at && *at < way)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    if (!wayFrom(wayQuery, low, at, error))
+        return false;
+    holds = at && *at == way;
     return true;
 }

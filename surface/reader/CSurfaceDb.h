@@ -24,7 +24,11 @@ class QSqlDatabase;
 // immutable, classifies its tag rows once per build of the file and process,
 // and answers what surface lies under a point or along the nearest way.
 // What is not a regular file, and a file with a hot journal or a write-ahead
-// log beside it, is refused before SQLite opens it.
+// log beside it, is refused before SQLite opens it. Every refusal of an open
+// begins with the file name as given and says why: the system's cause
+// (missing, not readable, no descriptor left), not a regular file, empty, an
+// OSM extract, no SQLite file, an SQLite file of something else, another
+// schema, or damaged.
 //
 // One reader belongs to one thread at a time, as its SQL connection does;
 // different readers, also of one file, may run in different threads. No
@@ -53,30 +57,9 @@ public:
         qint64 way = 0;
     };
 
-    // The classified tags of one build of a file, shared by all its readers.
-    // The first four fields are complete before the object is published and
-    // never change, so they are read without a lock.
-    struct shared_t
-    {
-        QHash<int, CSurface::info_t> infoById;
-        QHash<int, QString> highwayById;
-        QHash<int, int> indexById;
-        QList<CSurface::info_t> infos;
-        QMutex cellMutex;
-        QHash<QPair<qint64, qint64>, cell_t> cells;
-        // Counts the discards of cells, so that the readers' own copies
-        // follow them; raised under cellMutex, read without it.
-        std::atomic<quint64> cellsGeneration{0};
-    };
-
-    // Absolute path -> (stamp of the build, its classified tags). The stamp
-    // is the identity of the file that was read (device, inode, size,
-    // modification and change time) and its "created" value.
-    struct cache_t
-    {
-        QMutex mutex;
-        QHash<QString, QPair<QString, std::shared_ptr<shared_t>>> entries;
-    };
+    // The classified tags of one build of a file, shared by all its
+    // readers in the process; internal to the library.
+    struct shared_t;
 
     explicit CSurfaceDb(const QString& filename, mode_e mode = eModeFull);
     ~CSurfaceDb();
@@ -103,10 +86,14 @@ public:
     static bool overlaps(const QRectF& a, const QRectF& b);
 
     // The chunks whose index box meets the closed rectangle (degrees), in
-    // ascending chunk id; nodes are the blob's whole little-endian 32-bit
+    // ascending chunk id, and in a file with nodes on both sides of the 180th
+    // meridian also those whose box spans more than half the globe at its
+    // latitudes (a chunk across the meridian, whose box is its nodes' least
+    // and greatest longitude); nodes are the blob's whole little-endian 32-bit
     // values, 1 to 3 trailing bytes ignored. False with an error text and an
-    // empty list when the statement fails, also on a reader without chunk
-    // query (meta-only or invalid).
+    // empty list when the statement fails, when a chunk's nodes are no blob
+    // or hold a position beyond ±90/±180 (the error names the chunk), and on
+    // a reader without chunk query (meta-only or invalid).
     bool query(double minLat, double maxLat, double minLon, double maxLon, QList<chunk_t>& chunks);
     // Grid cell of a point: lat × 5500 and lon × 3500, rounded to nearest
     // with ties to even. A NaN gives 0; infinite and other products beyond
@@ -119,11 +106,11 @@ public:
     // the point's grid cell, cached per cell for all readers of the file.
     // Empty for a cell without votes, on an invalid or meta-only reader and
     // for a NaN or infinite coordinate (nothing cached then); false when the
-    // query fails (nothing cached). Latitudes beyond the poles and
-    // longitudes beyond ±180 are cells like any other: empty unless the
-    // file holds coordinates there. Chunks with coordinates out of range
-    // vote like others; a segment's samples cost what its part in the cell
-    // costs, however long it is.
+    // query fails (nothing cached), also when a chunk it meets is damaged (its
+    // nodes no blob, or a position beyond ±90/±180: the error names the
+    // chunk). Latitudes beyond the poles and longitudes beyond ±180 are
+    // cells like any other, and empty. A segment's samples cost what its
+    // part in the cell costs, however long it is.
     bool cellAnswer(double lat, double lon, std::optional<answer_t>& answer) override;
     // Classification of the chunk whose segment passes nearest to the point
     // within radius metres, measured on a flat plane around the point; the
@@ -136,6 +123,11 @@ public:
     bool nearestAnswer(double lat, double lon, double radius, std::optional<answer_t>& answer) override;
     // The chunks of query() with their ways; a chunk's order is its id.
     bool wayChunks(double minLat, double maxLat, double minLon, double maxLon, QList<wayChunk_t>& chunks) override;
+    // Whether the file holds a chunk of the OSM way, anywhere: found in about
+    // 20 reads of single rows through the order of ways that chunk ids
+    // follow. False with an error text when a read fails or the reader has
+    // no chunk query (holds is false then).
+    bool holdsWay(qint64 way, bool& holds);
     // The classification of every tag row by its id, as the lookups see it:
     // a row whose id is no 32-bit integer is left out. Empty on an invalid or
     // meta-only reader.
@@ -145,10 +137,13 @@ public:
     static void releaseShared(const QList<QString>& keep);
     static qint64 sharedCount();
 
-protected:
-    // Protected rather than private so that tests can look at the shared
-    // state through a subclass; hosts use the accessors above.
-    static cache_t& cache();
+private:
+    // Tests look at the shared state through this friend, which hosts do not
+    // have.
+    friend class CSurfaceDbTestAccess;
+
+    // The shared state of the file at absolutePath, whatever its build.
+    static std::shared_ptr<shared_t> cachedShared(const QString& absolutePath);
 
     QString filename;
     QString connection;
@@ -156,16 +151,20 @@ protected:
     QString error;
     QHash<QString, QString> meta;
     QRectF bbox;
+    // Nodes on both sides of the 180th meridian: chunks may cross it.
+    bool wraps = false;
     QString stamp;
     std::shared_ptr<shared_t> shared;
     QSqlQuery chunkQuery;
+    QSqlQuery wayQuery;
+    qint64 lastChunkId = 0;
     // This reader's copy of the shared cells it has met, valid while the
     // shared generation equals ownCellsGeneration: a repeated lookup takes
     // no lock, so that readers in several threads do not queue for one.
     QHash<QPair<qint64, qint64>, cell_t> ownCells;
     quint64 ownCellsGeneration = 0;
 
-private:
+    bool open(mode_e mode);
     bool attachShared(QSqlDatabase& db, const QString& absolutePath, QString stamp);
     bool readTags(QSqlDatabase& db);
 };

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -25,11 +26,18 @@ bool sameFile(const struct stat& a, const struct stat& b)
            && sameTime(a.st_ctim, b.st_ctim);
 }
 
-QString refusal(const QString& filename, const struct stat& info)
+// The first bytes of every SQLite database file.
+constexpr char kSqliteMagic[] = "SQLite format 3";
+// An OSM extract in PBF begins with the length of its first blob header
+// (4 bytes), whose field 1 is the type "OSMHeader".
+constexpr char kPbfHeaderType[] = "\x0a\x09OSMHeader";
+constexpr qsizetype kPbfTypeOffset = 4;
+
+QString refusal(const struct stat& info)
 {
     if (S_ISDIR(info.st_mode))
-        return QCoreApplication::translate("CSurfaceDb", "Not a surface database: %1 is a directory").arg(filename);
-    return QCoreApplication::translate("CSurfaceDb", "Not a surface database: %1 is not a regular file").arg(filename);
+        return QCoreApplication::translate("CSurfaceDb", "Not a surface database: a directory");
+    return QCoreApplication::translate("CSurfaceDb", "Not a surface database: not a regular file");
 }
 
 // Up to `bytes` first bytes of the regular file at path; nothing for a
@@ -71,18 +79,52 @@ bool CSurfaceDbFile::open(QString& error)
     // not woken, and closing the descriptor leaves alone the POSIX locks that
     // other connections of this process may hold on the file.
     fd = ::open(encodedPath.constData(), O_PATH | O_CLOEXEC);
-    if (fd < 0)
-        return true;
-    if (::fstat(fd, &opened) != 0) {
-        ::close(fd);
-        fd = -1;
-        return true;
-    }
-    if (!S_ISREG(opened.st_mode)) {
-        error = refusal(filename, opened);
+    if (fd < 0 || ::fstat(fd, &opened) != 0) {
+        // missing, a broken link, a folder on the way not searchable, no
+        // descriptor left
+        error = qt_error_string(errno);
         return false;
     }
-    return checkSideFiles(error);
+    if (!S_ISREG(opened.st_mode)) {
+        error = refusal(opened);
+        return false;
+    }
+    return checkContent(error) && checkSideFiles(error);
+}
+
+// Reads the first bytes as SQLite would, so that a file it cannot read, or
+// one that is no SQLite database, is refused with the cause: SQLite says
+// "unable to open database file" or "file is not a database" whatever the
+// cause was, and nothing of an OSM extract given by mistake.
+bool CSurfaceDbFile::checkContent(QString& error) const
+{
+    const int readable = ::open(encodedPath.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (readable < 0) {
+        error = qt_error_string(errno);
+        return false;
+    }
+    QByteArray start(32, '\0');
+    const ssize_t got = ::pread(readable, start.data(), size_t(start.size()), 0);
+    const int readError = errno;
+    ::close(readable);
+    if (got < 0) {
+        error = qt_error_string(readError);
+        return false;
+    }
+    start.truncate(got);
+    if (start.isEmpty()) {
+        error = QCoreApplication::translate("CSurfaceDb", "Not a surface database: the file is empty");
+        return false;
+    }
+    if (start.startsWith(QByteArray(kSqliteMagic, sizeof(kSqliteMagic))))
+        return true;
+    if (start.mid(kPbfTypeOffset).startsWith(kPbfHeaderType))
+        error = QCoreApplication::translate("CSurfaceDb",
+                                            "Not a surface database: this is an OpenStreetMap extract; brv_surfacedb builds a surface "
+                                            "database of it");
+    else
+        error = QCoreApplication::translate("CSurfaceDb", "Not a surface database: the file is no SQLite database");
+    return false;
 }
 
 bool CSurfaceDbFile::isStillNamed() const

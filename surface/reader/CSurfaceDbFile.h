@@ -32,10 +32,10 @@ public:
     CSurfaceDbFile(const CSurfaceDbFile&) = delete;
     CSurfaceDbFile& operator=(const CSurfaceDbFile&) = delete;
 
-    // False with an error text for a file that must not be read. True
-    // otherwise, also when no descriptor could be had (a missing or
-    // unreadable file): SQLite's own open then says why, and should it open
-    // a file after all, isStillNamed() is false.
+    // False with an error text for a file that must not or cannot be read:
+    // the system's cause (missing, not readable, no descriptor left), not a
+    // regular file, empty, an OSM extract, no SQLite file at all, or one with
+    // changes beside it.
     bool open(QString& error);
     // Whether the name still leads to the file open(), unchanged.
     bool isStillNamed() const;
@@ -44,6 +44,7 @@ public:
     QString identity() const;
 
 private:
+    bool checkContent(QString& error) const;
     bool checkSideFiles(QString& error) const;
 
     QString filename;

@@ -1,6 +1,8 @@
 #include "CSurfaceDbSet.h"
 
 #include "LookupGeometry.h"
+#include "SharedCache.h"
+#include "SurfaceDbShared.h"
 #include "SurfaceDbFormat.h"
 
 #include <QDir>
@@ -9,9 +11,14 @@
 #include <QSet>
 #include <QVarLengthArray>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
+#include <numeric>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -32,9 +39,12 @@ constexpr double kBoxSlack = 1e-9;
 // Separates the paths in a key of the cache; no path holds it.
 constexpr QChar kKeySeparator = QChar(0);
 
+// The error of a file's reader, named by the file unless it names it
+// already, as the errors of an open do.
 QString fileError(const CSurfaceDb& db)
 {
-    return CSurfaceDbSet::tr("%1: %2").arg(db.filePath(), db.errorString());
+    const QString named = db.filePath() + QStringLiteral(": ");
+    return db.errorString().startsWith(named) ? db.errorString() : CSurfaceDbSet::tr("%1: %2").arg(db.filePath(), db.errorString());
 }
 
 // The files that paths name: a file as given, a folder as its databases in
@@ -42,7 +52,6 @@ QString fileError(const CSurfaceDb& db)
 // for a folder without databases.
 bool expandPaths(const QStringList& paths, QStringList& files, QString& error)
 {
-    const QString filter = QStringLiteral("*.") + QLatin1String(SurfaceDbFormat::kFileSuffix);
     QSet<QString> seen;
     const auto add = [&](const QString& file) {
         const QFileInfo info(file);
@@ -58,16 +67,60 @@ bool expandPaths(const QStringList& paths, QStringList& files, QString& error)
             add(path);
             continue;
         }
-        const QDir folder(path);
-        const QStringList names = folder.entryList({filter}, QDir::Files | QDir::CaseSensitive, QDir::Name);
-        if (names.isEmpty()) {
-            error = CSurfaceDbSet::tr("%1: no surface databases (%2) in this folder").arg(path, filter);
+        const QStringList inFolder = CSurfaceDbSet::folderEntries(path);
+        if (inFolder.isEmpty()) {
+            error = CSurfaceDbSet::tr("%1: no surface databases (*.%2) in this folder").arg(path, QLatin1String(SurfaceDbFormat::kFileSuffix));
             return false;
         }
-        for (const QString& name : names)
-            add(folder.filePath(name));
+        for (const QString& file : inFolder)
+            add(file);
     }
     return true;
+}
+
+// Descriptors of each database: its reader's SQLite file, and one for a
+// reader of more of it (a host's subclass with a connection of its own, as
+// the info tool's tables have). Those the process holds already come on
+// top, and room for what a host and Qt open meanwhile.
+constexpr rlim_t kDescriptorsPerDatabase = 2;
+constexpr rlim_t kSpareDescriptors = 32;
+
+rlim_t openDescriptors()
+{
+    return rlim_t(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
+}
+
+// Each database keeps its SQLite file open: the soft limit of descriptors
+// is raised toward the hard one as far as the files need, and as far as a
+// second reader of each would (a tool's tables keep one beside the set's),
+// where the hard limit allows. False with an error text with the numbers
+// when even the hard limit is below what the set itself needs.
+bool enoughDescriptors(qsizetype files, QString& error)
+{
+    struct rlimit limit;
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return true;
+    const rlim_t held = openDescriptors();
+    const rlim_t needed = held + rlim_t(files) + kSpareDescriptors;
+    const rlim_t wanted = held + kDescriptorsPerDatabase * rlim_t(files) + kSpareDescriptors;
+    if (limit.rlim_cur >= wanted)
+        return true;
+    const rlim_t reachable = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(limit.rlim_max, wanted);
+    if (reachable > limit.rlim_cur) {
+        struct rlimit raised = limit;
+        raised.rlim_cur = reachable;
+        if (::setrlimit(RLIMIT_NOFILE, &raised) == 0)
+            limit = raised;
+    }
+    if (limit.rlim_cur >= needed)
+        return true;
+    error = CSurfaceDbSet::tr("%1 databases need about %2 file descriptors (%3 open already), and the process may have at most %4 "
+                              "(its hard limit; ulimit -Hn)")
+                .arg(files)
+                .arg(qulonglong(needed))
+                .arg(qulonglong(held))
+                .arg(qulonglong(limit.rlim_cur));
+    return false;
 }
 
 bool meets(const QRectF& box, const rect_t& rect)
@@ -86,62 +139,77 @@ members_t membersMeeting(const databases_t& databases, const rect_t& rect)
     return members;
 }
 
-// Of the chunks of one way from several databases, keeps as many of each
-// node list as the one database that holds it most often: the repeats of a
-// way that two files both hold whole go. Chunks of a way come by database.
-void dropRepeats(QList<wayChunk_t>& chunks, qsizetype first, qsizetype end, qsizetype& out)
+// The positions of the databases in the order that decides which one answers
+// for a way that several hold: the newest OSM timestamp first (none is the
+// oldest), then the newest build, then the first file name and path, so
+// that the order the files are given in never matters.
+std::vector<int> precedenceOf(const databases_t& databases)
 {
-    // Counts of each node list kept from the databases before the current
-    // one, and met in the current one; the keys share the lists' data.
-    QHash<QList<qint32>, qsizetype> kept;
-    QHash<QList<qint32>, qsizetype> met;
-    int source = chunks[first].source;
-    for (qsizetype i = first; i < end; ++i) {
-        if (chunks[i].source != source) {
-            for (auto entry = met.cbegin(); entry != met.cend(); ++entry) {
-                qsizetype& count = kept[entry.key()];
-                count = std::max(count, entry.value());
-            }
-            met.clear();
-            source = chunks[i].source;
-        }
-        const qsizetype seen = ++met[chunks[i].nodes];
-        if (seen > kept.value(chunks[i].nodes)) {
-            if (out != i)
-                chunks[out] = std::move(chunks[i]);
-            ++out;
-        }
-    }
+    const auto secondsOf = [](const QDateTime& time) {
+        return time.isValid() ? time.toSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+    };
+    std::vector<int> order(databases.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const CSurfaceDb& x = *databases[std::size_t(a)];
+        const CSurfaceDb& y = *databases[std::size_t(b)];
+        const QFileInfo fx(x.filePath());
+        const QFileInfo fy(y.filePath());
+        return std::make_tuple(-secondsOf(x.osmTimestamp()), -secondsOf(x.created()), fx.fileName(), fx.absoluteFilePath())
+               < std::make_tuple(-secondsOf(y.osmTimestamp()), -secondsOf(y.created()), fy.fileName(), fy.absoluteFilePath());
+    });
+    std::vector<int> ranks(databases.size());
+    for (std::size_t r = 0; r < order.size(); ++r)
+        ranks[std::size_t(order[r])] = int(r);
+    return ranks;
 }
 
-// Chunks by way, each way's by database and then along the way, with the
-// repeats of one way in several databases dropped.
-void mergeChunks(QList<wayChunk_t>& chunks)
+// Keeps of each way the chunks of the one database that answers for it: the
+// first in precedence among the members that hold the way anywhere, so that
+// a newer version of a way outside the rectangle hides an older one inside
+// it. Chunks come by member; false with an error text naming the file whose
+// read failed.
+bool keepAnswering(QList<wayChunk_t>& chunks, databases_t& databases, const std::vector<int>& ranks, const members_t& members,
+                   QString& error)
 {
     std::stable_sort(chunks.begin(), chunks.end(), [](const wayChunk_t& a, const wayChunk_t& b) { return a.way < b.way; });
     qsizetype out = 0;
     for (qsizetype first = 0; first < chunks.size();) {
+        const qint64 way = chunks[first].way;
+        int best = chunks[first].source;
         qsizetype end = first + 1;
-        bool several = false;
-        for (; end < chunks.size() && chunks[end].way == chunks[first].way; ++end)
-            several = several || chunks[end].source != chunks[first].source;
-        if (several) {
-            dropRepeats(chunks, first, end, out);
-        } else {
-            for (qsizetype i = first; i < end; ++i, ++out) {
-                if (out != i)
-                    chunks[out] = std::move(chunks[i]);
+        for (; end < chunks.size() && chunks[end].way == way; ++end) {
+            if (ranks[std::size_t(chunks[end].source)] < ranks[std::size_t(best)])
+                best = chunks[end].source;
+        }
+        bool hidden = false;
+        for (const int m : members) {
+            if (hidden || ranks[std::size_t(m)] >= ranks[std::size_t(best)])
+                continue;
+            CSurfaceDb& db = *databases[std::size_t(m)];
+            if (!db.holdsWay(way, hidden)) {
+                error = fileError(db);
+                return false;
             }
+        }
+        for (qsizetype i = first; i < end; ++i) {
+            if (hidden || chunks[i].source != best)
+                continue;
+            if (out != i)
+                chunks[out] = std::move(chunks[i]);
+            ++out;
         }
         first = end;
     }
     chunks.resize(out);
+    return true;
 }
 
 // The chunks of the members in the rectangle, appended to chunks as one
 // database would give them. False with an error text naming the file whose
 // query failed, or saying that memory ran out.
-bool gather(databases_t& databases, const members_t& members, const rect_t& rect, QList<wayChunk_t>& chunks, QString& error)
+bool gather(databases_t& databases, const std::vector<int>& ranks, const members_t& members, const rect_t& rect, QList<wayChunk_t>& chunks,
+            QString& error)
 {
     try {
         QList<wayChunk_t> merged;
@@ -157,7 +225,8 @@ bool gather(databases_t& databases, const members_t& members, const rect_t& rect
                 merged.append(std::move(chunk));
             }
         }
-        mergeChunks(merged);
+        if (!keepAnswering(merged, databases, ranks, members, error))
+            return false;
         chunks.append(std::move(merged));
     } catch (const std::bad_alloc&) {
         error = CSurfaceDbSet::tr("not enough memory for the chunks from %1, %2 to %3, %4")
@@ -207,11 +276,12 @@ CSurfaceDbSet::CSurfaceDbSet(const QStringList& paths, CSurfaceDb::mode_e mode, 
         return;
     }
     QStringList files;
-    if (!expandPaths(paths, files, error) || !open(files, mode, opener)) {
+    if (!expandPaths(paths, files, error) || !enoughDescriptors(files.size(), error) || !open(files, mode, opener)) {
         databases.clear();
         box = QRectF();
         return;
     }
+    ranks = precedenceOf(databases);
     // As for one database, only eModeMetaOnly asks for less than a full open.
     lookups = mode != CSurfaceDb::eModeMetaOnly;
     // A set of one file answers from that file's own cells alone.
@@ -244,11 +314,17 @@ bool CSurfaceDbSet::open(const QStringList& files, CSurfaceDb::mode_e mode, cons
     return true;
 }
 
-CSurfaceDbSet::cache_t& CSurfaceDbSet::cache()
+namespace {
+
+// The files' absolute paths in order, joined -> the cells of the sets of
+// those files, under the files' build stamps, joined.
+CSharedCache<CSurfaceDbSet::shared_t>& sharedCache()
 {
-    static cache_t instance;
+    static CSharedCache<CSurfaceDbSet::shared_t> instance;
     return instance;
 }
+
+} // namespace
 
 void CSurfaceDbSet::attachShared()
 {
@@ -260,17 +336,9 @@ void CSurfaceDbSet::attachShared()
     }
     const QString key = paths.join(kKeySeparator);
     const QString stamp = stamps.join(kKeySeparator);
-
-    cache_t& shelf = cache();
-    // Declared before the lock, so that a dropped object is freed after it.
-    std::shared_ptr<shared_t> dropped;
-    const QMutexLocker lock(&shelf.mutex);
-    auto& entry = shelf.entries[key];
-    if (entry.first != stamp || !entry.second) {
-        dropped = std::exchange(entry.second, std::make_shared<shared_t>());
-        entry.first = stamp;
-    }
-    shared = entry.second;
+    shared = sharedCache().find(key, stamp);
+    if (!shared)
+        shared = sharedCache().adopt(key, stamp, std::make_shared<shared_t>());
 }
 
 void CSurfaceDbSet::releaseShared(const QList<QString>& keep)
@@ -278,27 +346,33 @@ void CSurfaceDbSet::releaseShared(const QList<QString>& keep)
     QSet<QString> kept;
     for (const QString& path : keep)
         kept.insert(QFileInfo(path).absoluteFilePath());
-
-    // Declared before the lock, so that released objects are freed after it.
-    QList<std::shared_ptr<shared_t>> released;
-    cache_t& shelf = cache();
-    const QMutexLocker lock(&shelf.mutex);
-    for (auto entry = shelf.entries.begin(); entry != shelf.entries.end();) {
-        const QStringList paths = entry.key().split(kKeySeparator);
-        if (std::all_of(paths.cbegin(), paths.cend(), [&kept](const QString& path) { return kept.contains(path); })) {
-            ++entry;
-            continue;
-        }
-        released.append(std::move(entry->second));
-        entry = shelf.entries.erase(entry);
-    }
+    sharedCache().release([&kept](const QString& key) {
+        const QStringList paths = key.split(kKeySeparator);
+        return std::all_of(paths.cbegin(), paths.cend(), [&kept](const QString& path) { return kept.contains(path); });
+    });
 }
 
 qint64 CSurfaceDbSet::sharedCount()
 {
-    cache_t& shelf = cache();
-    const QMutexLocker lock(&shelf.mutex);
-    return shelf.entries.size();
+    return sharedCache().size();
+}
+
+QStringList CSurfaceDbSet::folderEntries(const QString& folder)
+{
+    // Every kind of entry: a broken link, a FIFO or a folder under the name
+    // of a database is an error of the set, not one left out unseen.
+    const QDir dir(folder);
+    QStringList files;
+    const QString filter = QStringLiteral("*.") + QLatin1String(SurfaceDbFormat::kFileSuffix);
+    for (const QString& name :
+         dir.entryList({filter}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::CaseSensitive, QDir::Name))
+        files.append(dir.filePath(name));
+    return files;
+}
+
+int CSurfaceDbSet::precedence(int index) const
+{
+    return ranks[std::size_t(index)];
 }
 
 qint64 CSurfaceDbSet::chunkCount() const
@@ -349,7 +423,7 @@ bool CSurfaceDbSet::cellAnswer(double lat, double lon, std::optional<answer_t>& 
     }
 
     QList<wayChunk_t> chunks;
-    if (!gather(databases, members, cellRect, chunks, error))
+    if (!gather(databases, ranks, members, cellRect, chunks, error))
         return false;
     const std::optional<answer_t> winning = cellWinner(chunks, cx, cy, cellRect);
     {
@@ -390,7 +464,7 @@ bool CSurfaceDbSet::nearestAnswer(double lat, double lon, double radius, std::op
     // The chunks of each rectangle in turn, as one database searches them.
     QList<wayChunk_t> chunks;
     for (qsizetype r = 0; r < rects.size(); ++r) {
-        if (!gather(databases, members[r], rects[r], chunks, error))
+        if (!gather(databases, ranks, members[r], rects[r], chunks, error))
             return false;
     }
     QList<const QList<qint32>*> nodes;
@@ -412,5 +486,5 @@ bool CSurfaceDbSet::wayChunks(double minLat, double maxLat, double minLon, doubl
     if (!valid)
         return false;
     const rect_t rect{minLat, maxLat, minLon, maxLon};
-    return gather(databases, membersMeeting(databases, rect), rect, chunks, error);
+    return gather(databases, ranks, membersMeeting(databases, rect), rect, chunks, error);
 }

@@ -23,9 +23,14 @@
 // database built from all their extracts together.
 //
 // Opening: each path names a database file or a folder, which stands for
-// every "*.surface.sqlite" file in it (not in its subfolders), in name
-// order. Each file is opened as a CSurfaceDb in the given mode; a file named
-// twice is opened once. A file that fails to open, a folder without
+// every entry named "*.surface.sqlite" in it (not in its subfolders), in
+// name order; one that is no database (a broken link, a FIFO, a folder, a
+// junk file) fails the open like any other file. The soft limit of file
+// descriptors is raised toward the hard one as far as the set needs (two a
+// database, for a reader and a host's own connection); when the hard limit
+// is too low, the set is invalid with an error that gives the numbers. Each
+// file is opened as a CSurfaceDb in the given mode; a file named twice is
+// opened once. A file that fails to open, a folder without
 // databases or no path at all leave the set invalid, with an error text
 // that names the file or folder. In CSurfaceDb::eModeMetaOnly each file
 // reads its meta table alone, for lists of many databases; lookups then
@@ -35,19 +40,22 @@
 // radius, meets the point, and answers as one database built from the union
 // of their extracts would, where every way a database holds is whole in it
 // (as "complete ways" cuts of an extract leave them):
-//   - Identity: a chunk of one way in two databases counts once. Chunks are
-//     told apart by their OSM way id and their nodes, which tell where along
-//     the way they lie; within one database two equal chunks of a way both
-//     count, as they would in the whole database, so a chunk counts as often
-//     as the one database that holds it most often.
+//   - Versions: per OSM way id one database answers and counts, the one
+//     first in precedence() among those that hold the way: the newest OSM
+//     timestamp in its meta table (none counts as the oldest), then the
+//     newest build ("created"), then the first file name and path; so the
+//     order in which the files are given never matters. The chunks of that
+//     way in every other database are left out, also where the answering
+//     database holds the way somewhere else (a newer version that moved):
+//     of the databases asked, each one that comes first is read for whether
+//     it holds the way anywhere. A database whose box does not meet the
+//     place asked is not asked, and so hides nothing there.
 //   - Votes: chunks of equal classification vote together across the files,
 //     grouped as in one database (label, class and way type, and the raw
 //     highway value for ways of no known type), whatever their tag ids.
 //   - Order: chunks are taken by ascending way id, then along the way, as a
 //     database built from the whole extract numbers them, which decides the
 //     first vote among equal counts and the nearest among equal distances.
-//     A way held differently by two databases (cut from other extracts)
-//     takes the first database's chunks first.
 //   - Fast path: a cell or a search box that meets one database's box only
 //     is that database's own answer, a cell's from its own cached cells.
 //   - Cache: a cell met by several databases is cached in the set, for all
@@ -67,21 +75,9 @@ class CSurfaceDbSet : public CSurfaceLookup
     Q_DECLARE_TR_FUNCTIONS(CSurfaceDbSet)
 
 public:
-    // The cells of one set of files, shared by all sets of them.
-    struct shared_t
-    {
-        QMutex cellMutex;
-        // empty for a cell without votes
-        QHash<QPair<qint64, qint64>, std::optional<answer_t>> cells;
-    };
-
-    // The files' absolute paths in order, joined -> (their build stamps,
-    // the cells).
-    struct cache_t
-    {
-        QMutex mutex;
-        QHash<QString, QPair<QString, std::shared_ptr<shared_t>>> entries;
-    };
+    // The cells of one set of files, shared by all sets of them in the
+    // process; internal to the library.
+    struct shared_t;
 
     // Makes the reader of one file of a set, for a host that reads more of
     // each file than the set does through a subclass of CSurfaceDb; it
@@ -103,9 +99,13 @@ public:
     // each; none when the set is invalid. index runs from 0 to count() - 1.
     int count() const { return int(databases.size()); }
     const CSurfaceDb& database(int index) const { return *databases[std::size_t(index)]; }
+    // The place of database index in the order that decides which database
+    // answers for a way that several hold: 0 answers first.
+    int precedence(int index) const;
     // The whole set: the smallest box around every database's box, and the
-    // counts summed as each file stores them (a way or chunk in two files
-    // counts twice).
+    // counts summed as each file's meta table states them, read without a
+    // chunk (a way or chunk in two files counts twice here; the info tool's
+    // totals, which read the rows, count it once).
     QRectF boundingBox() const { return box; }
     qint64 chunkCount() const;
     qint64 wayCount() const;
@@ -118,24 +118,28 @@ public:
     // tells the database, order is the chunk's id in it.
     bool wayChunks(double minLat, double maxLat, double minLon, double maxLon, QList<wayChunk_t>& chunks) override;
 
+    // The entries of folder that a set takes as its databases, in name
+    // order, as paths within it.
+    static QStringList folderEntries(const QString& folder);
+
     // Forgets the cells of every set that holds a file not named in keep;
     // CSurfaceDb::releaseShared does the same for the files' own data.
     static void releaseShared(const QList<QString>& keep);
     static qint64 sharedCount();
 
-protected:
-    // Protected rather than private so that tests can look at the shared
-    // state through a subclass.
-    static cache_t& cache();
+private:
+    // Tests look at the shared cells through this friend, which hosts do not
+    // have.
+    friend class CSurfaceDbTestAccess;
 
     bool valid = false;
     QString error;
     bool lookups = false;
     std::vector<std::unique_ptr<CSurfaceDb>> databases;
+    std::vector<int> ranks; // precedence() of each database
     QRectF box;
     std::shared_ptr<shared_t> shared;
 
-private:
     bool open(const QStringList& files, CSurfaceDb::mode_e mode, const opener_t& opener);
     void attachShared();
 };

@@ -179,6 +179,19 @@ bool spansMeet(double a, double b, double low, double high)
     return std::max(a, b) >= low && std::min(a, b) <= high;
 }
 
+// The same for the longitudes of a segment, taken the short way from a to
+// b as its samples are, and a full turn either way: a segment across the
+// 180th meridian meets a window on either side of it.
+bool longitudesMeet(double a, double b, double low, double high)
+{
+    const double end = a + std::remainder(b - a, kFullTurn);
+    for (const double shift : {0.0, -kFullTurn, kFullTurn}) {
+        if (spansMeet(a + shift, end + shift, low, high))
+            return true;
+    }
+    return false;
+}
+
 // Metres from the point (lat, lon) to the segment, measured on a flat plane
 // around the point with kx metres to a degree of longitude; the segment's
 // longitudes are taken the short way round from the point and from its
@@ -263,7 +276,7 @@ winner_t cellWinner(const QList<voter_t>& voters, qint64 cx, qint64 cy, const re
         for (qsizetype k = 1; k < count; ++k) {
             const segment_t segment = segmentOf(nodes, k);
             if (!spansMeet(segment.latA, segment.latB, cellRect.minLat, cellRect.maxLat)
-                || !spansMeet(segment.lonA, segment.lonB, cellRect.minLon, cellRect.maxLon))
+                || !longitudesMeet(segment.lonA, segment.lonB, cellRect.minLon, cellRect.maxLon))
                 continue;
             voteSegment(segment, cx, cy, cellRect, voter.group, voter.way, votes);
         }

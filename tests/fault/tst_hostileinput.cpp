@@ -150,12 +150,16 @@ class TestHostileInput : public QObject
 private slots:
     void shortNodeBlobs_data();
     void shortNodeBlobs();
+    void damagedNodes_data();
+    void damagedNodes();
     void foreignTables_data();
     void foreignTables();
     void refusedFiles_data();
     void refusedFiles();
     void failedQueries_data();
     void failedQueries();
+    void damagedIndex_data();
+    void damagedIndex();
     void picturesAtTheEdges_data();
     void picturesAtTheEdges();
     void infoFailedQuery_data();
@@ -170,7 +174,6 @@ void TestHostileInput::shortNodeBlobs_data()
 {
     QTest::addColumn<QString>("blob");
     QTest::addColumn<int>("values");
-    QTest::newRow("NULL") << "NULL" << 0;
     QTest::newRow("no byte") << "x''" << 0;
     QTest::newRow("1 byte") << "x'01'" << 0;
     QTest::newRow("3 bytes") << "x'010203'" << 0;
@@ -202,6 +205,61 @@ void TestHostileInput::shortNodeBlobs()
     QCOMPARE(chunks[0].nodes.size(), values);
     QVERIFY(!db.lookupCell(47.0, 8.0));
     QVERIFY(!db.lookupNearest(47.0, 8.0, 100));
+}
+
+void TestHostileInput::damagedNodes_data()
+{
+    QTest::addColumn<QString>("nodes"); // SQL of chunk 2's nodes
+    QTest::addColumn<QString>("error"); // empty for sound nodes
+
+    const QString notBlob = "the nodes of chunk 2 are not a blob";
+    const QString beyond = "node %1 of chunk 2 lies beyond 90 degrees of latitude or 180 of longitude";
+    // 47.5/8.0 and 47.5001/8.0 as blobs, and the edges of the globe.
+    const QString sound = "x'c0ec4f1c00b4c404a8f04f1c00b4c404'";
+    QTest::newRow("sound") << sound << QString();
+    QTest::newRow("at the poles and the 180th meridian") << "x'00e9a43500d2496b00175bca002eb694'" << QString();
+    // As the sqlite3 shell leaves them: text || blob is text.
+    QTest::newRow("text") << "'' || " + sound << notBlob;
+    QTest::newRow("an integer") << "12345" << notBlob;
+    QTest::newRow("a real") << "1.5" << notBlob;
+    QTest::newRow("NULL") << "NULL" << notBlob;
+    QTest::newRow("latitude beyond 90") << "x'c0ec4f1c00b4c40401e9a43500000000'" << beyond.arg(2);
+    QTest::newRow("latitude below -90") << "x'ff165bca00000000'" << beyond.arg(1);
+    QTest::newRow("longitude beyond 180") << "x'c0ec4f1c01d2496b'" << beyond.arg(1);
+    QTest::newRow("longitude below -180") << "x'c0ec4f1cff2db694'" << beyond.arg(1);
+}
+
+// A nodes value that is no blob, or a position beyond the globe, is a
+// damaged file: every lookup that meets the chunk fails naming it, and
+// nothing is cached.
+void TestHostileInput::damagedNodes()
+{
+    QFETCH(QString, nodes);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("nodes.surface.sqlite");
+    using namespace SurfaceDbFixture;
+    QStringList statements = schema() + meta() + QStringList{tagRow(0, "residential", "asphalt")} + chunkRows(1, 10, 0, {47.5, 8.0, 47.5001, 8.0})
+                             + chunkRows(2, 20, 0, {47.5, 8.0001, 47.5001, 8.0001});
+    statements.append("UPDATE chunks SET nodes = " + nodes + " WHERE id = 2");
+    QCOMPARE(write(path, statements), QString());
+
+    CSurfaceDb::releaseShared({});
+    CSurfaceDb db(path);
+    QVERIFY2(db.isValid(), qPrintable(db.errorString()));
+    const QString expected = error.isEmpty() ? QString() : "Damaged surface database: " + error;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::optional<CSurfaceLookup::answer_t> answer;
+        QCOMPARE(db.cellAnswer(47.5, 8.0, answer), error.isEmpty());
+        QCOMPARE(db.errorString(), expected);
+        QCOMPARE(bool(answer), error.isEmpty());
+        QCOMPARE(db.nearestAnswer(47.5, 8.0, 30, answer), error.isEmpty());
+        QCOMPARE(db.errorString(), expected);
+        QList<CSurfaceLookup::wayChunk_t> chunks;
+        QCOMPARE(db.wayChunks(47, 48, 7, 9, chunks), error.isEmpty());
+        QCOMPARE(chunks.size(), error.isEmpty() ? 2 : 0);
+    }
 }
 
 namespace {
@@ -273,7 +331,7 @@ void TestHostileInput::foreignTables()
 
     CSurfaceDb db(path, CSurfaceDb::mode_e(mode));
     QVERIFY(!db.isValid());
-    QCOMPARE(db.errorString(), "Not a surface database: " + error);
+    QCOMPARE(db.errorString(), path + ": Not a surface database: " + error);
     QVERIFY(db.metaData().isEmpty());
 }
 
@@ -284,8 +342,8 @@ void TestHostileInput::refusedFiles_data()
     QTest::addColumn<QString>("error");
 
     const auto row = [](const char* name, const char* error, filesSetup_f setUp) { QTest::newRow(name) << setUp << QString(error); };
-    const char* directory = "Not a surface database: %1 is a directory";
-    const char* notRegular = "Not a surface database: %1 is not a regular file";
+    const char* directory = "%1: Not a surface database: a directory";
+    const char* notRegular = "%1: Not a surface database: not a regular file";
     // SQLite reads a directory as "disk I/O error"; a FIFO without a writer
     // blocks its open for good; a device may act on being opened.
     row("directory", directory, [](files_t& f) {
@@ -319,7 +377,7 @@ void TestHostileInput::refusedFiles_data()
         return true;
     });
 
-    const char* journal = "Unfinished surface database: %2 is the journal of a write that did not finish";
+    const char* journal = "%1: Unfinished surface database: %2 is the journal of a write that did not finish";
     row("hot journal", journal, [](files_t& f) {
         f.database = f.path("db.sqlite");
         f.named = f.database + "-journal";
@@ -332,7 +390,7 @@ void TestHostileInput::refusedFiles_data()
         f.named = target + "-journal";
         return makeHotJournal(target) && QFile::link(target, f.database);
     });
-    row("write-ahead log", "Unfinished surface database: %2 holds changes that are not in the database yet", [](files_t& f) {
+    row("write-ahead log", "%1: Unfinished surface database: %2 holds changes that are not in the database yet", [](files_t& f) {
         f.database = f.path("db.sqlite");
         f.named = f.database + "-wal";
         return makeWal(f.database);
@@ -447,10 +505,8 @@ void TestHostileInput::failedQueries()
     QCOMPARE(write(path, statements), QString());
 
     for (const bool damaged : {false, true}) {
-        if (damaged) {
-            const QStringList cut{"UPDATE chunk_index_node SET data = substr(data, 1, 64) WHERE nodeno <> 1"};
-            QVERIFY(execute(path, cut, [] { return true; }));
-        }
+        if (damaged)
+            QCOMPARE(breakIndexBelowRoot(path), QString());
         CSurfaceDb::releaseShared({});
         CSurfaceDb db(path);
         QVERIFY2(db.isValid(), qPrintable(db.errorString()));
@@ -467,6 +523,96 @@ void TestHostileInput::failedQueries()
             QVERIFY2(db.errorString().contains("database disk image is malformed"), qPrintable(db.errorString()));
         }
     }
+}
+
+namespace {
+
+// A count with a comma between groups of three digits.
+QString grouped(qint64 count)
+{
+    QString digits = QString::number(count);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, QLatin1Char(','));
+    return digits;
+}
+
+// One scalar of the file at path.
+qint64 scalar(const QString& path, const QString& sql)
+{
+    qint64 value = -1;
+    const QString name = QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        QSqlQuery q(db);
+        if (db.open() && q.exec(sql) && q.next())
+            value = q.value(0).toLongLong();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return value;
+}
+
+} // namespace
+
+void TestHostileInput::damagedIndex_data()
+{
+    QTest::addColumn<QStringList>("damage");
+    // in terms of the chunks, the entries of the first leaf, the nodes
+    // below the root and the root's entries; empty for a sound file
+    QTest::addColumn<QString>("error");
+
+    const QString firstLeaf = "(SELECT min(nodeno) FROM chunk_index_rowid)";
+    QTest::newRow("sound") << QStringList() << QString();
+    // As the sqlite3 shell does it: every point under the leaf was "no data".
+    QTest::newRow("a leaf zeroed") << QStringList{"UPDATE chunk_index_node SET data = zeroblob(length(data)) WHERE nodeno = " + firstLeaf}
+                                   << "the chunk index is damaged: {chunks - leaf} entries for {chunks} chunks";
+    QTest::newRow("an index row gone") << QStringList{"DELETE FROM chunk_index WHERE id = 600"}
+                                       << "the chunk index is damaged: {chunks - 1} entries for {chunks} chunks";
+    QTest::newRow("the root zeroed") << QStringList{"UPDATE chunk_index_node SET data = zeroblob(length(data)) WHERE nodeno = 1"}
+                                     << "the chunk index is damaged: its inner nodes lead to {below - root} of its {below} lower nodes";
+    QTest::newRow("the last chunk gone") << QStringList{"DELETE FROM chunks WHERE id = 1200"}
+                                         << "the meta table counts {chunks} chunks, the chunks table holds {chunks - 1}";
+    QTest::newRow("a chunk more in meta") << QStringList{"UPDATE meta SET value = '1201' WHERE key = 'chunks'"}
+                                          << "the meta table counts {chunks + 1} chunks, the chunks table holds {chunks}";
+    QTest::newRow("the first chunk gone") << QStringList{"DELETE FROM chunks WHERE id = 1"} << "the chunk ids do not start at 1";
+}
+
+// An index that misses entries would answer "no data" where the chunks
+// are: a full open refuses it, naming the counts; a look at meta alone
+// opens it.
+void TestHostileInput::damagedIndex()
+{
+    QFETCH(QStringList, damage);
+    QFETCH(QString, error);
+    // The counts in C's digits, whatever the test's environment says.
+    QLocale::setDefault(QLocale::c());
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("index.surface.sqlite");
+    using namespace SurfaceDbFixture;
+    constexpr qint64 kChunks = 1200;
+    QStringList statements = schema() + meta() + QStringList{tagRow(0, "residential", "asphalt")};
+    for (int id = 1; id <= kChunks; ++id)
+        statements += chunkRows(id, id, 0, {47.0 + id * 0.0001, 8.0, 47.0 + id * 0.0001, 8.0005});
+    QCOMPARE(write(path, statements), QString());
+    const qint64 leaf = scalar(path, "SELECT count(*) FROM chunk_index_rowid WHERE nodeno = (SELECT min(nodeno) FROM chunk_index_rowid)");
+    const qint64 below = scalar(path, "SELECT count(*) FROM chunk_index_parent");
+    const qint64 root = scalar(path, "SELECT count(*) FROM chunk_index_parent WHERE parentnode = 1");
+    // A tree of three levels, so that the root's entries are not all.
+    QVERIFY(leaf > 1 && root > 1 && below > root);
+    QVERIFY(execute(path, damage, [] { return true; }));
+
+    error.replace("{chunks - leaf}", grouped(kChunks - leaf))
+        .replace("{chunks - 1}", grouped(kChunks - 1))
+        .replace("{chunks + 1}", grouped(kChunks + 1))
+        .replace("{chunks}", grouped(kChunks))
+        .replace("{below - root}", grouped(below - root))
+        .replace("{below}", grouped(below));
+    CSurfaceDb::releaseShared({});
+    const CSurfaceDb db(path);
+    QCOMPARE(db.errorString(), error.isEmpty() ? QString() : path + ": Damaged surface database: " + error);
+    QCOMPARE(db.isValid(), error.isEmpty());
+    QVERIFY(CSurfaceDb(path, CSurfaceDb::eModeMetaOnly).isValid());
 }
 
 namespace {
@@ -718,6 +864,13 @@ void TestHostileInput::infoFailedQuery_data()
     QTest::newRow("index, the answers at a point of two files") << "index" << QStringList{"SECOND", "47.0005", "8.001"};
     QTest::newRow("chunks, the export of two files") << "chunks" << QStringList{"SECOND", "--geojson", "OUT"};
     QTest::newRow("chunks, the summary of two files") << "chunks" << QStringList{"SECOND"};
+    // Nodes as text, as the sqlite3 shell leaves them after "nodes || x'..'".
+    QTest::newRow("nodes, the summary") << "nodes" << QStringList{};
+    QTest::newRow("nodes, the summary of two files") << "nodes" << QStringList{"SECOND"};
+    QTest::newRow("nodes, the export") << "nodes" << QStringList{"--geojson", "OUT"};
+    QTest::newRow("nodes, the picture") << "nodes" << QStringList{"--png", "OUT.png"};
+    QTest::newRow("nodes, the answers at a point") << "nodes" << QStringList{"47.0005", "8.001"};
+    QTest::newRow("nodes, a profile") << "nodes" << QStringList{"--track", "TRACK"};
 }
 
 // A query that SQLite cannot answer is no "no data": every job fails with
@@ -732,7 +885,10 @@ void TestHostileInput::infoFailedQuery()
     const QString track = dir.filePath("walk.gpx");
     QCOMPARE(writeNetwork(db, false), QString());
     QVERIFY(writeWalk(track));
-    QCOMPARE(damage == "index" ? damageIndex(db) : damageChunks(db), QString());
+    if (damage == "nodes")
+        QVERIFY(execute(db, {"UPDATE chunks SET nodes = '' || nodes"}, [] { return true; }));
+    else
+        QCOMPARE(damage == "index" ? damageIndex(db) : damageChunks(db), QString());
     const QString second = dir.filePath("sound.surface.sqlite");
     QCOMPARE(writeNetwork(second, false), QString());
     const QStringList before = filesIn(dir.path());
@@ -742,7 +898,12 @@ void TestHostileInput::infoFailedQuery()
 
     const info_t run = runInfo(QStringList{db} + arguments);
     QCOMPARE(run.status, 1);
-    QVERIFY2(run.err.startsWith("error: " + db.toUtf8() + ": database disk image is malformed"), run.err.constData());
+    // Both are found at open: a root that claims more entries than there
+    // are chunks, and a chunks table whose end cannot be read.
+    const QByteArray cause = damage == "index"   ? "Damaged surface database: the chunk index is damaged: 65,535 entries for "
+                             : damage == "nodes" ? "Damaged surface database: the nodes of chunk "
+                                                 : "Damaged surface database: database disk image is malformed";
+    QVERIFY2(run.err.startsWith("error: " + db.toUtf8() + ": " + cause), run.err.constData());
     QCOMPARE(run.err.count('\n'), 1);
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(filesIn(dir.path()), before);

@@ -294,7 +294,13 @@ private slots:
         east = dir.filePath("East.surface.sqlite");
         error = write(west, kTags, chunks.first(8));
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        error = write(east, kTags, chunks.sliced(7));
+        // A file's chunk ids count from 1; the ways keep their ids.
+        QList<chunk_t> eastChunks = chunks.sliced(7);
+        for (qsizetype i = 0; i < eastChunks.size(); ++i) {
+            eastChunks[i].way = 1000 + eastChunks[i].id;
+            eastChunks[i].id = i + 1;
+        }
+        error = write(east, kTags, eastChunks);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         folder = dir.filePath("tracks");
         QVERIFY(QDir().mkpath(folder + "/later"));

@@ -72,13 +72,15 @@ const QHash<QString, QStringList>& kinds()
         {"asphalt", {"residential", "asphalt"}},
         {"track", {"track", QString(), "grade3"}},
         {"path", {"path"}},
+        {"gravel", {"track", "gravel"}},
     };
     return values;
 }
 
 // Writes the chunks in the order given, numbered from 1, with the kinds
 // numbered in the order of tagOrder.
-QString writeChunks(const QString& path, const QStringList& tagOrder, const QList<chunk_t>& chunks, const QString& name)
+QString writeChunks(const QString& path, const QStringList& tagOrder, const QList<chunk_t>& chunks, const QString& name,
+                    const QString& osmTimestamp = "1700000000")
 {
     QStringList statements = SurfaceDbFixture::schema();
     for (int id = 0; id < tagOrder.size(); ++id) {
@@ -95,7 +97,7 @@ QString writeChunks(const QString& path, const QStringList& tagOrder, const QLis
     QHash<QString, QString> meta = SurfaceDbFixture::coverMeta(blobs);
     meta.insert({{"name", name},
                  {"source", name + ".osm.pbf"},
-                 {"osmTimestamp", "1700000000"},
+                 {"osmTimestamp", osmTimestamp},
                  {"ways", QString::number(ways.size())},
                  {"created", "2026-12-22T10:00:00Z"}});
     return SurfaceDbFixture::write(path, statements + SurfaceDbFixture::meta(meta));
@@ -109,18 +111,19 @@ QList<double> segment(double lat, double fromLon, double toLon)
 
 // The rule fixture. West holds ways 10, 20 and 40; east holds 10 alike,
 // 20 otherwise (cut from another extract), 30 alone, and the one chunk of
-// 40 twice; the whole is what one database of both holds: each way by id,
-// a way's chunks from the first file first.
+// 40 twice. Both are of one date, so the first name, west, answers for the
+// ways both hold: the whole is what one database holds of west's ways and
+// east's way 30.
 const chunk_t kWay10a{10, "asphalt", segment(47.000, 8.000, 8.001)};
 const chunk_t kWay10b{10, "asphalt", segment(47.000, 8.001, 8.002)};
 const chunk_t kWay20West{20, "track", segment(47.001, 8.000, 8.001)};
-const chunk_t kWay20East{20, "track", segment(47.001, 8.001, 8.0025)};
+const chunk_t kWay20East{20, "track", segment(47.001, 8.001, 8.002)};
 const chunk_t kWay30{30, "path", segment(47.002, 8.001, 8.002)};
 const chunk_t kWay40{40, "asphalt", segment(47.003, 8.000, 8.001)};
 
 const QList<chunk_t> kWest{kWay10a, kWay10b, kWay20West, kWay40};
 const QList<chunk_t> kEast{kWay10a, kWay10b, kWay20East, kWay30, kWay40, kWay40};
-const QList<chunk_t> kWhole{kWay10a, kWay10b, kWay20West, kWay20East, kWay30, kWay40, kWay40};
+const QList<chunk_t> kWhole{kWay10a, kWay10b, kWay20West, kWay30, kWay40};
 
 QJsonObject jsonOf(const QString& text)
 {
@@ -158,10 +161,11 @@ QStringList lengthLines(const QString& table)
     return table.section("\n\n", 1).split('\n');
 }
 
-// The warning lines of a run's standard error, and the rest of it.
+// The warning lines of a run's standard error but those of ways in other
+// versions, which a whole database has no cause for; and the rest of it.
 QStringList warningLines(const QString& err)
 {
-    return err.split('\n').filter(QRegularExpression("^warning: "));
+    return err.split('\n').filter(QRegularExpression("^warning: (?!.* differ in \\d+ of the ways both hold)"));
 }
 
 QString withoutWarnings(const QString& err)
@@ -220,9 +224,11 @@ private slots:
         QCOMPARE(total.value("databases").toInt(), 2);
         const QJsonObject wholeSummary = jsonOf(info({whole, "--json"}).out);
         QCOMPARE(totalsPart(total), totalsPart(wholeSummary));
-        QCOMPARE(total.value("chunks").toInt(), 7);
+        QCOMPARE(total.value("chunks").toInt(), 5);
         QCOMPARE(total.value("ways").toInt(), 4);
         QCOMPARE(total.value("tagCombinations").toInt(), 3);
+        // Ways 20 and 40 are held otherwise; one line for the pair.
+        QCOMPARE(set.err, "warning: " + west + " and " + east + " differ in 2 of the ways both hold; " + west + " answers for them\n");
 
         const QJsonArray files = object.value("databases").toArray();
         QCOMPARE(files.size(), 2);
@@ -296,7 +302,7 @@ private slots:
         }
         if (equal == "features") {
             const QSet<QByteArray> features = featureSet(fromSet, false);
-            QCOMPARE(features.size(), 4);
+            QCOMPARE(features.size(), 3);
             QCOMPARE(features, featureSet(fromWhole, false));
             return;
         }
@@ -446,6 +452,66 @@ private slots:
 
     // Every error names the file it is about, on one line, and leaves no
     // output behind.
+    // One way in two versions, asphalt and an older gravel one on other
+    // nodes: the newer file answers and counts, whichever order the files
+    // come in, and the pair is named once.
+    void versions()
+    {
+        const QString older = dir.filePath("v-gravel.surface.sqlite");
+        const QString newer = dir.filePath("w-asphalt.surface.sqlite");
+        const QList<chunk_t> gravel{{50, "gravel", segment(47.0101, 8.000, 8.003)}};
+        const QList<chunk_t> asphalt{{50, "asphalt", segment(47.0100, 8.000, 8.0015)}, {50, "asphalt", segment(47.0100, 8.0015, 8.003)}};
+        QCOMPARE(writeChunks(older, {"gravel"}, gravel, "Old", "1600000000"), QString());
+        QCOMPARE(writeChunks(newer, {"asphalt"}, asphalt, "New", "1700000000"), QString());
+        const QString warning = "warning: " + newer + " and " + older + " differ in 1 of the ways both hold; " + newer + " answers for them\n";
+        const QJsonObject alone = jsonOf(info({newer, "--json"}).out);
+
+        QStringList points;
+        for (const QStringList& files : {QStringList{older, newer}, QStringList{newer, older}}) {
+            const run_t summary = info(files + QStringList{"--json"});
+            QCOMPARE(summary.status, 0);
+            const QJsonObject total = jsonOf(summary.out).value("total").toObject();
+            QCOMPARE(total.value("km").toDouble(), alone.value("km").toDouble());
+            QCOMPARE(total.value("chunks").toInt(), 2);
+            QCOMPARE(total.value("ways").toInt(), 1);
+            QCOMPARE(totalsPart(total).value("surfaceClasses"), totalsPart(alone).value("surfaceClasses"));
+            QCOMPARE(summary.err, warning);
+            // Between the versions, 5.6 m from each: the gravel one is gone.
+            const run_t point = info(files + QStringList{"47.01005", "8.0025", "--radius", "5", "--json"});
+            QCOMPARE(point.status, 0);
+            points.append(point.out);
+            const run_t onAsphalt = info(files + QStringList{"47.0100", "8.0015", "--json"});
+            QVERIFY2(onAsphalt.out.contains("\"label\":\"asphalt\""), qPrintable(onAsphalt.out));
+        }
+        QCOMPARE(points[1], points[0]);
+        QVERIFY2(!points[0].contains("gravel"), qPrintable(points[0]));
+    }
+
+    // A folder of more databases than the hard limit of descriptors lets
+    // the process open: the run fails at once with the numbers; with room
+    // under the hard limit the soft one is raised and the run succeeds.
+    void descriptorLimits()
+    {
+        const QString prlimit = QStandardPaths::findExecutable("prlimit");
+        if (prlimit.isEmpty())
+            BRV_SKIP_UNLESS_CI("prlimit is not installed");
+        const QString many = dir.filePath("many");
+        QVERIFY(QDir().mkpath(many));
+        for (int i = 0; i < 100; ++i)
+            QVERIFY(QFile::copy(west, QDir(many).filePath(QString("r%1.surface.sqlite").arg(i, 3, 10, QChar('0')))));
+
+        const run_t tight = runTool(prlimit, {"--nofile=64:64", BRV_SURFACEINFO, many});
+        QCOMPARE(tight.status, 1);
+        QVERIFY2(QRegularExpression("^error: 100 databases need about \\d+ file descriptors \\(\\d+ open already\\), and the process "
+                                    "may have at most 64 \\(its hard limit; ulimit -Hn\\)\n$")
+                     .match(tight.err)
+                     .hasMatch(),
+                 qPrintable(tight.err));
+        const run_t roomy = runTool(prlimit, {"--nofile=64:1024", BRV_SURFACEINFO, many, "--json"});
+        QVERIFY2(roomy.status == 0, qPrintable(roomy.err));
+        QCOMPARE(jsonOf(roomy.out).value("total").toObject().value("databases").toInt(), 100);
+    }
+
     void errors_data()
     {
         QTest::addColumn<QStringList>("arguments"); // WEST, EAST, FOLDER, EMPTY, BAD, DISORDER, OUT, TRACK

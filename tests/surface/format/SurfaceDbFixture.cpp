@@ -65,6 +65,9 @@ QStringList schema()
     return statements;
 }
 
+// The "chunks" value of meta() that write() replaces by the rows of chunks.
+constexpr const char* kCountedRows = "(rows)";
+
 QStringList meta(const QHash<QString, QString>& overrides)
 {
     using namespace SurfaceDbFormat;
@@ -79,7 +82,7 @@ QStringList meta(const QHash<QString, QString>& overrides)
     defaults[eMetaMinLon] = QStringLiteral("7.2500000");
     defaults[eMetaMaxLon] = QStringLiteral("9.1000000");
     defaults[eMetaWays] = QStringLiteral("1");
-    defaults[eMetaChunks] = QStringLiteral("1");
+    defaults[eMetaChunks] = QLatin1String(kCountedRows);
     QStringList rows;
     for (int key = 0; key < eMetaCount; ++key) {
         const QString value = overrides.value(metaKey(metaKey_e(key)), defaults[key]);
@@ -172,11 +175,52 @@ QString write(const QString& path, const QStringList& statements)
                     break;
                 }
             }
+            // A file without these tables keeps what it has; a view named
+            // chunks may never end.
+            if (failure.isEmpty())
+                query.exec(QStringLiteral("UPDATE meta SET value = (SELECT count(*) FROM chunks) WHERE key = 'chunks' AND value = '%1' "
+                                          "AND (SELECT type FROM sqlite_master WHERE name = 'chunks') = 'table'")
+                               .arg(QLatin1String(kCountedRows)));
             query.finish();
             if (failure.isEmpty())
                 db.commit();
             else
                 db.rollback();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return failure;
+}
+
+QString breakIndexBelowRoot(const QString& path)
+{
+    const QString name = QStringLiteral("fixture-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QString failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        QSqlQuery query(db);
+        if (!db.open()) {
+            failure = db.lastError().text();
+        } else if (!query.exec(QStringLiteral("SELECT data FROM chunk_index_node WHERE nodeno = 1")) || !query.next()) {
+            failure = query.lastError().text() + QStringLiteral(" (no root node)");
+        } else {
+            QByteArray root = query.value(0).toByteArray();
+            query.finish();
+            const int depth = root.size() >= 4 ? qFromBigEndian<quint16>(root.constData()) : 0;
+            const int entries = root.size() >= 4 ? qFromBigEndian<quint16>(root.constData() + 2) : 0;
+            // Each entry of an inner node: the child's number, then its box.
+            constexpr int kEntryBytes = 24;
+            for (int i = 0; i < entries && 4 + kEntryBytes * (i + 1) <= root.size(); ++i)
+                qToBigEndian<qint64>((qint64(1) << 40) + i, root.data() + 4 + kEntryBytes * i);
+            query.prepare(QStringLiteral("UPDATE chunk_index_node SET data = ? WHERE nodeno = 1"));
+            query.addBindValue(root);
+            if (depth == 0)
+                failure = QStringLiteral("the index has no node below its root");
+            else if (!query.exec())
+                failure = query.lastError().text();
+            query.finish();
             db.close();
         }
     }

@@ -19,7 +19,8 @@ namespace SurfaceDbFixture {
 QStringList schema();
 
 // The meta rows with plausible values; an entry of overrides replaces the
-// value of its key, a null QString removes the row.
+// value of its key, a null QString removes the row. Unless overridden,
+// "chunks" is the number of rows of chunks once write() has run.
 QStringList meta(const QHash<QString, QString>& overrides = {});
 // Overrides of meta() for a file of these chunk blobs: the box over their
 // whole 8-byte groups, and one way a chunk.
@@ -45,6 +46,12 @@ QString literal(const QVariant& value);
 // Writes a new file (replacing any old one) and runs the statements in one
 // transaction. Returns an empty string or the SQL error.
 QString write(const QString& path, const QStringList& statements);
+
+// Points every entry of the R-tree's root at a node that does not exist, so
+// that each query below the root fails as SQLite's damaged file, while the
+// counts of entries that an open checks still agree. Needs an index with
+// nodes below its root. Returns an empty string or the error.
+QString breakIndexBelowRoot(const QString& path);
 
 // A complete small database: schema, meta and the given tag rows.
 QString writeDefault(const QString& path, const QStringList& tagRows);

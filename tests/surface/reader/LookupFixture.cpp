@@ -38,7 +38,7 @@ QByteArray blob(const QList<point_t>& nodes)
     return rawBlob(values);
 }
 
-QString write(const QString& path, const QList<tag_t>& tags, const QList<chunk_t>& chunks)
+QString write(const QString& path, const QList<tag_t>& tags, const QList<chunk_t>& chunks, const QHash<QString, QString>& overrides)
 {
     QStringList statements = SurfaceDbFixture::schema();
     for (const tag_t& tag : tags)
@@ -50,6 +50,7 @@ QString write(const QString& path, const QList<tag_t>& tags, const QList<chunk_t
     }
     QHash<QString, QString> meta = SurfaceDbFixture::coverMeta(blobs);
     meta.insert({{"name", "fixture"}, {"source", "fixture.osm.pbf"}, {"osmTimestamp", "0"}, {"created", "2026-01-01T00:00:00Z"}});
+    meta.insert(overrides);
     return SurfaceDbFixture::write(path, statements + SurfaceDbFixture::meta(meta));
 }
 

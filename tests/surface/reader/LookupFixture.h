@@ -2,6 +2,7 @@
 #define LOOKUPFIXTURE_H
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -61,9 +62,9 @@ double e7(double degrees);
 
 // Writes a new database at path (an old file is replaced) with the four
 // tables, the meta rows, the tag rows and for every chunk its row and an index
-// row over the whole 8-byte groups of its blob. Returns an empty string or the
-// SQL error.
-QString write(const QString& path, const QList<tag_t>& tags, const QList<chunk_t>& chunks);
+// row over the whole 8-byte groups of its blob; meta replaces values of the
+// meta table. Returns an empty string or the SQL error.
+QString write(const QString& path, const QList<tag_t>& tags, const QList<chunk_t>& chunks, const QHash<QString, QString>& meta = {});
 
 // The classification the reader must give a tag row.
 CSurface::info_t infoOf(const tag_t& tag);

@@ -587,9 +587,9 @@ private slots:
     void chunksNoBuilderWrites()
     {
         // Beside the street: a chunk of one node, one of an odd number of
-        // values, one of a repeated node, one whose tag has no row and one
-        // with coordinates beyond the poles. None joins the network in a way
-        // that moves the track off the street, and nothing breaks.
+        // values, one of a repeated node and one whose tag has no row. None
+        // joins the network in a way that moves the track off the street,
+        // and nothing breaks.
         QList<chunk_t> chunks;
         addWay(chunks, 10, kStreet.id, eastward(0, 0, 300));
         const QByteArray oneNode = blob({kPlane.at(5, 100)});
@@ -597,7 +597,6 @@ private slots:
         chunks.append({chunks.size() + 1, kPath.id, blob({kPlane.at(5, 100), kPlane.at(5, 200)}) + QByteArray(4, '\1'), 21});
         chunks.append({chunks.size() + 1, kPath.id, blob({kPlane.at(4, 150), kPlane.at(4, 150)}), 22});
         chunks.append({chunks.size() + 1, 99, blob({kPlane.at(3, 0), kPlane.at(3, 300)}), 23});
-        chunks.append({chunks.size() + 1, kPath.id, rawBlob({qint32(2000000000), 100000000, qint32(-2000000000), 100000000}), 24});
         const QString path = database("odd", chunks);
         QVERIFY(!path.isEmpty());
         CSurfaceDb db(path);

@@ -1,4 +1,5 @@
 #include "CSurfaceDb.h"
+#include "SurfaceDbTestAccess.h"
 #include "SurfaceDbFixture.h"
 
 #include <QCryptographicHash>
@@ -14,24 +15,19 @@
 #include <optional>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-// Opens the protected state of a reader to the tests.
+// A reader with its state that hosts do not see, for the tests.
 class Probe : public CSurfaceDb
 {
 public:
     using CSurfaceDb::CSurfaceDb;
-    std::shared_ptr<shared_t> sharedData() const { return shared; }
-    QString connectionName() const { return connection; }
-    bool chunkQueryPrepared() const { return !chunkQuery.lastQuery().isEmpty(); }
-
-    static std::shared_ptr<shared_t> cached(const QString& path)
-    {
-        cache_t& shelf = cache();
-        const QMutexLocker lock(&shelf.mutex);
-        return shelf.entries.value(QFileInfo(path).absoluteFilePath()).second;
-    }
+    std::shared_ptr<shared_t> sharedData() const { return CSurfaceDbTestAccess::shared(*this); }
+    QString connectionName() const { return CSurfaceDbTestAccess::connectionName(*this); }
+    bool chunkQueryPrepared() const { return CSurfaceDbTestAccess::chunkQueryPrepared(*this); }
+    static std::shared_ptr<shared_t> cached(const QString& path) { return CSurfaceDbTestAccess::cached(path); }
 };
 
 // "key=value" sets a meta value, a bare "key" removes the row.
@@ -96,6 +92,8 @@ class TestSurfaceDb : public QObject
 
 private slots:
     void init();
+    void wrongFiles_data();
+    void wrongFiles();
 
     void opensPaths_data();
     void opensPaths();
@@ -137,6 +135,70 @@ void TestSurfaceDb::init()
 {
     QVERIFY(dir.isValid());
     CSurfaceDb::releaseShared({});
+}
+
+void TestSurfaceDb::wrongFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("cause"); // after "FILE: "
+
+    QTest::newRow("missing") << "missing" << "No such file or directory";
+    QTest::newRow("a broken link") << "broken link" << "No such file or directory";
+    QTest::newRow("a link loop") << "loop" << "Too many levels of symbolic links";
+    QTest::newRow("in a missing folder") << "missing folder" << "No such file or directory";
+    QTest::newRow("not readable") << "unreadable" << "Permission denied";
+    QTest::newRow("a directory") << "directory" << "Not a surface database: a directory";
+    QTest::newRow("a FIFO") << "fifo" << "Not a surface database: not a regular file";
+    QTest::newRow("empty") << "empty" << "Not a surface database: the file is empty";
+    QTest::newRow("text") << "text" << "Not a surface database: the file is no SQLite database";
+    QTest::newRow("an OSM extract") << "extract"
+                                    << "Not a surface database: this is an OpenStreetMap extract; brv_surfacedb builds a surface database "
+                                       "of it";
+    QTest::newRow("an SQLite file of something else") << "other sqlite" << "Not a surface database: the file has no table meta";
+}
+
+// Every kind of file that is no surface database is refused with its name
+// and the cause, as the system or the file's content tells it; nothing is
+// created.
+void TestSurfaceDb::wrongFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, cause);
+    const QString file = path("wrong-" + kind.replace(' ', '-') + ".sqlite");
+    if (kind == "broken-link") {
+        QVERIFY(QFile::link(path("nowhere"), file));
+    } else if (kind == "loop") {
+        QVERIFY(QFile::link(file, file));
+    } else if (kind == "missing-folder") {
+        // the name alone, beneath a folder that is not there
+    } else if (kind == "unreadable") {
+        if (::geteuid() == 0)
+            QSKIP("root reads any file");
+        QCOMPARE(SurfaceDbFixture::writeDefault(file, {SurfaceDbFixture::tagRow(0, "path")}), QString());
+        QVERIFY(QFile::setPermissions(file, QFileDevice::WriteOwner));
+    } else if (kind == "directory") {
+        QVERIFY(QDir().mkpath(file));
+    } else if (kind == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    } else if (kind == "extract") {
+        QVERIFY(QFile::copy(QDir(BRV_DATA_DIR).filePath("monaco-latest.osm.pbf"), file));
+    } else if (kind == "other-sqlite") {
+        QCOMPARE(SurfaceDbFixture::write(file, {"CREATE TABLE notes (text TEXT)"}), QString());
+    } else if (kind != "missing") {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        if (kind == "text")
+            out.write("a text, no database\n");
+    }
+    const QString given = kind == "missing-folder" ? path("no-folder/db.sqlite") : file;
+    const QFileInfo before(given);
+
+    for (const CSurfaceDb::mode_e mode : {CSurfaceDb::eModeFull, CSurfaceDb::eModeMetaOnly}) {
+        const CSurfaceDb db(given, mode);
+        QVERIFY(!db.isValid());
+        QCOMPARE(db.errorString(), given + ": " + cause);
+    }
+    QCOMPARE(QFileInfo::exists(given), before.exists());
 }
 
 void TestSurfaceDb::opensPaths_data()
@@ -229,7 +291,7 @@ void TestSurfaceDb::rejects_data()
 
     QTest::newRow("text file") << true << QByteArray("no database, only text\n").repeated(200) << QStringList() << F << false
                                << "^Not a surface database: .+" << false << false << false;
-    QTest::newRow("empty file") << true << QByteArray() << QStringList() << M << false << "^Not a surface database: .*meta" << false
+    QTest::newRow("empty file") << true << QByteArray() << QStringList() << M << false << "^Not a surface database: the file is empty$" << false
                                 << false << false;
     QTest::newRow("no meta table") << false << QByteArray() << withoutTable(full, "meta") << M << false << "^Not a surface database: .*meta"
                                    << false << false << false;
@@ -287,7 +349,11 @@ void TestSurfaceDb::rejects()
 
     const Probe db(file, CSurfaceDb::mode_e(mode));
     QCOMPARE(db.isValid(), valid);
-    QVERIFY2(QRegularExpression(error).match(db.errorString()).hasMatch(), qPrintable(db.errorString()));
+    // Every refusal names the file first.
+    const QString named = file + ": ";
+    QVERIFY2(valid || db.errorString().startsWith(named), qPrintable(db.errorString()));
+    const QString cause = valid ? db.errorString() : db.errorString().mid(named.size());
+    QVERIFY2(QRegularExpression(error).match(cause).hasMatch(), qPrintable(db.errorString()));
     QCOMPARE(db.metaData().value("name"), keepsMeta ? QStringLiteral("Testland") : QString());
     QCOMPARE(db.boundingBox(), keepsBox ? fixtureBox : QRectF());
     QCOMPARE(bool(db.sharedData()), keepsShared);
@@ -719,7 +785,8 @@ void TestSurfaceDb::oddMetaValues()
     statements += tagRow(0, "path");
     QCOMPARE(write(file, statements), QString());
 
-    const CSurfaceDb db(file);
+    // Without chunks: a full open would refuse every count but 0.
+    const CSurfaceDb db(file, CSurfaceDb::eModeMetaOnly);
     QCOMPARE(db.isValid(), valid);
     QCOMPARE(db.errorString().isEmpty(), valid);
     QCOMPARE(db.chunkCount(), chunks);
@@ -861,7 +928,7 @@ void TestSurfaceDb::damagedMidway_data()
     QTest::addColumn<QString>("error");
 
     QTest::newRow("meta") << "meta"
-                          << "^Not a surface database: .+";
+                          << ": Not a surface database: .+";
     QTest::newRow("tags") << "tags"
                           << ".+";
 }

@@ -3,6 +3,7 @@
 // databases the tool builds from real extracts.
 
 #include "CSurfaceDb.h"
+#include "SurfaceDbTestAccess.h"
 #include "LookupFixture.h"
 #include "SkipUnlessCi.h"
 #include "SurfaceDbFormat.h"
@@ -85,11 +86,12 @@ class CProbe : public CSurfaceDb
 public:
     using CSurfaceDb::CSurfaceDb;
 
-    void cutSql() { chunkQuery = QSqlQuery(); }
-    const shared_t* sharedData() const { return shared.get(); }
+    void cutSql() { CSurfaceDbTestAccess::cutSql(*this); }
+    const shared_t* sharedData() const { return CSurfaceDbTestAccess::shared(*this).get(); }
 
     qsizetype cachedCells()
     {
+        const auto shared = CSurfaceDbTestAccess::shared(*this);
         const QMutexLocker lock(&shared->cellMutex);
         return shared->cells.size();
     }
@@ -99,6 +101,7 @@ public:
         qint64 cx = 0;
         qint64 cy = 0;
         cell(lat, lon, cx, cy);
+        const auto shared = CSurfaceDbTestAccess::shared(*this);
         const QMutexLocker lock(&shared->cellMutex);
         const auto hit = shared->cells.constFind({cx, cy});
         if (hit == shared->cells.constEnd())
@@ -108,6 +111,7 @@ public:
 
     void forgetCells()
     {
+        const auto shared = CSurfaceDbTestAccess::shared(*this);
         const QMutexLocker lock(&shared->cellMutex);
         shared->cells.clear();
     }
@@ -561,13 +565,15 @@ void TestSurfaceDbLookup::longSegment_data()
     // Falling 0.0001 degree westward over 5 km: all of it in one row of cells.
     QTest::newRow("5 km westward and falling") << QList<qint32>{473769591, 85660000, 473768591, 85000000} << 47.3769091 << 8.53 << 0;
 
-    // Across the 180th meridian the span test compares plain numbers, like
-    // the index box: only the cells of the two ends see the segment, and
-    // the west end's sample is reached a full turn on.
+    // Across the 180th meridian the segment runs the short way, and every
+    // cell on it sees it, beyond its box's plain span of numbers too.
     const QList<qint32> across = {100000000, 1798000000, 100000000, -1798000000}; // 44 km
     QTest::newRow("across the meridian, east end") << across << 10.0 << 179.8 << 0;
     QTest::newRow("across the meridian, west end") << across << 10.0 << -179.8 << 0;
-    QTest::newRow("across the meridian, outside the plain span") << across << 10.0 << 180.0 << -1;
+    QTest::newRow("across the meridian, at it") << across << 10.0 << 180.0 << 0;
+    QTest::newRow("across the meridian, at it from the west") << across << 10.0 << -180.0 << 0;
+    QTest::newRow("across the meridian, east of it") << across << 10.0 << -179.9 << 0;
+    QTest::newRow("across the meridian, west of it") << across << 10.0 << 179.9 << 0;
     QTest::newRow("across the meridian, not the long way") << across << 10.0 << 0.0 << -1;
 
     // Half the equator, eastward from -90 through 0: two million samples.
@@ -790,11 +796,11 @@ void TestSurfaceDbLookup::badInput_data()
     QTest::addColumn<double>("radius");
     QTest::addColumn<int>("answer");
 
-    // The fixture of badInput(): a way at the cell plane's origin (tag 0); a
-    // segment from a node 1 km north of it to latitude 200 (tag 1); one from
-    // pole to pole along -180 (tag 4), which every span test passes.
+    // The fixture of badInput(): a way at the cell plane's origin (tag 0);
+    // one from pole to pole along -180 (tag 4), which every span test
+    // passes. Positions beyond the globe are a damaged file (the fault
+    // tests).
     const point_t o = kCellPlane.origin;
-    const point_t q = kCellPlane.at(1000, 0);
     QTest::newRow("cell: NaN latitude") << false << kNaN << o.lon << 0.0 << -1;
     QTest::newRow("cell: NaN longitude") << false << o.lat << kNaN << 0.0 << -1;
     QTest::newRow("cell: infinite latitude") << false << kInf << o.lon << 0.0 << -1;
@@ -803,7 +809,6 @@ void TestSurfaceDbLookup::badInput_data()
     QTest::newRow("cell: far beyond the pole") << false << -1e6 << o.lon << 0.0 << -1;
     QTest::newRow("cell: huge coordinates") << false << 1e300 << -1e300 << 0.0 << -1;
     QTest::newRow("cell: sane way") << false << o.lat << o.lon << 0.0 << 0;
-    QTest::newRow("cell: node of a way out of range") << false << q.lat << q.lon << 0.0 << 1;
     QTest::newRow("cell: on the pole-to-pole segment") << false << -45.0 << -180.0 << 0.0 << 4;
     QTest::newRow("cell: beside the pole-to-pole segment") << false << -45.0 << -179.9 << 0.0 << -1;
 
@@ -821,7 +826,6 @@ void TestSurfaceDbLookup::badInput_data()
     QTest::newRow("nearest: huge radius") << true << o.lat << o.lon << 1e300 << 0;
     QTest::newRow("nearest: infinite radius") << true << o.lat << o.lon << kInf << 0;
     QTest::newRow("nearest: huge radius far away") << true << -60.0 << -100.0 << 1e300 << 4;
-    QTest::newRow("nearest: node of a way out of range") << true << q.lat << q.lon << 1.0 << 1;
 }
 
 void TestSurfaceDbLookup::badInput()
@@ -832,12 +836,8 @@ void TestSurfaceDbLookup::badInput()
     QFETCH(double, radius);
     QFETCH(int, answer);
 
-    const point_t q = kCellPlane.at(1000, 0);
-    const qint32 qLat = qint32(std::lround(q.lat * 1e7));
-    const qint32 qLon = qint32(std::lround(q.lon * 1e7));
     QList<chunk_t> chunks = chunksOf(kCellPlane, {{0, {{-5, -9}, {-5, 9}}, {}}});
-    chunks.append({2, 1, rawBlob({qLat, qLon, 2000000000, std::numeric_limits<qint32>::min()})});
-    chunks.append({3, 4, rawBlob({-900000000, -1800000000, 900000000, -1800000000})});
+    chunks.append({2, 4, rawBlob({-900000000, -1800000000, 900000000, -1800000000})});
     const QString path = write(chunks);
     QVERIFY(!path.isEmpty());
     CSurfaceDb db(path);

@@ -4,6 +4,7 @@
 // "concurrency").
 
 #include "CSurfaceDb.h"
+#include "SurfaceDbTestAccess.h"
 #include "LookupFixture.h"
 #include "SurfaceDbFormat.h"
 #include "TestThreads.h"
@@ -23,7 +24,11 @@ class Probe : public CSurfaceDb
 {
 public:
     using CSurfaceDb::CSurfaceDb;
-    quint64 discards() const { return shared ? shared->cellsGeneration.load() : 0; }
+    quint64 discards() const
+    {
+        const auto shared = CSurfaceDbTestAccess::shared(*this);
+        return shared ? shared->cellsGeneration.load() : 0;
+    }
 };
 const plane_t kPlane{{47.3769, 8.5417}};
 

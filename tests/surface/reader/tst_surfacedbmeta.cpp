@@ -57,7 +57,8 @@ void TestSurfaceDbMeta::metadata_data()
     // 2024-05-01T12:00:00Z and chunks 1; each row changes one of them.
     const QDateTime stamp(QDate(2023, 11, 14), QTime(22, 13, 20), Qt::UTC);
     const QDateTime built(QDate(2024, 5, 1), QTime(12, 0), Qt::UTC);
-    const qint64 one = 1;
+    // The fixture holds no chunk.
+    const qint64 one = 0;
 
     QTest::newRow("as stored") << "name"
                                << "Testland" << stamp << built << one;
@@ -111,6 +112,15 @@ void TestSurfaceDbMeta::metadata()
     CSurfaceDb::releaseShared({});
     const CSurfaceDb full(file, CSurfaceDb::eModeFull);
     const CSurfaceDb metaOnly(file, CSurfaceDb::eModeMetaOnly);
+    QVERIFY2(metaOnly.isValid(), qPrintable(metaOnly.errorString()));
+    // A count of chunks other than the rows is a damaged file to a full
+    // open, which reads the rows; meta alone tells only what it says.
+    if (key == "chunks") {
+        QVERIFY(!full.isValid());
+        QVERIFY2(full.errorString().startsWith(file + ": Damaged surface database: the meta table counts "), qPrintable(full.errorString()));
+        QCOMPARE(metaOnly.chunkCount(), chunks);
+        return;
+    }
     QVERIFY2(full.isValid(), qPrintable(full.errorString()));
     for (const CSurfaceDb* db : {&full, &metaOnly}) {
         QCOMPARE(db->osmTimestamp().isValid(), osmTimestamp.isValid());

@@ -5,6 +5,7 @@
 
 #include "CSurfaceDb.h"
 #include "CSurfaceDbSet.h"
+#include "SurfaceDbTestAccess.h"
 #include "CSurfaceProfile.h"
 #include "LookupFixture.h"
 #include "SkipUnlessCi.h"
@@ -25,6 +26,9 @@
 #include <QUuid>
 
 #include <cmath>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace LookupFixture;
 
@@ -88,14 +92,14 @@ QByteArray nodesOf(const plane_t& plane, const piece_t& piece)
 }
 
 // Writes file number f of pieces, chunks numbered by way and then in the
-// order given, as the builder numbers them.
-QString writePieces(const QString& path, const plane_t& plane, pieces_t pieces, int f)
+// order given, as the builder numbers them; meta replaces meta values.
+QString writePieces(const QString& path, const plane_t& plane, pieces_t pieces, int f, const QHash<QString, QString>& meta = {})
 {
     std::stable_sort(pieces.begin(), pieces.end(), [](const piece_t& a, const piece_t& b) { return a.way < b.way; });
     QList<chunk_t> chunks;
     for (const piece_t& piece : pieces)
         chunks.append({chunks.size() + 1, tagOf(piece.kind, f), nodesOf(plane, piece), piece.way});
-    return LookupFixture::write(path, tagsOfFile(f), chunks);
+    return LookupFixture::write(path, tagsOfFile(f), chunks, meta);
 }
 
 // An answer with its way, for comparisons.
@@ -119,13 +123,14 @@ class CSetProbe : public CSurfaceDbSet
 public:
     using CSurfaceDbSet::CSurfaceDbSet;
 
-    const shared_t* sharedData() const { return shared.get(); }
+    const shared_t* sharedData() const { return CSurfaceDbTestAccess::shared(*this).get(); }
 
     std::optional<std::optional<answer_t>> cachedCell(double lat, double lon)
     {
         qint64 cx = 0;
         qint64 cy = 0;
         CSurfaceDb::cell(lat, lon, cx, cy);
+        const auto shared = CSurfaceDbTestAccess::shared(*this);
         const QMutexLocker lock(&shared->cellMutex);
         const auto hit = shared->cells.constFind({cx, cy});
         if (hit == shared->cells.constEnd())
@@ -138,6 +143,7 @@ public:
         qint64 cx = 0;
         qint64 cy = 0;
         CSurfaceDb::cell(lat, lon, cx, cy);
+        const auto shared = CSurfaceDbTestAccess::shared(*this);
         const QMutexLocker lock(&shared->cellMutex);
         shared->cells.insert({cx, cy}, answer);
     }
@@ -154,33 +160,11 @@ public:
         qint64 cx = 0;
         qint64 cy = 0;
         cell(lat, lon, cx, cy);
+        const auto shared = CSurfaceDbTestAccess::shared(*this);
         const QMutexLocker lock(&shared->cellMutex);
         return shared->cells.contains({cx, cy});
     }
 };
-
-// Makes the R-tree of a file fail below its root: every other node says it
-// holds more entries than fit, which SQLite reports as a damaged file as soon
-// as a query reads the node. Opening, which reads only the root, still
-// succeeds.
-QString breakIndex(const QString& path)
-{
-    const QString name = "set-break-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    QString error;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
-        db.setDatabaseName(path);
-        QSqlQuery q(db);
-        if (!db.open())
-            error = db.lastError().text();
-        else if (!q.exec("UPDATE chunk_index_node SET data = substr(data, 1, 2) || x'FFFF' || substr(data, 5) WHERE nodeno <> 1"))
-            error = q.lastError().text();
-        else if (q.numRowsAffected() < 1)
-            error = "the index has no node below its root";
-    }
-    QSqlDatabase::removeDatabase(name);
-    return error;
-}
 
 QString runProcess(const QString& program, const QStringList& arguments)
 {
@@ -216,6 +200,8 @@ QString describe(const CSurfaceProfile::sample_t& sample)
 } // namespace
 
 Q_DECLARE_METATYPE(pieces_t)
+using meta_t = QHash<QString, QString>;
+Q_DECLARE_METATYPE(meta_t)
 
 class TestSurfaceDbSet : public QObject
 {
@@ -225,12 +211,13 @@ private:
     QTemporaryDir dir;
     int files = 0;
 
-    QString newPath() { return dir.filePath(QString("set-%1.surface.sqlite").arg(++files)); }
-
-    // Two files of pieces on the plane, a new pair of paths each time.
+    // Two files of pieces on the plane, a new pair of paths each time, the
+    // first one's name first: of one date, it answers for the ways both hold.
     QStringList writePair(const plane_t& plane, const pieces_t& a, const pieces_t& b)
     {
-        const QStringList paths = {newPath(), newPath()};
+        ++files;
+        const QStringList paths = {dir.filePath(QString("pair-%1-a.surface.sqlite").arg(files)),
+                                   dir.filePath(QString("pair-%1-b.surface.sqlite").arg(files))};
         for (int f = 0; f < 2; ++f) {
             const QString error = writePieces(paths[f], plane, f == 0 ? a : b, f);
             if (!error.isEmpty()) {
@@ -248,10 +235,14 @@ private slots:
     void totals_data();
     void totals();
     void metaOnlyFolder();
+    void folderEntries_data();
+    void folderEntries();
     void cellRules_data();
     void cellRules();
     void nearestRules_data();
     void nearestRules();
+    void versions_data();
+    void versions();
     void wayChunksOnce();
     void cachedCells();
     void failingQuery_data();
@@ -439,12 +430,73 @@ void TestSurfaceDbSet::metaOnlyFolder()
         QVERIFY(!list.wayChunks(node.lat - 1, node.lat + 1, node.lon - 1, node.lon + 1, chunks));
         QVERIFY2(list.errorString().startsWith(QDir(folder).filePath("000.surface.sqlite: ")), qPrintable(list.errorString()));
     }
+    // Under a soft limit of descriptors below the folder's need the set
+    // raises it, as far as the hard limit lets it.
+    struct rlimit saved;
+    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    if (saved.rlim_max != RLIM_INFINITY && saved.rlim_max < 1000)
+        QSKIP("the hard limit of descriptors is below the need of 300 files");
+    struct rlimit low = saved;
+    low.rlim_cur = 100;
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    {
+        CSurfaceDbSet raised({folder}, CSurfaceDb::eModeMetaOnly);
+        struct rlimit now;
+        ::getrlimit(RLIMIT_NOFILE, &now);
+        ::setrlimit(RLIMIT_NOFILE, &saved);
+        QVERIFY2(raised.isValid(), qPrintable(raised.errorString()));
+        QCOMPARE(raised.count(), 300);
+        QVERIFY2(now.rlim_cur > 600 && now.rlim_cur < 1000, qPrintable(QString::number(now.rlim_cur)));
+    }
     // The same folder opened fully does classify every file, and answers.
     CSurfaceDbSet full({folder});
     QVERIFY2(full.isValid(), qPrintable(full.errorString()));
     QCOMPARE(CSurfaceDb::sharedCount(), 300);
     const point_t node = plane.at(0, 6);
     QCOMPARE(describe(full.lookupCell(node.lat, node.lon)), describe(infoOf(kinds()[0])));
+}
+
+void TestSurfaceDbSet::folderEntries_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("cause"); // after "ENTRY: "
+
+    QTest::newRow("a broken link") << "broken link" << "No such file or directory";
+    QTest::newRow("a link loop") << "loop" << "Too many levels of symbolic links";
+    QTest::newRow("a FIFO") << "fifo" << "Not a surface database: not a regular file";
+    QTest::newRow("a folder") << "folder" << "Not a surface database: a directory";
+    QTest::newRow("a junk file") << "junk" << "Not a surface database: the file is no SQLite database";
+}
+
+// An entry of a folder named as a database is one, and so an error when it
+// cannot be read as one, whatever kind of entry it is.
+void TestSurfaceDbSet::folderEntries()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, cause);
+    const QString folder = dir.filePath("entries-" + QString(kind).replace(' ', '-'));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(writePieces(QDir(folder).filePath("a.surface.sqlite"), {{47, 8}}, {{1, 0, 1, 0, 0}}, 0).isEmpty());
+    const QString entry = QDir(folder).filePath("b.surface.sqlite");
+    if (kind == "broken link")
+        QVERIFY(QFile::link(QDir(folder).filePath("gone"), entry));
+    else if (kind == "loop")
+        QVERIFY(QFile::link(entry, entry));
+    else if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(entry).constData(), 0600), 0);
+    else if (kind == "folder")
+        QVERIFY(QDir().mkpath(entry));
+    else
+    {
+        QFile junk(entry);
+        QVERIFY(junk.open(QIODevice::WriteOnly) && junk.write("junk\n") == 5);
+    }
+
+    for (const CSurfaceDb::mode_e mode : {CSurfaceDb::eModeFull, CSurfaceDb::eModeMetaOnly}) {
+        const CSurfaceDbSet set({folder}, mode);
+        QVERIFY(!set.isValid());
+        QCOMPARE(set.errorString(), entry + ": " + cause);
+    }
 }
 
 void TestSurfaceDbSet::cellRules_data()
@@ -459,7 +511,7 @@ void TestSurfaceDbSet::cellRules_data()
     const piece_t y{2, 1, 3, 4};
     QTest::newRow("a way in both files counts once") << pieces_t{x} << pieces_t{x, y} << 1 << qint64(2);
     QTest::newRow("equal chunks of a way in one file both count") << pieces_t{x, x} << pieces_t{x, x, y} << 0 << qint64(1);
-    QTest::newRow("as often as the file that holds it most often") << pieces_t{x} << pieces_t{x, x, y} << 0 << qint64(1);
+    QTest::newRow("the answering file's chunks of a way, not the most") << pieces_t{x} << pieces_t{x, x, y} << 1 << qint64(2);
     QTest::newRow("a file holding fewer copies adds none") << pieces_t{x, x} << pieces_t{x, {2, 1, 5, 4}} << 1 << qint64(2);
     QTest::newRow("equal classifications vote together across files")
         << pieces_t{{1, 0, 2, -6}, {2, 1, 3, 0}} << pieces_t{{3, 0, 2, 6}} << 0 << qint64(1);
@@ -542,6 +594,87 @@ void TestSurfaceDbSet::nearestRules()
     std::optional<CSurfaceLookup::answer_t> answer;
     QVERIFY2(set.nearestAnswer(lat, lon, radius, answer), qPrintable(set.errorString()));
     QCOMPARE(describe(answer), expected(kind, way));
+}
+
+void TestSurfaceDbSet::versions_data()
+{
+    QTest::addColumn<meta_t>("metaA");
+    QTest::addColumn<pieces_t>("a");
+    QTest::addColumn<meta_t>("metaB");
+    QTest::addColumn<pieces_t>("b");
+    QTest::addColumn<int>("kind"); // of the answer at the point, for way 1
+    QTest::addColumn<QString>("answering"); // the file whose way 1 counts
+
+    // Way 1 in two versions at the point: asphalt on two segments, gravel
+    // on three others.
+    const piece_t asphalt{1, 0, 2, 0, -6};
+    const piece_t gravel{1, 4, 3, 0, 4};
+    const auto meta = [](const char* osmTimestamp, const char* created) {
+        return meta_t{{"osmTimestamp", osmTimestamp}, {"created", created}};
+    };
+    const meta_t older = meta("1700000000", "2026-01-01T00:00:00Z");
+    const meta_t newer = meta("1800000000", "2026-01-01T00:00:00Z");
+    QTest::newRow("the newer OSM timestamp") << older << pieces_t{asphalt} << newer << pieces_t{gravel} << 4 << "b";
+    QTest::newRow("one timestamp: the newer build") << meta("1700000000", "2026-03-01T00:00:00Z") << pieces_t{gravel} << older
+                                                    << pieces_t{asphalt} << 4 << "a";
+    QTest::newRow("the timestamp before the build")
+        << meta("1800000000", "2026-01-01T00:00:00Z") << pieces_t{asphalt} << meta("1700000000", "2026-06-01T00:00:00Z")
+        << pieces_t{gravel} << 0 << "a";
+    QTest::newRow("no timestamp is the oldest") << meta("0", "2026-06-01T00:00:00Z") << pieces_t{asphalt} << older << pieces_t{gravel}
+                                                << 4 << "b";
+    QTest::newRow("all alike: the first file name") << older << pieces_t{asphalt} << older << pieces_t{gravel} << 0 << "a";
+    // The newer file holds way 1 300 m away, and way 2 on the other side,
+    // so that its box holds the point: the older version there is gone.
+    QTest::newRow("a newer version elsewhere hides the older")
+        << newer << pieces_t{{1, 4, 1, 0, 300}, {2, 1, 1, 0, -300}} << older << pieces_t{asphalt} << kNoRow << "a";
+}
+
+// Per way one file answers, decided by the files' data: the same answers
+// and chunks whichever order the files come in.
+void TestSurfaceDbSet::versions()
+{
+    QFETCH(meta_t, metaA);
+    QFETCH(pieces_t, a);
+    QFETCH(meta_t, metaB);
+    QFETCH(pieces_t, b);
+    QFETCH(int, kind);
+    QFETCH(QString, answering);
+
+    const plane_t plane{{260573.0 / 5500, 29896.0 / 3500}};
+    ++files;
+    const QString pathA = dir.filePath(QString("versions-%1-a.surface.sqlite").arg(files));
+    const QString pathB = dir.filePath(QString("versions-%1-b.surface.sqlite").arg(files));
+    QCOMPARE(writePieces(pathA, plane, a, 0, metaA), QString());
+    QCOMPARE(writePieces(pathB, plane, b, 1, metaB), QString());
+
+    QStringList seen;
+    for (const QStringList& paths : {QStringList{pathA, pathB}, QStringList{pathB, pathA}}) {
+        CSurfaceDbSet::releaseShared({});
+        CSurfaceDbSet set(paths);
+        QVERIFY2(set.isValid(), qPrintable(set.errorString()));
+        std::optional<CSurfaceLookup::answer_t> cell;
+        std::optional<CSurfaceLookup::answer_t> nearest;
+        QVERIFY2(set.cellAnswer(plane.origin.lat, plane.origin.lon, cell), qPrintable(set.errorString()));
+        QVERIFY2(set.nearestAnswer(plane.origin.lat, plane.origin.lon, 20, nearest), qPrintable(set.errorString()));
+        QCOMPARE(describe(cell), expected(kind, 1));
+        QCOMPARE(describe(nearest), expected(kind, 1));
+        QList<CSurfaceLookup::wayChunk_t> chunks;
+        const point_t sw = plane.at(-100, -400);
+        const point_t ne = plane.at(100, 400);
+        QVERIFY2(set.wayChunks(sw.lat, ne.lat, sw.lon, ne.lon, chunks), qPrintable(set.errorString()));
+        QString got;
+        for (const auto& chunk : chunks)
+            got += QString("way %1 from %2: %3 nodes; ")
+                       .arg(chunk.way)
+                       .arg(QFileInfo(set.database(chunk.source).filePath()).fileName())
+                       .arg(chunk.nodes.size() / 2);
+        seen.append(got);
+    }
+    QCOMPARE(seen[1], seen[0]);
+    // One version of way 1 only, the answering file's.
+    QCOMPARE(seen[0].count("way 1 from"), 1);
+    const QString answeringWay = QString("way 1 from versions-%1-%2.surface.sqlite").arg(files).arg(answering);
+    QVERIFY2(seen[0].contains(answeringWay), qPrintable(seen[0]));
 }
 
 void TestSurfaceDbSet::wayChunksOnce()
@@ -653,7 +786,7 @@ void TestSurfaceDbSet::failingQuery()
         many.append({100 + i, 1, 1, 40.0 * (i % 10), 40.0 * (i / 10)});
     const QStringList paths = writePair(plane, {{1, 0, 1, 0, 0}, {2, 0, 1, 0, -200}}, many);
     QVERIFY(!paths.isEmpty());
-    const QString broken = breakIndex(paths[1]);
+    const QString broken = SurfaceDbFixture::breakIndexBelowRoot(paths[1]);
     QVERIFY2(broken.isEmpty(), qPrintable(broken));
 
     CSurfaceDbSet set(paths);

@@ -4,6 +4,7 @@
 // "concurrency").
 
 #include "CSurfaceDb.h"
+#include "SurfaceDbTestAccess.h"
 #include "CSurfaceDbSet.h"
 #include "LookupFixture.h"
 #include "SurfaceDbFormat.h"
@@ -27,6 +28,7 @@ public:
     using CSurfaceDbSet::CSurfaceDbSet;
     qsizetype cachedCells()
     {
+        const auto shared = CSurfaceDbTestAccess::shared(*this);
         const QMutexLocker lock(&shared->cellMutex);
         return shared->cells.size();
     }

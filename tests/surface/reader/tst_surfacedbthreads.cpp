@@ -1,4 +1,5 @@
 #include "CSurfaceDb.h"
+#include "SurfaceDbTestAccess.h"
 #include "SurfaceDbFixture.h"
 
 #include <QTemporaryDir>
@@ -18,14 +19,8 @@ class Probe : public CSurfaceDb
 {
 public:
     using CSurfaceDb::CSurfaceDb;
-    std::shared_ptr<shared_t> sharedData() const { return shared; }
-
-    static std::shared_ptr<shared_t> cached(const QString& path)
-    {
-        cache_t& shelf = cache();
-        const QMutexLocker lock(&shelf.mutex);
-        return shelf.entries.value(QFileInfo(path).absoluteFilePath()).second;
-    }
+    std::shared_ptr<shared_t> sharedData() const { return CSurfaceDbTestAccess::shared(*this); }
+    static std::shared_ptr<shared_t> cached(const QString& path) { return CSurfaceDbTestAccess::cached(path); }
 };
 
 // Enough tag rows that classifying them takes a while, so that readers
@@ -226,7 +221,7 @@ void TestSurfaceDbThreads::opensBesideReplacements()
         }
     });
 
-    const QString changing = QStringLiteral("The surface database %1 changed while it was opened").arg(file);
+    const QString changing = file + QStringLiteral(": the file kept changing while it was opened");
     constexpr int openers = 4;
     std::vector<int> answered(openers, 0);
     std::vector<int> gaveUp(openers, 0);
