@@ -1,5 +1,6 @@
 #include "CSurfaceDb.h"
 
+#include "CNearestBlock.h"
 #include "CSurfaceDbFile.h"
 #include "LookupGeometry.h"
 #include "SurfaceDbFormat.h"
@@ -185,6 +186,12 @@ CSurfaceDb::CSurfaceDb(const QString& filename, mode_e mode)
         error = chunkQuery.lastError().text();
         return;
     }
+    blockQuery = QSqlQuery(db);
+    blockQuery.setForwardOnly(true);
+    if (!blockQuery.prepare(SurfaceDbFormat::chunkBoxQuery())) {
+        error = blockQuery.lastError().text();
+        return;
+    }
 
     valid = true;
 }
@@ -194,6 +201,7 @@ CSurfaceDb::~CSurfaceDb()
     // Qt removes a connection cleanly only once no query and no handle
     // refers to it any more.
     chunkQuery = QSqlQuery();
+    blockQuery = QSqlQuery();
     {
         QSqlDatabase db = QSqlDatabase::database(connection, false);
         db.close();
@@ -390,12 +398,17 @@ struct row_t
     qint64 id = 0;
     qint64 way = 0;
     CSurfaceDb::chunk_t chunk;
+    rect_t box{}; // read by the block query only
 };
 
-// Runs the prepared chunk query over the rectangle into rows, in ascending
-// chunk id. False with the query's error text and no rows when it fails,
-// also when a damaged file breaks off in the middle of the result.
-bool runChunkQuery(QSqlQuery& chunkQuery, const rect_t& rect, QList<row_t>& rows, QString& error)
+// Columns of the block query after those of the chunk query.
+enum boxColumn_e { eBoxMinLat = 4, eBoxMaxLat, eBoxMinLon, eBoxMaxLon };
+
+// Runs the prepared chunk query (or block query, withBoxes) over the
+// rectangle into rows, in ascending chunk id. False with the query's error
+// text and no rows when it fails, also when a damaged file breaks off in the
+// middle of the result.
+bool runChunkQuery(QSqlQuery& chunkQuery, const rect_t& rect, QList<row_t>& rows, QString& error, bool withBoxes = false)
 {
     rows.clear();
     // Each bound meets the opposite one of the index box: a chunk is returned
@@ -422,6 +435,9 @@ bool runChunkQuery(QSqlQuery& chunkQuery, const rect_t& rect, QList<row_t>& rows
         // copy underneath must not be given a null pointer even for no bytes.
         if (!nodes.isEmpty())
             qFromLittleEndian<qint32>(blob.constData(), nodes.size(), nodes.data());
+        if (withBoxes)
+            row.box = {chunkQuery.value(eBoxMinLat).toDouble(), chunkQuery.value(eBoxMaxLat).toDouble(),
+                       chunkQuery.value(eBoxMinLon).toDouble(), chunkQuery.value(eBoxMaxLon).toDouble()};
         rows.append(std::move(row));
     }
     const bool ok = !chunkQuery.lastError().isValid();
@@ -454,6 +470,16 @@ std::optional<CSurfaceLookup::answer_t> answerOf(const CSurfaceDb::shared_t& sha
     if (cell.position < 0)
         return std::nullopt;
     return CSurfaceLookup::answer_t{shared.infos.at(cell.position), cell.way};
+}
+
+// The answer of the nearest chunk: none when its tag has no row, rather than
+// leaving the place to a chunk farther away.
+std::optional<CSurfaceLookup::answer_t> answerOf(const CSurfaceDb::shared_t& shared, const row_t& row)
+{
+    const auto info = shared.infoById.constFind(row.chunk.tag);
+    if (info == shared.infoById.constEnd())
+        return std::nullopt;
+    return CSurfaceLookup::answer_t{*info, row.way};
 }
 
 } // namespace
@@ -508,6 +534,9 @@ bool CSurfaceDb::cellAnswer(double lat, double lon, std::optional<answer_t>& ans
 {
     answer.reset();
     if (!valid || !shared || !std::isfinite(lat) || !std::isfinite(lon))
+        return true;
+
+    if (!LookupGeometry::areaMeets(bbox, LookupGeometry::cellReach(lat, lon)))
         return true;
 
     qint64 cx = 0;
@@ -570,6 +599,8 @@ bool CSurfaceDb::nearestAnswer(double lat, double lon, double radius, std::optio
     if (!valid || !shared)
         return true;
     const auto rects = LookupGeometry::nearestRects(lat, lon, radius);
+    if (std::none_of(rects.cbegin(), rects.cend(), [this](const rect_t& rect) { return LookupGeometry::areaMeets(bbox, rect); }))
+        return true;
     // A chunk may be found by two rectangles; that changes no distance.
     QList<row_t> rows;
     for (const rect_t& rect : rects) {
@@ -586,11 +617,44 @@ bool CSurfaceDb::nearestAnswer(double lat, double lon, double radius, std::optio
     const qsizetype best = LookupGeometry::nearestChunk(nodes, lat, lon, radius);
     if (best < 0)
         return true;
-    // A nearest chunk whose tag has no row gives no answer rather than
-    // leaving the place to one farther away.
-    const row_t& row = rows.at(best);
-    const auto info = shared->infoById.constFind(row.chunk.tag);
-    if (info != shared->infoById.constEnd())
-        answer = answer_t{*info, row.way};
+    answer = answerOf(*shared, rows.at(best));
+    return true;
+}
+
+bool CSurfaceDb::nearestAnswers(const QList<geo_point_t>& points, double radius, QList<std::optional<answer_t>>& answers)
+{
+    answers.clear();
+    answers.resize(points.size());
+    if (!valid || !shared)
+        return true;
+    CNearestBlock block;
+    QList<row_t> rows;
+    QList<CNearestBlock::chunk_t> chunks;
+    for (qsizetype first = 0; first < points.size();) {
+        std::optional<rect_t> rect;
+        const qsizetype end = CNearestBlock::blockEnd(points, first, radius, rect);
+        if (!rect) {
+            if (!nearestAnswer(points[first].lat, points[first].lon, radius, answers[first]))
+                return false;
+        } else if (LookupGeometry::areaMeets(bbox, *rect)) {
+            if (!runChunkQuery(blockQuery, *rect, rows, error, true))
+                return false;
+            chunks.resize(0);
+            for (const row_t& row : std::as_const(rows))
+                chunks.append({&row.chunk.nodes, row.box});
+            block.setChunks(chunks);
+            for (qsizetype i = first; i < end; ++i) {
+                const geo_point_t& point = points[i];
+                // The search of the block's points is one rectangle each.
+                const rect_t search = LookupGeometry::nearestRects(point.lat, point.lon, radius).first();
+                if (!LookupGeometry::areaMeets(bbox, search))
+                    continue;
+                const qsizetype best = block.nearest(point.lat, point.lon, radius, search);
+                if (best >= 0)
+                    answers[i] = answerOf(*shared, rows.at(best));
+            }
+        }
+        first = end;
+    }
     return true;
 }

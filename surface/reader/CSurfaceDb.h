@@ -123,7 +123,9 @@ public:
     // longitudes beyond ±180 are cells like any other: empty unless the
     // file holds coordinates there. Chunks with coordinates out of range
     // vote like others; a segment's samples cost what its part in the cell
-    // costs, however long it is.
+    // costs, however long it is. A cell that the file's area (its box, see
+    // boundingBox) does not reach is empty without a query, as the file
+    // holds no chunk there.
     bool cellAnswer(double lat, double lon, std::optional<answer_t>& answer) override;
     // Classification of the chunk whose segment passes nearest to the point
     // within radius metres, measured on a flat plane around the point; the
@@ -132,8 +134,12 @@ public:
     // invalid or meta-only reader, for a radius that is 0, negative or NaN,
     // for a NaN or infinite coordinate and for a latitude beyond the poles;
     // false when a query fails. An infinite or huge radius searches (and
-    // loads) the whole file.
+    // loads) the whole file. Empty without a query where the search misses
+    // the file's area.
     bool nearestAnswer(double lat, double lon, double radius, std::optional<answer_t>& answer) override;
+    // As nearestAnswer point by point, with one query for each block of
+    // consecutive points close together.
+    bool nearestAnswers(const QList<geo_point_t>& points, double radius, QList<std::optional<answer_t>>& answers) override;
     // The chunks of query() with their ways; a chunk's order is its id.
     bool wayChunks(double minLat, double maxLat, double minLon, double maxLon, QList<wayChunk_t>& chunks) override;
     // The classification of every tag row by its id, as the lookups see it:
@@ -159,6 +165,9 @@ protected:
     QString stamp;
     std::shared_ptr<shared_t> shared;
     QSqlQuery chunkQuery;
+    // The chunk query with the chunks' index boxes, for a block of nearest-way
+    // searches.
+    QSqlQuery blockQuery;
     // This reader's copy of the shared cells it has met, valid while the
     // shared generation equals ownCellsGeneration: a repeated lookup takes
     // no lock, so that readers in several threads do not queue for one.

@@ -26,6 +26,9 @@ constexpr double kFullTurn = 360;
 // The box of a nearest-way search exceeds the circle by this factor, so that
 // no segment within it is lost.
 constexpr double kNearestBoxGrowth = 1.01;
+// Degrees by which areaMeets widens an area: far more than the rounding of
+// its edges, far less than a chunk.
+constexpr double kAreaSlack = 1e-9;
 
 using LookupGeometry::kCellsPerDegreeLat;
 using LookupGeometry::kCellsPerDegreeLon;
@@ -233,6 +236,19 @@ voteGroup_t voteGroupOf(const CSurface::info_t& info, const QString& highway)
 size_t qHash(const voteGroup_t& group, size_t seed)
 {
     return qHashMulti(seed, int(group.info.label), int(group.info.surfaceClass), int(group.info.waytype), group.highway);
+}
+
+bool areaMeets(const QRectF& area, const rect_t& rect)
+{
+    return area.y() + area.height() + kAreaSlack >= rect.minLat && area.y() - kAreaSlack <= rect.maxLat
+           && area.x() + area.width() + kAreaSlack >= rect.minLon && area.x() - kAreaSlack <= rect.maxLon;
+}
+
+rect_t cellReach(double lat, double lon)
+{
+    // A point lies within half a cell of its cell's centre; a whole cell
+    // leaves room for the margin and for rounding.
+    return {lat - 1 / kCellsPerDegreeLat, lat + 1 / kCellsPerDegreeLat, lon - 1 / kCellsPerDegreeLon, lon + 1 / kCellsPerDegreeLon};
 }
 
 rect_t cellRect(qint64 cx, qint64 cy)
