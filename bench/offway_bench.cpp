@@ -16,7 +16,8 @@
 // The cell profile samples them every 2.5 m, so that each segment of 2 m
 // is one sample. Printed per track: the samples answered by cell, by nearest
 // way and without data, and the profile's processor time per sample, the
-// median of 3 runs, each with a fresh reader and no cells cached.
+// median of 3 runs, each with a fresh reader and no cells cached; then the
+// same for the nearest profile of the near track, which asks no cell.
 
 #include "CSurfaceDb.h"
 #include "CSurfaceProfile.h"
@@ -128,10 +129,11 @@ QList<polyline_t> nearTrack(CSurfaceDb& db, qsizetype points, QRandomGenerator& 
     return lines;
 }
 
-bool run(QTextStream& out, const QString& path, const QString& name, const QList<polyline_t>& track)
+bool run(QTextStream& out, const QString& path, const QString& name, const QList<polyline_t>& track,
+         CSurfaceProfile::lookup_e lookup = CSurfaceProfile::eLookupCell)
 {
     CSurfaceProfile::options_t options;
-    options.lookup = CSurfaceProfile::eLookupCell;
+    options.lookup = lookup;
     options.step = kStep;
     std::vector<double> times;
     qint64 byLookup[4] = {};
@@ -160,7 +162,7 @@ bool run(QTextStream& out, const QString& path, const QString& name, const QList
     out << name << ": " << samples << " samples: " << byLookup[CSurfaceProfile::eLookupCell] << " by cell, "
         << byLookup[CSurfaceProfile::eLookupNearest] << " by nearest way, " << byLookup[CSurfaceProfile::eLookupNone]
         << " without data\n";
-    out << name << ": cell profile " << QString::number(seconds * 1000.0, 'f', 1) << " ms, "
+    out << name << ": " << CSurfaceProfile::lookupKey(lookup) << " profile " << QString::number(seconds * 1000.0, 'f', 1) << " ms, "
         << QString::number(seconds / double(samples) * 1e6, 'f', 3) << " us per sample (median of " << times.size()
         << "; at most 1)\n";
     out.flush();
@@ -193,5 +195,10 @@ int main(int argc, char** argv)
         outside = outsideTrack(db.boundingBox(), points, random);
         near = nearTrack(db, points, random);
     }
-    return run(out, path, QStringLiteral("outside"), outside) && run(out, path, QStringLiteral("near"), near) ? 0 : 1;
+    // The nearest profile of the near track tells the nearest-way searches
+    // from the cells' share.
+    return run(out, path, QStringLiteral("outside"), outside) && run(out, path, QStringLiteral("near"), near)
+                   && run(out, path, QStringLiteral("near"), near, CSurfaceProfile::eLookupNearest)
+               ? 0
+               : 1;
 }

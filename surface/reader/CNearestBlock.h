@@ -48,7 +48,7 @@ public:
     // Search rectangles, each way, that a block's rectangle spans at most:
     // wider blocks share a query among more points, but each point then
     // tests more chunks of no concern to it.
-    static constexpr double kBlockSpan = 3.0;
+    static constexpr double kBlockSpan = 6.0;
 
 private:
     QList<chunk_t> chunks;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -180,17 +181,45 @@ bool spansMeet(double a, double b, double low, double high)
     return std::max(a, b) >= low && std::min(a, b) <= high;
 }
 
+// std::remainder(delta, 360), which is delta itself within ±180: the common
+// case skips the call, the result is the same to the bit.
+double shortTurn(double delta)
+{
+    return std::abs(delta) <= kFullTurn / 2 ? delta : std::remainder(delta, kFullTurn);
+}
+
+// The metres by which the box of two values misses 0; 0 where it holds it.
+double gap(double a, double b)
+{
+    if (a > 0 && b > 0)
+        return std::min(a, b);
+    if (a < 0 && b < 0)
+        return -std::max(a, b);
+    return 0;
+}
+
+// Slack of the test of a segment's box against the nearest distance so far:
+// far more than the rounding of the distance, in relative terms and in
+// square metres.
+constexpr double kBoxBoundSlack = 1e-6;
+
 // Metres from the point (lat, lon) to the segment, measured on a flat plane
 // around the point with kx metres to a degree of longitude; the segment's
 // longitudes are taken the short way round from the point and from its
-// start.
-double segmentDistance(const segment_t& segment, double lat, double lon, double kx)
+// start. Beyond only is a bound: a segment whose box on the plane lies
+// clearly farther than it gives infinity at the cost of a few products, as
+// its distance could not come within it.
+double segmentDistance(const segment_t& segment, double lat, double lon, double kx, double beyond)
 {
     const auto [latA, lonA, latB, lonB] = segment;
-    const double ax = std::remainder(lonA - lon, kFullTurn) * kx;
+    const double ax = shortTurn(lonA - lon) * kx;
     const double ay = (latA - lat) * kMetresPerDegree;
-    const double bx = ax + std::remainder(lonB - lonA, kFullTurn) * kx;
+    const double bx = ax + shortTurn(lonB - lonA) * kx;
     const double by = (latB - lat) * kMetresPerDegree;
+    const double gx = gap(ax, bx);
+    const double gy = gap(ay, by);
+    if (gx * gx + gy * gy > beyond * beyond * (1 + kBoxBoundSlack) + kBoxBoundSlack)
+        return std::numeric_limits<double>::infinity();
     const double dx = bx - ax;
     const double dy = by - ay;
     const double L = dx * dx + dy * dy;
@@ -304,7 +333,7 @@ qsizetype nearestChunk(const QList<const QList<qint32>*>& chunks, double lat, do
         const QList<qint32>& nodes = *chunks[i];
         const qsizetype count = nodes.size() / 2;
         for (qsizetype k = 1; k < count; ++k) {
-            const double D = segmentDistance(segmentOf(nodes, k), lat, lon, kx);
+            const double D = segmentDistance(segmentOf(nodes, k), lat, lon, kx, bestD);
             if (D <= bestD && (best < 0 || D < bestD)) {
                 best = i;
                 bestD = D;
