@@ -21,13 +21,6 @@ rect_t united(const rect_t& a, const rect_t& b)
     return {std::min(a.minLat, b.minLat), std::max(a.maxLat, b.maxLat), std::min(a.minLon, b.minLon), std::max(a.maxLon, b.maxLon)};
 }
 
-// As the index tests a box against a query's rectangle: each bound meets the
-// opposite one, all four closed.
-bool meets(const rect_t& box, const rect_t& rect)
-{
-    return box.maxLat >= rect.minLat && box.minLat <= rect.maxLat && box.maxLon >= rect.minLon && box.minLon <= rect.maxLon;
-}
-
 } // namespace
 
 qsizetype CNearestBlock::blockEnd(const QList<geo_point_t>& points, qsizetype first, double radius, std::optional<rect_t>& rect)

@@ -45,6 +45,13 @@ public:
     // search rectangle; -1 when none lies within the radius.
     qsizetype nearest(double lat, double lon, double radius, const LookupGeometry::rect_t& search);
 
+    // Whether a chunk's index box meets a rectangle, as the index tests it:
+    // each bound meets the opposite one, all four closed.
+    static bool meets(const LookupGeometry::rect_t& box, const LookupGeometry::rect_t& rect)
+    {
+        return box.maxLat >= rect.minLat && box.minLat <= rect.maxLat && box.maxLon >= rect.minLon && box.minLon <= rect.maxLon;
+    }
+
     // Search rectangles, each way, that a block's rectangle spans at most:
     // wider blocks share a query among more points, but each point then
     // tests more chunks of no concern to it.

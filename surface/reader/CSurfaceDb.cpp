@@ -484,6 +484,63 @@ std::optional<CSurfaceLookup::answer_t> answerOf(const CSurfaceDb::shared_t& sha
 
 } // namespace
 
+// A lookup that misses the cell next to the one it missed before follows a
+// track, whose next misses lie around: one query of the block of cells
+// around it, with the chunks' index boxes, answers them all. A cell's chunks
+// are those of the block whose box meets the cell's rectangle, in the
+// block's order, as its own query would give them. Lookups here and there
+// (a map cursor) query their cells alone.
+struct CSurfaceDb::cellBlock_t
+{
+    // Cells each way from the middle of a block.
+    static constexpr qint64 kReach = 2;
+
+    bool missed = false; // a cell was missed before: lastX, lastY
+    qint64 lastX = 0;
+    qint64 lastY = 0;
+    bool held = false; // block holds the rows around middleX, middleY
+    qint64 middleX = 0;
+    qint64 middleY = 0;
+    QList<row_t> block;
+    QList<row_t> cell; // the rows of the cell read last
+
+    // Within kReach of the middle, without overflow for cells far out.
+    static bool near(qint64 a, qint64 middle) { return quint64(a) - quint64(middle) + quint64(kReach) <= quint64(2 * kReach); }
+};
+
+// The rows of cell (cx, cy) into cellBlock->cell, from the block around it
+// where the lookups follow a track on the globe.
+bool CSurfaceDb::readCell(qint64 cx, qint64 cy, bool onGlobe)
+{
+    if (!cellBlock)
+        cellBlock = std::make_unique<cellBlock_t>();
+    cellBlock_t& b = *cellBlock;
+    const rect_t cellRect = LookupGeometry::cellRect(cx, cy);
+    const bool inBlock = b.held && cellBlock_t::near(cx, b.middleX) && cellBlock_t::near(cy, b.middleY);
+    const bool followsTrack = onGlobe && b.missed && cellBlock_t::near(cx, b.lastX) && cellBlock_t::near(cy, b.lastY);
+    b.missed = true;
+    b.lastX = cx;
+    b.lastY = cy;
+    if (!inBlock && !followsTrack)
+        return runChunkQuery(chunkQuery, cellRect, b.cell, error);
+    if (!inBlock) {
+        const rect_t low = LookupGeometry::cellRect(cx - cellBlock_t::kReach, cy - cellBlock_t::kReach);
+        const rect_t high = LookupGeometry::cellRect(cx + cellBlock_t::kReach, cy + cellBlock_t::kReach);
+        b.held = false;
+        if (!runChunkQuery(blockQuery, {low.minLat, high.maxLat, low.minLon, high.maxLon}, b.block, error, true))
+            return false;
+        b.held = true;
+        b.middleX = cx;
+        b.middleY = cy;
+    }
+    b.cell.resize(0);
+    for (const row_t& row : std::as_const(b.block)) {
+        if (CNearestBlock::meets(row.box, cellRect))
+            b.cell.append(row);
+    }
+    return true;
+}
+
 bool CSurfaceDb::query(double minLat, double maxLat, double minLon, double maxLon, QList<chunk_t>& chunks)
 {
     chunks.clear();
@@ -570,11 +627,11 @@ bool CSurfaceDb::cellAnswer(double lat, double lon, std::optional<answer_t>& ans
     }
 
     if (!cached) {
-        const rect_t cellRect = LookupGeometry::cellRect(cx, cy);
-        QList<row_t> rows;
-        if (!runChunkQuery(chunkQuery, cellRect, rows, error))
+        // Latitudes and longitudes within range keep a block's cells from
+        // overflowing.
+        if (!readCell(cx, cy, std::abs(lat) <= 90 && std::abs(lon) <= 180))
             return false;
-        winning = cellWinner(*shared, rows, cx, cy, cellRect);
+        winning = cellWinner(*shared, cellBlock->cell, cx, cy, LookupGeometry::cellRect(cx, cy));
 
         const QMutexLocker lock(&shared->cellMutex);
         if (shared->cells.size() >= LookupGeometry::kMaxCachedCells) {

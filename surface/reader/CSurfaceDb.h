@@ -175,8 +175,14 @@ protected:
     quint64 ownCellsGeneration = 0;
 
 private:
+    // The chunks around the cells a track's lookups met last.
+    struct cellBlock_t;
+
     bool attachShared(QSqlDatabase& db, const QString& absolutePath, QString stamp);
     bool readTags(QSqlDatabase& db);
+    bool readCell(qint64 cx, qint64 cy, bool onGlobe);
+
+    std::unique_ptr<cellBlock_t> cellBlock;
 };
 
 #endif // CSURFACEDB_H

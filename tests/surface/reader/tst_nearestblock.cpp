@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -382,14 +383,13 @@ void TestNearestBlock::profileSamples()
         paths.append(database(extract));
         QVERIFY2(!paths.last().isEmpty(), qPrintable("the tool could not build " + extract));
     }
-    // The profile's reader, and another that answers point by point.
+    // The profile's reader, and later another that answers point by point.
     const auto open = [&paths]() -> std::unique_ptr<CSurfaceLookup> {
         if (paths.size() == 1)
             return std::make_unique<CSurfaceDb>(paths.first());
         return std::make_unique<CSurfaceDbSet>(paths);
     };
     const std::unique_ptr<CSurfaceLookup> reader = open();
-    const std::unique_ptr<CSurfaceLookup> single = open();
     QVERIFY2(reader->isValid(), qPrintable(reader->errorString()));
 
     QRandomGenerator random(quint32(20270105 + kind));
@@ -407,8 +407,18 @@ void TestNearestBlock::profileSamples()
     CSurfaceProfile profile;
     QVERIFY2(profile.compute(*reader, tracks, options), qPrintable(profile.errorString()));
 
+    // The reader that answers alone shares no cell with the profile's, and
+    // asks the samples in a shuffled order, so that neither a cached cell
+    // nor a neighbour's query answers for it.
+    CSurfaceDb::releaseShared({});
+    CSurfaceDbSet::releaseShared({});
+    const std::unique_ptr<CSurfaceLookup> single = open();
+    QVERIFY2(single->isValid(), qPrintable(single->errorString()));
+    QList<CSurfaceProfile::sample_t> shuffled = profile.samples();
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+
     qsizetype byLookup[4] = {};
-    for (const CSurfaceProfile::sample_t& sample : profile.samples()) {
+    for (const CSurfaceProfile::sample_t& sample : std::as_const(shuffled)) {
         std::optional<answer_t> expected;
         CSurfaceProfile::lookup_e by = CSurfaceProfile::eLookupNone;
         if (lookup == CSurfaceProfile::eLookupCell) {
