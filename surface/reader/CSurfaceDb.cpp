@@ -593,9 +593,6 @@ bool CSurfaceDb::cellAnswer(double lat, double lon, std::optional<answer_t>& ans
     if (!valid || !shared || !std::isfinite(lat) || !std::isfinite(lon))
         return true;
 
-    if (!LookupGeometry::areaMeets(bbox, LookupGeometry::cellReach(lat, lon)))
-        return true;
-
     qint64 cx = 0;
     qint64 cy = 0;
     LookupGeometry::cell(lat, lon, cx, cy);
@@ -614,6 +611,11 @@ bool CSurfaceDb::cellAnswer(double lat, double lon, std::optional<answer_t>& ans
         answer = answerOf(*shared, *own);
         return true;
     }
+
+    // Cells beyond the file's area are neither queried nor cached; the test
+    // comes after this reader's own cells, so that a hit costs nothing more.
+    if (!LookupGeometry::areaMeets(bbox, LookupGeometry::cellReach(lat, lon)))
+        return true;
 
     cell_t winning;
     bool cached = false;
