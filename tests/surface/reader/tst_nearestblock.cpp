@@ -11,6 +11,7 @@
 #include "SkipUnlessCi.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlQuery>
@@ -228,6 +229,17 @@ void TestNearestBlock::fixtureAnswers()
     QVERIFY2(set.isValid(), qPrintable(set.errorString()));
     const QString setDifference = compareAnswers(set, points, radius, answered);
     QVERIFY2(setDifference.isEmpty(), qPrintable(setDifference));
+    QVERIFY2(coverageOk(answered), qPrintable(QString("%1 of %2 points answered").arg(answered).arg(points.size())));
+
+    // So does a set of the file and a copy of it, where every search meets
+    // both.
+    const QString copy = dir.filePath(QString("copy-%1.sqlite").arg(++files));
+    QVERIFY(QFile::copy(path, copy));
+    CSurfaceDbSet twice({path, copy});
+    QVERIFY2(twice.isValid(), qPrintable(twice.errorString()));
+    QCOMPARE(twice.count(), 2);
+    const QString twiceDifference = compareAnswers(twice, points, radius, answered);
+    QVERIFY2(twiceDifference.isEmpty(), qPrintable(twiceDifference));
     QVERIFY2(coverageOk(answered), qPrintable(QString("%1 of %2 points answered").arg(answered).arg(points.size())));
 }
 
