@@ -125,7 +125,8 @@ public:
     // vote like others; a segment's samples cost what its part in the cell
     // costs, however long it is. A cell that the file's area (its box, see
     // boundingBox) does not reach is empty without a query, as the file
-    // holds no chunk there.
+    // holds no chunk there. A cell missed next to the cell missed before
+    // (a track's) reads the block of cells around it with one query.
     bool cellAnswer(double lat, double lon, std::optional<answer_t>& answer) override;
     // Classification of the chunk whose segment passes nearest to the point
     // within radius metres, measured on a flat plane around the point; the
@@ -165,8 +166,8 @@ protected:
     QString stamp;
     std::shared_ptr<shared_t> shared;
     QSqlQuery chunkQuery;
-    // The chunk query with the chunks' index boxes, for a block of nearest-way
-    // searches.
+    // The chunk query with the chunks' index boxes, for the blocks of
+    // nearest-way searches and of cells that one query answers.
     QSqlQuery blockQuery;
     // This reader's copy of the shared cells it has met, valid while the
     // shared generation equals ownCellsGeneration: a repeated lookup takes
