@@ -22,6 +22,13 @@ bool CCheckedLookup::nearestAnswer(double lat, double lon, double radius, std::o
     return checked(!canceled() && lookup.nearestAnswer(lat, lon, radius, answer));
 }
 
+bool CCheckedLookup::nearestAnswers(const QList<geo_point_t>& points, double radius, QList<std::optional<answer_t>>& answers)
+{
+    answers.clear();
+    answers.resize(points.size());
+    return checked(!canceled() && lookup.nearestAnswers(points, radius, answers));
+}
+
 bool CCheckedLookup::wayChunks(double minLat, double maxLat, double minLon, double maxLon, QList<wayChunk_t>& chunks)
 {
     chunks.clear();

@@ -22,6 +22,9 @@ public:
 
     bool cellAnswer(double lat, double lon, std::optional<answer_t>& answer) override;
     bool nearestAnswer(double lat, double lon, double radius, std::optional<answer_t>& answer) override;
+    // Passed on whole, so that the reader shares its queries; a cancel ends
+    // the profile at its next batch of samples.
+    bool nearestAnswers(const QList<geo_point_t>& points, double radius, QList<std::optional<answer_t>>& answers) override;
     bool wayChunks(double minLat, double maxLat, double minLon, double maxLon, QList<wayChunk_t>& chunks) override;
 
     // Whether a query failed, a cancel included, since the object was made.

@@ -125,6 +125,14 @@ inline QString chunkQuery()
     return chunksInBox("c.id, c.way, c.tag, c.nodes") + QStringLiteral(" ORDER BY c.id");
 }
 
+// The same with each chunk's index box after the blob (minLat, maxLat,
+// minLon, maxLon), for a reader that tests the boxes against rectangles of
+// its own, as the index does.
+inline QString chunkBoxQuery()
+{
+    return chunksInBox("c.id, c.way, c.tag, c.nodes, i.minLat, i.maxLat, i.minLon, i.maxLon") + QStringLiteral(" ORDER BY c.id");
+}
+
 // The URI that opens the file at `absolutePath` immutable: SQLite only
 // honours "immutable" in a URI. The path is percent-encoded so that "#", "?"
 // and "%" in a file name stay part of the name.

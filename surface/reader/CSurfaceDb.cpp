@@ -1,5 +1,6 @@
 #include "CSurfaceDb.h"
 
+#include "CNearestBlock.h"
 #include "CSurfaceDbFile.h"
 #include "ChunkNodes.h"
 #include "LookupGeometry.h"
@@ -325,6 +326,12 @@ bool CSurfaceDb::open(mode_e mode)
         error = wayQuery.lastError().text();
         return false;
     }
+    blockQuery = QSqlQuery(db);
+    blockQuery.setForwardOnly(true);
+    if (!blockQuery.prepare(SurfaceDbFormat::chunkBoxQuery())) {
+        error = blockQuery.lastError().text();
+        return false;
+    }
 
     valid = true;
     return true;
@@ -336,6 +343,7 @@ CSurfaceDb::~CSurfaceDb()
     // refers to it any more.
     chunkQuery = QSqlQuery();
     wayQuery = QSqlQuery();
+    blockQuery = QSqlQuery();
     {
         QSqlDatabase db = QSqlDatabase::database(connection, false);
         db.close();
@@ -511,12 +519,17 @@ struct row_t
     qint64 id = 0;
     qint64 way = 0;
     CSurfaceDb::chunk_t chunk;
+    rect_t box{}; // read by the block query only
 };
 
-// Runs the prepared chunk query over the rectangle into rows, in ascending
-// chunk id. False with the query's error text and no rows when it fails,
-// also when a damaged file breaks off in the middle of the result.
-bool readRows(QSqlQuery& chunkQuery, const rect_t& rect, QList<row_t>& rows, QString& error)
+// Columns of the block query after those of the chunk query.
+enum boxColumn_e { eBoxMinLat = 4, eBoxMaxLat, eBoxMinLon, eBoxMaxLon };
+
+// Runs the prepared chunk query (or block query, withBoxes) over the
+// rectangle into rows, in ascending chunk id. False with the query's error
+// text and no rows when it fails, also when a damaged file breaks off in the
+// middle of the result.
+bool readRows(QSqlQuery& chunkQuery, const rect_t& rect, QList<row_t>& rows, QString& error, bool withBoxes)
 {
     rows.clear();
     // Each bound meets the opposite one of the index box: a chunk is returned
@@ -548,6 +561,9 @@ bool readRows(QSqlQuery& chunkQuery, const rect_t& rect, QList<row_t>& rows, QSt
         // copy underneath must not be given a null pointer even for no bytes.
         if (!nodes.isEmpty())
             qFromLittleEndian<qint32>(blob.constData(), nodes.size(), nodes.data());
+        if (withBoxes)
+            row.box = {chunkQuery.value(eBoxMinLat).toDouble(), chunkQuery.value(eBoxMaxLat).toDouble(),
+                       chunkQuery.value(eBoxMinLon).toDouble(), chunkQuery.value(eBoxMaxLon).toDouble()};
         rows.append(std::move(row));
     }
     const bool ok = !chunkQuery.lastError().isValid();
@@ -565,15 +581,15 @@ bool readRows(QSqlQuery& chunkQuery, const rect_t& rect, QList<row_t>& rows, QSt
 // chunk whose box spans more than half the globe at the rectangle's
 // latitudes, which the rectangle may meet across the meridian only. The
 // lookups' geometry takes every segment the short way round.
-bool runChunkQuery(QSqlQuery& chunkQuery, bool wraps, const rect_t& rect, QList<row_t>& rows, QString& error)
+bool runChunkQuery(QSqlQuery& chunkQuery, bool wraps, const rect_t& rect, QList<row_t>& rows, QString& error, bool withBoxes = false)
 {
-    if (!readRows(chunkQuery, rect, rows, error))
+    if (!readRows(chunkQuery, rect, rows, error, withBoxes))
         return false;
     // A rectangle over the middle of the globe meets those boxes already.
     if (!wraps || (rect.minLon <= -kWideBoxLon && rect.maxLon >= kWideBoxLon))
         return true;
     QList<row_t> wide;
-    if (!readRows(chunkQuery, {rect.minLat, rect.maxLat, kWideBoxLon, -kWideBoxLon}, wide, error)) {
+    if (!readRows(chunkQuery, {rect.minLat, rect.maxLat, kWideBoxLon, -kWideBoxLon}, wide, error, withBoxes)) {
         rows.clear();
         return false;
     }
@@ -593,6 +609,16 @@ bool runChunkQuery(QSqlQuery& chunkQuery, bool wraps, const rect_t& rect, QList<
         merged.append(std::move(wide[w]));
     rows = std::move(merged);
     return true;
+}
+
+// Whether the file's area meets the rectangle, so that a query there can
+// find a chunk; across the 180th meridian (wraps) the file's chunks span
+// every longitude.
+bool areaReaches(const QRectF& bbox, bool wraps, const rect_t& rect)
+{
+    if (wraps)
+        return bbox.y() + bbox.height() >= rect.minLat && bbox.y() <= rect.maxLat;
+    return LookupGeometry::areaMeets(bbox, rect);
 }
 
 // The answer that the samples of the chunks in cell (cx, cy) vote for,
@@ -617,7 +643,76 @@ std::optional<CSurfaceLookup::answer_t> answerOf(const CSurfaceDb::shared_t& sha
     return CSurfaceLookup::answer_t{shared.infos.at(cell.position), cell.way};
 }
 
+// The answer of the nearest chunk: none when its tag has no row, rather than
+// leaving the place to a chunk farther away.
+std::optional<CSurfaceLookup::answer_t> answerOf(const CSurfaceDb::shared_t& shared, const row_t& row)
+{
+    const auto info = shared.infoById.constFind(row.chunk.tag);
+    if (info == shared.infoById.constEnd())
+        return std::nullopt;
+    return CSurfaceLookup::answer_t{*info, row.way};
+}
+
 } // namespace
+
+// A lookup that misses the cell next to the one it missed before follows a
+// track, whose next misses lie around: one query of the block of cells
+// around it, with the chunks' index boxes, answers them all. A cell's chunks
+// are those of the block whose box meets the cell's rectangle, in the
+// block's order, as its own query would give them. Lookups here and there
+// (a map cursor) query their cells alone.
+struct CSurfaceDb::cellBlock_t
+{
+    // Cells each way from the middle of a block.
+    static constexpr qint64 kReach = 2;
+
+    bool missed = false; // a cell was missed before: lastX, lastY
+    qint64 lastX = 0;
+    qint64 lastY = 0;
+    bool held = false; // block holds the rows around middleX, middleY
+    qint64 middleX = 0;
+    qint64 middleY = 0;
+    QList<row_t> block;
+    QList<row_t> cell; // the rows of the cell read last
+
+    // Within kReach of the middle, without overflow for cells far out.
+    static bool near(qint64 a, qint64 middle) { return quint64(a) - quint64(middle) + quint64(kReach) <= quint64(2 * kReach); }
+};
+
+// The rows of cell (cx, cy) into cellBlock->cell, from the block around it
+// where the lookups follow a track on the globe.
+bool CSurfaceDb::readCell(qint64 cx, qint64 cy, bool onGlobe)
+{
+    if (!cellBlock)
+        cellBlock = std::make_unique<cellBlock_t>();
+    cellBlock_t& b = *cellBlock;
+    const rect_t cellRect = LookupGeometry::cellRect(cx, cy);
+    const bool inBlock = b.held && cellBlock_t::near(cx, b.middleX) && cellBlock_t::near(cy, b.middleY);
+    // A file across the 180th meridian reads cells alone: its chunks that
+    // span the globe meet a cell beyond their boxes.
+    const bool followsTrack = !wraps && onGlobe && b.missed && cellBlock_t::near(cx, b.lastX) && cellBlock_t::near(cy, b.lastY);
+    b.missed = true;
+    b.lastX = cx;
+    b.lastY = cy;
+    if (!inBlock && !followsTrack)
+        return runChunkQuery(chunkQuery, wraps, cellRect, b.cell, error);
+    if (!inBlock) {
+        const rect_t low = LookupGeometry::cellRect(cx - cellBlock_t::kReach, cy - cellBlock_t::kReach);
+        const rect_t high = LookupGeometry::cellRect(cx + cellBlock_t::kReach, cy + cellBlock_t::kReach);
+        b.held = false;
+        if (!runChunkQuery(blockQuery, wraps, {low.minLat, high.maxLat, low.minLon, high.maxLon}, b.block, error, true))
+            return false;
+        b.held = true;
+        b.middleX = cx;
+        b.middleY = cy;
+    }
+    b.cell.resize(0);
+    for (const row_t& row : std::as_const(b.block)) {
+        if (CNearestBlock::meets(row.box, cellRect))
+            b.cell.append(row);
+    }
+    return true;
+}
 
 bool CSurfaceDb::query(double minLat, double maxLat, double minLon, double maxLon, QList<chunk_t>& chunks)
 {
@@ -690,6 +785,11 @@ bool CSurfaceDb::cellAnswer(double lat, double lon, std::optional<answer_t>& ans
         return true;
     }
 
+    // Cells beyond the file's area are neither queried nor cached; the test
+    // comes after this reader's own cells, so that a hit costs nothing more.
+    if (!areaReaches(bbox, wraps, LookupGeometry::cellReach(lat, lon)))
+        return true;
+
     cell_t winning;
     bool cached = false;
     {
@@ -702,11 +802,11 @@ bool CSurfaceDb::cellAnswer(double lat, double lon, std::optional<answer_t>& ans
     }
 
     if (!cached) {
-        const rect_t cellRect = LookupGeometry::cellRect(cx, cy);
-        QList<row_t> rows;
-        if (!runChunkQuery(chunkQuery, wraps, cellRect, rows, error))
+        // Latitudes and longitudes within range keep a block's cells from
+        // overflowing.
+        if (!readCell(cx, cy, std::abs(lat) <= 90 && std::abs(lon) <= 180))
             return false;
-        winning = cellWinner(*shared, rows, cx, cy, cellRect);
+        winning = cellWinner(*shared, cellBlock->cell, cx, cy, LookupGeometry::cellRect(cx, cy));
 
         const QMutexLocker lock(&shared->cellMutex);
         if (shared->cells.size() >= LookupGeometry::kMaxCachedCells) {
@@ -731,6 +831,8 @@ bool CSurfaceDb::nearestAnswer(double lat, double lon, double radius, std::optio
     if (!valid || !shared)
         return true;
     const auto rects = LookupGeometry::nearestRects(lat, lon, radius);
+    if (std::none_of(rects.cbegin(), rects.cend(), [this](const rect_t& rect) { return areaReaches(bbox, wraps, rect); }))
+        return true;
     // A chunk may be found by two rectangles; that changes no distance.
     QList<row_t> rows;
     for (const rect_t& rect : rects) {
@@ -747,12 +849,49 @@ bool CSurfaceDb::nearestAnswer(double lat, double lon, double radius, std::optio
     const qsizetype best = LookupGeometry::nearestChunk(nodes, lat, lon, radius);
     if (best < 0)
         return true;
-    // A nearest chunk whose tag has no row gives no answer rather than
-    // leaving the place to one farther away.
-    const row_t& row = rows.at(best);
-    const auto info = shared->infoById.constFind(row.chunk.tag);
-    if (info != shared->infoById.constEnd())
-        answer = answer_t{*info, row.way};
+    answer = answerOf(*shared, rows.at(best));
+    return true;
+}
+
+bool CSurfaceDb::nearestAnswers(const QList<geo_point_t>& points, double radius, QList<std::optional<answer_t>>& answers)
+{
+    answers.clear();
+    answers.resize(points.size());
+    if (!valid || !shared)
+        return true;
+    // A file across the 180th meridian answers point by point: its chunks
+    // that span the globe meet a search beyond their boxes.
+    if (wraps)
+        return CSurfaceLookup::nearestAnswers(points, radius, answers);
+    CNearestBlock block;
+    QList<row_t> rows;
+    QList<CNearestBlock::chunk_t> chunks;
+    for (qsizetype first = 0; first < points.size();) {
+        std::optional<rect_t> rect;
+        const qsizetype end = CNearestBlock::blockEnd(points, first, radius, rect);
+        if (!rect) {
+            if (!nearestAnswer(points[first].lat, points[first].lon, radius, answers[first]))
+                return false;
+        } else if (areaReaches(bbox, wraps, *rect)) {
+            if (!runChunkQuery(blockQuery, wraps, *rect, rows, error, true))
+                return false;
+            chunks.resize(0);
+            for (const row_t& row : std::as_const(rows))
+                chunks.append({&row.chunk.nodes, row.box});
+            block.setChunks(chunks);
+            for (qsizetype i = first; i < end; ++i) {
+                const geo_point_t& point = points[i];
+                // The search of the block's points is one rectangle each.
+                const rect_t search = LookupGeometry::nearestRects(point.lat, point.lon, radius).first();
+                if (!areaReaches(bbox, wraps, search))
+                    continue;
+                const qsizetype best = block.nearest(point.lat, point.lon, radius, search);
+                if (best >= 0)
+                    answers[i] = answerOf(*shared, rows.at(best));
+            }
+        }
+        first = end;
+    }
     return true;
 }
 

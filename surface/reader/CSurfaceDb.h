@@ -110,7 +110,11 @@ public:
     // nodes no blob, or a position beyond ±90/±180: the error names the
     // chunk). Latitudes beyond the poles and longitudes beyond ±180 are
     // cells like any other, and empty. A segment's samples cost what its
-    // part in the cell costs, however long it is.
+    // part in the cell costs, however long it is. A cell that the file's
+    // area (its box, see boundingBox) does not reach is empty without a
+    // query, as the file holds no chunk there. A cell missed next to the
+    // cell missed before (a track's) reads the block of cells around it with
+    // one query.
     bool cellAnswer(double lat, double lon, std::optional<answer_t>& answer) override;
     // Classification of the chunk whose segment passes nearest to the point
     // within radius metres, measured on a flat plane around the point; the
@@ -119,8 +123,12 @@ public:
     // invalid or meta-only reader, for a radius that is 0, negative or NaN,
     // for a NaN or infinite coordinate and for a latitude beyond the poles;
     // false when a query fails. An infinite or huge radius searches (and
-    // loads) the whole file.
+    // loads) the whole file. Empty without a query where the search misses
+    // the file's area.
     bool nearestAnswer(double lat, double lon, double radius, std::optional<answer_t>& answer) override;
+    // As nearestAnswer point by point, with one query for each block of
+    // consecutive points close together.
+    bool nearestAnswers(const QList<geo_point_t>& points, double radius, QList<std::optional<answer_t>>& answers) override;
     // The chunks of query() with their ways; a chunk's order is its id.
     bool wayChunks(double minLat, double maxLat, double minLon, double maxLon, QList<wayChunk_t>& chunks) override;
     // Whether the file holds a chunk of the OSM way, anywhere: found in about
@@ -158,6 +166,9 @@ private:
     QSqlQuery chunkQuery;
     QSqlQuery wayQuery;
     qint64 lastChunkId = 0;
+    // The chunk query with the chunks' index boxes, for the blocks of
+    // nearest-way searches and of cells that one query answers.
+    QSqlQuery blockQuery;
     // This reader's copy of the shared cells it has met, valid while the
     // shared generation equals ownCellsGeneration: a repeated lookup takes
     // no lock, so that readers in several threads do not queue for one.
@@ -165,8 +176,14 @@ private:
     quint64 ownCellsGeneration = 0;
 
     bool open(mode_e mode);
+    // The chunks around the cells a track's lookups met last.
+    struct cellBlock_t;
+
     bool attachShared(QSqlDatabase& db, const QString& absolutePath, QString stamp);
     bool readTags(QSqlDatabase& db);
+    bool readCell(qint64 cx, qint64 cy, bool onGlobe);
+
+    std::unique_ptr<cellBlock_t> cellBlock;
 };
 
 #endif // CSURFACEDB_H

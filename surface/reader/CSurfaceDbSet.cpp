@@ -30,14 +30,13 @@ using databases_t = std::vector<std::unique_ptr<CSurfaceDb>>;
 // Positions of databases in a set.
 using members_t = QVarLengthArray<int, 4>;
 
-// Degrees by which a database's box is widened before it is tested against a
-// search rectangle: its edges come back from the stored text through a width,
-// which may round them inward. Asking a database more often than needed
-// changes no answer; asking it less often would.
-constexpr double kBoxSlack = 1e-9;
-
 // Separates the paths in a key of the cache; no path holds it.
 constexpr QChar kKeySeparator = QChar(0);
+
+// What soleMember says of a point whose search meets no database's box, and
+// of one whose search meets several.
+constexpr int kNoMember = -1;
+constexpr int kSeveralMembers = -2;
 
 // The error of a file's reader, named by the file unless it names it
 // already, as the errors of an open do.
@@ -123,17 +122,13 @@ bool enoughDescriptors(qsizetype files, QString& error)
     return false;
 }
 
-bool meets(const QRectF& box, const rect_t& rect)
-{
-    return box.y() + box.height() + kBoxSlack >= rect.minLat && box.y() - kBoxSlack <= rect.maxLat
-           && box.x() + box.width() + kBoxSlack >= rect.minLon && box.x() - kBoxSlack <= rect.maxLon;
-}
-
+// Asking a database more often than needed changes no answer; asking it less
+// often would.
 members_t membersMeeting(const databases_t& databases, const rect_t& rect)
 {
     members_t members;
     for (std::size_t m = 0; m < databases.size(); ++m) {
-        if (meets(databases[m]->boundingBox(), rect))
+        if (LookupGeometry::areaMeets(databases[m]->boundingBox(), rect))
             members.append(int(m));
     }
     return members;
@@ -476,6 +471,51 @@ bool CSurfaceDbSet::nearestAnswer(double lat, double lon, double radius, std::op
     // database.
     if (best >= 0 && chunks[best].info)
         answer = answer_t{*chunks[best].info, chunks[best].way};
+    return true;
+}
+
+// The one database whose box the point's search meets, as nearestAnswer
+// asks them.
+int CSurfaceDbSet::soleMember(const geo_point_t& point, double radius) const
+{
+    int sole = kNoMember;
+    for (const rect_t& rect : LookupGeometry::nearestRects(point.lat, point.lon, radius)) {
+        for (const int m : membersMeeting(databases, rect)) {
+            if (sole != kNoMember && sole != m)
+                return kSeveralMembers;
+            sole = m;
+        }
+    }
+    return sole;
+}
+
+bool CSurfaceDbSet::nearestAnswers(const QList<geo_point_t>& points, double radius, QList<std::optional<answer_t>>& answers)
+{
+    answers.clear();
+    answers.resize(points.size());
+    if (!valid || !lookups)
+        return true;
+    QList<std::optional<answer_t>> part;
+    for (qsizetype first = 0; first < points.size();) {
+        const int member = soleMember(points[first], radius);
+        qsizetype end = first + 1;
+        while (end < points.size() && soleMember(points[end], radius) == member)
+            ++end;
+        if (member >= 0) {
+            CSurfaceDb& db = *databases[std::size_t(member)];
+            if (!db.nearestAnswers(points.mid(first, end - first), radius, part)) {
+                error = fileError(db);
+                return false;
+            }
+            std::move(part.begin(), part.end(), answers.begin() + first);
+        } else if (member == kSeveralMembers) {
+            for (qsizetype i = first; i < end; ++i) {
+                if (!nearestAnswer(points[i].lat, points[i].lon, radius, answers[i]))
+                    return false;
+            }
+        }
+        first = end;
+    }
     return true;
 }
 

@@ -113,6 +113,10 @@ public:
     // As CSurfaceDb's, over the whole area.
     bool cellAnswer(double lat, double lon, std::optional<answer_t>& answer) override;
     bool nearestAnswer(double lat, double lon, double radius, std::optional<answer_t>& answer) override;
+    // As nearestAnswer point by point; a run of points whose searches meet
+    // one database's box alone is that database's to answer, sharing its
+    // queries.
+    bool nearestAnswers(const QList<geo_point_t>& points, double radius, QList<std::optional<answer_t>>& answers) override;
     // The chunks of every database in the rectangle, each chunk once by the
     // identity above, by ascending way id and then along the way; source
     // tells the database, order is the chunk's id in it.
@@ -140,6 +144,7 @@ private:
     QRectF box;
     std::shared_ptr<shared_t> shared;
 
+    int soleMember(const geo_point_t& point, double radius) const;
     bool open(const QStringList& files, CSurfaceDb::mode_e mode, const opener_t& opener);
     void attachShared();
 };

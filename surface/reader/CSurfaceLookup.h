@@ -2,6 +2,7 @@
 #define CSURFACELOOKUP_H
 
 #include "CSurface.h"
+#include "GeoPoint.h"
 
 #include <QList>
 #include <QString>
@@ -58,6 +59,11 @@ public:
     // metres. False when a query failed; otherwise answer is set, or empty
     // when nothing lies within the radius.
     virtual bool nearestAnswer(double lat, double lon, double radius, std::optional<answer_t>& answer) = 0;
+    // The nearest answers of many points, one for each in their order, each
+    // the one nearestAnswer gives; points close together may share a query.
+    // False when a query failed, with the answers then incomplete. This one
+    // asks nearestAnswer point by point.
+    virtual bool nearestAnswers(const QList<geo_point_t>& points, double radius, QList<std::optional<answer_t>>& answers);
     // Every chunk whose box meets the closed rectangle (degrees), each chunk
     // of a way once, by ascending way id and then along the way. False with
     // an error text and an empty list when a query failed.

@@ -200,6 +200,34 @@ struct tally_t
     }
 };
 
+// Samples asked for their nearest way at once: enough for the reader to
+// share its queries among those close together, few enough that the
+// positions and answers held meanwhile stay small.
+constexpr qsizetype kNearestBatch = 4096;
+
+// The samples at the positions pending take the nearest way's answer within
+// radius, where there is one; pending is emptied. False when a query failed.
+bool answerNearest(CSurfaceLookup& lookup, QList<CSurfaceProfile::sample_t>& samples, QList<qsizetype>& pending, double radius)
+{
+    QList<geo_point_t> points;
+    points.reserve(pending.size());
+    for (const qsizetype i : std::as_const(pending))
+        points.append(samples[i].position);
+    QList<std::optional<CSurfaceLookup::answer_t>> answers;
+    if (!lookup.nearestAnswers(points, radius, answers))
+        return false;
+    for (qsizetype k = 0; k < pending.size(); ++k) {
+        if (!answers[k])
+            continue;
+        CSurfaceProfile::sample_t& sample = samples[pending[k]];
+        sample.lookup = CSurfaceProfile::eLookupNearest;
+        sample.info = answers[k]->info;
+        sample.way = answers[k]->way;
+    }
+    pending.resize(0);
+    return true;
+}
+
 } // namespace
 
 void CSurfaceProfile::clear()
@@ -387,6 +415,7 @@ bool CSurfaceProfile::match(CSurfaceLookup& lookup, const QList<polyline_t>& pol
 bool CSurfaceProfile::answerBreaks(CSurfaceLookup& lookup, double radius, const QList<double>& strays)
 {
     qsizetype stray = 0;
+    QList<qsizetype> pending;
     for (qsizetype i = 0; i < sampleList.size();) {
         if (sampleList[i].lookup != eLookupNone) {
             ++i;
@@ -394,17 +423,13 @@ bool CSurfaceProfile::answerBreaks(CSurfaceLookup& lookup, double radius, const 
         }
         break_t gap{sampleList[i].distance - sampleList[i].length / 2.0, 0.0, eBreakNoRoute};
         for (; i < sampleList.size() && sampleList[i].lookup == eLookupNone; ++i) {
-            sample_t& sample = sampleList[i];
-            gap.to = sample.distance + sample.length / 2.0;
-            std::optional<CSurfaceLookup::answer_t> answer;
-            if (!lookup.nearestAnswer(sample.position.lat, sample.position.lon, radius, answer))
+            gap.to = sampleList[i].distance + sampleList[i].length / 2.0;
+            pending.append(i);
+            if (pending.size() >= kNearestBatch && !answerNearest(lookup, sampleList, pending, radius))
                 return false;
-            if (answer) {
-                sample.lookup = eLookupNearest;
-                sample.info = answer->info;
-                sample.way = answer->way;
-            }
         }
+        if (!answerNearest(lookup, sampleList, pending, radius))
+            return false;
         while (stray < strays.size() && strays[stray] < gap.from)
             ++stray;
         if (stray < strays.size() && strays[stray] <= gap.to)
@@ -493,25 +518,26 @@ void CSurfaceProfile::sampleSegment(const point_t& from, const point_t& to, doub
 // when a query failed.
 bool CSurfaceProfile::answerSamples(CSurfaceLookup& lookup, qsizetype first, const options_t& options)
 {
+    // The samples left to the nearest way, asked in batches.
+    QList<qsizetype> pending;
     for (qsizetype i = first; i < sampleList.size(); ++i) {
         sample_t& sample = sampleList[i];
-        std::optional<CSurfaceLookup::answer_t> answer;
         if (options.lookup == eLookupCell) {
+            std::optional<CSurfaceLookup::answer_t> answer;
             if (!lookup.cellAnswer(sample.position.lat, sample.position.lon, answer))
                 return false;
-            sample.lookup = eLookupCell;
+            if (answer) {
+                sample.lookup = eLookupCell;
+                sample.info = answer->info;
+                sample.way = answer->way;
+                continue;
+            }
         }
-        if (!answer) {
-            if (!lookup.nearestAnswer(sample.position.lat, sample.position.lon, options.radius, answer))
-                return false;
-            sample.lookup = answer ? eLookupNearest : eLookupNone;
-        }
-        if (answer) {
-            sample.info = answer->info;
-            sample.way = answer->way;
-        }
+        pending.append(i);
+        if (pending.size() >= kNearestBatch && !answerNearest(lookup, sampleList, pending, options.radius))
+            return false;
     }
-    return true;
+    return answerNearest(lookup, sampleList, pending, options.radius);
 }
 
 void CSurfaceProfile::addTotals()

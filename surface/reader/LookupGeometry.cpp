@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -28,6 +29,9 @@ constexpr double kFullTurn = 360;
 // The box of a nearest-way search exceeds the circle by this factor, so that
 // no segment within it is lost.
 constexpr double kNearestBoxGrowth = 1.01;
+// Degrees by which areaMeets widens an area: far more than the rounding of
+// its edges, far less than a chunk.
+constexpr double kAreaSlack = 1e-9;
 
 using LookupGeometry::kCellsPerDegreeLat;
 using LookupGeometry::kCellsPerDegreeLon;
@@ -192,17 +196,45 @@ bool longitudesMeet(double a, double b, double low, double high)
     return false;
 }
 
+// std::remainder(delta, 360), which is delta itself within ±180: the common
+// case skips the call, the result is the same to the bit.
+double shortTurn(double delta)
+{
+    return std::abs(delta) <= kFullTurn / 2 ? delta : std::remainder(delta, kFullTurn);
+}
+
+// The metres by which the box of two values misses 0; 0 where it holds it.
+double gap(double a, double b)
+{
+    if (a > 0 && b > 0)
+        return std::min(a, b);
+    if (a < 0 && b < 0)
+        return -std::max(a, b);
+    return 0;
+}
+
+// Slack of the test of a segment's box against the nearest distance so far:
+// far more than the rounding of the distance, in relative terms and in
+// square metres.
+constexpr double kBoxBoundSlack = 1e-6;
+
 // Metres from the point (lat, lon) to the segment, measured on a flat plane
 // around the point with kx metres to a degree of longitude; the segment's
 // longitudes are taken the short way round from the point and from its
-// start.
-double segmentDistance(const segment_t& segment, double lat, double lon, double kx)
+// start. Beyond only is a bound: a segment whose box on the plane lies
+// clearly farther than it gives infinity at the cost of a few products, as
+// its distance could not come within it.
+double segmentDistance(const segment_t& segment, double lat, double lon, double kx, double beyond)
 {
     const auto [latA, lonA, latB, lonB] = segment;
-    const double ax = std::remainder(lonA - lon, kFullTurn) * kx;
+    const double ax = shortTurn(lonA - lon) * kx;
     const double ay = (latA - lat) * kMetresPerDegree;
-    const double bx = ax + std::remainder(lonB - lonA, kFullTurn) * kx;
+    const double bx = ax + shortTurn(lonB - lonA) * kx;
     const double by = (latB - lat) * kMetresPerDegree;
+    const double gx = gap(ax, bx);
+    const double gy = gap(ay, by);
+    if (gx * gx + gy * gy > beyond * beyond * (1 + kBoxBoundSlack) + kBoxBoundSlack)
+        return std::numeric_limits<double>::infinity();
     const double dx = bx - ax;
     const double dy = by - ay;
     const double L = dx * dx + dy * dy;
@@ -241,6 +273,19 @@ voteGroup_t voteGroupOf(const CSurface::info_t& info, const QString& highway)
 size_t qHash(const voteGroup_t& group, size_t seed)
 {
     return qHashMulti(seed, int(group.info.label), int(group.info.surfaceClass), int(group.info.waytype), group.highway);
+}
+
+bool areaMeets(const QRectF& area, const rect_t& rect)
+{
+    return area.y() + area.height() + kAreaSlack >= rect.minLat && area.y() - kAreaSlack <= rect.maxLat
+           && area.x() + area.width() + kAreaSlack >= rect.minLon && area.x() - kAreaSlack <= rect.maxLon;
+}
+
+rect_t cellReach(double lat, double lon)
+{
+    // A point lies within half a cell of its cell's centre; a whole cell
+    // leaves room for the margin and for rounding.
+    return {lat - 1 / kCellsPerDegreeLat, lat + 1 / kCellsPerDegreeLat, lon - 1 / kCellsPerDegreeLon, lon + 1 / kCellsPerDegreeLon};
 }
 
 rect_t cellRect(qint64 cx, qint64 cy)
@@ -296,7 +341,7 @@ qsizetype nearestChunk(const QList<const QList<qint32>*>& chunks, double lat, do
         const QList<qint32>& nodes = *chunks[i];
         const qsizetype count = nodes.size() / 2;
         for (qsizetype k = 1; k < count; ++k) {
-            const double D = segmentDistance(segmentOf(nodes, k), lat, lon, kx);
+            const double D = segmentDistance(segmentOf(nodes, k), lat, lon, kx, bestD);
             if (D <= bestD && (best < 0 || D < bestD)) {
                 best = i;
                 bestD = D;

@@ -5,6 +5,7 @@
 
 #include <QHashFunctions>
 #include <QList>
+#include <QRectF>
 #include <QString>
 #include <QVarLengthArray>
 #include <QtGlobal>
@@ -59,6 +60,18 @@ struct rect_t
 {
     double minLat, maxLat, minLon, maxLon;
 };
+
+// Whether a database's area (x and width longitudes, y and height
+// latitudes, as its meta table gives them) meets the rectangle. The area is
+// widened by far less than a metre first: its edges come back from the
+// stored text through a width, which may round them inward. A database
+// holds nothing outside its area, so a lookup whose rectangles all miss it
+// has no answer there.
+bool areaMeets(const QRectF& area, const rect_t& rect);
+
+// A rectangle around the point that holds its cell's rectangle: where it
+// misses an area, so does the cell.
+rect_t cellReach(double lat, double lon);
 
 // The rectangle a lookup in cell (cx, cy) queries: the cell grown by a
 // margin, so that a chunk touching its edge is not lost to rounding.

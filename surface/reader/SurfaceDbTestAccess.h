@@ -26,7 +26,11 @@ public:
     static QString connectionName(const CSurfaceDb& db) { return db.connection; }
     static bool chunkQueryPrepared(const CSurfaceDb& db) { return !db.chunkQuery.lastQuery().isEmpty(); }
     // Takes the reader's statement away, so that its next query fails.
-    static void cutSql(CSurfaceDb& db) { db.chunkQuery = QSqlQuery(); }
+    static void cutSql(CSurfaceDb& db)
+    {
+        db.chunkQuery = QSqlQuery();
+        db.blockQuery = QSqlQuery();
+    }
 };
 
 #endif // SURFACEDBTESTACCESS_H

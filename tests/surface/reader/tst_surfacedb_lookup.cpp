@@ -611,7 +611,9 @@ void TestSurfaceDbLookup::cachedCellRunsNoSql()
     QFETCH(double, north);
     QFETCH(int, answer);
 
-    const QString path = write(chunksOf(kCellPlane, {{0, {{-5, -9}, {-5, 9}}, {}}}));
+    // A second way 2 km north keeps the empty cells within the file's area,
+    // where a lookup queries.
+    const QString path = write(chunksOf(kCellPlane, {{0, {{-5, -9}, {-5, 9}}, {}}, {0, {{2000, -9}, {2000, 9}}, {}}}));
     QVERIFY(!path.isEmpty());
     const point_t p = kCellPlane.at(north, 0);
 
@@ -647,6 +649,10 @@ void TestSurfaceDbLookup::cacheBound()
     const plane_t last{{kCellPlane.origin.lat - 0.5, kCellPlane.origin.lon}};
     QList<chunk_t> chunks = chunksOf(kCellPlane, {{0, {{-5, -9}, {-5, 9}}, {}}});
     chunks.append({2, 1, blob({last.at(-5, -9), last.at(-5, 9)})});
+    // A third far north-east keeps the empty cells within the file's area,
+    // where a lookup queries and caches.
+    const plane_t corner{{kCellPlane.origin.lat + 0.1, kCellPlane.origin.lon + 0.2}};
+    chunks.append({3, 1, blob({corner.at(0, 0), corner.at(0, 9)})});
     const QString path = write(chunks);
     QVERIFY(!path.isEmpty());
 

@@ -84,7 +84,11 @@ void TestSurfaceDbLookupThreads::initTestCase()
         chunks.append({id, random.bounded(int(tags.size())), blob(nodes)});
     }
     path = dir.filePath("threads.sqlite");
-    const QString error = write(path, tags, chunks);
+    // One more chunk, far south-east, stretches the file's area over the
+    // empty cells that discardWhileHammering asks: a cell outside the area
+    // is answered without a query and never cached.
+    const chunk_t farCorner{601, 0, blob({kPlane.at(-170000, 6000), kPlane.at(-170010, 6000)})};
+    const QString error = write(path, tags, chunks + QList<chunk_t>{farCorner});
     QVERIFY2(error.isEmpty(), qPrintable(error));
 
     // Points on nodes (always an answer) and anywhere (often none), many of
