@@ -198,6 +198,7 @@ int main(int argc, char** argv)
     QList<point_t> positions;
     qint64 answered = 0;
     qint64 matched = 0;
+    qint64 acrossBreaks = 0; // matched samples answered by the nearest way
     qint64 byLookup[4] = {}; // samples of the cell profile per lookup that answered
     for (int round = 0; round < kRounds; ++round) {
         for (int turn = 0; turn < eSideCount; ++turn) {
@@ -233,8 +234,11 @@ int main(int argc, char** argv)
             }
             if (side == eSideMatched) {
                 matched = 0;
-                for (const CSurfaceProfile::sample_t& sample : profile.samples())
+                acrossBreaks = 0;
+                for (const CSurfaceProfile::sample_t& sample : profile.samples()) {
                     matched += sample.lookup == CSurfaceProfile::eLookupMatched;
+                    acrossBreaks += sample.lookup == CSurfaceProfile::eLookupNearest;
+                }
             } else if (positions.isEmpty()) {
                 for (const CSurfaceProfile::sample_t& sample : profile.samples()) {
                     positions.append(sample.position);
@@ -258,7 +262,8 @@ int main(int argc, char** argv)
     const double km = metres / 1000.0;
     out << positions.size() << " samples: " << byLookup[CSurfaceProfile::eLookupCell] << " by cell, "
         << byLookup[CSurfaceProfile::eLookupNearest] << " by nearest way, " << byLookup[CSurfaceProfile::eLookupNone]
-        << " without data; matched: " << matched << " on a way, " << positions.size() - matched << " without data\n";
+        << " without data; matched: " << matched << " on a way, " << acrossBreaks << " by the nearest way across breaks, "
+        << positions.size() - matched - acrossBreaks << " without data\n";
     out << "cell profile: " << QString::number(cellTime * 1000.0, 'f', 1) << " ms, " << QString::number(positions.size() / cellTime, 'f', 0)
         << " samples/s (median of " << times[eSideCell].size() << ")\n";
     out << "lookup loop: " << QString::number(loopTime * 1000.0, 'f', 1) << " ms, " << QString::number(positions.size() / loopTime, 'f', 0)
