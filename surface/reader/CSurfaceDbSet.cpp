@@ -148,10 +148,17 @@ std::vector<int> precedenceOf(const databases_t& databases)
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         const CSurfaceDb& x = *databases[std::size_t(a)];
         const CSurfaceDb& y = *databases[std::size_t(b)];
+        const qint64 osmX = secondsOf(x.osmTimestamp());
+        const qint64 osmY = secondsOf(y.osmTimestamp());
+        if (osmX != osmY)
+            return osmX > osmY;
+        const qint64 builtX = secondsOf(x.created());
+        const qint64 builtY = secondsOf(y.created());
+        if (builtX != builtY)
+            return builtX > builtY;
         const QFileInfo fx(x.filePath());
         const QFileInfo fy(y.filePath());
-        return std::make_tuple(-secondsOf(x.osmTimestamp()), -secondsOf(x.created()), fx.fileName(), fx.absoluteFilePath())
-               < std::make_tuple(-secondsOf(y.osmTimestamp()), -secondsOf(y.created()), fy.fileName(), fy.absoluteFilePath());
+        return std::make_tuple(fx.fileName(), fx.absoluteFilePath()) < std::make_tuple(fy.fileName(), fy.absoluteFilePath());
     });
     std::vector<int> ranks(databases.size());
     for (std::size_t r = 0; r < order.size(); ++r)
