@@ -91,8 +91,3 @@ std::optional<CSurfaceProfile::travel_e> CPyKeys::travel(const QString& key)
         return std::nullopt;
     return travel;
 }
-
-QString CPyKeys::breakKey(CSurfaceProfile::break_e reason)
-{
-    return reason == CSurfaceProfile::eBreakNoRoute ? QStringLiteral("no route") : QStringLiteral("no way");
-}

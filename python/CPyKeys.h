@@ -40,8 +40,6 @@ public:
     // Empty for a key that names no lookup (or travel mode) of a profile.
     static std::optional<CSurfaceProfile::lookup_e> lookup(const QString& key);
     static std::optional<CSurfaceProfile::travel_e> travel(const QString& key);
-    // Why a match broke, as the info tool's machine outputs name it.
-    static QString breakKey(CSurfaceProfile::break_e reason);
 };
 
 #endif // CPYKEYS_H

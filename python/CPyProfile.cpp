@@ -164,7 +164,7 @@ void CPyProfile::take(const CSurfaceProfile& profile, const CSurfaceProfile::opt
         rows[i] = rowOf(list[i]);
     const py::object gap = py::reinterpret_borrow<py::object>(breakType);
     for (const CSurfaceProfile::break_t& piece : profile.breaks())
-        breaks.append(gap(piece.from, piece.to, toPython(CPyKeys::breakKey(piece.reason))));
+        breaks.append(gap(piece.from, piece.to, toPython(CSurfaceProfile::breakKey(piece.reason))));
     step = options.step;
     lookup = toPython(CSurfaceProfile::lookupKey(options.lookup));
     travel = toPython(CSurfaceProfile::travelKey(profile.travelUsed()));

@@ -16,11 +16,6 @@ namespace {
 // The name of samples without an answer in the machine outputs.
 const QString kNoData = QStringLiteral("no data");
 
-QString breakKey(CSurfaceProfile::break_e reason)
-{
-    return reason == CSurfaceProfile::eBreakNoRoute ? QStringLiteral("no route") : QStringLiteral("no way");
-}
-
 QString km(double metres)
 {
     return CSurfaceSummary::kmText(metres);
@@ -207,7 +202,7 @@ void CSurfaceTrackReport::printJson(QTextStream& out) const
     for (const CSurfaceProfile::break_t& gap : profile.breaks()) {
         breaks.append(QJsonObject{{QStringLiteral("from"), rounded(gap.from)},
                                   {QStringLiteral("to"), rounded(gap.to)},
-                                  {QStringLiteral("reason"), breakKey(gap.reason)}});
+                                  {QStringLiteral("reason"), CSurfaceProfile::breakKey(gap.reason)}});
     }
     const double noData = profile.noDataLength();
     QJsonObject object{

@@ -79,9 +79,9 @@ const name_t kTravelNames[] = {
     {"ride", QT_TRANSLATE_NOOP("CSurfaceProfile", "car or bike")},
 };
 
-const char* const kBreakNames[] = {
-    QT_TRANSLATE_NOOP("CSurfaceProfile", "no way near the track"),
-    QT_TRANSLATE_NOOP("CSurfaceProfile", "no route between the ways"),
+const name_t kBreakNames[] = {
+    {"no way", QT_TRANSLATE_NOOP("CSurfaceProfile", "no way near the track")},
+    {"no route", QT_TRANSLATE_NOOP("CSurfaceProfile", "no route between the ways")},
 };
 
 template <typename E, size_t N>
@@ -287,9 +287,14 @@ QString CSurfaceProfile::travelName(travel_e travel)
     return tr(i < std::size(kTravelNames) ? kTravelNames[i].name : kTravelNames[0].name);
 }
 
+QString CSurfaceProfile::breakKey(break_e reason)
+{
+    return QLatin1String(kBreakNames[reason == eBreakNoRoute ? 1 : 0].key);
+}
+
 QString CSurfaceProfile::breakName(break_e reason)
 {
-    return tr(reason == eBreakNoRoute ? kBreakNames[1] : kBreakNames[0]);
+    return tr(kBreakNames[reason == eBreakNoRoute ? 1 : 0].name);
 }
 
 bool CSurfaceProfile::compute(CSurfaceLookup& lookup, const QList<polyline_t>& polylines, const options_t& options)

@@ -165,10 +165,11 @@ public:
     static bool admits(travel_e travel, const QString& highway);
 
     // The names a command line or a machine output uses: "matched", "cell",
-    // "nearest", "none"; "auto", "any", "car", "bike", "foot", "ride". The reverse
-    // gives false for a name it does not know.
+    // "nearest", "none"; "auto", "any", "car", "bike", "foot", "ride"; "no
+    // way", "no route". The reverse gives false for a name it does not know.
     static QString lookupKey(lookup_e lookup);
     static QString travelKey(travel_e travel);
+    static QString breakKey(break_e reason);
     static bool lookupFromKey(const QString& key, lookup_e& lookup);
     static bool travelFromKey(const QString& key, travel_e& travel);
     // The same for people to read, translated.
